@@ -1,0 +1,44 @@
+#pragma once
+// The telephone list: entries in file order, kept in base name + ".lst".
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell/error_trap.h"
+
+namespace vox {
+
+struct PhoneEntry {
+  std::string name;    // at most 36 characters, no trailing blanks
+  std::string note;    // exactly 60 characters
+  std::string number;  // no trailing blanks
+  int16_t calls = 0;   // 0..32767
+};
+
+struct PhoneList {
+  std::string baseName = "vxtr";
+  std::vector<PhoneEntry> entries;  // 0..300
+  int count() const { return static_cast<int>(entries.size()); }
+};
+
+inline constexpr int kEntryLimit = 300;
+
+// The number-to-text form: a blank (or minus sign) then the digits.
+std::string NumberText(int value);
+// The status-line form: note padded to 60, " │ Calls:", the count.
+std::string NoteLine(const PhoneEntry& entry);
+
+// Reads base name + ".lst" from dir into list. Sets the traps as it goes
+// (sample list while opening, missing files for the first record, not enough
+// memory after it). A file that cannot be opened gives the sample list;
+// a short record throws RuntimeFailure.
+void ReadPhoneList(PhoneList& list, const std::filesystem::path& dir, ErrorTraps& traps);
+// Writes the whole list; the old file is replaced only by a complete new one.
+// Sets no trap; throws RuntimeFailure.
+void WritePhoneList(const PhoneList& list, const std::filesystem::path& dir);
+// The one-entry sample list, in memory only. (The caller clears the marks.)
+void MakeSampleList(PhoneList& list);
+
+}  // namespace vox

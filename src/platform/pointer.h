@@ -1,0 +1,15 @@
+#pragma once
+namespace vox {
+
+// The mouse pointer. On a terminal showing and placing it is mostly up to the
+// terminal; these calls do what it allows and are harmless otherwise.
+class Pointer {
+ public:
+  virtual ~Pointer() = default;
+  virtual bool Start() = 0;  // true when a mouse is present
+  virtual void Show() = 0;
+  virtual void Hide() = 0;
+  virtual void Place(int row, int col) = 0;
+};
+
+}  // namespace vox

@@ -1,0 +1,19 @@
+#pragma once
+#include <cstdint>
+#include <optional>
+
+namespace vox {
+
+// The one place where the program sleeps. Wait() returns when a key may be
+// waiting, when a watched descriptor (the serial port) has data, or when the
+// monotonic deadline is reached. Without a deadline it sleeps until input.
+// Callers re-check their own conditions after every return.
+class Waiter {
+ public:
+  virtual ~Waiter() = default;
+  virtual void Wait(std::optional<int64_t> deadlineMs) = 0;
+  virtual void Watch(int fd) = 0;
+  virtual void Unwatch(int fd) = 0;
+};
+
+}  // namespace vox

@@ -1,0 +1,158 @@
+#pragma once
+// The text-window toolkit every screen of the program is drawn with: framed
+// windows in numbered slots, pick lists with marks and letter search, one-line
+// inputs and multi-field forms. It draws into the TextScreen and reads keys
+// through the Keyboard, sleeping in the Waiter while nothing happens.
+//
+// Rows and columns count from 1; a row or column of 100 centres. A colour is
+// an attribute byte. Key codes handed back: 1..10 F1..F10, 13 Enter,
+// 14 Shift-Tab, 15 Tab, 27 Esc.
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/devices.h"
+
+namespace vox {
+
+namespace keycode {
+constexpr int kEnter = 13;
+constexpr int kShiftTab = 14;
+constexpr int kTab = 15;
+constexpr int kEsc = 27;
+}  // namespace keycode
+
+constexpr uint8_t kMarkChar = 16;  // ► marks a picked item
+
+// The pick list's position, kept by the caller between runs.
+struct PickPosition {
+  int current = 1;  // 1-based item under the bar
+  int barRow = 1;   // 1-based row of the bar inside the list area
+  int hOffset = 0;  // sideways scroll, in columns
+};
+
+class ScreenKit {
+ public:
+  explicit ScreenKit(Devices& devices);
+
+  Devices& devices() { return devices_; }
+  TextScreen& screen() { return devices_.screen; }
+
+  // --- set-up -------------------------------------------------------------
+  // (1, 1, 7, 0, 15): beep on refused keys, shadows in colour shadowColour.
+  void StartScreenKit(int clickOnRefused, int unused1, int shadowColour, int unused2,
+                      int unused3);
+  // (1, 1, cursorAtStart, replaceOnType, beep)
+  void SetInputStyle(int unused1, int unused2, int cursorAtStart, int replaceOnType, int beep);
+  bool MouseStart(int unused);
+  void ShowMouse();
+  void HideMouse();
+  void PlaceMouse(int row, int col);
+  void FlushKeys();
+  void HideCursor();
+  void Beep();
+
+  // --- windows ------------------------------------------------------------
+  // style: border (0 none, 1 single, 2 double) + 10 shadow + 100 title inside
+  // above a divider. A title starting "@" is centred. The window becomes
+  // current and is drawn at once (cleared in its colour).
+  void OpenWindow(int slot, std::string_view title, int row, int col, int width, int height,
+                  uint8_t colour, int style);
+  void DropWindow(int slot);  // forgets the slot, leaves the screen as it is
+  void SelectWindow(int slot);
+  // Window coordinates: row 0 is the top border, height-1 the bottom one;
+  // with style 100 and up row 0 is the divider under the title and height-3
+  // the bottom border. Column 1 is the first inside column; 100 centres.
+  void PrintInWindow(std::string_view text, int row, int col);
+  void SetWindowColour(uint8_t colour);
+  void ClearWindow();
+  void DrawDivider(int row, int kind);  // 0 blank, 1 single, 2 double line
+
+  // --- status strip -------------------------------------------------------
+  void OpenInfoLine(int row, int col, int width, uint8_t colour);
+  void CloseInfoLine(int unused);
+
+  // --- pick list ----------------------------------------------------------
+  // exitKeys: "1".."0" F1..F10, "E" Esc, "R" Enter, "T" Tab, "M" the mouse
+  // picks, "C" a double click is needed to pick. marks: one character 16 or
+  // blank per item (shorter or "" means unmarked).
+  void SetPickKeys(std::string_view exitKeys, std::string_view marks, int unused1, int unused2);
+  // Runs the list in the current window (below its title divider, if any).
+  // mode "M": marking allowed, and on return mode holds the marks ("" when
+  // none is marked). mode "V": draw and return at once. Shift-Tab always ends
+  // the list with backTabCode. Returns the exit key code.
+  int RunPickList(const std::vector<std::string>& items, const std::vector<std::string>& infos,
+                  std::string& mode, PickPosition& position, int backTabCode, bool hScroll);
+
+  // File names in the current directory matching spec ("*.LST"), without
+  // regard to case, sorted by name ("ASO").
+  std::vector<std::string> ListFiles(std::string_view spec, std::string_view order);
+
+  // --- input line ---------------------------------------------------------
+  // exitKeys as for SetPickKeys (Enter and Esc always end the input);
+  // allowed "" allows every character.
+  void SetInputKeys(std::string_view exitKeys, std::string_view allowed);
+  // caseMode "A" any, "U" capitals. Edits text in place; returns the exit
+  // key (27 = cancelled).
+  int InputLine(std::string_view prompt, std::string_view caseMode, int row, int col, int width,
+                uint8_t colour, uint8_t fieldColour, std::string& text);
+  void CloseInputLine(int unused);
+
+  // --- forms --------------------------------------------------------------
+  static constexpr int kCodeAny = 7;
+  static constexpr int kCodeCapitals = 17;
+  static constexpr int kCodeAutoAdvance = 1000;  // added: moves on when typing fills it
+
+  void DefineForm(int form, int rows, std::string_view exitKeys, int backTabCode);
+  void DefineField(int form, int n, int code, int row, int col, int width, uint8_t colour,
+                   uint8_t editColour, uint8_t clickColour, std::string_view allowed);
+  // Enter/Down next field, Up back, wrapping; ends only on the form's exit
+  // keys ("E1": Esc or F1). field: in, the field to start in; out, the field
+  // the cursor is in. Returns the exit key.
+  int RunForm(int form, int& field, std::vector<std::string>& values);
+
+ private:
+  struct Window {
+    std::string title;
+    int row = 1, col = 1, width = 0, height = 0;  // screen position incl. border
+    uint8_t colour = 7;
+    int style = 0;
+  };
+  struct Field {
+    int code = kCodeAny;
+    int row = 1, col = 1, width = 1;
+    uint8_t colour = 7, editColour = 7, clickColour = 7;
+    std::string allowed;
+  };
+  struct Form {
+    int rows = 25;
+    std::string exitKeys;
+    int backTabCode = 14;
+    std::map<int, Field> fields;
+  };
+
+  Devices& devices_;
+  std::array<std::optional<Window>, 21> windows_{};
+  int current_ = 0;
+  int shadowColour_ = 7;
+  bool beepOnRefused_ = true;
+  bool cursorAtStart_ = true;
+  bool replaceOnType_ = true;
+  bool mousePresent_ = false;
+  std::optional<Window> infoLine_;
+  std::string pickExitKeys_;
+  std::string pickMarks_;
+  std::string inputExitKeys_;
+  std::string inputAllowed_;
+  std::map<int, Form> forms_;
+
+  // Implementation helpers live in the .cpp files of this folder.
+  friend class ScreenKitInternals;
+};
+
+}  // namespace vox

@@ -1,0 +1,47 @@
+#pragma once
+// Everything the user configures, kept in the 25-line file vxtr.cnf.
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "shell/dial_options.h"
+#include "shell/error_trap.h"
+
+namespace vox {
+
+struct Settings {
+  std::string comPort;        // line 1
+  std::string baudRate;       // 2
+  std::string viewerCommand;  // 3, capitals
+  std::string dialMode;       // 4, capitals: "T" or "P"
+  std::string tildeDelay;     // 5
+  std::string initString;     // 6
+  std::string hangUpCommand;  // 7
+  std::string ignoreNumbers;  // 8
+  std::array<std::string, 10> macros;  // 9..18, A..J
+  std::string redialPause;    // 19
+  std::string cardNumber;     // 20
+  std::string cardPrefix;     // 21
+  std::string dialPrefix;     // 22
+  DialOptions options;        // 23..25: keypadTones, cardCall, prefixCall
+  int tildeSeconds = 0;       // tildeDelay as a number
+};
+
+inline constexpr const char* kSettingsFileName = "vxtr.cnf";
+
+// Fills settings from vxtr.cnf in dir. Returns false when the file is
+// missing, unreadable or ends before the last toggle; the fields read so far
+// keep their new values, the rest keep what they held (the caller then opens
+// the configure dialog).
+bool LoadSettings(Settings& settings, const std::filesystem::path& dir);
+
+// Writes all of settings to vxtr.cnf in dir (owner-only permissions), under
+// the missing-files trap. The old file is replaced only by a complete new
+// one. Throws RuntimeFailure on failure.
+void SaveSettings(const Settings& settings, const std::filesystem::path& dir, ErrorTraps& traps);
+
+// The leading numeric part of a text, as read from a file ("2x" is 2, "" 0).
+double NumberValue(const std::string& text);
+
+}  // namespace vox

@@ -1,0 +1,33 @@
+#pragma once
+// Where control goes next. Commands never call the return paths: they hand
+// one of these back to the dispatcher, which runs it. So a run of any length
+// keeps a bounded stack.
+
+namespace vox {
+
+enum class Route {
+  RestartPath,        // repaint, read settings and list, full entry of the main screen
+  ListReload,         // repaint, read the list (settings kept), full entry
+  QuickReturn,        // redraw the right half and re-enter the main screen
+  MainScreenFull,     // the main screen's full entry
+  MainScreenReentry,  // the main screen's re-entry
+  SampleList,         // the one-entry sample list, then the full entry
+  ConfigureDialog,
+  OptionsMenu,
+  MacroEditor,
+  CallAttempt,        // Enter on the main screen (the dial queue has chosen)
+  ModemPortMessage,   // the modem error line, then the restart path after Enter
+  NotEnoughMemoryScreen,
+  MissingFilesScreen,
+  DiskFullScreen,
+  Shutdown,
+  Exit,               // the program ends (screen already left as it should be)
+};
+
+// Thrown where a deep operation must leave for a route at once (the modem
+// window that ends the program, for instance). Caught only by the dispatcher.
+struct RouteJump {
+  Route route;
+};
+
+}  // namespace vox

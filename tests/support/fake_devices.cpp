@@ -1,0 +1,15 @@
+#include "support/fake_devices.h"
+
+#include "platform/cp437.h"
+
+namespace vox::test {
+
+std::string FakeMachine::Row(int row) const { return TextAt(row, 1, kScreenCols); }
+
+std::string FakeMachine::TextAt(int row, int col, int length) const {
+  std::string bytes;
+  for (int c = col; c < col + length; ++c) bytes += static_cast<char>(screen.At(row, c).ch);
+  return Cp437ToUtf8(bytes);
+}
+
+}  // namespace vox::test
