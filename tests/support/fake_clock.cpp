@@ -27,14 +27,14 @@ static std::tm Broken(int64_t epochMs) {
 
 std::string FakeClock::DateText() {
   std::tm tm = Broken(WallMs());
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
   return text;
 }
 
 std::string FakeClock::TimeText() {
   std::tm tm = Broken(WallMs());
-  char text[16];
+  char text[40];
   std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
   return text;
 }

@@ -1,0 +1,1 @@
+#include "modem_sim/hayes_modem.h"

@@ -1,0 +1,2 @@
+// placeholder until the program exists
+int main() { return 1; }
