@@ -30,6 +30,11 @@ std::string NumberText(int value);
 // The status-line form: note padded to 60, " │ Calls:", the count.
 std::string NoteLine(const PhoneEntry& entry);
 
+// One entry as its three file lines, each ended by CR LF: the name padded
+// or cut to 36 and the count in the number-to-text form, the note and the
+// number each padded or cut to 60. Every writer of a list uses this.
+std::string EntryRecord(const PhoneEntry& entry);
+
 // Reads base name + ".lst" from dir into list. Sets the traps as it goes
 // (sample list while opening, missing files for the first record, not enough
 // memory after it). A file that cannot be opened gives the sample list;

@@ -17,6 +17,8 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "screen/line_editor.h"
+#include "screen/window_frame.h"
 
 namespace vox {
 
@@ -117,12 +119,7 @@ class ScreenKit {
   int RunForm(int form, int& field, std::vector<std::string>& values);
 
  private:
-  struct Window {
-    std::string title;
-    int row = 1, col = 1, width = 0, height = 0;  // screen position incl. border
-    uint8_t colour = 7;
-    int style = 0;
-  };
+  using Window = WindowFrame;
   struct Field {
     int code = kCodeAny;
     int row = 1, col = 1, width = 1;
@@ -135,12 +132,30 @@ class ScreenKit {
     int backTabCode = 14;
     std::map<int, Field> fields;
   };
+  struct Picking;  // one run of the pick list (pick_list.cpp)
+  struct Editing;  // one run of a form (form.cpp)
+
+  // The current window; with none, the whole screen as a borderless window
+  // whose coordinates are the screen's own.
+  const Window& CurrentWindow() const;
+  Window* CurrentWindowSlot();
+  KeyEvent NextKey();  // sleeps in the waiter until a key comes
+  void Refuse();       // the beep for a refused key in a list
+  void RefuseInput();  // the beep for a refused key in an input or form
+  void PrintAt(const Window& window, int screenRow, int windowCol, std::string_view text,
+               uint8_t colour);
+  void ShowInfo(std::string_view text);
+  LineRules InputRules(int width, bool capitals, std::string_view allowed) const;
+  void DrawField(int row, int col, int width, std::string_view text, uint8_t colour);
+  void PlaceFieldCursor(int row, int col, int width, const LineEditor& editor);
+  int Leave(int exitCode);  // ends an input or form: the cursor is hidden again
 
   Devices& devices_;
   std::array<std::optional<Window>, 21> windows_{};
   int current_ = 0;
   int shadowColour_ = 7;
   bool beepOnRefused_ = true;
+  bool inputBeep_ = true;
   bool cursorAtStart_ = true;
   bool replaceOnType_ = true;
   bool mousePresent_ = false;
@@ -150,9 +165,6 @@ class ScreenKit {
   std::string inputExitKeys_;
   std::string inputAllowed_;
   std::map<int, Form> forms_;
-
-  // Implementation helpers live in the .cpp files of this folder.
-  friend class ScreenKitInternals;
 };
 
 }  // namespace vox

@@ -6,6 +6,7 @@
 namespace vox {
 
 enum class Route {
+  StartUp,            // once per run: screen, mouse, banner, traps, then the restart path
   RestartPath,        // repaint, read settings and list, full entry of the main screen
   ListReload,         // repaint, read the list (settings kept), full entry
   QuickReturn,        // redraw the right half and re-enter the main screen

@@ -1,2 +1,320 @@
-// placeholder until the program exists
-int main() { return 1; }
+// The Hayes modem simulator on a pseudo-terminal. It prints the device path
+// of its terminal on stdout (one line), then answers there like a modem until
+// SIGTERM, SIGINT or SIGHUP (or, with --watch-stdin, until stdin ends, so that
+// a test that dies takes its simulator with it). Point the program at it with
+// VOXTREL_COM1=<path>.
+//
+//   voxtrel_modem_sim [--busy-digit D] [--connect-digit D] [--no-carrier-digit D]
+//                     [--no-dialtone-digit D] [--no-answer-digit D] [--nothing-digit D]
+//                     [--default OUTCOME] [--rules FILE] [--silent] [--split] [--noise]
+//                     [--reply-delay MS] [--dial-ms MS] [--log FILE] [--watch-stdin]
+//
+// What a dial gives is decided by the last digit dialled. A rules file holds
+// lines "DIGIT OUTCOME" or "default OUTCOME" ("#" starts a comment), OUTCOME
+// one of CONNECT, BUSY, NO CARRIER, NO DIALTONE, NO ANSWER, NOTHING. The log
+// holds every chunk received, one per line: seconds since start with
+// milliseconds, a blank, the bytes with CR as \r, LF as \n, other control
+// bytes as \xHH and a backslash doubled.
+
+#include <fcntl.h>
+#include <poll.h>
+#include <signal.h>
+#include <stdlib.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cctype>
+#include <cerrno>
+#include <cstdio>
+#include <cstring>
+#include <fstream>
+#include <iostream>
+#include <optional>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "modem_sim/hayes_modem.h"
+#include "platform/system_clock.h"
+
+namespace {
+
+using vox::sim::DialOutcome;
+using vox::sim::ModemRules;
+
+volatile sig_atomic_t stopRequested = 0;
+void RequestStop(int) { stopRequested = 1; }
+
+// The terminal's speed while no program has it open. Every port the
+// program opens runs at one of its own speeds (75 to 9600), so the return of
+// this one shows that the port was closed.
+constexpr speed_t kIdleSpeed = B38400;
+
+struct Options {
+  ModemRules rules;
+  std::string logPath;
+  bool watchStdin = false;
+};
+
+std::string Upper(std::string text) {
+  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+  std::replace(text.begin(), text.end(), '_', ' ');
+  std::replace(text.begin(), text.end(), '-', ' ');
+  return text;
+}
+
+DialOutcome OutcomeNamed(const std::string& name) {
+  static const std::pair<const char*, DialOutcome> kNames[] = {
+      {"CONNECT", DialOutcome::Connect},        {"BUSY", DialOutcome::Busy},
+      {"NO CARRIER", DialOutcome::NoCarrier},   {"NO DIALTONE", DialOutcome::NoDialtone},
+      {"NO ANSWER", DialOutcome::NoAnswer},     {"NOTHING", DialOutcome::Nothing}};
+  std::string wanted = Upper(name);
+  for (const auto& [text, outcome] : kNames)
+    if (wanted == text) return outcome;
+  throw std::invalid_argument("unknown outcome \"" + name + "\"");
+}
+
+char DigitArgument(const std::string& text) {
+  if (text.size() != 1 || !std::isdigit(static_cast<unsigned char>(text[0])))
+    throw std::invalid_argument("not a digit: \"" + text + "\"");
+  return text[0];
+}
+
+std::string Trim(const std::string& text) {
+  size_t first = text.find_first_not_of(" \t\r");
+  if (first == std::string::npos) return "";
+  return text.substr(first, text.find_last_not_of(" \t\r") - first + 1);
+}
+
+void ReadRules(const std::string& path, ModemRules& rules) {
+  std::ifstream in(path);
+  if (!in) throw std::invalid_argument("cannot read rules file " + path);
+  std::string line;
+  while (std::getline(in, line)) {
+    line = Trim(line.substr(0, line.find('#')));
+    if (line.empty()) continue;
+    size_t blank = line.find_first_of(" \t");
+    if (blank == std::string::npos) throw std::invalid_argument("bad rule \"" + line + "\"");
+    std::string key = line.substr(0, blank);
+    DialOutcome outcome = OutcomeNamed(Trim(line.substr(blank)));
+    if (Upper(key) == "DEFAULT")
+      rules.defaultOutcome = outcome;
+    else
+      rules.byLastDigit[DigitArgument(key)] = outcome;
+  }
+}
+
+Options ParseOptions(int argc, char** argv) {
+  static const std::pair<const char*, DialOutcome> kDigitOptions[] = {
+      {"--busy-digit", DialOutcome::Busy},         {"--connect-digit", DialOutcome::Connect},
+      {"--no-carrier-digit", DialOutcome::NoCarrier},
+      {"--no-dialtone-digit", DialOutcome::NoDialtone},
+      {"--no-answer-digit", DialOutcome::NoAnswer}, {"--nothing-digit", DialOutcome::Nothing}};
+  Options options;
+  std::vector<std::string> args(argv + 1, argv + argc);
+  for (size_t i = 0; i < args.size(); ++i) {
+    const std::string& arg = args[i];
+    auto value = [&]() -> const std::string& {
+      if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
+      return args[++i];
+    };
+    bool known = false;
+    for (const auto& [name, outcome] : kDigitOptions) {
+      if (arg != name) continue;
+      options.rules.byLastDigit[DigitArgument(value())] = outcome;
+      known = true;
+    }
+    if (known) continue;
+    if (arg == "--default") options.rules.defaultOutcome = OutcomeNamed(value());
+    else if (arg == "--rules") ReadRules(value(), options.rules);
+    else if (arg == "--silent") options.rules.silent = true;
+    else if (arg == "--split") options.rules.splitReplies = true;
+    else if (arg == "--noise") options.rules.lineNoise = true;
+    else if (arg == "--reply-delay") options.rules.replyDelayMs = std::stoi(value());
+    else if (arg == "--dial-ms") options.rules.dialMsPerDigit = std::stoi(value());
+    else if (arg == "--log") options.logPath = value();
+    else if (arg == "--watch-stdin") options.watchStdin = true;
+    else throw std::invalid_argument("unknown option " + arg);
+  }
+  return options;
+}
+
+std::string Escaped(const std::string& bytes) {
+  std::string out;
+  for (unsigned char c : bytes) {
+    if (c == '\\') out += "\\\\";
+    else if (c == '\r') out += "\\r";
+    else if (c == '\n') out += "\\n";
+    else if (c >= 0x20 && c < 0x7F) out += static_cast<char>(c);
+    else {
+      char hex[8];
+      std::snprintf(hex, sizeof hex, "\\x%02X", c);
+      out += hex;
+    }
+  }
+  return out;
+}
+
+// The pseudo-terminal. The simulator keeps its own descriptor of the
+// terminal side open, so the line stays up between the program's opens
+// (otherwise the master reads EIO whenever no program has it open).
+struct Terminal {
+  int master = -1;
+  int slave = -1;
+  std::string path;
+};
+
+Terminal OpenTerminal() {
+  Terminal t;
+  t.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (t.master < 0 || ::grantpt(t.master) != 0 || ::unlockpt(t.master) != 0)
+    throw std::runtime_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
+  const char* name = ::ptsname(t.master);
+  if (!name) throw std::runtime_error("pseudo-terminal without a name");
+  t.path = name;
+  t.slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
+  if (t.slave < 0) throw std::runtime_error("cannot open " + t.path + ": " + std::strerror(errno));
+  // Raw from the start: with the default echo, replies written while no
+  // program has the port open would come back to the modem as commands.
+  termios raw;
+  ::tcgetattr(t.slave, &raw);
+  ::cfmakeraw(&raw);
+  ::cfsetspeed(&raw, kIdleSpeed);
+  ::tcsetattr(t.slave, TCSANOW, &raw);
+  ::fcntl(t.master, F_SETFL, ::fcntl(t.master, F_GETFL) | O_NONBLOCK);
+  int packetMode = 1;
+  if (::ioctl(t.master, TIOCPKT, &packetMode) != 0)
+    throw std::runtime_error(std::string("cannot watch the port: ") + std::strerror(errno));
+  return t;
+}
+
+class Simulator {
+ public:
+  Simulator(const Options& options, int master)
+      : modem_(clock_, options.rules), master_(master), watchStdin_(options.watchStdin),
+        startMs_(clock_.NowMs()) {
+    if (!options.logPath.empty()) {
+      log_ = std::fopen(options.logPath.c_str(), "w");
+      if (!log_) throw std::runtime_error("cannot write log " + options.logPath);
+    }
+  }
+  ~Simulator() {
+    if (log_) std::fclose(log_);
+  }
+
+  void Run(const sigset_t& waitMask) {
+    while (!stopRequested) {
+      Deliver();
+      pollfd fds[2] = {{master_, POLLIN | POLLPRI, 0}, {STDIN_FILENO, POLLIN, 0}};
+      std::optional<int64_t> timeout = TimeoutMs();
+      timespec ts{};
+      if (timeout) ts = {static_cast<time_t>(*timeout / 1000), static_cast<long>(*timeout % 1000) * 1000000};
+      int ready = ::ppoll(fds, watchStdin_ ? 2 : 1, timeout ? &ts : nullptr, &waitMask);
+      if (ready < 0) {
+        if (errno == EINTR) continue;
+        throw std::runtime_error(std::string("poll: ") + std::strerror(errno));
+      }
+      if (fds[0].revents & (POLLIN | POLLPRI)) ReceiveFromProgram();
+      if (watchStdin_ && (fds[1].revents & (POLLIN | POLLHUP)) && StdinEnded()) return;
+    }
+  }
+
+ private:
+  // Hands out every reply whose time has come (a split reply's second part
+  // comes later by itself).
+  void Deliver() {
+    while (modem_.Ready() > 0) {
+      std::string out = modem_.Take();
+      // Nobody reads a full buffer (no program has the port open): the
+      // reply is lost, as it would be on a real line.
+      if (::write(master_, out.data(), out.size()) < 0) return;
+    }
+  }
+
+  std::optional<int64_t> TimeoutMs() {
+    std::optional<int64_t> next = modem_.NextOutputMs();
+    if (!next) return std::nullopt;
+    return std::max<int64_t>(0, *next - clock_.NowMs());
+  }
+
+  // In packet mode every read starts with a status byte: 0 for data, else
+  // the flushes with which the program opens and closes the port.
+  void ReceiveFromProgram() {
+    char buffer[513];
+    ssize_t n = ::read(master_, buffer, sizeof buffer);
+    if (n <= 0) return;
+    if (buffer[0] != TIOCPKT_DATA) {
+      if (PortClosed()) modem_.DropDtr();
+      return;
+    }
+    std::string chunk(buffer + 1, static_cast<size_t>(n - 1));
+    if (chunk.empty()) return;
+    if (log_) {
+      int64_t ms = clock_.NowMs() - startMs_;
+      std::fprintf(log_, "%lld.%03lld %s\n", static_cast<long long>(ms / 1000),
+                   static_cast<long long>(ms % 1000), Escaped(chunk).c_str());
+      std::fflush(log_);
+    }
+    modem_.Receive(chunk);
+  }
+
+  // The program's settings are gone again (or the speed is 0, the classic
+  // way to drop DTR): the port was closed, and a modem hangs up.
+  bool PortClosed() const {
+    termios t;
+    if (::tcgetattr(master_, &t) != 0) return false;
+    speed_t speed = ::cfgetospeed(&t);
+    return speed == B0 || speed == kIdleSpeed;
+  }
+
+  bool StdinEnded() {
+    char buffer[256];
+    ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    return n == 0 || (n < 0 && errno != EINTR && errno != EAGAIN);
+  }
+
+  vox::SystemClock clock_;
+  vox::sim::HayesModem modem_;
+  int master_;
+  bool watchStdin_;
+  int64_t startMs_;
+  FILE* log_ = nullptr;
+};
+
+// Signals are blocked except while the simulator sleeps, so a stop request
+// can never slip in between the check and the sleep.
+sigset_t InstallStopHandlers() {
+  struct sigaction action {};
+  action.sa_handler = RequestStop;
+  sigemptyset(&action.sa_mask);
+  sigset_t blocked;
+  sigemptyset(&blocked);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    ::sigaction(sig, &action, nullptr);
+    sigaddset(&blocked, sig);
+  }
+  ::signal(SIGPIPE, SIG_IGN);
+  sigset_t previous;
+  ::sigprocmask(SIG_BLOCK, &blocked, &previous);
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) sigdelset(&previous, sig);
+  return previous;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  try {
+    Options options = ParseOptions(argc, argv);
+    sigset_t waitMask = InstallStopHandlers();
+    Terminal terminal = OpenTerminal();
+    Simulator simulator(options, terminal.master);
+    std::cout << terminal.path << std::endl;
+    simulator.Run(waitMask);
+    return 0;
+  } catch (const std::exception& e) {
+    std::cerr << "voxtrel_modem_sim: " << e.what() << "\n";
+    return 2;
+  }
+}

@@ -1,0 +1,73 @@
+// AwaitOK: the wait for the modem's acknowledgement of a command line.
+#include <algorithm>
+#include <string>
+
+#include "dialing/modem_control.h"
+#include "records/status_line.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int64_t kAnswerTimeMs = 7000;
+
+// "OK" in words, or the numeric acknowledgement CR 0 CR.
+bool Acknowledged(const std::string& response) {
+  return response.find("OK") != std::string::npos || response.find("\r0\r") != std::string::npos;
+}
+
+// Watches the link's descriptor while the modem is being read, so the wait
+// wakes when its answer arrives.
+class LinkWatch {
+ public:
+  LinkWatch(Waiter& waiter, int fd) : waiter_(waiter), fd_(fd) {
+    if (fd_ >= 0) waiter_.Watch(fd_);
+  }
+  ~LinkWatch() {
+    if (fd_ >= 0) waiter_.Unwatch(fd_);
+  }
+  LinkWatch(const LinkWatch&) = delete;
+  LinkWatch& operator=(const LinkWatch&) = delete;
+
+ private:
+  Waiter& waiter_;
+  int fd_;
+};
+
+void ReadAllWaiting(ModemLink& link, std::string& response) {
+  while (link.ModemWaiting() != 0) {
+    std::string chunk = link.ReadModem();
+    if (chunk.empty()) break;  // a count without data must not hold the loop
+    response += chunk;
+  }
+}
+
+}  // namespace
+
+AwaitResult AwaitOK(DialContext& ctx) {
+  std::string response;
+  WaitSeconds(ctx, 1);
+  if (ctx.cancelFlag) return AwaitResult::Cancelled;
+
+  Devices& devices = ctx.devices();
+  ModemLink& link = ctx.Link();
+  LinkWatch watch(devices.waiter, link.WaitFd());
+  const int64_t deadline = devices.clock.NowMs() + kAnswerTimeMs;
+  for (;;) {
+    ShowStatusClock(devices.screen, devices.clock);
+    PollKey(ctx);
+    if (ctx.cancelFlag) return AwaitResult::Cancelled;
+    ReadAllWaiting(link, response);
+    bool found = Acknowledged(response);
+    // The time test comes first: an answer read as the time runs out is late.
+    if (devices.clock.NowMs() >= deadline) {
+      ShowModemNotResponding(ctx.kit);
+      // The link and every other open file close as their owners unwind.
+      throw RouteJump{Route::Exit};
+    }
+    if (found) return AwaitResult::Done;
+    devices.waiter.Wait(std::min(deadline, devices.clock.NextTickMs()));
+  }
+}
+
+}  // namespace vox

@@ -1,0 +1,30 @@
+#pragma once
+// What the dialing operations work with: the screen and devices, the
+// settings, the keyboard flags of the latest look at the keyboard, and the
+// open modem link. One context lives for one call attempt.
+
+#include "dialing/modem_link.h"
+#include "screen/screen_kit.h"
+#include "settings/settings.h"
+#include "shell/failure.h"
+
+namespace vox {
+
+struct DialContext {
+  ScreenKit& kit;
+  const Settings& settings;
+  bool& cancelFlag;               // the program's cancel flag: the key read was Esc
+  bool enterFlag = false;         // the key read was Enter
+  bool hangUpSuppressed = false;  // "/H": no hang-up command before dialing
+  ModemLink* link = nullptr;      // owned by the call attempt; closing it is destroying it
+
+  Devices& devices() { return kit.devices(); }
+  // The open link; a dialing step run without one is a fault reported as a
+  // run-time failure rather than a crash.
+  ModemLink& Link() {
+    if (!link) throw RuntimeFailure("the modem link is not open");
+    return *link;
+  }
+};
+
+}  // namespace vox

@@ -1,0 +1,130 @@
+#include "phonelist/phone_list.h"
+
+#include <limits>
+#include <string_view>
+#include <system_error>
+
+#include "platform/file_names.h"
+#include "platform/leading_number.h"
+#include "platform/safe_file.h"
+#include "platform/text_line_reader.h"
+#include "shell/failure.h"
+
+namespace vox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr size_t kNameWidth = 36;
+constexpr size_t kFieldWidth = 60;
+constexpr int kHighestCount = std::numeric_limits<int16_t>::max();
+constexpr int kLowestCount = std::numeric_limits<int16_t>::min();
+
+std::string Fitted(std::string_view text, size_t width) {
+  std::string result(text.substr(0, width));
+  result.resize(width, ' ');
+  return result;
+}
+
+std::string WithoutTrailingBlanks(std::string_view text) {
+  size_t end = text.find_last_not_of(' ');
+  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
+}
+
+fs::path ListPath(const std::string& baseName, const fs::path& dir) {
+  return ResolveFileName(dir, baseName + ".lst");
+}
+
+// Counts above 32767 become 32767. Below -32768 (never written by this
+// system) is held at -32768 likewise, so a damaged count stays a count.
+int16_t CountOf(const std::string& nameLine) {
+  if (nameLine.size() <= kNameWidth) return 0;
+  double value = LeadingNumber(std::string_view(nameLine).substr(kNameWidth));
+  return static_cast<int16_t>(RoundWithin(value, kLowestCount, kHighestCount));
+}
+
+PhoneEntry EntryFrom(const std::string& nameLine, const std::string& noteLine,
+                     const std::string& numberLine) {
+  PhoneEntry entry;
+  entry.name = WithoutTrailingBlanks(std::string_view(nameLine).substr(0, kNameWidth));
+  entry.calls = CountOf(nameLine);
+  entry.note = Fitted(noteLine, kFieldWidth);
+  entry.number = WithoutTrailingBlanks(numberLine);
+  return entry;
+}
+
+// False at a clean end of the file (no line left); a record cut short, or a
+// read error, is a failure for the active trap.
+bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
+  std::string lines[3];
+  try {
+    if (!reader.ReadLine(lines[0])) return false;
+    if (!reader.ReadLine(lines[1]) || !reader.ReadLine(lines[2])) {
+      throw RuntimeFailure("the list file ends inside a record");
+    }
+  } catch (const std::system_error& error) {
+    throw RuntimeFailure(error.what());
+  }
+  entry = EntryFrom(lines[0], lines[1], lines[2]);
+  return true;
+}
+
+std::vector<PhoneEntry> ReadEntries(TextLineReader& reader, ErrorTraps& traps) {
+  std::vector<PhoneEntry> entries;
+  traps.Set(Trap::MissingFilesScreen);
+  PhoneEntry entry;
+  while (static_cast<int>(entries.size()) < kEntryLimit && ReadRecord(reader, entry)) {
+    entries.push_back(std::move(entry));
+    if (entries.size() == 1) traps.Set(Trap::NotEnoughMemoryScreen);
+  }
+  return entries;
+}
+
+}  // namespace
+
+std::string NumberText(int value) {
+  return (value < 0 ? "" : " ") + std::to_string(value);
+}
+
+std::string NoteLine(const PhoneEntry& entry) {
+  return Fitted(entry.note, kFieldWidth) + " \xB3 Calls:" + NumberText(entry.calls);
+}
+
+std::string EntryRecord(const PhoneEntry& entry) {
+  return Fitted(entry.name, kNameWidth) + NumberText(entry.calls) + "\r\n" +
+         Fitted(entry.note, kFieldWidth) + "\r\n" + Fitted(entry.number, kFieldWidth) + "\r\n";
+}
+
+void ReadPhoneList(PhoneList& list, const fs::path& dir, ErrorTraps& traps) {
+  traps.Set(Trap::SampleList);
+  std::optional<TextLineReader> reader = TextLineReader::Open(ListPath(list.baseName, dir));
+  if (!reader) {
+    MakeSampleList(list);
+    return;
+  }
+  list.entries = ReadEntries(*reader, traps);
+}
+
+void WritePhoneList(const PhoneList& list, const fs::path& dir) {
+  std::string bytes;
+  for (const PhoneEntry& entry : list.entries) bytes += EntryRecord(entry);
+  try {
+    WriteFileKeepingMode(ListPath(list.baseName, dir), bytes,
+                         fs::perms::owner_read | fs::perms::owner_write |
+                             fs::perms::group_read | fs::perms::others_read);
+  } catch (const std::system_error& error) {
+    throw RuntimeFailure(error.what());
+  }
+}
+
+void MakeSampleList(PhoneList& list) {
+  PhoneEntry sample;
+  sample.name = "Sample Entry";
+  sample.note = Fitted("An example to dial; add your own entries from the F1 menu.", kFieldWidth);
+  sample.number = "555-0100";
+  sample.calls = 0;
+  list.entries.assign(1, sample);
+}
+
+}  // namespace vox

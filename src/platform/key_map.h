@@ -1,0 +1,15 @@
+#pragma once
+// Turns what curses' get_wch delivers into the PC's key events.
+
+#include <optional>
+
+#include "platform/key_event.h"
+
+namespace vox {
+
+// code: the value get_wch stored; functionKey: get_wch returned KEY_CODE_YES.
+// Keys the program has no use for (and characters without a code page 437
+// byte) give nullopt. Mouse and resize codes are handled by the caller.
+std::optional<KeyEvent> MapTerminalKey(int code, bool functionKey);
+
+}  // namespace vox

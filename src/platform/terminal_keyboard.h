@@ -1,0 +1,36 @@
+#pragma once
+// Keys and mouse clicks from the terminal. Everything curses has read is
+// moved into a queue of its own, because input curses holds back (pushed
+// back keys, the rest of an escape sequence) is invisible to poll().
+
+#include <deque>
+#include <functional>
+#include <optional>
+
+#include "platform/keyboard.h"
+
+namespace vox {
+
+class TerminalKeyboard : public Keyboard {
+ public:
+  // onResize runs when the terminal reports a new size.
+  explicit TerminalKeyboard(std::function<void()> onResize);
+
+  std::optional<KeyEvent> ReadKey() override;
+  void FlushKeys() override;
+
+  // Reads all input curses has without waiting. True when keys are queued.
+  bool Drain();
+  void EnableMouse(bool enabled) { mouse_ = enabled; }
+  // The terminal has been handed back: read nothing more from it.
+  void Detach() { attached_ = false; }
+
+ private:
+  void TakeMouse();
+  std::function<void()> onResize_;
+  std::deque<KeyEvent> queue_;
+  bool mouse_ = false;
+  bool attached_ = true;
+};
+
+}  // namespace vox

@@ -1,0 +1,28 @@
+#pragma once
+// The mouse through curses' xterm mouse support. A terminal shows its own
+// pointer, so showing, hiding and placing it are left to the terminal.
+
+#include <functional>
+
+#include "platform/pointer.h"
+
+namespace vox {
+
+class TerminalPointer : public Pointer {
+ public:
+  // onStarted runs with the result of Start().
+  explicit TerminalPointer(std::function<void(bool)> onStarted);
+  bool Start() override;
+  void Show() override {}
+  void Hide() override {}
+  void Place(int, int) override {}
+
+  // Stops mouse reports before the terminal is handed back.
+  void Stop();
+
+ private:
+  std::function<void(bool)> onStarted_;
+  bool started_ = false;
+};
+
+}  // namespace vox

@@ -1,0 +1,160 @@
+#include "platform/terminal_session.h"
+
+#include <langinfo.h>
+#include <unistd.h>
+
+#include <clocale>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/colour_map.h"
+#include "platform/curses_api.h"
+#include "platform/system_clock.h"
+#include "platform/terminal_display.h"
+#include "platform/terminal_keyboard.h"
+#include "platform/terminal_pointer.h"
+#include "platform/terminal_signals.h"
+#include "platform/terminal_speaker.h"
+#include "platform/terminal_waiter.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int kEscDelayMs = 25;  // a lone Esc counts as Esc after this long
+constexpr int kExitOnSignal = 128;
+constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// The user's locale decides the character set. The bare C locale says nothing
+// about the terminal, and terminals today speak UTF-8, so it is taken as
+// C.UTF-8; any other locale that is not UTF-8 is believed, and glyphs it
+// cannot show fall back to line drawing and ASCII.
+void ChooseLocale() {
+  std::setlocale(LC_ALL, "");
+  if (LocaleIsUtf8()) return;
+  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0 &&
+      std::setlocale(LC_CTYPE, "C.UTF-8") && LocaleIsUtf8())
+    return;
+  std::setlocale(LC_ALL, "");
+}
+
+std::string Capability(const char* name) {
+  char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return "";
+  return text;
+}
+
+// What a crash writes to leave the terminal readable: attributes off, cursor
+// on, keypad back to normal, out of the alternate screen (and mouse off).
+std::string CrashResetText(bool mouseOn) {
+  std::string text = mouseOn ? kMouseOff : "";
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) text += Capability(name);
+  return text;
+}
+
+void SetUpModes() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(kEscDelayMs);
+}
+
+ColourMap SetUpColours() {
+  if (!has_colors() || start_color() == ERR) return ColourMap(0, 0);
+  ColourMap colours(COLORS, COLOR_PAIRS);
+  for (const PairDefinition& p : colours.Pairs())
+    init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
+  return colours;
+}
+
+SCREEN* StartCurses() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw std::runtime_error("Voxtrel needs a terminal: standard input or output is not one.");
+  if (TerminalSignalsInstalled()) throw std::runtime_error("The terminal is already in use.");
+  ChooseLocale();
+  use_env(FALSE);  // exported LINES and COLUMNS must not pin the size
+  InstallTerminalSignals(STDIN_FILENO);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    RemoveTerminalSignals();
+    const char* term = std::getenv("TERM");
+    throw std::runtime_error(std::string("Voxtrel cannot work with the terminal type \"") +
+                             (term ? term : "") + "\".");
+  }
+  set_term(screen);
+  SetUpModes();
+  SetCrashResetText(CrashResetText(false));
+  return screen;
+}
+
+}  // namespace
+
+struct TerminalSession::Parts {
+  Parts(SCREEN* curses, const ColourMap& colours, TerminalSession& session)
+      : curses(curses),
+        display(colours),
+        keyboard([this] { display.Invalidate(); }),
+        waiter(
+            clock, keyboard,
+            [this] {
+              if (open) display.Present(screen);
+            },
+            [&session](int sig) {
+              session.Close();
+              std::exit(kExitOnSignal + sig);
+            }),
+        pointer([this](bool on) {
+          keyboard.EnableMouse(on);
+          SetCrashResetText(CrashResetText(on));
+        }) {}
+
+  SCREEN* curses;
+  bool open = true;
+  TextScreen screen;
+  SystemClock clock;
+  TerminalDisplay display;
+  TerminalKeyboard keyboard;
+  TerminalWaiter waiter;
+  TerminalSpeaker speaker;
+  TerminalPointer pointer;
+  Devices devices{screen, keyboard, clock, waiter, speaker, pointer};
+};
+
+std::unique_ptr<TerminalSession> TerminalSession::Open() {
+  SCREEN* curses = StartCurses();
+  std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
+  session->parts_ = std::make_unique<Parts>(curses, SetUpColours(), *session);
+  session->Present();
+  return session;
+}
+
+TerminalSession::TerminalSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+TerminalSession::~TerminalSession() { Close(); }
+
+Devices& TerminalSession::devices() { return parts_->devices; }
+
+void TerminalSession::Present() {
+  if (parts_ && parts_->open) parts_->display.Present(parts_->screen);
+}
+
+void TerminalSession::Close() {
+  if (!parts_ || !parts_->open) return;
+  parts_->open = false;
+  parts_->keyboard.Detach();
+  parts_->pointer.Stop();
+  endwin();
+  delscreen(parts_->curses);
+  RemoveTerminalSignals();
+}
+
+}  // namespace vox

@@ -1,0 +1,36 @@
+#pragma once
+// The terminal for the length of a run: curses set up on standard input and
+// output, the TextScreen shown on it, keys and mouse read from it, waits
+// sleeping on it, and the terminal handed back as it was on every way out
+// (normal end, stop signals, crashes).
+
+#include <memory>
+
+#include "platform/devices.h"
+
+namespace vox {
+
+class TerminalSession {
+ public:
+  // Throws std::runtime_error when standard input and output are not a
+  // usable terminal (or a session is already open).
+  static std::unique_ptr<TerminalSession> Open();
+
+  TerminalSession(const TerminalSession&) = delete;
+  TerminalSession& operator=(const TerminalSession&) = delete;
+  ~TerminalSession();
+
+  // screen, keyboard, clock, waiter, speaker and pointer bound to the terminal.
+  Devices& devices();
+  // Sends the changed cells of devices().screen now. Waiting does this too.
+  void Present();
+  // Gives the terminal back as it was. Safe to call more than once.
+  void Close();
+
+ private:
+  struct Parts;
+  explicit TerminalSession(std::unique_ptr<Parts> parts);
+  std::unique_ptr<Parts> parts_;
+};
+
+}  // namespace vox

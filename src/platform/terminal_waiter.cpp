@@ -1,0 +1,61 @@
+#include "platform/terminal_waiter.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <climits>
+#include <utility>
+
+#include "platform/terminal_signals.h"
+
+namespace vox {
+
+TerminalWaiter::TerminalWaiter(Clock& clock, TerminalKeyboard& keyboard,
+                               std::function<void()> present, std::function<void(int)> onStop)
+    : clock_(clock),
+      keyboard_(keyboard),
+      present_(std::move(present)),
+      onStop_(std::move(onStop)) {}
+
+void TerminalWaiter::Watch(int fd) {
+  if (std::find(watched_.begin(), watched_.end(), fd) == watched_.end()) watched_.push_back(fd);
+}
+
+void TerminalWaiter::Unwatch(int fd) {
+  watched_.erase(std::remove(watched_.begin(), watched_.end(), fd), watched_.end());
+}
+
+int TerminalWaiter::TimeoutMs(std::optional<int64_t> deadlineMs) {
+  if (!deadlineMs) return -1;
+  int64_t left = *deadlineMs - clock_.NowMs();
+  return static_cast<int>(std::clamp<int64_t>(left, 0, INT_MAX));
+}
+
+bool TerminalWaiter::Sleep(std::optional<int64_t> deadlineMs, const sigset_t* sleepMask) {
+  std::vector<pollfd> fds;
+  fds.push_back({STDIN_FILENO, POLLIN, 0});
+  for (int fd : watched_) fds.push_back({fd, POLLIN, 0});
+
+  int timeout = TimeoutMs(deadlineMs);
+  timespec span{timeout / 1000, (timeout % 1000) * 1'000'000L};
+  int ready = ppoll(fds.data(), fds.size(), timeout < 0 ? nullptr : &span, sleepMask);
+  if (ready < 0) return errno != EINTR || TimeoutMs(deadlineMs) == 0;
+  // A terminal that hung up stays "ready" for ever; waiting on would spin.
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) onStop_(SIGHUP);
+  return true;
+}
+
+void TerminalWaiter::Wait(std::optional<int64_t> deadlineMs) {
+  StopSignalHold hold;
+  for (;;) {
+    if (int sig = PendingStopSignal()) onStop_(sig);
+    bool keysWaiting = keyboard_.Drain();
+    present_();
+    if (keysWaiting) return;
+    if (Sleep(deadlineMs, hold.SleepMask())) return;
+  }
+}
+
+}  // namespace vox

@@ -1,0 +1,20 @@
+#pragma once
+// The fixed-width date, clock and call-length texts, built from the system's
+// date text ("mm-dd-yyyy") and time text ("hh:mm:ss", 24-hour).
+
+#include <string>
+
+namespace vox {
+
+// The 12-character log date: "Oct  5, 2000", "Oct 25, 2000".
+std::string FormatShortDate(const std::string& date);
+// The status-line date: the month right-aligned in 9, "  October 5, 2000".
+std::string FormatLongDate(const std::string& date);
+// The 11-character 12-hour clock: " 9:05:07 am", "12:00:00 pm".
+std::string FormatClock(const std::string& time);
+// The call length "hh:mm:ss", each part at least two digits.
+std::string FormatDuration(long long hours, long long minutes, long long seconds);
+// Every "0" replaced by the letter "O"; length and other characters kept.
+std::string ZerosToLetterO(std::string text);
+
+}  // namespace vox

@@ -1,0 +1,39 @@
+#include "records/status_line.h"
+
+#include <string>
+
+#include "records/date_time_texts.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int kStatusRow = 25;
+constexpr uint8_t kStatusAttr = 15 + 16 * 1;  // white on blue
+constexpr int kDateEndCol = 58;
+// The bar of the longest date (18 characters) stands here.
+constexpr int kDateFieldCol = 38;
+constexpr int kClockBarCol = 61;
+
+}  // namespace
+
+void ShowStatusDate(TextScreen& screen, Clock& clock) {
+  std::string date = ZerosToLetterO(FormatLongDate(clock.DateText()));
+  int barCol = kDateEndCol - 2 - static_cast<int>(date.size());
+  // When the day drops to one digit the date moves right; the column it
+  // leaves is blanked so no stale bar stays behind.
+  if (barCol > kDateFieldCol) {
+    screen.Fill(kStatusRow, kDateFieldCol, barCol - kDateFieldCol, 1, ' ', kStatusAttr);
+  }
+  screen.PutText(kStatusRow, barCol, "\xB3  " + date, kStatusAttr);
+  screen.ShowCursor(false);
+}
+
+void ShowStatusClock(TextScreen& screen, Clock& clock) {
+  ShowStatusDate(screen, clock);
+  std::string text = "\xB3" " Time: " + ZerosToLetterO(FormatClock(clock.TimeText()));
+  screen.PutText(kStatusRow, kClockBarCol, text, kStatusAttr);
+  screen.ShowCursor(false);
+}
+
+}  // namespace vox

@@ -1,0 +1,47 @@
+#pragma once
+// Where a window lies on the screen and how its own coordinates map onto
+// screen cells. The frame always includes a one-cell edge on every side; a
+// window without a border simply has a blank edge, so its coordinates work
+// like those of a framed one.
+
+#include <cstdint>
+#include <string>
+
+namespace vox {
+
+struct WindowFrame {
+  std::string title;
+  int row = 1, col = 1, width = 0, height = 0;  // screen position incl. the edge
+  uint8_t colour = 7;
+  int style = 0;
+
+  int Border() const { return style % 10; }  // 0 none, 1 single, 2 double
+  bool HasShadow() const { return (style / 10) % 10 == 1; }
+  bool HasTitleRow() const { return style >= 100; }
+
+  int TopRow() const { return row; }
+  int BottomRow() const { return row + height - 1; }
+  int LeftCol() const { return col; }
+  int RightCol() const { return col + width - 1; }
+  int InsideLeft() const { return col + 1; }
+  int InsideRight() const { return col + width - 2; }
+  int InsideWidth() const { return width > 2 ? width - 2 : 0; }
+
+  // Window row 0: the top edge, or with a title row the divider under it.
+  int ScreenRowOf(int windowRow) const { return row + windowRow + (HasTitleRow() ? 2 : 0); }
+  // The rows below the title divider (or all inside rows): lists go here.
+  int WorkTop() const { return ScreenRowOf(1); }
+  int WorkRows() const {
+    int rows = height - 2 - (HasTitleRow() ? 2 : 0);
+    return rows > 0 ? rows : 0;
+  }
+  // The window row that "100" stands for: the middle of the work rows.
+  int CentreWindowRow() const { return 1 + (WorkRows() > 0 ? (WorkRows() - 1) / 2 : 0); }
+  // The window column at which text of the given length stands centred.
+  int CentredColumn(int length) const {
+    int spare = InsideWidth() - length;
+    return 1 + (spare > 0 ? spare / 2 : 0);
+  }
+};
+
+}  // namespace vox

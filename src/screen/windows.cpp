@@ -1,0 +1,141 @@
+// Framed windows in numbered slots, printing in window coordinates, and the
+// status strip.
+#include <stdexcept>
+
+#include "screen/box_drawing.h"
+#include "screen/screen_kit.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int kCentre = 100;
+constexpr int kFirstSlot = 1;
+constexpr int kLastSlot = 20;
+
+int CentredStart(int size, int screenSize) {
+  int spare = screenSize - size;
+  return 1 + (spare > 0 ? spare / 2 : 0);
+}
+
+void CheckSlot(int slot) {
+  if (slot < kFirstSlot || slot > kLastSlot)
+    throw std::out_of_range("window slot " + std::to_string(slot) + " is not 1 to 20");
+}
+
+// The whole screen as a window: its inside is the screen, so window
+// coordinates equal screen coordinates and the edge lies off the screen.
+const WindowFrame kScreenWindow{"", 0, 0, kScreenCols + 2, kScreenRows + 2, 7, 0};
+
+void DrawTitle(TextScreen& screen, const WindowFrame& w) {
+  std::string_view title = w.title;
+  const bool centred = !title.empty() && title.front() == '@';
+  if (centred) title.remove_prefix(1);
+  if (title.empty()) return;
+  title = title.substr(0, static_cast<size_t>(w.InsideWidth()));
+  const int col = centred ? w.CentredColumn(static_cast<int>(title.size())) : 1;
+  const int row = w.HasTitleRow() ? w.TopRow() + 1 : w.TopRow();
+  screen.PutText(row, w.col + col, title, w.colour);
+}
+
+}  // namespace
+
+const ScreenKit::Window& ScreenKit::CurrentWindow() const {
+  if (current_ >= kFirstSlot && current_ <= kLastSlot && windows_[current_])
+    return *windows_[current_];
+  return kScreenWindow;
+}
+
+ScreenKit::Window* ScreenKit::CurrentWindowSlot() {
+  if (current_ >= kFirstSlot && current_ <= kLastSlot && windows_[current_])
+    return &*windows_[current_];
+  return nullptr;
+}
+
+void ScreenKit::OpenWindow(int slot, std::string_view title, int row, int col, int width,
+                           int height, uint8_t colour, int style) {
+  CheckSlot(slot);
+  Window w;
+  w.title = std::string(title);
+  w.width = width;
+  w.height = height;
+  w.row = row == kCentre ? CentredStart(height, kScreenRows) : row;
+  w.col = col == kCentre ? CentredStart(width, kScreenCols) : col;
+  w.colour = colour;
+  w.style = style;
+  DrawFrame(screen(), w);
+  if (w.HasShadow()) DrawShadow(screen(), w, static_cast<uint8_t>(shadowColour_));
+  DrawTitle(screen(), w);
+  if (w.HasTitleRow()) DrawDividerRow(screen(), w, w.TopRow() + 2, w.Border(), w.colour);
+  windows_[slot] = w;
+  current_ = slot;
+}
+
+void ScreenKit::DropWindow(int slot) {
+  CheckSlot(slot);
+  windows_[slot].reset();
+  if (current_ == slot) current_ = 0;
+}
+
+// Selecting an empty slot leaves no current window: printing then goes to the
+// screen itself rather than into a window that is no longer there.
+void ScreenKit::SelectWindow(int slot) {
+  CheckSlot(slot);
+  current_ = windows_[slot] ? slot : 0;
+}
+
+void ScreenKit::PrintAt(const Window& w, int screenRow, int windowCol, std::string_view text,
+                        uint8_t colour) {
+  if (screenRow < w.TopRow() || screenRow > w.BottomRow()) return;
+  int screenCol = w.col + windowCol;
+  while (!text.empty() && screenCol < w.LeftCol()) {  // cut what lies left of the window
+    text.remove_prefix(1);
+    ++screenCol;
+  }
+  const int room = w.InsideRight() - screenCol + 1;
+  if (room <= 0) return;
+  screen().PutText(screenRow, screenCol, text.substr(0, static_cast<size_t>(room)), colour);
+}
+
+void ScreenKit::PrintInWindow(std::string_view text, int row, int col) {
+  const Window& w = CurrentWindow();
+  if (row == kCentre) row = w.CentreWindowRow();
+  if (col == kCentre) col = w.CentredColumn(static_cast<int>(text.size()));
+  PrintAt(w, w.ScreenRowOf(row), col, text, w.colour);
+}
+
+void ScreenKit::SetWindowColour(uint8_t colour) {
+  if (Window* w = CurrentWindowSlot()) w->colour = colour;
+}
+
+// Clears the work rows; a title row and its divider stay.
+void ScreenKit::ClearWindow() {
+  const Window& w = CurrentWindow();
+  screen().Fill(w.WorkTop(), w.InsideLeft(), w.InsideWidth(), w.WorkRows(), ' ', w.colour);
+}
+
+void ScreenKit::DrawDivider(int row, int kind) {
+  const Window& w = CurrentWindow();
+  DrawDividerRow(screen(), w, w.ScreenRowOf(row), kind, w.colour);
+}
+
+void ScreenKit::OpenInfoLine(int row, int col, int width, uint8_t colour) {
+  Window line;
+  line.row = row;
+  line.col = col;
+  line.width = width;
+  line.height = 1;
+  line.colour = colour;
+  infoLine_ = line;
+}
+
+void ScreenKit::CloseInfoLine(int) { infoLine_.reset(); }
+
+void ScreenKit::ShowInfo(std::string_view text) {
+  if (!infoLine_) return;
+  std::string shown(text.substr(0, static_cast<size_t>(std::max(infoLine_->width, 0))));
+  shown.resize(static_cast<size_t>(std::max(infoLine_->width, 0)), ' ');
+  screen().PutText(infoLine_->row, infoLine_->col, shown, infoLine_->colour);
+}
+
+}  // namespace vox

@@ -1,0 +1,100 @@
+#include "settings/macro_editor.h"
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+namespace vox {
+
+namespace {
+
+constexpr int kForm = 1;
+constexpr int kMacroCount = 10;
+constexpr int kMacroWidth = 70;
+constexpr uint8_t kFieldColour = 112;
+constexpr uint8_t kClickColour = 79;
+
+constexpr std::array<const char*, 8> kDirections = {
+    "DIRECTIONS:   You make a macro on the lines below by typing any of the",
+    "following characters: ~#*()-0123456789ABCDEFGHIJ or T.   You determine",
+    "the values of the letters A through J on the lines below.",
+    "Briefly,  you fill in special codes, credit card numbers, etc.  on the",
+    "lines below.  Use the letters on the side  (A through J)  in any phone",
+    "number and the actual numbers and characters  that you enter here will",
+    "be inserted in place of those letters (A through J).   Please refer to",
+    "the owner's manual, or documentation,  for  more complete  directions.",
+};
+
+// The window row of each direction line: three, a blank row, then five.
+constexpr int DirectionRow(int line) { return line < 3 ? 2 + line : 3 + line; }
+
+char MacroLetter(int index) { return static_cast<char>('A' + index); }
+
+// Without blanks at either end and in capitals, as a macro is shown and kept.
+std::string TidyMacro(const std::string& macro) {
+  size_t first = macro.find_first_not_of(' ');
+  if (first == std::string::npos) return "";
+  std::string text = macro.substr(first, macro.find_last_not_of(' ') - first + 1);
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+void DefineFields(ScreenKit& kit, ErrorTraps& traps) {
+  const Trap editorTrap = traps.Active();
+  traps.Set(Trap::NotEnoughMemoryScreen);
+  kit.DefineForm(kForm, 25, "E1", 14);
+  for (int i = 0; i < kMacroCount; ++i) {
+    kit.DefineField(kForm, i + 1, ScreenKit::kCodeCapitals, 14 + i, 7, kMacroWidth,
+                    kFieldColour, kFieldColour, kClickColour, MacroAllowedCharacters(i));
+  }
+  traps.Set(editorTrap);
+}
+
+void DrawEditor(ScreenKit& kit) {
+  kit.DropWindow(1);
+  kit.OpenWindow(1, "@ Make and Edit Macro(s) ", 2, 3, 76, 23, 31, 2);
+  for (int line = 0; line < static_cast<int>(kDirections.size()); ++line) {
+    kit.PrintInWindow(kDirections[line], DirectionRow(line), 3);
+  }
+  for (int i = 0; i < kMacroCount; ++i) kit.PrintInWindow(std::string(1, MacroLetter(i)), 12 + i, 2);
+  kit.PrintInWindow(" F1=save      ESC=abort ", 22, 100);
+  kit.PlaceMouse(14, 78);
+  kit.DropWindow(1);
+}
+
+}  // namespace
+
+std::string MacroAllowedCharacters(int index) {
+  std::string allowed = "|~#*()-0123456789";
+  for (int i = 0; i < kMacroCount; ++i) {
+    if (i != index) allowed += MacroLetter(i);
+  }
+  return allowed + "T";
+}
+
+Route MacroEditor(ScreenKit& kit, Settings& settings, const std::filesystem::path& dir,
+                  ErrorTraps& traps) {
+  kit.screen().Clear(15);
+  DefineFields(kit, traps);
+  DrawEditor(kit);
+
+  const auto before = settings.macros;
+  std::vector<std::string> values;
+  for (std::string& macro : settings.macros) values.push_back(macro = TidyMacro(macro));
+  kit.SetInputStyle(1, 1, 1, 0, 1);
+  int field = 1;
+  int exitKey = kit.RunForm(kForm, field, values);
+  if (exitKey == keycode::kEsc) {
+    // Thrown away in memory too, not only by the restart's reading of the
+    // file: when that reading fails the configure dialog would save them.
+    settings.macros = before;
+    return Route::RestartPath;
+  }
+  for (int i = 0; i < kMacroCount; ++i) settings.macros[i] = TidyMacro(values[i]);
+  SaveSettings(settings, dir, traps);
+  return Route::RestartPath;
+}
+
+}  // namespace vox

@@ -1,0 +1,110 @@
+#include <algorithm>
+#include <climits>
+#include <system_error>
+#include <vector>
+
+#include "platform/file_names.h"
+#include "platform/leading_number.h"
+#include "platform/safe_file.h"
+#include "platform/text_line_reader.h"
+#include "settings/settings.h"
+#include "shell/failure.h"
+
+namespace vox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kTextLines = 22;
+
+// The 22 text fields in file order.
+std::vector<std::string*> TextFields(Settings& s) {
+  std::vector<std::string*> fields = {&s.comPort,    &s.baudRate,      &s.viewerCommand,
+                                      &s.dialMode,   &s.tildeDelay,    &s.initString,
+                                      &s.hangUpCommand, &s.ignoreNumbers};
+  for (std::string& macro : s.macros) fields.push_back(&macro);
+  for (std::string* field : {&s.redialPause, &s.cardNumber, &s.cardPrefix, &s.dialPrefix}) {
+    fields.push_back(field);
+  }
+  return fields;
+}
+
+std::vector<int*> Toggles(Settings& s) {
+  return {&s.options.keypadTones, &s.options.cardCall, &s.options.prefixCall};
+}
+
+std::string Capitals(std::string text) {
+  for (char& c : text) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  return text;
+}
+
+// A toggle line without a number reads as 0 (off), as a number read from
+// text does. Any other number than 0 reads as 1, so the option box and the
+// dialing always agree on a toggle that is either off or on.
+int ToggleValue(const std::string& line) { return NumberValue(line) == 0 ? 0 : 1; }
+
+void AfterTextLine(Settings& settings, int lineNumber, std::string& field) {
+  if (lineNumber == 3 || lineNumber == 4) field = Capitals(field);
+  if (lineNumber == 5) {
+    settings.tildeSeconds = static_cast<int>(RoundWithin(NumberValue(field), INT_MIN, INT_MAX));
+  }
+}
+
+// Reads the next line, or false at the end of the file or on a read error.
+bool NextLine(TextLineReader& reader, std::string& line) {
+  try {
+    return reader.ReadLine(line);
+  } catch (const std::system_error&) {
+    return false;
+  }
+}
+
+bool ReadFields(TextLineReader& reader, Settings& settings) {
+  std::vector<std::string*> texts = TextFields(settings);
+  std::string line;
+  for (int i = 0; i < kTextLines; ++i) {
+    if (!NextLine(reader, line)) return false;
+    *texts[i] = line;
+    AfterTextLine(settings, i + 1, *texts[i]);
+  }
+  for (int* toggle : Toggles(settings)) {
+    if (!NextLine(reader, line)) return false;
+    *toggle = ToggleValue(line);
+  }
+  return true;
+}
+
+std::string ToggleText(int value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
+
+std::string SettingsText(const Settings& settings) {
+  Settings copy = settings;
+  std::string text;
+  for (std::string* field : TextFields(copy)) text += *field + "\r\n";
+  for (int* toggle : Toggles(copy)) text += ToggleText(*toggle) + "\r\n";
+  return text;
+}
+
+}  // namespace
+
+double NumberValue(const std::string& text) { return LeadingNumber(text); }
+
+bool LoadSettings(Settings& settings, const fs::path& dir) {
+  std::optional<TextLineReader> reader =
+      TextLineReader::Open(ResolveFileName(dir, kSettingsFileName));
+  return reader && ReadFields(*reader, settings);
+}
+
+void SaveSettings(const Settings& settings, const fs::path& dir, ErrorTraps& traps) {
+  traps.Set(Trap::MissingFilesScreen);
+  try {
+    WriteFileSafely(ResolveFileName(dir, kSettingsFileName), SettingsText(settings),
+                    fs::perms::owner_read | fs::perms::owner_write);
+  } catch (const std::system_error& error) {
+    throw RuntimeFailure(error.what());
+  }
+}
+
+}  // namespace vox

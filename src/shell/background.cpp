@@ -1,0 +1,17 @@
+#include "shell/background.h"
+
+#include "shell/banner.h"
+
+namespace vox {
+
+void RepaintPattern(Program& program, int row, int col, int width, int height) {
+  program.kit.screen().Fill(row, col, width, height, kShadeChar, kBackgroundAttr);
+}
+
+void RepaintBackground(Program& program) {
+  program.traps.Set(Trap::MissingFilesScreen);
+  RepaintPattern(program, 1, 1, kScreenCols, kScreenRows);
+  DrawBanner(program.kit.screen(), program.state.bannerCells);
+}
+
+}  // namespace vox

@@ -1,0 +1,47 @@
+#include "shell/banner.h"
+
+#include <string_view>
+
+namespace vox {
+namespace {
+
+// The picture: '#' a full block, '.' a light shade (both white on grey, so the
+// shades are the background pattern itself), ' ' a black blank (the letters'
+// shadow).
+constexpr std::array<std::string_view, 6> kPicture = {
+    ".............##..##...####...##..##..######..#####...######..##.................",
+    ".............## .## .##  ##...####  .. ##   .##  ##..##     .## ................",
+    ".............## .## .## .## ...##  ....## ...#####  .####....## ................",
+    "..............####  .## .## ..####.....## ...## ## ..##   ...## ................",
+    "...............##  ...####  .##  ##....## ...## .##..######..######.............",
+    "................  .....    ...  ..  ....  ....  ..  ..      ..      ............",
+};
+
+constexpr uint8_t kFullBlock = 219;
+constexpr uint8_t kLightShade = 176;
+constexpr uint8_t kWhiteOnGrey = 127;
+constexpr uint8_t kBlack = 0;
+
+}  // namespace
+
+std::array<uint8_t, 2 * kBannerCellCount> BannerTable() {
+  std::array<uint8_t, 2 * kBannerCellCount> cells{};
+  size_t i = 0;
+  for (std::string_view row : kPicture) {
+    for (char c : row) {
+      cells[i++] = c == '#' ? kFullBlock : c == '.' ? kLightShade : ' ';
+      cells[i++] = c == ' ' ? kBlack : kWhiteOnGrey;
+    }
+  }
+  return cells;
+}
+
+void DrawBanner(TextScreen& screen, const std::array<uint8_t, 2 * kBannerCellCount>& cells) {
+  for (int cell = 0; cell < kBannerCellCount; ++cell) {
+    int row = kBannerTopRow + cell / kScreenCols;
+    int col = 1 + cell % kScreenCols;
+    screen.Put(row, col, cells[2 * cell], cells[2 * cell + 1]);
+  }
+}
+
+}  // namespace vox

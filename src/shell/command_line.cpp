@@ -1,0 +1,72 @@
+#include "shell/command_line.h"
+
+namespace vox {
+namespace {
+
+constexpr size_t kMaxBaseNameLength = 8;
+
+std::string UpperCased(std::string_view text) {
+  std::string result(text);
+  for (char& c : result)
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  return result;
+}
+
+std::string WithoutTrailingBlanks(std::string text) {
+  size_t end = text.find_last_not_of(' ');
+  text.erase(end == std::string::npos ? 0 : end + 1);
+  return text;
+}
+
+std::string WithoutLeadingBlanks(std::string_view text) {
+  size_t start = text.find_first_not_of(' ');
+  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
+}
+
+// The characters a new list's name may not hold, plus those the system's
+// shell gives a meaning of its own (the name goes into its command lines).
+bool IsRefusedCharacter(unsigned char c) {
+  static constexpr std::string_view kRefused = " *?\"/\\[]:|<>+=;,";
+  static constexpr std::string_view kShellSpecial = "$`'&()!";
+  if (c < 32 || c == 127) return true;
+  return kRefused.find(static_cast<char>(c)) != std::string_view::npos ||
+         kShellSpecial.find(static_cast<char>(c)) != std::string_view::npos;
+}
+
+}  // namespace
+
+bool IsUsableListName(std::string_view name) {
+  if (name.empty() || name.front() == '-') return false;  // "-x" would read as an option
+  for (char c : name)
+    if (IsRefusedCharacter(static_cast<unsigned char>(c))) return false;
+  return true;
+}
+
+CommandLine ParseCommandLine(std::string_view tail) {
+  CommandLine result;
+  std::string text = WithoutTrailingBlanks(UpperCased(WithoutLeadingBlanks(tail)));
+  std::string name = text;
+  if (size_t slash = text.find('/'); slash != std::string::npos) {
+    result.hangUpSuppressed = text.substr(slash) == "/H";
+    name = WithoutTrailingBlanks(text.substr(0, slash));
+  }
+  if (name.empty()) name = kDefaultListName;
+  if (size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  if (name.size() > kMaxBaseNameLength) name.erase(kMaxBaseNameLength);
+  name = WithoutTrailingBlanks(name);
+  // An empty name (a tail of only an extension, ".LST") would name the file
+  // ".lst"; it gets the default list like every other unusable name.
+  result.listBaseName = IsUsableListName(name) ? name : kDefaultListName;
+  return result;
+}
+
+std::string JoinArguments(int argc, const char* const* argv) {
+  std::string tail;
+  for (int i = 1; i < argc; ++i) {
+    if (i > 1) tail += ' ';
+    tail += argv[i];
+  }
+  return tail;
+}
+
+}  // namespace vox

@@ -1,0 +1,27 @@
+#pragma once
+// The command line: an optional list name and the option "/H".
+
+#include <string>
+#include <string_view>
+
+namespace vox {
+
+inline constexpr const char* kDefaultListName = "vxtr";
+
+struct CommandLine {
+  std::string listBaseName;  // at most 8 characters, no extension
+  bool hangUpSuppressed = false;
+};
+
+// Reads a command tail (the text typed after the program's name). Any text is
+// accepted; an unusable list name gives the default list.
+CommandLine ParseCommandLine(std::string_view tail);
+
+// True when name can serve as a list's base name: it holds none of the
+// characters refused in a list name (it becomes part of shell command lines).
+bool IsUsableListName(std::string_view name);
+
+// The program's arguments joined by single blanks, as one command tail.
+std::string JoinArguments(int argc, const char* const* argv);
+
+}  // namespace vox

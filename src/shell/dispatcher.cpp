@@ -1,0 +1,119 @@
+#include "shell/dispatcher.h"
+
+#include <cstdint>
+#include <new>
+#include <system_error>
+
+#include "settings/configure_dialog.h"
+#include "settings/macro_editor.h"
+#include "shell/failure.h"
+#include "shell/main_screen.h"
+#include "shell/options_menu.h"
+#include "shell/problem_screens.h"
+#include "shell/quick_return.h"
+#include "shell/restart_path.h"
+#include "shell/shutdown.h"
+#include "shell/start_up.h"
+
+namespace vox {
+namespace {
+
+// A recovery point that fails again at once, time after time, would keep the
+// program turning without the user seeing anything: after this many failures
+// in a row with no route completed the missing-files screen ends the run.
+constexpr int kFailuresInARowLimit = 100;
+
+// Counts the handlers running now and where the dispatcher's frame lies.
+class DepthGuard {
+ public:
+  explicit DepthGuard(DispatchStats& stats) : stats_(stats) {
+    ++stats_.passes;
+    if (++stats_.depth > stats_.maxDepth) stats_.maxDepth = stats_.depth;
+    auto frame = reinterpret_cast<uintptr_t>(this);
+    if (stats_.lowestFrame == 0 || frame < stats_.lowestFrame) stats_.lowestFrame = frame;
+    if (frame > stats_.highestFrame) stats_.highestFrame = frame;
+  }
+  ~DepthGuard() { --stats_.depth; }
+  DepthGuard(const DepthGuard&) = delete;
+  DepthGuard& operator=(const DepthGuard&) = delete;
+
+ private:
+  DispatchStats& stats_;
+};
+
+}  // namespace
+
+Route RouteForTrap(Trap trap) {
+  switch (trap) {
+    case Trap::NotEnoughMemoryScreen: return Route::NotEnoughMemoryScreen;
+    case Trap::MissingFilesScreen: return Route::MissingFilesScreen;
+    case Trap::DiskFullScreen: return Route::DiskFullScreen;
+    case Trap::ConfigureDialog: return Route::ConfigureDialog;
+    case Trap::SampleList: return Route::SampleList;
+    case Trap::MainScreen: return Route::MainScreenFull;
+    case Trap::RestartPath: return Route::RestartPath;
+    case Trap::ModemPortMessage: return Route::ModemPortMessage;
+    // The call progress, the make-list recovery and the creation of a new
+    // call log resume inside commands still to come; until then the restart
+    // path brings the program back to a known state.
+    case Trap::CallProgress: return Route::RestartPath;
+    case Trap::ListCreation: return Route::RestartPath;
+    case Trap::LogCreation: return Route::RestartPath;
+  }
+  return Route::MissingFilesScreen;
+}
+
+Route Dispatch(Program& program, Route route) {
+  DepthGuard guard(program.dispatch);
+  ScreenKit& kit = program.kit;
+  switch (route) {
+    case Route::StartUp: return StartUp(program);
+    case Route::RestartPath: return RestartPath(program);
+    case Route::ListReload: return ListReload(program);
+    case Route::QuickReturn: return QuickReturn(program);
+    case Route::MainScreenFull: return ShowMainScreenFull(program);
+    case Route::MainScreenReentry: return RunMainScreen(program);
+    case Route::SampleList: return UseSampleList(program);
+    case Route::ConfigureDialog:
+      return ConfigureDialog(kit, program.settings, program.dir, program.traps);
+    case Route::OptionsMenu: return OptionsMenu(program);
+    case Route::MacroEditor: return MacroEditor(kit, program.settings, program.dir, program.traps);
+    // The call attempt and the modem's error line are still to come: the
+    // dial queue has already chosen the entry, and the main screen comes back.
+    case Route::CallAttempt: return Route::QuickReturn;
+    case Route::ModemPortMessage: return Route::RestartPath;
+    case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
+    case Route::MissingFilesScreen: return ShowProblemScreen(program, Problem::MissingFiles);
+    case Route::DiskFullScreen: return ShowProblemScreen(program, Problem::DiskFull);
+    case Route::Shutdown: return Shutdown(program);
+    case Route::Exit: return Route::Exit;
+  }
+  return Route::Exit;
+}
+
+void RunProgram(Program& program, Route first) {
+  Route route = first;
+  int failuresInARow = 0;
+  while (route != Route::Exit) {
+    bool failed = false;
+    try {
+      route = Dispatch(program, route);
+    } catch (const RouteJump& jump) {
+      route = jump.route;
+    } catch (const RuntimeFailure&) {
+      failed = true;
+    } catch (const std::bad_alloc&) {
+      failed = true;
+    } catch (const std::system_error&) {  // file system and stream failures
+      failed = true;
+    }
+    if (!failed) {
+      failuresInARow = 0;
+      continue;
+    }
+    route = ++failuresInARow > kFailuresInARowLimit ? Route::MissingFilesScreen
+                                                    : RouteForTrap(program.traps.Active());
+  }
+}
+
+}  // namespace vox

@@ -1,0 +1,21 @@
+#pragma once
+// The one loop that runs the program: every route's handler runs to its end
+// and hands back the next route; a failure resumes at the active trap's
+// recovery point. Nothing nests, so a run of any length keeps a bounded stack.
+
+#include "shell/error_trap.h"
+#include "shell/program.h"
+#include "shell/route.h"
+
+namespace vox {
+
+// Runs routes from first until Route::Exit.
+void RunProgram(Program& program, Route first);
+
+// Runs the handler of one route and returns the next route.
+Route Dispatch(Program& program, Route route);
+
+// Where a failure under trap resumes.
+Route RouteForTrap(Trap trap);
+
+}  // namespace vox

@@ -1,0 +1,128 @@
+#include "shell/main_screen.h"
+
+#include <string>
+#include <vector>
+
+#include "shell/dial_option_toggle.h"
+#include "shell/dial_queue.h"
+#include "shell/narrow_search.h"
+#include "shell/option_box.h"
+
+namespace vox {
+namespace {
+
+// The divider under the list window's title, with the two further keys.
+constexpr const char* kDividerText = "\xB5 F5=narrow search      TAB=toggle \xC6";
+
+void DrawListWindow(Program& program) {
+  ScreenKit& kit = program.kit;
+  kit.DropWindow(2);
+  kit.OpenWindow(2, "@ENTER=dial  F1=options  ESC=done", 9, 2, 40, 14, 31, 112);
+  kit.OpenInfoLine(25, 1, 80, 31);
+  kit.PrintInWindow(" Total entries:" + NumberText(program.list.count()) + " ", 11, 100);
+  kit.screen().PutText(11, 4, kDividerText, 15 + 16 * 1);
+  kit.HideCursor();
+}
+
+std::vector<std::string> Names(const PhoneList& list) {
+  std::vector<std::string> names;
+  for (const PhoneEntry& entry : list.entries) names.push_back(entry.name);
+  return names;
+}
+
+// What the status line shows for each entry: its note line or its number.
+std::vector<std::string> StatusTexts(const PhoneList& list, int tabView) {
+  std::vector<std::string> texts;
+  for (const PhoneEntry& entry : list.entries)
+    texts.push_back(tabView == 0 ? NoteLine(entry) : entry.number);
+  return texts;
+}
+
+// Marks belong to entry positions: once the count has changed they no longer
+// say which entries the user marked.
+void DropStaleMarks(Program& program) {
+  std::string& marks = program.state.marks;
+  if (!marks.empty() && static_cast<int>(marks.size()) != program.list.count()) marks.clear();
+}
+
+int RunList(Program& program) {
+  ScreenKit& kit = program.kit;
+  MainScreenState& main = program.main;
+  std::string mode = "M";  // marking allowed; holds the new marks on return
+  main.pick.current = main.highlighted;
+  int key = kit.RunPickList(Names(program.list), StatusTexts(program.list, main.tabView), mode,
+                            main.pick, keycode::kShiftTab, true);
+  program.state.marks = mode;
+  main.highlighted = main.pick.current;
+  main.selectionIndex = main.highlighted;
+  main.entryToEdit = main.highlighted;
+  return key;
+}
+
+void ClearSearchRows(ScreenKit& kit) {
+  kit.SetWindowColour(31);
+  const std::string blanks(36, ' ');
+  kit.PrintInWindow(blanks, 9, 2);
+  kit.PrintInWindow(blanks, 10, 2);
+}
+
+}  // namespace
+
+void DrawVersionBox(ScreenKit& kit) {
+  kit.DropWindow(1);
+  kit.OpenWindow(1, "", 17, 49, 29, 6, 78, 10);
+  kit.SetWindowColour(79);
+  kit.PrintInWindow("Version 3.00", 1, 100);
+}
+
+Route ShowMainScreenFull(Program& program) {
+  DrawVersionBox(program.kit);
+  program.kit.PlaceMouse(13, 41);
+  program.main.tryCounter = 1;
+  program.traps.Set(Trap::MainScreen);
+  return Route::MainScreenReentry;
+}
+
+Route RunMainScreen(Program& program) {
+  ScreenKit& kit = program.kit;
+  MainScreenState& main = program.main;
+  DrawListWindow(program);
+  if (main.highlighted < 1 || main.highlighted > program.list.count()) main.highlighted = 1;
+  for (;;) {
+    DrawOptionBox(kit, program.settings.options);
+    kit.SelectWindow(2);
+    DropStaleMarks(program);
+    kit.SetPickKeys("ER15890MCT", program.state.marks, 0, 0);
+    kit.FlushKeys();
+    kit.HideCursor();
+    if (program.list.count() <= 0) return Route::SampleList;
+    switch (RunList(program)) {
+      case keycode::kEnter:
+        DialQueue(program.state, main);
+        return Route::CallAttempt;
+      case keycode::kTab:
+        main.tabView = 1 - main.tabView;
+        break;
+      case keycode::kEsc:
+        return Route::Shutdown;
+      case 5:
+        NarrowSearch(program);
+        program.state.cancelFlag = false;
+        ClearSearchRows(kit);
+        break;
+      case 8:
+        ToggleDialOption(program, DialOption::KeypadTones);
+        break;
+      case 9:
+        ToggleDialOption(program, DialOption::CreditCard);
+        break;
+      case 10:
+        ToggleDialOption(program, DialOption::DialPrefix);
+        break;
+      default:  // F1, Shift-Tab and any other key
+        return Route::OptionsMenu;
+    }
+  }
+}
+
+}  // namespace vox

@@ -1,0 +1,22 @@
+#pragma once
+// The main list screen: the list window with its status line, the option box
+// and the version box, and the loop that acts on the list's exit keys.
+
+#include "screen/screen_kit.h"
+#include "shell/program.h"
+#include "shell/route.h"
+
+namespace vox {
+
+// Window 1: "Version 3.00" on red, right of the list.
+void DrawVersionBox(ScreenKit& kit);
+
+// The full entry: version box, try counter 1, the main screen's own error
+// trap; then the re-entry.
+Route ShowMainScreenFull(Program& program);
+
+// The re-entry: draws the list window and runs the list until a key leads to
+// another route (a call, the options menu, shutdown, the sample list).
+Route RunMainScreen(Program& program);
+
+}  // namespace vox

@@ -1,0 +1,48 @@
+#include "shell/narrow_search.h"
+
+namespace vox {
+namespace {
+
+std::string LowerCased(std::string text) {
+  for (char& c : text)
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  return text;
+}
+
+}  // namespace
+
+int FindByPrefix(const PhoneList& list, const std::string& key) {
+  std::string wanted = LowerCased(key);
+  for (int i = 0; i < list.count(); ++i) {
+    const std::string& name = list.entries[i].name;
+    if (name.size() >= wanted.size() && LowerCased(name.substr(0, wanted.size())) == wanted)
+      return i + 1;
+  }
+  return 0;
+}
+
+void NarrowSearch(Program& program) {
+  ScreenKit& kit = program.kit;
+  program.state.cancelFlag = false;
+  kit.SetInputKeys("", "");
+  kit.SetWindowColour(79);
+  kit.SetInputStyle(1, 1, 0, 0, 1);  // cursor after the old text, typing adds to it
+  kit.PrintInWindow("  Type the letters to search for:   ", 9, 2);
+  std::string& text = program.main.lastSearch;
+  kit.InputLine("", "A", 21, 4, 36, 79, 79, text);  // Enter or Esc: the text counts either way
+  kit.CloseInputLine(0);
+  if (text.empty()) {
+    program.state.cancelFlag = true;
+    return;
+  }
+  kit.SetWindowColour(31);
+  int found = FindByPrefix(program.list, text);
+  if (found == 0) {
+    program.state.cancelFlag = true;
+    kit.Beep();
+    return;
+  }
+  program.main.highlighted = found;
+}
+
+}  // namespace vox

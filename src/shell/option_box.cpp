@@ -1,0 +1,31 @@
+#include "shell/option_box.h"
+
+#include <array>
+#include <string_view>
+
+namespace vox {
+
+void DrawOptionBox(ScreenKit& kit, const DialOptions& options) {
+  kit.DropWindow(3);
+  kit.OpenWindow(3, "", 9, 49, 29, 7, 31, 11);
+  kit.DrawDivider(2, 2);
+  kit.SetWindowColour(30);
+  kit.PrintInWindow("Option         Use?   Key", 1, 2);
+  kit.SetWindowColour(31);
+  struct Line {
+    std::string_view text;
+    int value;
+  };
+  const std::array<Line, 3> lines = {{{"Keypad tones:   No    F8 ", options.keypadTones},
+                                      {"Credit card:    No    F9 ", options.cardCall},
+                                      {"Dial prefix:    No    F10", options.prefixCall}}};
+  int row = 3;
+  for (const Line& line : lines) {
+    kit.PrintInWindow(line.text, row, 2);
+    if (line.value == 1) kit.PrintInWindow("Yes", row, 17);
+    ++row;
+  }
+  kit.DropWindow(3);
+}
+
+}  // namespace vox

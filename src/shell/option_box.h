@@ -1,0 +1,12 @@
+#pragma once
+// The box that shows the three dial options and their keys. It is drawn in
+// window 3 and the slot is released, so it stays on screen as background.
+
+#include "screen/screen_kit.h"
+#include "shell/dial_options.h"
+
+namespace vox {
+
+void DrawOptionBox(ScreenKit& kit, const DialOptions& options);
+
+}  // namespace vox

@@ -1,0 +1,85 @@
+#pragma once
+// Everything that outlives a command, in explicit records. Commands never keep
+// state on the call stack between them: they read and change this, then hand
+// the next route back to the dispatcher.
+
+#include <array>
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <utility>
+
+#include "dialing/modem_link.h"
+#include "phonelist/phone_list.h"
+#include "platform/devices.h"
+#include "screen/screen_kit.h"
+#include "settings/settings.h"
+#include "shell/command_line.h"
+#include "shell/error_trap.h"
+
+namespace vox {
+
+inline constexpr int kBannerCellCount = 480;
+
+// Program state that lives for the whole run.
+struct ProgramState {
+  std::string listBaseName = kDefaultListName;  // at most 8 characters
+  bool hangUpSuppressed = false;                // "/H": no hang-up command before dialing
+  int entryLimit = 0;                           // set to kEntryLimit at start-up
+  bool mousePresent = false;
+  std::array<uint8_t, 2 * kBannerCellCount> bannerCells{};  // (character, attribute) pairs
+  bool cancelFlag = false;  // a command or a wait was cancelled by the user
+  std::string marks;        // MarkString: kMarkChar per marked entry, "" when none
+};
+
+// The main screen's state; all of it survives every command and every pass
+// through the restart path.
+struct MainScreenState {
+  int highlighted = 0;       // the bar's entry, 1..count
+  PickPosition pick;         // bar row and sideways offset handed back to the pick list
+  int tabView = 0;           // status line: 0 the note line, 1 the number
+  int servedMark = 0;        // the marked entry whose call is under way, 0 = none
+  std::string lastSearch;    // what was typed at the last F5 search
+  int selectionIndex = 0;    // the entry chosen when the list returned
+  int entryBeingCalled = 0;  // the entry the call log raises the count of
+  int entryToEdit = 0;       // the edit command writes back to this position
+  double tryCounter = 0;     // the redial "Try #" number
+};
+
+// Flags of the call in progress that the restart and quick return clear.
+struct CallFlags {
+  std::string modemResponse;  // what the modem has answered so far
+  bool callStarted = false;
+  bool notesStarted = false;
+};
+
+// How deep the dispatcher runs, so a test can prove the stack stays bounded.
+struct DispatchStats {
+  int depth = 0;                 // handlers running now
+  int maxDepth = 0;              // deepest nesting ever seen
+  long long passes = 0;          // routes dispatched
+  uintptr_t lowestFrame = 0;     // address range of the dispatcher's own frame
+  uintptr_t highestFrame = 0;
+};
+
+struct Program {
+  Program(ScreenKit& screenKit, std::filesystem::path workingDir, std::string tail = "")
+      : kit(screenKit), devices(screenKit.devices()), dir(std::move(workingDir)),
+        commandTail(std::move(tail)) {}
+
+  ScreenKit& kit;
+  Devices& devices;
+  std::filesystem::path dir;  // where the settings, list and log files live
+  std::string commandTail;    // the command line as typed after the program name
+  ModemConnector* modem = nullptr;
+
+  ProgramState state;
+  MainScreenState main;
+  CallFlags call;
+  Settings settings;
+  PhoneList list;
+  ErrorTraps traps;
+  DispatchStats dispatch;
+};
+
+}  // namespace vox

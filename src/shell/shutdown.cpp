@@ -1,0 +1,16 @@
+#include "shell/shutdown.h"
+
+namespace vox {
+
+Route Shutdown(Program& program) {
+  ScreenKit& kit = program.kit;
+  kit.DropWindow(1);
+  kit.HideMouse();
+  kit.screen().Clear(7);  // grey on black
+  // Files are closed by the operations that opened them.
+  kit.screen().SetCursor(22, 1);
+  kit.screen().ShowCursor(true);
+  return Route::Exit;
+}
+
+}  // namespace vox

@@ -1,0 +1,29 @@
+#include "shell/start_up.h"
+
+#include "shell/banner.h"
+#include "shell/command_line.h"
+
+namespace vox {
+
+Route StartUp(Program& program) {
+  ProgramState& state = program.state;
+  ScreenKit& kit = program.kit;
+
+  CommandLine commandLine = ParseCommandLine(program.commandTail);
+  state.listBaseName = commandLine.listBaseName;
+  state.hangUpSuppressed = commandLine.hangUpSuppressed;
+
+  kit.StartScreenKit(1, 1, 7, 0, 15);
+  kit.SetInputStyle(1, 1, 1, 1, 1);
+  state.marks.clear();
+  program.traps.Set(Trap::NotEnoughMemoryScreen);
+  kit.screen().Clear(15);  // white on black
+  state.mousePresent = kit.MouseStart(1);
+  kit.HideMouse();
+  state.bannerCells = BannerTable();
+  program.traps.Set(Trap::MissingFilesScreen);
+  state.entryLimit = kEntryLimit;
+  return Route::RestartPath;
+}
+
+}  // namespace vox

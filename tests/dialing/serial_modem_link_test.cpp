@@ -1,0 +1,120 @@
+#include <gtest/gtest.h>
+#include <poll.h>
+#include <pty.h>
+#include <unistd.h>
+
+#include <map>
+#include <string>
+
+#include "dialing/serial_modem_link.h"
+#include "shell/failure.h"
+#include "support/temp_dir.h"
+
+namespace vox {
+namespace {
+
+EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
+  return [variables](const std::string& name) -> std::optional<std::string> {
+    auto it = variables.find(name);
+    if (it == variables.end()) return std::nullopt;
+    return it->second;
+  };
+}
+
+TEST(SerialDeviceForTest, PortNumberNamesTheVariableOrTheStandardDevice) {
+  const std::map<std::string, std::string> env = {{"VOXTREL_COM1", "/dev/ttyACM0"},
+                                                  {"VOXTREL_COM4", ""}};
+  const struct {
+    const char* port;
+    const char* device;
+  } cases[] = {
+      {"1", "/dev/ttyACM0"}, {"2", "/dev/ttyS1"}, {" 2", "/dev/ttyS1"},
+      {"3", "/dev/ttyS2"},   {"4", "/dev/ttyS3"},  // an empty variable names nothing
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.port);
+    EXPECT_EQ(SerialDeviceFor(c.port, FakeEnvironment(env)), c.device);
+  }
+  EXPECT_EQ(SerialDeviceFor("1", FakeEnvironment({})), "/dev/ttyS0");
+  for (const char* bad : {"0", "", "COM1", "-1", "1.5"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(SerialDeviceFor(bad, FakeEnvironment(env)), RuntimeFailure);
+  }
+}
+
+TEST(SerialSpeedForTest, OnlyTheListedSpeedsAreAccepted) {
+  for (const char* good : {"75", "110", "150", "300", "600", "1200", "1800", "2400", "4800",
+                           "9600", " 2400", "9600.0", "2400 baud"}) {
+    SCOPED_TRACE(good);
+    EXPECT_NO_THROW(SerialSpeedFor(good));
+  }
+  EXPECT_EQ(SerialSpeedFor("1200"), 1200);
+  for (const char* bad : {"19200", "2401", "0", "", "fast", "300.5", "-300", "1e99"}) {
+    SCOPED_TRACE(bad);
+    EXPECT_THROW(SerialSpeedFor(bad), RuntimeFailure);
+  }
+}
+
+class SerialConnectorTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char name[128];
+    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
+    device = name;
+  }
+  void TearDown() override {
+    ::close(master);
+    ::close(slave);
+  }
+  SerialModemConnector Connector(std::map<std::string, std::string> env) {
+    return SerialModemConnector(FakeEnvironment(std::move(env)), dir.path().string());
+  }
+
+  test::TempDir dir;
+  int master = -1;
+  int slave = -1;
+  std::string device;
+};
+
+TEST_F(SerialConnectorTest, OpensTheDeviceOfTheVariableAsAModemLink) {
+  auto link = Connector({{"VOXTREL_COM2", device}}).OpenModemLink("2", "9600");
+  ASSERT_GE(link->WaitFd(), 0);
+  link->WriteModemLine("ATZ");
+  pollfd p{master, POLLIN, 0};
+  ASSERT_EQ(::poll(&p, 1, 2000), 1);
+  char buffer[16];
+  EXPECT_EQ(std::string(buffer, static_cast<size_t>(::read(master, buffer, sizeof buffer))), "ATZ\r");
+
+  ASSERT_EQ(::write(master, "OK\r\n", 4), 4);
+  pollfd q{link->WaitFd(), POLLIN, 0};
+  ASSERT_EQ(::poll(&q, 1, 2000), 1);
+  EXPECT_EQ(link->ModemWaiting(), 4);
+  EXPECT_EQ(link->ReadModem(), "OK\r\n");
+}
+
+TEST_F(SerialConnectorTest, EveryOpenFailureIsARuntimeFailure) {
+  auto connector = Connector({{"VOXTREL_COM1", device}, {"VOXTREL_COM2", "/dev/no-such-tty"}});
+  EXPECT_THROW(connector.OpenModemLink("1", "14400"), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink("2", "2400"), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink("x", "2400"), RuntimeFailure);
+  // Locked by another program: the failure names the holder.
+  char held[16];
+  std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(::getppid()));
+  dir.Write(LockNameFor(device), held);
+  try {
+    connector.OpenModemLink("1", "2400");
+    FAIL() << "opened a locked port";
+  } catch (const RuntimeFailure& e) {
+    EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
+  }
+}
+
+TEST_F(SerialConnectorTest, ClosingTheLinkReleasesThePort) {
+  auto connector = Connector({{"VOXTREL_COM1", device}});
+  connector.OpenModemLink("1", "2400").reset();
+  EXPECT_TRUE(dir.Names().empty());
+  EXPECT_NO_THROW(connector.OpenModemLink("1", "2400"));
+}
+
+}  // namespace
+}  // namespace vox

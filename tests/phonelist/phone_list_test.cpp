@@ -1,0 +1,223 @@
+#include "phonelist/phone_list.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/failure.h"
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+namespace vox {
+namespace {
+
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// One record as the file holds it.
+std::string Record(const std::string& name, const std::string& count, const std::string& note,
+                   const std::string& number) {
+  return Padded(name, 36) + count + "\r\n" + Padded(note, 60) + "\r\n" + Padded(number, 60) +
+         "\r\n";
+}
+
+std::string Records(int n) {
+  std::string bytes;
+  for (int i = 1; i <= n; ++i) {
+    bytes += Record("Name " + std::to_string(i), " " + std::to_string(i), "note",
+                    std::to_string(i));
+  }
+  return bytes;
+}
+
+class PhoneListFile : public ::testing::Test {
+ protected:
+  PhoneList Read(const std::string& bytes, const std::string& fileName = "vxtr.lst") {
+    dir.Write(fileName, bytes);
+    PhoneList list;
+    ReadPhoneList(list, dir.path(), traps);
+    return list;
+  }
+  test::TempDir dir;
+  ErrorTraps traps;
+};
+
+TEST_F(PhoneListFile, ReadsRecordsFieldByField) {
+  PhoneList list = Read(Record("Ann Example", " 12", "Office, 2nd floor", "9W555~1234") +
+                        "Bob\r\nshort note\r\n555-0199   \r\n");
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.entries[0].name, "Ann Example");
+  EXPECT_EQ(list.entries[0].calls, 12);
+  EXPECT_EQ(list.entries[0].note, Padded("Office, 2nd floor", 60));
+  EXPECT_EQ(list.entries[0].number, "9W555~1234");
+  EXPECT_EQ(list.entries[1].name, "Bob");
+  EXPECT_EQ(list.entries[1].calls, 0) << "a name line shorter than 37 columns has no count";
+  EXPECT_EQ(list.entries[1].note, Padded("short note", 60));
+  EXPECT_EQ(list.entries[1].number, "555-0199");
+  EXPECT_EQ(traps.Active(), Trap::NotEnoughMemoryScreen);
+}
+
+TEST_F(PhoneListFile, CountColumn) {
+  struct Case {
+    std::string count;  // from column 37 on
+    int16_t calls;
+  };
+  const Case cases[] = {
+      {"", 0},         {" 7", 7},           {"-3", -3},       {" 32767", 32767},
+      {" 32768", 32767}, {" 999999999999", 32767}, {" 2.6", 3}, {" 2.4", 2},
+      {"   5 calls", 5}, {" x", 0},          {"-40000", -32768}, {"9", 9},
+  };
+  for (const auto& c : cases) {
+    PhoneList list = Read(Record("Name", c.count, "", "1"));
+    ASSERT_EQ(list.count(), 1) << c.count;
+    EXPECT_EQ(list.entries[0].calls, c.calls) << c.count;
+  }
+}
+
+TEST_F(PhoneListFile, LongFieldsAreCutAsRead) {
+  const std::string longName(40, 'N');
+  const std::string longNote(70, 'o');
+  const std::string longNumber(65, '5');
+  PhoneList list = Read(longName + "\r\n" + longNote + "\r\n" + longNumber + "\r\n");
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.entries[0].name, std::string(36, 'N'));
+  EXPECT_EQ(list.entries[0].calls, 0) << "the name's own letters past column 37 are no number";
+  EXPECT_EQ(list.entries[0].note, std::string(60, 'o'));
+  EXPECT_EQ(list.entries[0].number, longNumber) << "kept whole in memory";
+  WritePhoneList(list, dir.path());
+  EXPECT_EQ(dir.Read("vxtr.lst"), Record(std::string(36, 'N'), " 0", longNote.substr(0, 60),
+                                         longNumber.substr(0, 60)));
+}
+
+TEST_F(PhoneListFile, StopsAfter300Records) {
+  PhoneList list = Read(Records(302));
+  ASSERT_EQ(list.count(), 300);
+  EXPECT_EQ(list.entries[299].name, "Name 300");
+  WritePhoneList(list, dir.path());
+  EXPECT_EQ(dir.Read("vxtr.lst"), Records(300));
+}
+
+TEST_F(PhoneListFile, EmptyFileGivesNoEntries) {
+  PhoneList list = Read("");
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(traps.Active(), Trap::MissingFilesScreen) << "no first record was completed";
+}
+
+TEST_F(PhoneListFile, MissingFileGivesTheSampleAndWritesNothing) {
+  PhoneList list;
+  list.baseName = "friends";
+  ReadPhoneList(list, dir.path(), traps);
+  ASSERT_EQ(list.count(), 1);
+  EXPECT_EQ(list.entries[0].calls, 0);
+  EXPECT_EQ(traps.Active(), Trap::SampleList);
+  EXPECT_TRUE(dir.Names().empty());
+}
+
+TEST_F(PhoneListFile, RecordCutShortGoesToTheTrapOfItsRecord) {
+  struct Case {
+    std::string bytes;
+    Trap trap;
+  };
+  const std::string one = Records(1);
+  const Case cases[] = {
+      {"Name\r\n", Trap::MissingFilesScreen},
+      {"Name\r\nnote\r\n", Trap::MissingFilesScreen},
+      {"\r\n", Trap::MissingFilesScreen},
+      {one + "Next\r\n", Trap::NotEnoughMemoryScreen},
+      {one + "Next\r\nnote", Trap::NotEnoughMemoryScreen},
+      {Records(5) + "\r\n", Trap::NotEnoughMemoryScreen},  // a line left over
+  };
+  for (const auto& c : cases) {
+    traps.Set(Trap::MainScreen);
+    EXPECT_THROW(Read(c.bytes), RuntimeFailure) << c.bytes;
+    EXPECT_EQ(traps.Active(), c.trap) << c.bytes;
+  }
+}
+
+TEST_F(PhoneListFile, LinuxLineEndsAndAMissingLastEndRead) {
+  PhoneList list = Read("Ann\n\nnumber\nBob                                  4\nnote\r\n1");
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.entries[0].number, "number");
+  EXPECT_EQ(list.entries[1].calls, 4);
+  EXPECT_EQ(list.entries[1].number, "1");
+}
+
+TEST_F(PhoneListFile, DosFileWritesBackByteForByte) {
+  const std::string dosFile = Record("M\x81ller, J\x81rgen", " 3", "Caf\x82 \xB3 Stra\xE1" "e 5", "0-555 1234") +
+                              Record("Zed", " 32767", "", "~~5");
+  dir.Write("FRIENDS.LST", dosFile);
+  PhoneList list;
+  list.baseName = "friends";
+  ReadPhoneList(list, dir.path(), traps);
+  ASSERT_EQ(list.count(), 2);
+  WritePhoneList(list, dir.path());
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FRIENDS.LST"}) << "the existing file is reused";
+  EXPECT_EQ(dir.Read("FRIENDS.LST"), dosFile);
+}
+
+TEST_F(PhoneListFile, WriteThenReadGivesTheSameList) {
+  PhoneList list;
+  list.baseName = "FRIENDS";
+  list.entries = {
+      {"Trailing   ", Padded("a note", 60), "555 1234   ", 0},
+      {"", std::string(60, ' '), "", 32767},
+      {"Neg", Padded("x", 60), "1", -5},
+  };
+  WritePhoneList(list, dir.path());
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"FRIENDS.lst"}) << "a new file as named";
+  EXPECT_EQ(dir.Read("FRIENDS.lst").substr(0, 40), Padded("Trailing", 36) + " 0\r\n");
+  PhoneList back;
+  back.baseName = "friends";
+  ReadPhoneList(back, dir.path(), traps);
+  ASSERT_EQ(back.count(), 3);
+  const char* names[] = {"Trailing", "", "Neg"};
+  const char* numbers[] = {"555 1234", "", "1"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(back.entries[i].name, names[i]);
+    EXPECT_EQ(back.entries[i].note, list.entries[i].note);
+    EXPECT_EQ(back.entries[i].number, numbers[i]);
+    EXPECT_EQ(back.entries[i].calls, list.entries[i].calls);
+  }
+}
+
+TEST_F(PhoneListFile, FailedWriteKeepsTheOldFile) {
+  const std::string old = Records(3);
+  PhoneList list = Read(old);
+  list.entries.assign(kEntryLimit, list.entries[0]);
+  auto result = test::RunWithFileSizeLimit<RuntimeFailure>(1000, [&] { WritePhoneList(list, dir.path()); });
+  EXPECT_EQ(result, test::ChildResult::Threw);
+  EXPECT_EQ(dir.Read("vxtr.lst"), old);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.lst"});
+}
+
+TEST(PhoneListTexts, NumberTextAndNoteLine) {
+  EXPECT_EQ(NumberText(0), " 0");
+  EXPECT_EQ(NumberText(32767), " 32767");
+  EXPECT_EQ(NumberText(-12), "-12");
+  PhoneEntry entry{"Ann", "short", "1", 5};
+  EXPECT_EQ(NoteLine(entry), Padded("short", 60) + " \xB3 Calls: 5");
+  entry.note = std::string(70, 'n');
+  entry.calls = 32767;
+  EXPECT_EQ(NoteLine(entry), std::string(60, 'n') + " \xB3 Calls: 32767");
+}
+
+TEST(PhoneListTexts, SampleList) {
+  PhoneList list;
+  list.baseName = "FRIENDS";
+  list.entries.resize(4);
+  MakeSampleList(list);
+  ASSERT_EQ(list.count(), 1);
+  const PhoneEntry& sample = list.entries[0];
+  EXPECT_FALSE(sample.name.empty());
+  EXPECT_LE(sample.name.size(), 36u);
+  EXPECT_NE(sample.name.back(), ' ');
+  EXPECT_EQ(sample.note.size(), 60u);
+  EXPECT_FALSE(sample.number.empty());
+  EXPECT_EQ(sample.calls, 0);
+  EXPECT_EQ(list.baseName, "FRIENDS");
+}
+
+}  // namespace
+}  // namespace vox

@@ -1,0 +1,76 @@
+#pragma once
+// A child process on a pseudo-terminal, and a terminal emulator (libvterm)
+// fed with everything the child writes, so a test can read back what a real
+// terminal would show. The child reports to the test through a pipe, one
+// line per report.
+
+#include <sys/types.h>
+#include <vterm.h>
+
+#include <functional>
+#include <map>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace vox::test {
+
+class PtyTerminal {
+ public:
+  // The child's work; returns its exit code. reportFd takes its reports.
+  using Body = std::function<int(int reportFd)>;
+  struct Ending {
+    bool exited = false;  // false: killed by a signal
+    int code = 0;         // exit code or signal number
+  };
+
+  PtyTerminal(int rows = 25, int cols = 80);
+  ~PtyTerminal();
+  PtyTerminal(const PtyTerminal&) = delete;
+  PtyTerminal& operator=(const PtyTerminal&) = delete;
+
+  // env: variables to set in the child; an empty value unsets one.
+  void Start(const std::map<std::string, std::string>& env, const Body& body);
+
+  // Feeds the child's output to the emulator until done() or the timeout.
+  bool PumpUntil(const std::function<bool()>& done, int timeoutMs = 5000);
+  void PumpFor(int ms);
+  // The next report line (without newline), pumping output meanwhile.
+  std::optional<std::string> NextReport(int timeoutMs = 5000);
+
+  void Send(std::string_view bytes);
+  void Resize(int rows, int cols);
+  void Signal(int sig);
+  std::optional<Ending> WaitForEnd(int timeoutMs = 5000);
+
+  // The terminal's line modes as "stty -g" prints them.
+  std::string Modes() const;
+  // CPU time the child has used, in clock ticks.
+  long CpuTicks() const;
+
+  VTermScreenCell CellAt(int row, int col) const;  // 1-based
+  std::string TextAt(int row, int col, int length) const;  // UTF-8
+  bool AltScreen() const { return altScreen_; }
+  bool CursorVisible() const { return cursorVisible_; }
+
+ private:
+  static int OnTermProp(VTermProp prop, VTermValue* value, void* self);
+  void RunChild(const std::map<std::string, std::string>& env, const Body& body);
+  bool PumpOnce(int timeoutMs);
+
+  int master_ = -1;
+  int slave_ = -1;  // kept open so the modes outlive the child
+  std::string slaveName_;
+  int reportRead_ = -1;
+  int reportWrite_ = -1;
+  std::string reports_;
+  pid_t pid_ = -1;
+  std::optional<Ending> ending_;
+  VTerm* vterm_ = nullptr;
+  VTermScreen* screen_ = nullptr;
+  VTermScreenCallbacks callbacks_{};
+  bool altScreen_ = false;
+  bool cursorVisible_ = true;
+};
+
+}  // namespace vox::test

@@ -1,0 +1,92 @@
+#include "platform/safe_file.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <string>
+#include <system_error>
+
+#include "support/file_size_limit.h"
+#include "support/temp_dir.h"
+
+namespace vox {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+constexpr fs::perms kShared = kOwnerOnly | fs::perms::group_read | fs::perms::others_read;
+
+fs::perms PermsOf(const fs::path& path) { return fs::status(path).permissions(); }
+
+// Tests control the umask so the expected modes are exact.
+class SafeFile : public ::testing::Test {
+ protected:
+  void SetUp() override { oldMask_ = ::umask(022); }
+  void TearDown() override { ::umask(oldMask_); }
+  test::TempDir dir;
+
+ private:
+  mode_t oldMask_ = 0;
+};
+
+TEST_F(SafeFile, CreatesAndReplacesWithTheWholeContent) {
+  WriteFileSafely(dir / "a.cnf", "first\r\n", kOwnerOnly);
+  EXPECT_EQ(dir.Read("a.cnf"), "first\r\n");
+  WriteFileSafely(dir / "a.cnf", std::string("\0\xB3second", 8), kOwnerOnly);
+  EXPECT_EQ(dir.Read("a.cnf"), std::string("\0\xB3second", 8));
+  WriteFileSafely(dir / "a.cnf", "", kOwnerOnly);
+  EXPECT_EQ(dir.Read("a.cnf"), "");
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"a.cnf"}) << "no scratch file left";
+}
+
+TEST_F(SafeFile, ModesOfNewAndReplacedFiles) {
+  dir.Write("open.cnf", "old");
+  fs::permissions(dir / "open.cnf", fs::perms::all);
+  WriteFileSafely(dir / "open.cnf", "new", kOwnerOnly);
+  EXPECT_EQ(PermsOf(dir / "open.cnf"), kOwnerOnly) << "an owner-only file stays so";
+
+  WriteFileKeepingMode(dir / "new.lst", "x", kShared);
+  EXPECT_EQ(PermsOf(dir / "new.lst"), kShared);
+
+  dir.Write("kept.lst", "old");
+  const fs::perms odd = kOwnerOnly | fs::perms::group_write | fs::perms::others_write;
+  fs::permissions(dir / "kept.lst", odd);
+  WriteFileKeepingMode(dir / "kept.lst", "new", kShared);
+  EXPECT_EQ(PermsOf(dir / "kept.lst"), odd) << "kept exactly, the umask aside";
+  EXPECT_EQ(dir.Read("kept.lst"), "new");
+}
+
+TEST_F(SafeFile, ReplacesTheTargetOfALinkAndKeepsTheLink) {
+  fs::create_directory(dir / "lists");
+  dir.Write("lists/real.lst", "old");
+  fs::create_symlink("lists/real.lst", dir / "vxtr.lst");
+  WriteFileKeepingMode(dir / "vxtr.lst", "new", kShared);
+  EXPECT_TRUE(fs::is_symlink(dir / "vxtr.lst"));
+  EXPECT_EQ(dir.Read("lists/real.lst"), "new");
+}
+
+TEST_F(SafeFile, FailedWriteLeavesTheOldFileByteForByte) {
+  const std::string old = "old content\r\nkept\r\n";
+  dir.Write("vxtr.lst", old);
+  const std::string big(64 * 1024, 'x');
+  auto result = test::RunWithFileSizeLimit<std::system_error>(
+      4096, [&] { WriteFileKeepingMode(dir / "vxtr.lst", big, kShared); });
+  EXPECT_EQ(result, test::ChildResult::Threw);
+  EXPECT_EQ(dir.Read("vxtr.lst"), old);
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.lst"}) << "scratch file removed";
+}
+
+TEST_F(SafeFile, UnwritableDirectoryThrows) {
+  EXPECT_THROW(WriteFileSafely(dir / "missing" / "a.cnf", "x", kOwnerOnly), std::system_error);
+}
+
+TEST_F(SafeFile, ReadWholeFile) {
+  dir.Write("a", std::string("one\r\n\0two", 9));
+  EXPECT_EQ(ReadWholeFile(dir / "a"), std::string("one\r\n\0two", 9));
+  EXPECT_EQ(ReadWholeFile(dir / "none"), std::nullopt);
+  EXPECT_EQ(ReadWholeFile(dir.path()), std::nullopt) << "a directory cannot be read";
+}
+
+}  // namespace
+}  // namespace vox

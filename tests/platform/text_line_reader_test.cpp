@@ -1,0 +1,63 @@
+#include "platform/text_line_reader.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/temp_dir.h"
+
+namespace vox {
+namespace {
+
+std::vector<std::string> LinesOf(const std::string& bytes) {
+  test::TempDir dir;
+  dir.Write("f", bytes);
+  auto reader = TextLineReader::Open(dir / "f");
+  EXPECT_TRUE(reader.has_value());
+  std::vector<std::string> lines;
+  std::string line;
+  while (reader && reader->ReadLine(line)) lines.push_back(line);
+  return lines;
+}
+
+TEST(TextLineReader, LineEndings) {
+  using Lines = std::vector<std::string>;
+  struct Case {
+    std::string bytes;
+    Lines lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"\r\n", {""}},
+      {"a\r\nb\r\n", {"a", "b"}},
+      {"a\nb\n", {"a", "b"}},            // edited on Linux
+      {"a\r\nb", {"a", "b"}},            // last line without an ending
+      {"a\r\n\r\nb\r\n", {"a", "", "b"}},
+      {"a\rb\r\n", {"a\rb"}},            // a lone CR stays in the line
+      {"a\r\nb\r\n\x1A", {"a", "b"}},    // DOS end-of-file mark
+      {"a\x1A" "b\r\n", {"a\x1A" "b"}},  // not at the end: an ordinary byte
+      {"\xB3\xC4\r\n", {"\xB3\xC4"}},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+}
+
+TEST(TextLineReader, LinesLongerThanOneChunk) {
+  const std::string longLine(200000, 'n');
+  EXPECT_EQ(LinesOf("a\r\n" + longLine + "\r\nz"),
+            (std::vector<std::string>{"a", longLine, "z"}));
+  std::string manyLines;
+  for (int i = 0; i < 30000; ++i) manyLines += std::to_string(i) + "\r\n";
+  auto lines = LinesOf(manyLines);
+  ASSERT_EQ(lines.size(), 30000u);
+  EXPECT_EQ(lines[12345], "12345");
+}
+
+TEST(TextLineReader, OpenRefusesMissingFilesAndDirectories) {
+  test::TempDir dir;
+  EXPECT_FALSE(TextLineReader::Open(dir / "none").has_value());
+  EXPECT_FALSE(TextLineReader::Open(dir.path()).has_value());
+}
+
+}  // namespace
+}  // namespace vox

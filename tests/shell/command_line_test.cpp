@@ -1,0 +1,69 @@
+#include "shell/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace vox {
+namespace {
+
+struct CommandLineCase {
+  const char* tail;
+  const char* listBaseName;
+  bool hangUpSuppressed;
+};
+
+TEST(CommandLine, ReadsTheListNameAndTheOption) {
+  const CommandLineCase cases[] = {
+      {"", "vxtr", false},
+      {"/h", "vxtr", true},          // upper-cased before it is read
+      {"/H", "vxtr", true},
+      {"/H2", "vxtr", false},
+      {"/HX", "vxtr", false},
+      {"/X", "vxtr", false},
+      {"LIST/H", "LIST", true},
+      {"/H LIST", "vxtr", false},    // the option runs to the end of the tail
+      {"VERYLONGNAME", "VERYLONG", false},
+      {"MY.LIST.X", "MY", false},
+      {"A>B", "vxtr", false},
+      {"FRIENDS /H", "FRIENDS", true},
+      {"FRIENDS.LST", "FRIENDS", false},
+      {"friends", "FRIENDS", false},
+      {"   FRIENDS   /H   ", "FRIENDS", true},  // blanks around are skipped
+      {"   ", "vxtr", false},
+      {"MY LIST", "vxtr", false},    // a blank inside the name
+      {"LONGNAME X", "LONGNAME", false},  // cut at 8 before the blank is seen
+      {"ABCDEFG X", "ABCDEFG", false},  // trailing blank after the cut
+      {"ABCDEF XY", "vxtr", false},  // the cut keeps a blank inside
+      {"NAME.EXT /H", "NAME", true},
+      {"NAME .EXT", "NAME", false},  // trailing blanks after the cut at "."
+      {".LST", "vxtr", false},       // nothing before the extension
+      {"A*B", "vxtr", false},
+      {"A;B", "vxtr", false},
+      {"A,B", "vxtr", false},
+      {"A+B", "vxtr", false},
+      {"C:LIST", "vxtr", false},
+      {"A$B", "vxtr", false},        // shell characters
+      {"A`B", "vxtr", false},
+      {"O'BRIEN", "vxtr", false},
+      {"A&B", "vxtr", false},
+      {"-RF", "vxtr", false},        // would read as an option to a command
+      {"A\tB", "vxtr", false},       // control characters
+      {"12345678", "12345678", false},
+      {"MY-LIST_1", "MY-LIST_", false},
+  };
+  for (const CommandLineCase& c : cases) {
+    CommandLine line = ParseCommandLine(c.tail);
+    EXPECT_EQ(line.listBaseName, c.listBaseName) << "tail \"" << c.tail << "\"";
+    EXPECT_EQ(line.hangUpSuppressed, c.hangUpSuppressed) << "tail \"" << c.tail << "\"";
+  }
+}
+
+TEST(CommandLine, JoinsTheArgumentsWithBlanks) {
+  const char* argv[] = {"voxtrel", "FRIENDS", "/H"};
+  EXPECT_EQ(JoinArguments(3, argv), "FRIENDS /H");
+  EXPECT_EQ(JoinArguments(1, argv), "");
+}
+
+}  // namespace
+}  // namespace vox

@@ -1,0 +1,67 @@
+#pragma once
+// The modem link over the in-process Hayes modem model, for tests and demos:
+// what the program writes goes straight into the model, and what the model
+// has ready is what the link reads.
+
+#include <memory>
+#include <string>
+
+#include "dialing/modem_link.h"
+#include "modem_sim/hayes_modem.h"
+
+namespace vox::sim {
+
+class SimulatedModemLink : public ModemLink {
+ public:
+  explicit SimulatedModemLink(HayesModem& modem) : modem_(modem) {}
+  // Closing the port drops DTR, on which the modem hangs up.
+  ~SimulatedModemLink() override { modem_.DropDtr(); }
+  SimulatedModemLink(const SimulatedModemLink&) = delete;
+  SimulatedModemLink& operator=(const SimulatedModemLink&) = delete;
+
+  // From now on every write fails as on a port whose modem keeps CTS low.
+  void FailWrites(bool fail) { failWrites_ = fail; }
+
+ protected:
+  void WriteBytes(std::string_view bytes) override;
+  int WaitingBytes() override { return static_cast<int>(modem_.Ready()); }
+  std::string ReadBytes() override { return modem_.Take(); }
+
+ private:
+  HayesModem& modem_;
+  bool failWrites_ = false;
+};
+
+// Opens links to one shared modem, checking the port and speed texts as the
+// real serial port does (port a whole number from 1 up; 75, 110, 150, 300,
+// 600, 1200, 1800, 2400, 4800 or 9600 bits per second).
+class SimulatedModemConnector : public ModemConnector {
+ public:
+  explicit SimulatedModemConnector(HayesModem& modem) : modem_(modem) {}
+
+  // Throws RuntimeFailure for a bad port or speed, or when told to fail.
+  std::unique_ptr<ModemLink> OpenModemLink(const std::string& portText,
+                                           const std::string& speedText) override;
+
+  // Opening fails as if the modem did not raise CTS and DSR.
+  void FailOpening(bool fail) { failOpening_ = fail; }
+  // Links opened from now on fail every write.
+  void FailWrites(bool fail) { failWrites_ = fail; }
+
+  int Opens() const { return opens_; }
+  const std::string& LastPort() const { return lastPort_; }
+  int LastSpeed() const { return lastSpeed_; }
+  // The link most recently opened (it may be closed since: do not use then).
+  SimulatedModemLink* LastLink() const { return lastLink_; }
+
+ private:
+  HayesModem& modem_;
+  bool failOpening_ = false;
+  bool failWrites_ = false;
+  int opens_ = 0;
+  std::string lastPort_;
+  int lastSpeed_ = 0;
+  SimulatedModemLink* lastLink_ = nullptr;
+};
+
+}  // namespace vox::sim
