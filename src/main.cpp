@@ -1,2 +1,50 @@
-// placeholder until the program exists
-int main() { return 1; }
+// Voxtrel: a text-mode telephone dialer. Works in the current directory.
+
+#include <exception>
+#include <iostream>
+#include <memory>
+#include <string>
+
+#include "platform/terminal_session.h"
+#include "screen/screen_kit.h"
+#include "shell/command_line.h"
+#include "shell/dispatcher.h"
+#include "shell/program.h"
+
+namespace {
+
+// A problem screen vanishes with the program's screen; its words stay on the
+// terminal, and the exit status says the run failed.
+int ReportProblem(const vox::Program& program) {
+  if (program.problemLines.empty()) return 0;
+  std::string text;
+  for (const std::string& line : program.problemLines) text += (text.empty() ? "" : " ") + line;
+  std::cerr << "voxtrel: " << text << "\n";
+  return 1;
+}
+
+int RunOnTerminal(const std::string& commandTail) {
+  std::unique_ptr<vox::TerminalSession> session;
+  try {
+    session = vox::TerminalSession::Open();
+    vox::ScreenKit kit(session->devices());
+    vox::Program program(kit, ".", commandTail);
+    vox::RunProgram(program, vox::Route::StartUp);
+    session->Present();  // the last screen: cleared, cursor at row 22
+    session->Close();
+    return ReportProblem(program);
+  } catch (const std::exception& e) {
+    if (session) session->Close();  // the terminal first, so the message is readable
+    std::cerr << "voxtrel: " << e.what() << "\n";
+  } catch (...) {
+    if (session) session->Close();
+    std::cerr << "voxtrel: stopped by an unexpected error\n";
+  }
+  return 1;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  return RunOnTerminal(vox::JoinArguments(argc, argv));
+}

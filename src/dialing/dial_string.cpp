@@ -74,7 +74,7 @@ void AwaitSecondPart(DialContext& ctx) {
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
-    if (key && !key->IsMouse()) break;  // any key; Esc does not cancel here
+    if (key && !key->IsMouse()) break;  // any key (a click is none); Esc does not cancel
     if (!key) devices.waiter.Wait(devices.clock.NextTickMs());
   }
   devices.screen.PutText(kStatusRow, 1, " Dialing...                           \xB3", kStatusAttr);
@@ -99,8 +99,7 @@ std::string RemoveIgnored(std::string text, const std::string& ignore) {
 
 int SendDialString(DialContext& ctx, const std::string& text) {
   const Settings& s = ctx.settings;
-  DialWriter out{ctx};
-  out.pending = "ATD" + s.dialMode;
+  DialWriter out{ctx, "ATD" + s.dialMode, 0};
   for (char c : text) {
     switch (c) {
       case '-':

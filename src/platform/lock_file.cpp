@@ -57,7 +57,7 @@ bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 void WriteScratch(const std::string& scratch, const std::string& content) {
   ::unlink(scratch.c_str());  // left by an earlier process with our id
   int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
-  if (fd < 0) throw LockError("cannot create a lock file in the lock directory: " + ErrorText(errno));
+  if (fd < 0) throw LockError("cannot create the lock file " + scratch + ": " + ErrorText(errno));
   // World-readable whatever the umask: other programs read the owner from it.
   bool ok = ::fchmod(fd, 0644) == 0 &&
             ::write(fd, content.data(), content.size()) == static_cast<ssize_t>(content.size());

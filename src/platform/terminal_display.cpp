@@ -10,9 +10,12 @@
 
 namespace vox {
 
+// The full sentence where it fits, a short one on very narrow terminals.
 std::string TooSmallText(int cols, int rows) {
-  return "Voxtrel needs a terminal of at least 80 x 25; this one is " + std::to_string(cols) +
-         " x " + std::to_string(rows) + ".";
+  std::string size = std::to_string(cols) + " x " + std::to_string(rows);
+  std::string full = "Voxtrel needs a terminal of at least 80 x 25; this one is " + size + ".";
+  if (static_cast<int>(full.size()) <= cols) return full;
+  return "Voxtrel needs 80 x 25, not " + size + ".";
 }
 
 TerminalDisplay::TerminalDisplay(const ColourMap& colours) : colours_(colours) { ChooseGlyphs(); }

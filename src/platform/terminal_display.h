@@ -14,7 +14,8 @@
 
 namespace vox {
 
-// The line shown instead of the screen on a terminal smaller than 80 x 25.
+// The line shown instead of the screen on a terminal smaller than 80 x 25
+// (cols x rows).
 std::string TooSmallText(int cols, int rows);
 
 class TerminalDisplay {

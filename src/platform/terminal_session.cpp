@@ -4,7 +4,6 @@
 #include <unistd.h>
 
 #include <clocale>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <stdexcept>
@@ -81,7 +80,11 @@ SCREEN* StartCurses() {
     throw std::runtime_error("Voxtrel needs a terminal: standard input or output is not one.");
   if (TerminalSignalsInstalled()) throw std::runtime_error("The terminal is already in use.");
   ChooseLocale();
-  use_env(FALSE);  // exported LINES and COLUMNS must not pin the size
+  // The size must come from the terminal itself, also after a resize. Exported
+  // LINES and COLUMNS would pin it, and use_env(FALSE) makes curses believe
+  // terminfo's fixed size instead, so the variables go.
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
   InstallTerminalSignals(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {

@@ -12,6 +12,18 @@
 
 namespace vox {
 
+namespace {
+
+// A descriptor that was closed or hung up stays "ready" for ever with
+// nothing to read; watching it on would turn every wait into a spin. Its
+// owner finds out on its next read.
+bool IsDead(short revents) {
+  if (revents & POLLNVAL) return true;
+  return (revents & (POLLHUP | POLLERR)) && !(revents & POLLIN);
+}
+
+}  // namespace
+
 TerminalWaiter::TerminalWaiter(Clock& clock, TerminalKeyboard& keyboard,
                                std::function<void()> present, std::function<void(int)> onStop)
     : clock_(clock),
@@ -44,6 +56,8 @@ bool TerminalWaiter::Sleep(std::optional<int64_t> deadlineMs, const sigset_t* sl
   if (ready < 0) return errno != EINTR || TimeoutMs(deadlineMs) == 0;
   // A terminal that hung up stays "ready" for ever; waiting on would spin.
   if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) onStop_(SIGHUP);
+  for (size_t i = 1; i < fds.size(); ++i)
+    if (IsDead(fds[i].revents)) Unwatch(fds[i].fd);
   return true;
 }
 

@@ -1,5 +1,6 @@
 // Forms: numbered fields at fixed screen places, edited one at a time.
 #include <algorithm>
+#include <stdexcept>
 
 #include "screen/exit_keys.h"
 #include "screen/screen_kit.h"
@@ -36,6 +37,7 @@ void ScreenKit::DefineForm(int form, int rows, std::string_view exitKeys, int ba
 void ScreenKit::DefineField(int form, int n, int code, int row, int col, int width,
                             uint8_t colour, uint8_t editColour, uint8_t clickColour,
                             std::string_view allowed) {
+  if (n < 1) throw std::out_of_range("form field numbers start at 1");
   Field field;
   field.code = code;
   field.row = row;
@@ -86,53 +88,72 @@ struct ScreenKit::Editing {
   int Number() const { return fields[at].first; }
   size_t Next() const { return (at + 1) % fields.size(); }
   size_t Previous() const { return (at + fields.size() - 1) % fields.size(); }
+
+  // Edits the field under the cursor until the cursor leaves it (nullopt)
+  // or an exit key ends the form (its code).
+  std::optional<int> EditCurrent(const ExitKeys& exits) {
+    const Field& current = fields[at].second;
+    LineEditor editor(ValueOf(at),
+                      kit.InputRules(current.width, WantsCapitals(current.code), current.allowed));
+    for (;;) {
+      ValueOf(at) = editor.Text();
+      DrawAt(at, clicked && !editor.Touched() ? current.clickColour : current.editColour);
+      kit.PlaceFieldCursor(current.row, current.col, current.width, editor);
+      const KeyEvent key = kit.NextKey();
+      std::optional<int> code = exits.CodeFor(key);
+      std::optional<size_t> moveTo = code ? std::nullopt : Destination(key, editor, current);
+      if (!code && !moveTo) continue;
+      ValueOf(at) = editor.Text();
+      DrawAt(at, current.colour);
+      if (moveTo) {
+        at = *moveTo;
+        clicked = key.IsMouse();
+      }
+      return code;
+    }
+  }
+
+  // Where a key takes the cursor; editing keys are applied to the field.
+  std::optional<size_t> Destination(const KeyEvent& key, LineEditor& editor, const Field& current) {
+    if (IsNext(key)) return Next();
+    if (IsPrevious(key)) return Previous();
+    if (key.IsMouse()) return FieldUnder(key);
+    const LineEditor::Outcome outcome = editor.Handle(key);
+    if (outcome == LineEditor::Outcome::Refused || outcome == LineEditor::Outcome::NotAnEditKey) {
+      kit.RefuseInput();
+      return std::nullopt;
+    }
+    const bool filled = editor.Full() && editor.Cursor() >= current.width;
+    if (outcome == LineEditor::Outcome::Changed && AdvancesWhenFull(current.code) && filled)
+      return Next();
+    return std::nullopt;
+  }
+
+  bool clicked = false;  // the cursor came into this field by a mouse click
 };
 
-// The values come back without trailing blanks, so a field holding only
-// blanks reads as empty.
+// The field being edited shows in its edit colour; after a mouse click it
+// shows in its click colour until it is edited. A field with auto-advance
+// moves on when a typed character lands in its last cell. The values come
+// back without trailing blanks, so a field holding only blanks reads as
+// empty.
 int ScreenKit::RunForm(int form, int& field, std::vector<std::string>& values) {
-  const Form& f = forms_[form];
-  const ExitKeys exits(f.exitKeys);
-  Editing edit(*this, f, values);
+  const auto found = forms_.find(form);
+  if (found == forms_.end())
+    throw std::out_of_range("form " + std::to_string(form) + " is not defined");
+  const ExitKeys exits(found->second.exitKeys);
+  Editing edit(*this, found->second, values);
   if (edit.fields.empty()) {
     for (;;)
       if (std::optional<int> code = exits.CodeFor(NextKey())) return Leave(*code);
   }
   edit.Start(field);
-  bool clicked = false;
   for (;;) {
-    const Field& current = edit.fields[edit.at].second;
-    LineEditor editor(edit.ValueOf(edit.at),
-                      InputRules(current.width, WantsCapitals(current.code), current.allowed));
-    std::optional<size_t> moveTo;
-    while (!moveTo) {
-      edit.ValueOf(edit.at) = editor.Text();
-      const bool showClick = clicked && !editor.Touched();
-      edit.DrawAt(edit.at, showClick ? current.clickColour : current.editColour);
-      PlaceFieldCursor(current.row, current.col, current.width, editor);
-      const KeyEvent key = NextKey();
-      if (std::optional<int> code = exits.CodeFor(key)) {
-        field = edit.Number();
-        for (std::string& value : values) TrimTrailingBlanks(value);
-        edit.DrawAt(edit.at, current.colour);
-        return Leave(*code);
-      }
-      if (IsNext(key)) moveTo = edit.Next();
-      else if (IsPrevious(key)) moveTo = edit.Previous();
-      else if (key.IsMouse()) moveTo = edit.FieldUnder(key);
-      else {
-        const LineEditor::Outcome outcome = editor.Handle(key);
-        if (outcome == LineEditor::Outcome::Refused || outcome == LineEditor::Outcome::NotAnEditKey)
-          RefuseInput();
-        else if (outcome == LineEditor::Outcome::Changed && AdvancesWhenFull(current.code) &&
-                 editor.Full() && editor.Cursor() >= current.width)
-          moveTo = edit.Next();
-      }
-      if (moveTo) clicked = key.IsMouse();
+    if (std::optional<int> code = edit.EditCurrent(exits)) {
+      field = edit.Number();
+      for (std::string& value : values) TrimTrailingBlanks(value);
+      return Leave(*code);
     }
-    edit.ValueOf(edit.at) = editor.Text();
-    edit.DrawAt(edit.at, current.colour);
-    edit.at = *moveTo;
   }
 }
 

@@ -14,7 +14,9 @@ struct LineRules {
   bool capitals = false;      // a..z become A..Z before the allowed check
   std::string allowed;        // "" allows every character from 32 up
   bool cursorAtStart = true;  // else the cursor starts after the text
-  bool replaceOnType = false; // the first character typed replaces the text
+  // The first character typed replaces the text, unless the cursor was moved
+  // or the text edited first.
+  bool replaceOnType = false;
 };
 
 class LineEditor {

@@ -3,7 +3,7 @@
 //
 // How it looks: each row is a mark column (character 16 for a marked item,
 // else a blank) followed by the item text, cut to the window; the bar row is
-// drawn in the window colour reversed (see BarColour).
+// drawn across the whole inside width in the bar colour (see BarColour).
 #include <algorithm>
 
 #include "screen/exit_keys.h"
@@ -16,9 +16,10 @@ namespace {
 
 constexpr uint8_t kBlank = ' ';
 
-// The window colour with foreground and background swapped; a bright
-// foreground becomes a plain background, so the bar never blinks.
-uint8_t BarColour(uint8_t colour) {
+// By default the window colour with foreground and background swapped; a
+// bright foreground becomes a plain background, so the bar never blinks.
+uint8_t BarColour(uint8_t colour, int chosen) {
+  if (chosen > 0 && chosen <= 255) return static_cast<uint8_t>(chosen);
   return static_cast<uint8_t>(((colour & 0x07) << 4) | ((colour >> 4) & 0x0F));
 }
 
@@ -45,6 +46,7 @@ struct ScreenKit::Picking {
   int hOffset = 0;
   int maxOffset = 0;
   uint8_t colour;
+  uint8_t barColour;
 
   Picking(ScreenKit& k, const std::vector<std::string>& its, const std::vector<std::string>& ins,
           const PickPosition& position, bool hScroll)
@@ -55,9 +57,11 @@ struct ScreenKit::Picking {
         view(static_cast<int>(its.size()), k.CurrentWindow().WorkRows(), position),
         exits(k.pickExitKeys_),
         marks(its.size(), false),
-        colour(k.CurrentWindow().colour) {
-    for (size_t i = 0; i < marks.size() && i < k.pickMarks_.size(); ++i)
-      marks[i] = static_cast<uint8_t>(k.pickMarks_[i]) == kMarkChar;
+        colour(k.CurrentWindow().colour),
+        barColour(BarColour(colour, k.pickBarColour_)) {
+    if (k.pickMarks_.size() == marks.size())
+      for (size_t i = 0; i < marks.size(); ++i)
+        marks[i] = static_cast<uint8_t>(k.pickMarks_[i]) == kMarkChar;
     if (hScroll) maxOffset = std::max(0, LongestItem() - TextWidth());
     hOffset = std::clamp(position.hOffset, 0, maxOffset);
   }
@@ -79,7 +83,7 @@ struct ScreenKit::Picking {
   }
 
   void Draw() {
-    for (int row = 1; row <= view.Rows(); ++row) {
+    for (int row = 1; row <= window.WorkRows(); ++row) {
       const int item = view.ItemAtRow(row);
       const int screenRow = window.WorkTop() + row - 1;
       if (item == 0) {
@@ -87,7 +91,7 @@ struct ScreenKit::Picking {
         continue;
       }
       kit.screen().PutText(screenRow, window.InsideLeft(), RowText(item),
-                           item == view.Current() ? BarColour(colour) : colour);
+                           item == view.Current() ? barColour : colour);
     }
     if (view.Count() > 0 && static_cast<size_t>(view.Current()) <= infos.size())
       kit.ShowInfo(infos[view.Current() - 1]);
@@ -115,6 +119,7 @@ struct ScreenKit::Picking {
   }
 
   // The next item after the bar whose first character is c, wrapping round.
+  // No such item: the bar stays and the key counts as refused.
   bool JumpTo(uint8_t c) {
     const int count = view.Count();
     for (int step = 1; step <= count; ++step) {
@@ -128,6 +133,8 @@ struct ScreenKit::Picking {
     return false;
   }
 
+  // At the ends of the list (or of the sideways range) these keys just do
+  // nothing; they are not refused.
   bool Navigate(const KeyEvent& key) {
     if (key.kind != KeyEvent::Kind::Extended) return false;
     switch (key.code) {
@@ -171,11 +178,29 @@ struct ScreenKit::Picking {
     position.barRow = view.BarRow();
     position.hOffset = hOffset;
   }
+
+  // The exit code when the key ends the list; other keys act on it.
+  std::optional<int> Handle(const KeyEvent& key, Mode mode, int backTabCode) {
+    if (key.IsExtended(scan::kShiftTab)) return backTabCode;
+    if (std::optional<int> code = exits.CodeFor(key)) return code;
+    if (key.IsMouse()) return Click(key) ? std::optional<int>(keycode::kEnter) : std::nullopt;
+    if (Navigate(key)) return std::nullopt;
+    if (mode == Mode::Marking && MarkKey(key)) return std::nullopt;
+    if (IsSearchKey(key) && JumpTo(key.code)) return std::nullopt;
+    kit.Refuse();
+    return std::nullopt;
+  }
+
+  static bool IsSearchKey(const KeyEvent& key) {
+    return key.kind == KeyEvent::Kind::Plain && key.code > ' ' && key.code != 127;
+  }
 };
 
-void ScreenKit::SetPickKeys(std::string_view exitKeys, std::string_view marks, int, int) {
+void ScreenKit::SetPickKeys(std::string_view exitKeys, std::string_view marks, int barColour,
+                            int) {
   pickExitKeys_ = std::string(exitKeys);
   pickMarks_ = std::string(marks);
+  pickBarColour_ = barColour;
 }
 
 int ScreenKit::RunPickList(const std::vector<std::string>& items,
@@ -185,31 +210,12 @@ int ScreenKit::RunPickList(const std::vector<std::string>& items,
   Picking pick(*this, items, infos, position, hScroll);
   HideCursor();
   int exitCode = 0;
-  for (;;) {
+  for (std::optional<int> code; !code;) {
     pick.Draw();
-    pick.SaveTo(position);
+    pick.SaveTo(position);  // a run that is cut short still leaves the position
     if (kind == Mode::ViewOnly) break;
-    const KeyEvent key = NextKey();
-    if (key.IsExtended(scan::kShiftTab)) {
-      exitCode = backTabCode;
-      break;
-    }
-    if (std::optional<int> code = pick.exits.CodeFor(key)) {
-      exitCode = *code;
-      break;
-    }
-    if (key.IsMouse()) {
-      if (pick.Click(key)) {
-        exitCode = keycode::kEnter;
-        break;
-      }
-      continue;
-    }
-    if (pick.Navigate(key)) continue;
-    if (kind == Mode::Marking && pick.MarkKey(key)) continue;
-    if (key.kind == KeyEvent::Kind::Plain && key.code > ' ' && key.code != 127 && pick.JumpTo(key.code))
-      continue;
-    Refuse();
+    code = pick.Handle(NextKey(), kind, backTabCode);
+    if (code) exitCode = *code;
   }
   pick.Draw();
   pick.SaveTo(position);

@@ -82,8 +82,11 @@ class ScreenKit {
   // --- pick list ----------------------------------------------------------
   // exitKeys: "1".."0" F1..F10, "E" Esc, "R" Enter, "T" Tab, "M" the mouse
   // picks, "C" a double click is needed to pick. marks: one character 16 or
-  // blank per item (shorter or "" means unmarked).
-  void SetPickKeys(std::string_view exitKeys, std::string_view marks, int unused1, int unused2);
+  // blank per item; "" or a string of another length than the list (whose
+  // entries have changed places) means none is marked. barColour: the bar's
+  // colour, 0 for the window colour reversed (foreground and background
+  // swapped, a bright foreground giving a plain background).
+  void SetPickKeys(std::string_view exitKeys, std::string_view marks, int barColour, int unused2);
   // Runs the list in the current window (below its title divider, if any).
   // mode "M": marking allowed, and on return mode holds the marks ("" when
   // none is marked). mode "V": draw and return at once. Shift-Tab always ends
@@ -162,6 +165,7 @@ class ScreenKit {
   std::optional<Window> infoLine_;
   std::string pickExitKeys_;
   std::string pickMarks_;
+  int pickBarColour_ = 0;
   std::string inputExitKeys_;
   std::string inputAllowed_;
   std::map<int, Form> forms_;

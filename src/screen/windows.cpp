@@ -18,6 +18,7 @@ int CentredStart(int size, int screenSize) {
   return 1 + (spare > 0 ? spare / 2 : 0);
 }
 
+// A slot outside 1..20 is a fault of the caller, not something to draw.
 void CheckSlot(int slot) {
   if (slot < kFirstSlot || slot > kLastSlot)
     throw std::out_of_range("window slot " + std::to_string(slot) + " is not 1 to 20");
@@ -27,6 +28,8 @@ void CheckSlot(int slot) {
 // coordinates equal screen coordinates and the edge lies off the screen.
 const WindowFrame kScreenWindow{"", 0, 0, kScreenCols + 2, kScreenRows + 2, 7, 0};
 
+// A title is cut to the inside width; one that is not centred starts right
+// after the corner (or in the first inside column of a title row).
 void DrawTitle(TextScreen& screen, const WindowFrame& w) {
   std::string_view title = w.title;
   const bool centred = !title.empty() && title.front() == '@';
@@ -52,6 +55,8 @@ ScreenKit::Window* ScreenKit::CurrentWindowSlot() {
   return nullptr;
 }
 
+// A window at row or column 100 is centred on the screen by its own size;
+// the shadow is not counted.
 void ScreenKit::OpenWindow(int slot, std::string_view title, int row, int col, int width,
                            int height, uint8_t colour, int style) {
   CheckSlot(slot);

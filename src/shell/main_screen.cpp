@@ -11,6 +11,13 @@
 namespace vox {
 namespace {
 
+// Exit keys of the list that are function keys: F5 search, F8 to F10 the
+// dial options.
+constexpr int kSearchKey = 5;
+constexpr int kKeypadTonesKey = 8;
+constexpr int kCreditCardKey = 9;
+constexpr int kDialPrefixKey = 10;
+
 // The divider under the list window's title, with the two further keys.
 constexpr const char* kDividerText = "\xB5 F5=narrow search      TAB=toggle \xC6";
 
@@ -105,18 +112,18 @@ Route RunMainScreen(Program& program) {
         break;
       case keycode::kEsc:
         return Route::Shutdown;
-      case 5:
+      case kSearchKey:
         NarrowSearch(program);
         program.state.cancelFlag = false;
         ClearSearchRows(kit);
         break;
-      case 8:
+      case kKeypadTonesKey:
         ToggleDialOption(program, DialOption::KeypadTones);
         break;
-      case 9:
+      case kCreditCardKey:
         ToggleDialOption(program, DialOption::CreditCard);
         break;
-      case 10:
+      case kDialPrefixKey:
         ToggleDialOption(program, DialOption::DialPrefix);
         break;
       default:  // F1, Shift-Tab and any other key

@@ -1,5 +1,6 @@
 #include "shell/problem_screens.h"
 
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -48,7 +49,11 @@ Route ShowProblemScreen(Program& program, Problem problem) {
   kit.DropWindow(1);
   kit.OpenWindow(1, "@ Voxtrel ", 100, 100, 49, text.height, 79, 12);
   int row = 2;
-  for (std::string_view line : text.lines) kit.PrintInWindow(line, row++, 100);
+  program.problemLines.clear();
+  for (std::string_view line : text.lines) {
+    kit.PrintInWindow(line, row++, 100);
+    program.problemLines.emplace_back(line);
+  }
   // Files are closed by the operations that opened them.
   kit.screen().SetCursor(22, 1);
   kit.screen().ShowCursor(true);

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "dialing/modem_link.h"
 #include "phonelist/phone_list.h"
@@ -80,6 +81,10 @@ struct Program {
   PhoneList list;
   ErrorTraps traps;
   DispatchStats dispatch;
+  // The lines of the problem screen that ended the run, if one did: the
+  // terminal's own screen comes back when the program ends, so they are
+  // repeated there.
+  std::vector<std::string> problemLines;
 };
 
 }  // namespace vox

@@ -1,12 +1,12 @@
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
 #include <unistd.h>
 
 #include <map>
 #include <string>
 
 #include "dialing/serial_modem_link.h"
+#include "platform/pseudo_terminal.h"
 #include "shell/failure.h"
 #include "support/temp_dir.h"
 
@@ -57,35 +57,26 @@ TEST(SerialSpeedForTest, OnlyTheListedSpeedsAreAccepted) {
 
 class SerialConnectorTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[128];
-    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-    device = name;
-  }
-  void TearDown() override {
-    ::close(master);
-    ::close(slave);
-  }
   SerialModemConnector Connector(std::map<std::string, std::string> env) {
     return SerialModemConnector(FakeEnvironment(std::move(env)), dir.path().string());
   }
 
   test::TempDir dir;
-  int master = -1;
-  int slave = -1;
-  std::string device;
+  PseudoTerminal pty;
+  const std::string device = pty.Path();
 };
 
 TEST_F(SerialConnectorTest, OpensTheDeviceOfTheVariableAsAModemLink) {
   auto link = Connector({{"VOXTREL_COM2", device}}).OpenModemLink("2", "9600");
   ASSERT_GE(link->WaitFd(), 0);
   link->WriteModemLine("ATZ");
-  pollfd p{master, POLLIN, 0};
+  pollfd p{pty.Master(), POLLIN, 0};
   ASSERT_EQ(::poll(&p, 1, 2000), 1);
-  char buffer[16];
-  EXPECT_EQ(std::string(buffer, static_cast<size_t>(::read(master, buffer, sizeof buffer))), "ATZ\r");
+  std::string sent;
+  pty.ReadMaster(sent);
+  EXPECT_EQ(sent, "ATZ\r");
 
-  ASSERT_EQ(::write(master, "OK\r\n", 4), 4);
+  ASSERT_EQ(::write(pty.Master(), "OK\r\n", 4), 4);
   pollfd q{link->WaitFd(), POLLIN, 0};
   ASSERT_EQ(::poll(&q, 1, 2000), 1);
   EXPECT_EQ(link->ModemWaiting(), 4);

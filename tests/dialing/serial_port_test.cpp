@@ -1,14 +1,12 @@
-#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <pty.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <cstdio>
 #include <memory>
 #include <string>
 
+#include "platform/pseudo_terminal.h"
 #include "platform/serial_port.h"
 #include "support/temp_dir.h"
 
@@ -19,48 +17,28 @@ namespace {
 // test plays the modem on the master side.
 class SerialPortTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    char name[128];
-    ASSERT_EQ(::openpty(&master, &slave, name, nullptr, nullptr), 0);
-    path = name;
-  }
-  void TearDown() override {
-    if (master >= 0) ::close(master);
-    ::close(slave);
-  }
-
   std::unique_ptr<SerialPort> Open(int speed = 2400) {
-    return std::make_unique<SerialPort>(path, speed, dir.path().string());
+    return std::make_unique<SerialPort>(pty.Path(), speed, dir.path().string());
   }
   // What the port sent, once it has arrived.
   std::string ReadMaster(size_t expected) {
     std::string got;
     while (got.size() < expected) {
-      pollfd p{master, POLLIN, 0};
-      if (::poll(&p, 1, 2000) <= 0) break;
-      char buffer[256];
-      ssize_t n = ::read(master, buffer, sizeof buffer);
-      if (n <= 0) break;
-      got.append(buffer, static_cast<size_t>(n));
+      pollfd p{pty.Master(), POLLIN, 0};
+      if (::poll(&p, 1, 2000) <= 0 || pty.ReadMaster(got) != PseudoTerminal::ReadKind::Data) break;
     }
     return got;
   }
   void WriteMaster(const std::string& bytes) {
-    ASSERT_EQ(::write(master, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+    ASSERT_EQ(::write(pty.Master(), bytes.data(), bytes.size()),
+              static_cast<ssize_t>(bytes.size()));
     // The bytes are in the terminal's input once it reports them readable.
-    pollfd p{slave, POLLIN, 0};
+    pollfd p{pty.Terminal(), POLLIN, 0};
     ASSERT_EQ(::poll(&p, 1, 2000), 1);
-  }
-  termios SlaveSettings() {
-    termios t;
-    ::tcgetattr(slave, &t);
-    return t;
   }
 
   test::TempDir dir;
-  int master = -1;
-  int slave = -1;
-  std::string path;
+  PseudoTerminal pty;
 };
 
 TEST_F(SerialPortTest, CarriesBytesBothWaysAndCountsWhatWaits) {
@@ -86,39 +64,29 @@ TEST_F(SerialPortTest, ClearsBitSevenOfReceivedBytes) {
 TEST_F(SerialPortTest, SetsRawModeAndSpeedAndTwoStopBitsOnlyAtLowSpeeds) {
   const struct {
     int speed;
-    speed_t code;
     bool twoStopBits;
-  } cases[] = {{75, B75, true}, {110, B110, true}, {150, B150, false}, {1800, B1800, false},
-               {2400, B2400, false}, {9600, B9600, false}};
+  } cases[] = {{75, true}, {110, true}, {150, false}, {1800, false}, {2400, false}, {9600, false}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.speed);
     auto port = Open(c.speed);
-    termios t = SlaveSettings();
-    EXPECT_EQ(::cfgetospeed(&t), c.code);
-    EXPECT_EQ(::cfgetispeed(&t), c.code);
-    EXPECT_EQ((t.c_cflag & CSTOPB) != 0, c.twoStopBits);
-    EXPECT_TRUE(t.c_cflag & CLOCAL);
-    EXPECT_TRUE(t.c_cflag & CREAD);
-    EXPECT_FALSE(t.c_lflag & (ICANON | ECHO | ISIG));
-    EXPECT_FALSE(t.c_iflag & (ICRNL | IXON));
-    EXPECT_FALSE(t.c_oflag & OPOST);
+    LineSettings s = ReadLineSettings(pty.Terminal());
+    EXPECT_EQ(s.bitsPerSecond, c.speed);
+    EXPECT_EQ(s.twoStopBits, c.twoStopBits);
+    EXPECT_TRUE(s.raw);
+    EXPECT_TRUE(s.localAndRead);
   }
 }
 
 TEST_F(SerialPortTest, RestoresThePreviousSettingsAndUnlocksOnClose) {
-  termios before = SlaveSettings();
-  before.c_lflag |= ECHO | ICANON;
-  ::cfsetspeed(&before, B38400);
-  ASSERT_EQ(::tcsetattr(slave, TCSANOW, &before), 0);
-  before = SlaveSettings();
+  // A fresh terminal is in line mode with echo, at 38400 bits per second.
+  const LineSettings before = ReadLineSettings(pty.Terminal());
+  ASSERT_TRUE(before.echo);
+  ASSERT_FALSE(before.raw);
+  ASSERT_EQ(before.bitsPerSecond, 38400);
 
-  Open().reset();
+  Open(110).reset();
 
-  termios after = SlaveSettings();
-  EXPECT_EQ(after.c_lflag, before.c_lflag);
-  EXPECT_EQ(after.c_iflag, before.c_iflag);
-  EXPECT_EQ(after.c_cflag, before.c_cflag);
-  EXPECT_EQ(::cfgetospeed(&after), B38400);
+  EXPECT_EQ(ReadLineSettings(pty.Terminal()), before);
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -129,8 +97,8 @@ TEST_F(SerialPortTest, OpenFailuresAreReportedAndLeaveNoLock) {
     std::string device;
     int speed;
   } cases[] = {
-      {"unsupported speed", path, 19200},
-      {"speed between the listed ones", path, 1000},
+      {"unsupported speed", pty.Path(), 19200},
+      {"speed between the listed ones", pty.Path(), 1000},
       {"no such device", "/dev/no-such-tty", 2400},
       {"not a terminal", (dir / "plain-file").string(), 2400},
   };
@@ -142,7 +110,7 @@ TEST_F(SerialPortTest, OpenFailuresAreReportedAndLeaveNoLock) {
 }
 
 TEST_F(SerialPortTest, APortLockedByAnotherProgramIsRefused) {
-  std::string lockName = LockNameFor(path);
+  std::string lockName = LockNameFor(pty.Path());
   char held[16];
   std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(::getppid()));
   dir.Write(lockName, held);
@@ -152,8 +120,7 @@ TEST_F(SerialPortTest, APortLockedByAnotherProgramIsRefused) {
 
 TEST_F(SerialPortTest, AHungUpLineIsAFailureNotSilence) {
   auto port = Open();
-  ::close(master);
-  master = -1;
+  pty.CloseMaster();
   EXPECT_THROW(port->Waiting(), PortError);
   EXPECT_THROW(port->ReadAll(), PortError);
 }

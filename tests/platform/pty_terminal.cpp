@@ -1,4 +1,4 @@
-#include "platform/pty_terminal.h"
+#include "pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -16,8 +16,6 @@
 #include <sstream>
 #include <stdexcept>
 #include <vector>
-
-#include "platform/cp437.h"
 
 namespace vox::test {
 

@@ -64,11 +64,11 @@ TEST_F(PickListTest, BarMovementAndScrolling) {
     EXPECT_EQ(pos.barRow, c.barRow) << c.name;
     // The screen agrees: the bar item stands on its row in the bar colour.
     const int barScreenRow = 11 + c.barRow;
-    EXPECT_EQ(m.TextAt(barScreenRow, 3, 8), " " + items[c.current - 1]) << c.name;
+    EXPECT_EQ(m.TextAt(barScreenRow, 3, 7), " " + items[c.current - 1]) << c.name;
     EXPECT_EQ(m.AttrAt(barScreenRow, 3), 0x71) << c.name;
     EXPECT_EQ(m.AttrAt(barScreenRow, 40), 0x71) << c.name;
     EXPECT_EQ(m.AttrAt(c.barRow == 1 ? 13 : 12, 3), 31) << c.name;
-    EXPECT_EQ(m.TextAt(12, 4, 7), items[c.current - c.barRow]) << c.name;
+    EXPECT_EQ(m.TextAt(12, 4, 6), items[c.current - c.barRow]) << c.name;
   }
 }
 
@@ -127,16 +127,17 @@ TEST_F(PickListTest, MarkingKeysAndTheMarksString) {
   } cases[] = {
       {"plus marks and moves down", "", {KeyEvent::Plain('+'), KeyEvent::Plain('+')},
        M + M + B + B + B, 3},
-      {"Ins marks", "", {key::kIns, key::kDown, key::kIns}, M + B + B + M + B, 5},
+      {"Ins marks", "", {key::kIns, key::kDown, key::kIns}, M + B + M + B + B, 4},
       {"minus unmarks", M + M + M + M + M, {KeyEvent::Plain('-')}, B + M + M + M + M, 2},
-      {"Del unmarks", B + M, {key::kDown, key::kDel}, "", 3},
+      {"Del unmarks", B + M + B + B + B, {key::kDown, key::kDel}, "", 3},
       {"last item stays put", "", {key::kEnd, KeyEvent::Plain('+')}, B + B + B + B + M, 5},
-      {"space marks all when some unmarked", B + M, {key::kSpace}, M + M + M + M + M, 1},
+      {"space marks all when some unmarked", B + M + B + B + B, {key::kSpace},
+       M + M + M + M + M, 1},
       {"space clears all when all marked", M + M + M + M + M, {key::kSpace}, "", 1},
       {"Ctrl-P like space", "", {key::kCtrlP}, M + M + M + M + M, 1},
-      {"short marks string means unmarked", M, {key::kDown, KeyEvent::Plain('+')},
-       M + M + B + B + B, 3},
-      {"nothing typed hands back the marks", B + B + M, {}, B + B + M, 1},
+      {"marks of another length are dropped", M + M, {key::kDown, KeyEvent::Plain('+')},
+       B + M + B + B + B, 3},
+      {"nothing typed hands the marks back", B + B + M + B + B, {}, B + B + M + B + B, 1},
   };
   for (const Case& c : cases) {
     pos = {};
@@ -150,6 +151,7 @@ TEST_F(PickListTest, MarkingKeysAndTheMarksString) {
 }
 
 TEST_F(PickListTest, MarksAreShownInTheFirstColumn) {
+  items = Numbered(3);
   kit.SetPickKeys("E", kMark + " " + kMark, 0, 0);
   Press({key::kEsc});
   Run("");
@@ -320,6 +322,23 @@ TEST_F(PickListTest, WindowWithoutTitleRowUsesAllInsideRows) {
   EXPECT_EQ(m.AttrAt(21, 51), 0x07);
   EXPECT_EQ(m.CharAt(22, 49), 200);
   EXPECT_EQ(pos.barRow, 6);
+}
+
+TEST_F(PickListTest, BarColourIsTheWindowColourReversedUnlessChosen) {
+  struct Case {
+    uint8_t windowColour;
+    int chosen;
+    uint8_t bar;
+  } cases[] = {{31, 0, 0x71}, {79, 0, 0x74}, {112, 0, 0x07}, {240, 0, 0x0F}, {79, 112, 112}};
+  for (const Case& c : cases) {
+    kit.SetWindowColour(c.windowColour);
+    kit.SetPickKeys("E", "", c.chosen, 0);
+    pos = {};
+    Press({key::kDown, key::kEsc});
+    Run("");
+    EXPECT_EQ(m.AttrAt(13, 3), c.bar) << int(c.windowColour) << "/" << c.chosen;
+    EXPECT_EQ(m.AttrAt(12, 3), c.windowColour) << int(c.windowColour) << "/" << c.chosen;
+  }
 }
 
 }  // namespace

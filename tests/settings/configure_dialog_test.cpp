@@ -115,11 +115,12 @@ TEST_F(ConfigureDialogTest, EmptySettingsGetDefaultsOthersAreKept) {
 
 TEST_F(ConfigureDialogTest, EnterCyclesThroughTheFieldsWithoutSaving) {
   Enters(11);
-  RunUntilIdle();
-  EXPECT_EQ(CursorCell(), std::make_pair(22, 15));
+  m.keys.Type("5");
   Enters(1);
+  m.keys.Type("2");
   RunUntilIdle();
-  EXPECT_EQ(CursorCell(), std::make_pair(3, 59));
+  EXPECT_EQ(m.TextAt(22, 15, 2), "5 ");
+  EXPECT_EQ(m.TextAt(3, 59, 1), "2");
   EXPECT_FALSE(FileWritten());
 }
 
@@ -151,18 +152,14 @@ TEST_F(ConfigureDialogTest, FailedCheckBeepsAndPutsTheCursorInItsField) {
   }
 }
 
-TEST_F(ConfigureDialogTest, SpeedOf600CanBeTypedButFailsThenAValidOneSaves) {
+TEST_F(ConfigureDialogTest, SpeedOf600FailsAndTheValueRetypedInPlaceSaves) {
   Enters(1);
   m.keys.Type("600");
   m.keys.Press(key::F(1));
-  RunUntilIdle();
-  EXPECT_EQ(m.speaker.beeps, 1);
-  EXPECT_EQ(CursorCell(), std::make_pair(4, 59));
-  EXPECT_EQ(m.TextAt(4, 59, 4), "600 ");
-
-  m.keys.Type("9600");
+  m.keys.Type("9600");  // lands in field 2 again, replacing what was there
   m.keys.Press(key::F(1));
   EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(m.speaker.beeps, 1);
   EXPECT_EQ(Reload().baudRate, "9600");
 }
 
@@ -177,7 +174,7 @@ TEST_F(ConfigureDialogTest, EightIsRefusedInTheSpeedFieldAndSmallPAccepted) {
   EXPECT_EQ(m.TextAt(5, 59, 1), "P");
 }
 
-TEST_F(ConfigureDialogTest, TypedValuesFailingViewerAndHangUpChecks) {
+TEST_F(ConfigureDialogTest, TypedValuesFailingAChecksPutTheCursorInTheirField) {
   struct Case {
     int enters;  // to reach the field
     std::vector<KeyEvent> keys;
@@ -189,6 +186,7 @@ TEST_F(ConfigureDialogTest, TypedValuesFailingViewerAndHangUpChecks) {
     return keys;
   };
   const Case cases[] = {
+      {1, typed("600"), 2},
       {3, typed("TYPE."), 4},
       {3, {key::kDel, key::kDel, key::kDel, key::kDel}, 4},
       {10, {key::kDel, key::kDel, key::kDel, key::kDel}, 11},
@@ -204,6 +202,7 @@ TEST_F(ConfigureDialogTest, TypedValuesFailingViewerAndHangUpChecks) {
     const FieldCell& cell = kFieldCells[c.field - 1];
     EXPECT_EQ(machine.speaker.beeps, 1) << c.field;
     EXPECT_EQ(machine.screen.Cursor().row, cell.row) << c.field;
+    EXPECT_EQ(machine.screen.Cursor().col, cell.col) << c.field;
     EXPECT_FALSE(FileWritten());
   }
 }
@@ -227,6 +226,17 @@ TEST_F(ConfigureDialogTest, F1SavesCapitalsWithoutTheS8ClauseAndRestarts) {
   EXPECT_EQ(saved.baudRate, "2400");
   EXPECT_EQ(saved.cardPrefix, "0-");
   EXPECT_EQ(saved.macros[4], "1-800");
+}
+
+TEST_F(ConfigureDialogTest, LongValueIsCutOnlyOnceItsFieldWasEntered) {
+  settings.viewerCommand = "VIEWERNAME";
+  settings.cardNumber = std::string(60, '1');
+  Enters(4);
+  m.keys.Press(key::F(1));
+  EXPECT_EQ(Run(), Route::RestartPath);
+  Settings saved = Reload();
+  EXPECT_EQ(saved.viewerCommand, "VIEWERNA");
+  EXPECT_EQ(saved.cardNumber, std::string(60, '1'));
 }
 
 TEST_F(ConfigureDialogTest, EscAfterAFailedCheckWritesNothingAndKeepsTheEdits) {

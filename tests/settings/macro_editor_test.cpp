@@ -51,7 +51,7 @@ TEST_F(MacroEditorTest, DrawsDirectionsLettersAndFields) {
   EXPECT_NE(m.Row(2).find(" Make and Edit Macro(s) "), std::string::npos);
   EXPECT_EQ(m.TextAt(2, 3, 1), "╔");
   EXPECT_EQ(m.TextAt(2, 78, 1), "╗");
-  EXPECT_EQ(m.TextAt(24, 28, 24), " F1=save      ESC=abort ");
+  EXPECT_EQ(m.TextAt(24, 29, 24), " F1=save      ESC=abort ");
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(m.TextAt(14 + i, 5, 2), std::string(1, static_cast<char>('A' + i)) + " ");
     EXPECT_EQ(m.AttrAt(14 + i, 7), 112);
@@ -123,11 +123,13 @@ TEST_F(MacroEditorTest, SeventyCharactersFillTheFieldAndTheNextIsRefused) {
 
 TEST_F(MacroEditorTest, EnterMovesFromJBackToA) {
   for (int i = 0; i < 9; ++i) m.keys.Press(key::kEnter);
-  RunUntilIdle();
-  EXPECT_EQ(m.screen.Cursor().row, 23);
+  m.keys.Type("2");
   m.keys.Press(key::kEnter);
+  m.keys.Type("1");
   RunUntilIdle();
-  EXPECT_EQ(m.screen.Cursor().row, 14);
+  EXPECT_EQ(MacroCells(9, 2), "2 ");
+  EXPECT_EQ(MacroCells(0, 2), "1 ");
+  EXPECT_EQ(std::make_pair(m.screen.Cursor().row, m.screen.Cursor().col), std::make_pair(14, 8));
   EXPECT_TRUE(dir.Names().empty());
 }
 

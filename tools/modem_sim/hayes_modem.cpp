@@ -9,7 +9,7 @@ namespace vox::sim {
 namespace {
 
 constexpr char kCarriageReturn = '\r';
-constexpr size_t kCommandLimit = 255;  // a longer command line gives ERROR
+constexpr size_t kCommandLimit = 255;     // a longer command line gives ERROR
 constexpr int64_t kWaitForToneMs = 1000;  // "W" in a dial string
 constexpr int64_t kFlashMs = 500;         // "!" in a dial string
 
@@ -30,8 +30,8 @@ int ReadNumber(const std::string& text, size_t& i) {
 
 const std::map<int, int>& DefaultRegisters() {
   static const std::map<int, int> defaults{
-      {0, 0},  {1, 0},  {2, '+'}, {3, '\r'}, {4, '\n'}, {5, 8},   {6, 2},
-      {7, 50}, {8, 2},  {9, 6},   {10, 14},  {11, 95},  {12, 50},
+      {0, 0},  {1, 0}, {2, '+'}, {3, '\r'}, {4, '\n'}, {5, 8},   {6, 2},
+      {7, 50}, {8, 2}, {9, 6},   {10, 14},  {11, 95},  {12, 50},
   };
   return defaults;
 }
@@ -129,7 +129,8 @@ void HayesModem::CommandChar(char c, int64_t nowMs) {
     if (!command_.empty()) command_.pop_back();
   } else if (c != RegisterChar(4)) {
     command_ += c;
-    if (command_.size() >= 2 && Upper(command_[command_.size() - 2]) == 'A' && command_.back() == '/') {
+    if (command_.size() >= 2 && Upper(command_[command_.size() - 2]) == 'A' &&
+        command_.back() == '/') {
       command_.clear();
       Execute(lastBody_, nowMs);
     }

@@ -40,12 +40,12 @@ struct ModemRules {
   // in none) give defaultOutcome. A dial ending in ";" always gives "OK".
   std::map<char, DialOutcome> byLastDigit;
   DialOutcome defaultOutcome = DialOutcome::NoCarrier;
-  bool silent = false;       // answers nothing, not even OK (and no echo)
-  bool splitReplies = false; // every reply is delivered in two reads
-  bool lineNoise = false;    // junk bytes before every reply
-  int replyDelayMs = 100;    // from the CR of a command to its reply
-  int dialMsPerDigit = 100;  // time to dial one digit (plus S8 per comma)
-  int splitGapMs = 50;       // with splitReplies: the second part comes this much later
+  bool silent = false;        // answers nothing, not even OK (and no echo)
+  bool splitReplies = false;  // every reply is delivered in two reads
+  bool lineNoise = false;     // junk bytes before every reply
+  int replyDelayMs = 100;     // from the CR of a command to its reply
+  int dialMsPerDigit = 100;   // time to dial one digit (plus S8 per comma)
+  int splitGapMs = 50;        // with splitReplies: the second part comes this much later
 };
 
 // The junk that lineNoise puts before a reply: no letters, digits or CR, so

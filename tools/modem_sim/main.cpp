@@ -16,12 +16,8 @@
 // milliseconds, a blank, the bytes with CR as \r, LF as \n, other control
 // bytes as \xHH and a backslash doubled.
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <stdlib.h>
-#include <sys/ioctl.h>
-#include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -37,6 +33,7 @@
 #include <vector>
 
 #include "modem_sim/hayes_modem.h"
+#include "platform/pseudo_terminal.h"
 #include "platform/system_clock.h"
 
 namespace {
@@ -50,7 +47,7 @@ void RequestStop(int) { stopRequested = 1; }
 // The terminal's speed while no program has it open. Every port the
 // program opens runs at one of its own speeds (75 to 9600), so the return of
 // this one shows that the port was closed.
-constexpr speed_t kIdleSpeed = B38400;
+constexpr int kIdleSpeed = 38400;
 
 struct Options {
   ModemRules rules;
@@ -157,44 +154,16 @@ std::string Escaped(const std::string& bytes) {
   return out;
 }
 
-// The pseudo-terminal. The simulator keeps its own descriptor of the
-// terminal side open, so the line stays up between the program's opens
-// (otherwise the master reads EIO whenever no program has it open).
-struct Terminal {
-  int master = -1;
-  int slave = -1;
-  std::string path;
-};
-
-Terminal OpenTerminal() {
-  Terminal t;
-  t.master = ::posix_openpt(O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (t.master < 0 || ::grantpt(t.master) != 0 || ::unlockpt(t.master) != 0)
-    throw std::runtime_error(std::string("cannot open a pseudo-terminal: ") + std::strerror(errno));
-  const char* name = ::ptsname(t.master);
-  if (!name) throw std::runtime_error("pseudo-terminal without a name");
-  t.path = name;
-  t.slave = ::open(name, O_RDWR | O_NOCTTY | O_CLOEXEC);
-  if (t.slave < 0) throw std::runtime_error("cannot open " + t.path + ": " + std::strerror(errno));
-  // Raw from the start: with the default echo, replies written while no
-  // program has the port open would come back to the modem as commands.
-  termios raw;
-  ::tcgetattr(t.slave, &raw);
-  ::cfmakeraw(&raw);
-  ::cfsetspeed(&raw, kIdleSpeed);
-  ::tcsetattr(t.slave, TCSANOW, &raw);
-  ::fcntl(t.master, F_SETFL, ::fcntl(t.master, F_GETFL) | O_NONBLOCK);
-  int packetMode = 1;
-  if (::ioctl(t.master, TIOCPKT, &packetMode) != 0)
-    throw std::runtime_error(std::string("cannot watch the port: ") + std::strerror(errno));
-  return t;
-}
-
 class Simulator {
  public:
-  Simulator(const Options& options, int master)
-      : modem_(clock_, options.rules), master_(master), watchStdin_(options.watchStdin),
+  Simulator(const Options& options, vox::PseudoTerminal& terminal)
+      : modem_(clock_, options.rules), terminal_(terminal), watchStdin_(options.watchStdin),
         startMs_(clock_.NowMs()) {
+    // Raw from the start: with the default echo, replies written while no
+    // program has the port open would come back to the modem as commands.
+    terminal_.MakeRaw(kIdleSpeed);
+    terminal_.MakeMasterNonBlocking();
+    terminal_.ReportFlushes();
     if (!options.logPath.empty()) {
       log_ = std::fopen(options.logPath.c_str(), "w");
       if (!log_) throw std::runtime_error("cannot write log " + options.logPath);
@@ -207,10 +176,10 @@ class Simulator {
   void Run(const sigset_t& waitMask) {
     while (!stopRequested) {
       Deliver();
-      pollfd fds[2] = {{master_, POLLIN | POLLPRI, 0}, {STDIN_FILENO, POLLIN, 0}};
+      pollfd fds[2] = {{terminal_.Master(), POLLIN | POLLPRI, 0}, {STDIN_FILENO, POLLIN, 0}};
       std::optional<int64_t> timeout = TimeoutMs();
       timespec ts{};
-      if (timeout) ts = {static_cast<time_t>(*timeout / 1000), static_cast<long>(*timeout % 1000) * 1000000};
+      if (timeout) ts = {static_cast<time_t>(*timeout / 1000), (*timeout % 1000) * 1000000L};
       int ready = ::ppoll(fds, watchStdin_ ? 2 : 1, timeout ? &ts : nullptr, &waitMask);
       if (ready < 0) {
         if (errno == EINTR) continue;
@@ -229,7 +198,7 @@ class Simulator {
       std::string out = modem_.Take();
       // Nobody reads a full buffer (no program has the port open): the
       // reply is lost, as it would be on a real line.
-      if (::write(master_, out.data(), out.size()) < 0) return;
+      if (::write(terminal_.Master(), out.data(), out.size()) < 0) return;
     }
   }
 
@@ -239,18 +208,18 @@ class Simulator {
     return std::max<int64_t>(0, *next - clock_.NowMs());
   }
 
-  // In packet mode every read starts with a status byte: 0 for data, else
-  // the flushes with which the program opens and closes the port.
+  // The program opening and closing the port shows as flushes.
   void ReceiveFromProgram() {
-    char buffer[513];
-    ssize_t n = ::read(master_, buffer, sizeof buffer);
-    if (n <= 0) return;
-    if (buffer[0] != TIOCPKT_DATA) {
-      if (PortClosed()) modem_.DropDtr();
-      return;
+    std::string chunk;
+    switch (terminal_.ReadMaster(chunk)) {
+      case vox::PseudoTerminal::ReadKind::Flush:
+        if (PortClosed()) modem_.DropDtr();
+        return;
+      case vox::PseudoTerminal::ReadKind::Nothing:
+        return;
+      case vox::PseudoTerminal::ReadKind::Data:
+        break;
     }
-    std::string chunk(buffer + 1, static_cast<size_t>(n - 1));
-    if (chunk.empty()) return;
     if (log_) {
       int64_t ms = clock_.NowMs() - startMs_;
       std::fprintf(log_, "%lld.%03lld %s\n", static_cast<long long>(ms / 1000),
@@ -263,10 +232,8 @@ class Simulator {
   // The program's settings are gone again (or the speed is 0, the classic
   // way to drop DTR): the port was closed, and a modem hangs up.
   bool PortClosed() const {
-    termios t;
-    if (::tcgetattr(master_, &t) != 0) return false;
-    speed_t speed = ::cfgetospeed(&t);
-    return speed == B0 || speed == kIdleSpeed;
+    int speed = vox::ReadLineSettings(terminal_.Master()).bitsPerSecond;
+    return speed == 0 || speed == kIdleSpeed;
   }
 
   bool StdinEnded() {
@@ -277,7 +244,7 @@ class Simulator {
 
   vox::SystemClock clock_;
   vox::sim::HayesModem modem_;
-  int master_;
+  vox::PseudoTerminal& terminal_;
   bool watchStdin_;
   int64_t startMs_;
   FILE* log_ = nullptr;
@@ -308,9 +275,9 @@ int main(int argc, char** argv) {
   try {
     Options options = ParseOptions(argc, argv);
     sigset_t waitMask = InstallStopHandlers();
-    Terminal terminal = OpenTerminal();
-    Simulator simulator(options, terminal.master);
-    std::cout << terminal.path << std::endl;
+    vox::PseudoTerminal terminal;
+    Simulator simulator(options, terminal);
+    std::cout << terminal.Path() << std::endl;
     simulator.Run(waitMask);
     return 0;
   } catch (const std::exception& e) {

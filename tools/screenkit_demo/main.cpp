@@ -1,2 +1,184 @@
-// placeholder until the program exists
-int main() { return 1; }
+// A demonstration of the text-window toolkit on the real terminal: a framed
+// pick list with marks, an input line and a form, over the background
+// pattern. Tab moves between them; Esc leaves.
+
+#include <algorithm>
+#include <cstdio>
+#include <exception>
+#include <string>
+#include <vector>
+
+#include "platform/terminal_session.h"
+#include "screen/screen_kit.h"
+
+namespace vox {
+namespace {
+
+constexpr uint8_t kBackgroundChar = 176;
+constexpr uint8_t kBackgroundColour = 127;  // white on grey
+constexpr uint8_t kBlueWindow = 31;         // white on blue
+constexpr uint8_t kRedWindow = 79;          // white on red
+constexpr uint8_t kGreyField = 112;         // black on grey
+constexpr uint8_t kEditField = 30;          // yellow on blue
+constexpr uint8_t kStatusColour = 112;
+
+constexpr int kListSlot = 2;
+constexpr int kFormSlot = 3;
+constexpr int kInputSlot = 4;
+constexpr int kListStyle = 112;   // double border, shadow, title above a divider
+constexpr int kFormStyle = 111;   // single border, shadow, title above a divider
+constexpr int kInputStyle = 11;   // single border, shadow
+
+// The window places on the screen (top-left corner, size with the border).
+constexpr int kListRow = 3, kListCol = 4, kListWidth = 34, kListHeight = 17;
+constexpr int kFormRow = 3, kFormCol = 42, kFormWidth = 36, kFormHeight = 9;
+constexpr int kInputRow = 15, kInputCol = 42, kInputWidth = 36, kInputHeight = 3;
+constexpr int kListRows = kListHeight - 4;  // below the title and its divider
+constexpr int kFieldCol = kFormCol + 11;
+constexpr int kFieldWidth = 22;
+
+enum class Focus { List, Input, Form, Done };
+
+struct DemoState {
+  std::vector<std::string> items{
+      "Abernathy, Clara", "Bellweather, Otto", "Castellan, Ines", "Dunmore, Ralph",
+      "Everly, June",     "Fairbank, Milo",    "Greaves, Petra",  "Holloway, Sam",
+      "Ingram, Tess",     "Jasper, Noel",      "Kettering, Ada",  "Lindqvist, Bo",
+      "Morrow, Iris",     "Nakamura, Ken",     "Oakes, Wren",     "Pemberton, Lou"};
+  std::vector<std::string> infos;
+  std::string marks;
+  PickPosition position;
+  std::string search;
+  std::vector<std::string> formValues{"Clara Abernathy", "Monday calls", "555-0101"};
+  int formField = 1;
+};
+
+void PaintBackground(ScreenKit& kit) {
+  kit.screen().Fill(1, 1, kScreenCols, kScreenRows, kBackgroundChar, kBackgroundColour);
+  kit.screen().PutText(1, 3, " Voxtrel toolkit demonstration ", kBlueWindow);
+  kit.screen().PutText(24, 3,
+                       " Tab: next window   +/Ins mark   -/Del unmark   Space: all   Esc: leave ",
+                       kBlueWindow);
+}
+
+void DrawForm(ScreenKit& kit, const DemoState& state) {
+  kit.OpenWindow(kFormSlot, "@Entry form", kFormRow, kFormCol, kFormWidth, kFormHeight, kRedWindow,
+                 kFormStyle);
+  const char* labels[] = {"Name:", "Note:", "Number:"};
+  for (int i = 0; i < 3; ++i) {
+    kit.PrintInWindow(labels[i], 1 + 2 * i, 2);
+    std::string shown = state.formValues[i];
+    shown.resize(kFieldWidth, ' ');
+    kit.screen().PutText(kFormRow + 3 + 2 * i, kFieldCol, shown, kGreyField);
+  }
+  kit.DefineForm(1, 25, "E1", keycode::kShiftTab);
+  for (int i = 0; i < 3; ++i) {
+    int code = i == 2 ? ScreenKit::kCodeCapitals : ScreenKit::kCodeAny;
+    kit.DefineField(1, i + 1, code, kFormRow + 3 + 2 * i, kFieldCol, kFieldWidth, kGreyField,
+                    kEditField, kRedWindow, i == 2 ? "0123456789-()#*" : "");
+  }
+}
+
+void DrawInputWindow(ScreenKit& kit, const DemoState& state) {
+  kit.OpenWindow(kInputSlot, "", kInputRow, kInputCol, kInputWidth, kInputHeight, kBlueWindow,
+                 kInputStyle);
+  std::string shown = state.search;
+  shown.resize(20, ' ');
+  kit.screen().PutText(kInputRow + 1, kInputCol + 2, "Search: ", kBlueWindow);
+  kit.screen().PutText(kInputRow + 1, kInputCol + 10, shown, kGreyField);
+}
+
+void DrawAll(ScreenKit& kit, DemoState& state) {
+  PaintBackground(kit);
+  kit.OpenWindow(kListSlot, "@Telephone list", kListRow, kListCol, kListWidth, kListHeight,
+                 kBlueWindow, kListStyle);
+  std::string mode = "V";
+  kit.SetPickKeys("", state.marks, 0, 0);
+  kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab, false);
+  DrawForm(kit, state);
+  DrawInputWindow(kit, state);
+}
+
+Focus RunList(ScreenKit& kit, DemoState& state) {
+  kit.SelectWindow(kListSlot);
+  kit.SetPickKeys("ERTM", state.marks, 0, 0);
+  std::string mode = "M";
+  int key = kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab,
+                            false);
+  state.marks = mode;
+  if (key == keycode::kEsc) return Focus::Done;
+  if (key == keycode::kEnter) {
+    // The picked entry goes into the form.
+    state.formValues[0] = state.items[state.position.current - 1];
+    DrawForm(kit, state);
+    return Focus::Form;
+  }
+  return key == keycode::kShiftTab ? Focus::Form : Focus::Input;
+}
+
+Focus RunInput(ScreenKit& kit, DemoState& state) {
+  kit.SetInputKeys("T", "");
+  int key = kit.InputLine("Search: ", "A", kInputRow + 1, kInputCol + 2, 20, kBlueWindow,
+                          kEditField, state.search);
+  DrawInputWindow(kit, state);
+  if (key == keycode::kEsc) return Focus::Done;
+  // The list's bar goes to the first entry starting with the text typed.
+  for (size_t i = 0; i < state.items.size() && !state.search.empty(); ++i) {
+    if (state.items[i].compare(0, state.search.size(), state.search) == 0) {
+      state.position.current = static_cast<int>(i) + 1;
+      state.position.barRow = std::min(static_cast<int>(i) + 1, kListRows);
+      break;
+    }
+  }
+  kit.SelectWindow(kListSlot);
+  std::string mode = "V";
+  kit.SetPickKeys("", state.marks, 0, 0);
+  kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab, false);
+  return Focus::Form;
+}
+
+Focus RunFormFocus(ScreenKit& kit, DemoState& state) {
+  int key = kit.RunForm(1, state.formField, state.formValues);
+  DrawForm(kit, state);
+  return key == keycode::kEsc ? Focus::Done : Focus::List;
+}
+
+void RunDemo(Devices& devices) {
+  ScreenKit kit(devices);
+  kit.StartScreenKit(1, 1, 7, 0, 15);
+  kit.SetInputStyle(1, 1, 0, 0, 1);
+  kit.MouseStart(1);
+  kit.HideCursor();
+  DemoState state;
+  for (const std::string& item : state.items)
+    state.infos.push_back(" " + item + ": Enter puts it in the form; F1 there comes back");
+  kit.OpenInfoLine(25, 1, 80, kStatusColour);
+  DrawAll(kit, state);
+  Focus focus = Focus::List;
+  while (focus != Focus::Done) {
+    switch (focus) {
+      case Focus::List: focus = RunList(kit, state); break;
+      case Focus::Input: focus = RunInput(kit, state); break;
+      case Focus::Form: focus = RunFormFocus(kit, state); break;
+      case Focus::Done: break;
+    }
+  }
+  kit.CloseInfoLine(1);
+  devices.screen.Clear(0x07);
+}
+
+}  // namespace
+}  // namespace vox
+
+int main() {
+  try {
+    auto session = vox::TerminalSession::Open();
+    vox::RunDemo(session->devices());
+    session->Present();
+    session->Close();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  return 0;
+}

@@ -1,0 +1,75 @@
+#pragma once
+// A dialing test bench: the fake machine, the toolkit, settings as a fresh
+// configuration gives them, and the in-process Hayes modem behind a link.
+
+#include <optional>
+#include <string>
+
+#include "dialing/dial_context.h"
+#include "modem_sim/hayes_modem.h"
+#include "modem_sim/simulated_modem_link.h"
+#include "support/fake_devices.h"
+
+namespace vox::test {
+
+// Lets the fake waiter sleep exactly until the modem's next reply is due.
+class ModemSource : public TimedSource {
+ public:
+  explicit ModemSource(sim::HayesModem& modem) : modem_(modem) {}
+  std::optional<int64_t> NextEventMs() override { return modem_.NextOutputMs(); }
+
+ private:
+  sim::HayesModem& modem_;
+};
+
+// Modem rules changed from the defaults by change.
+template <typename Change>
+sim::ModemRules Rules(Change change) {
+  sim::ModemRules rules;
+  change(rules);
+  return rules;
+}
+
+inline Settings DefaultDialSettings() {
+  Settings s;
+  s.comPort = "1";
+  s.baudRate = "2400";
+  s.dialMode = "T";
+  s.tildeDelay = "2";
+  s.tildeSeconds = 2;
+  s.initString = "AT S7=45 M1 X4 V1 Q0 L3";
+  s.hangUpCommand = "ATH0";
+  s.cardPrefix = "0-";
+  return s;
+}
+
+struct DialRig {
+  explicit DialRig(sim::ModemRules rules = {}) : modem(machine.clock, std::move(rules)) {
+    machine.waiter.AddSource(&source);
+  }
+  ~DialRig() { machine.waiter.RemoveSource(&source); }
+
+  int64_t Now() { return machine.clock.NowMs(); }
+  int64_t Elapsed() { return machine.clock.ElapsedMs(); }
+  // Command lines the modem received, without their times.
+  std::vector<std::string> LineTexts() const {
+    std::vector<std::string> texts;
+    for (const auto& line : modem.Lines()) texts.push_back(line.text);
+    return texts;
+  }
+  // A key due at ms after the start of the test.
+  void PressAfter(int64_t ms, KeyEvent key) {
+    machine.keys.Press(key, machine.clock.StartMs() + ms);
+  }
+
+  FakeMachine machine;
+  ScreenKit kit{machine.devices};
+  Settings settings = DefaultDialSettings();
+  sim::HayesModem modem;
+  sim::SimulatedModemLink link{modem};
+  ModemSource source{modem};
+  bool cancelFlag = false;
+  DialContext ctx{kit, settings, cancelFlag, false, false, &link};
+};
+
+}  // namespace vox::test

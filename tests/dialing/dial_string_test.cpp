@@ -1,0 +1,242 @@
+// Dial string composition and the dial command the modem receives.
+#include "dialing/dial_string.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+#include "dial_rig.h"
+#include "support/keys.h"
+
+namespace vox::test {
+namespace {
+
+using Tweak = std::function<void(Settings&)>;
+
+// The call attempt's order: compose once, take out the numbers to ignore,
+// write the dial command.
+struct Dialled {
+  ComposedNumber composed;
+  int dialWait;
+};
+Dialled Dial(DialRig& rig, const std::string& number) {
+  ComposedNumber composed = ComposeNumber(number, rig.settings);
+  composed.text = RemoveIgnored(composed.text, rig.settings.ignoreNumbers);
+  int wait = SendDialString(rig.ctx, composed.text);
+  return {composed, wait};
+}
+
+TEST(DialString, WorkedExamples) {
+  struct Case {
+    std::string number;
+    Tweak tweak;
+    std::string composed;
+    std::string written;
+    int dialWait;
+  };
+  const Case cases[] = {
+      {"555-0134",
+       [](Settings& s) {
+         s.dialPrefix = "9,";
+         s.options.prefixCall = 1;
+       },
+       "9,555-0134", "ATDT9,5550134\r", 3},
+      {"A555-0188~12", [](Settings& s) { s.macros[0] = "1-800-"; }, "1-800-555-0188~12",
+       "ATDT18005550188,12\r", 5},
+      {"A555-0188~12",
+       [](Settings& s) {
+         s.macros[0] = "1-800-";
+         s.dialMode = "P";
+       },
+       "1-800-555-0188~12", "ATDP18005550188,12\r", 12},
+      {"A5550111",
+       [](Settings& s) {
+         s.macros[0] = "B~";
+         s.macros[1] = "*70";
+       },
+       "*70~5550111", "ATDT*70,5550111\r", 5},
+      {"1-999-555-0101", [](Settings& s) { s.ignoreNumbers = "1-999-"; }, "555-0101",
+       "ATDT5550101\r", 3},
+      {"(212)555-0199",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardPrefix = "0-";
+         s.cardNumber = "4444-1234";
+       },
+       "0-(212)555-0199|4444-1234", "ATDT02125550199;\ratdt44441234\r", 3},
+      {"555-0100", [](Settings& s) { s.options.keypadTones = 1; }, "555-0100", "ATDT5550100;\r", 3},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    c.tweak(rig.settings);
+    rig.PressAfter(5000, key::kSpace);  // for the bar's "Press a key when ready."
+    Dialled d = Dial(rig, c.number);
+    EXPECT_EQ(d.composed.text, c.composed) << c.number;
+    EXPECT_EQ(rig.modem.AllReceived(), c.written) << c.number;
+    EXPECT_EQ(d.dialWait, c.dialWait) << c.number;
+    EXPECT_EQ(d.composed.cardUsed, rig.settings.options.cardCall == 1) << c.number;
+  }
+}
+
+TEST(ComposeNumber, PrefixesAndMacros) {
+  struct Case {
+    const char* name;
+    std::string number;
+    Tweak tweak;
+    std::string composed;
+  };
+  const Case cases[] = {
+      {"nothing to do", "555-0100", [](Settings&) {}, "555-0100"},
+      {"letter twice", "A5A", [](Settings& s) { s.macros[0] = "12"; }, "12512"},
+      {"macro of a macro", "A",
+       [](Settings& s) {
+         s.macros[0] = "B";
+         s.macros[1] = "7";
+       },
+       "7"},
+      {"empty macro deletes", "5A5", [](Settings&) {}, "55"},
+      {"J is the tenth", "J1", [](Settings& s) { s.macros[9] = "0"; }, "01"},
+      {"prefix once", "A",
+       [](Settings& s) {
+         s.dialPrefix = "9,";
+         s.options.prefixCall = 1;
+         s.macros[0] = "B5";
+         s.macros[1] = "~";
+       },
+       "9,~5"},
+      {"card and prefix", "555",
+       [](Settings& s) {
+         s.dialPrefix = "9W";
+         s.options.prefixCall = 1;
+         s.options.cardCall = 1;
+         s.cardNumber = "T77";
+       },
+       "9W0-555|T77"},
+      {"empty number", "",
+       [](Settings& s) {
+         s.dialPrefix = "9";
+         s.options.prefixCall = 1;
+       },
+       "9"},
+      {"macro in the card part", "1",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardPrefix = "";
+         s.cardNumber = "(C)";
+         s.macros[2] = "42";
+       },
+       "1|(42)"},
+  };
+  for (const Case& c : cases) {
+    Settings s = DefaultDialSettings();
+    c.tweak(s);
+    ComposedNumber composed = ComposeNumber(c.number, s);
+    EXPECT_EQ(composed.text, c.composed) << c.name;
+    EXPECT_FALSE(composed.macrosCutOff) << c.name;
+  }
+}
+
+TEST(ComposeNumber, CircularMacrosAreCutOff) {
+  struct Case {
+    std::string a, b;
+  };
+  const Case cases[] = {{"B1", "A2"}, {"B", "A"}, {"BB", "AA"}};
+  for (const Case& c : cases) {
+    Settings s = DefaultDialSettings();
+    s.macros[0] = c.a;
+    s.macros[1] = c.b;
+    ComposedNumber composed = ComposeNumber("5A", s);
+    EXPECT_TRUE(composed.macrosCutOff) << c.a;
+    EXPECT_EQ(composed.text.find_first_of("ABCDEFGHIJ"), std::string::npos) << c.a;
+    EXPECT_LE(composed.text.size(), 600u) << c.a;
+    EXPECT_EQ(composed.text.front(), '5') << c.a;
+  }
+}
+
+TEST(RemoveIgnored, TakesOutEveryOccurrence) {
+  struct Case {
+    std::string text, ignore, result;
+  };
+  const Case cases[] = {
+      {"0-0-5", "0-", "5"},
+      {"1-999-555-0101", "1-999-", "555-0101"},
+      {"555-0101", "777", "555-0101"},
+      {"555-0101", "", "555-0101"},
+      {"1-1-22", "1-2", ""},  // the second one forms when the first is cut out
+      {"9,1-999-1-999-5", "1-999-", "9,5"},
+  };
+  for (const Case& c : cases) {
+    std::string once = RemoveIgnored(c.text, c.ignore);
+    EXPECT_EQ(once, c.result) << c.text;
+    EXPECT_EQ(RemoveIgnored(once, c.ignore), once) << c.text;  // a redial finds nothing more
+  }
+}
+
+TEST(SendDialString, CharacterTableAndDialWait) {
+  struct Case {
+    std::string text;
+    Tweak tweak;
+    std::string written;
+    int dialWait;
+  };
+  const Case cases[] = {
+      {"-( ) -", [](Settings&) {}, "ATDT\r", 3},
+      {"~~~",
+       [](Settings& s) {
+         s.tildeSeconds = 9;
+         s.dialMode = "P";
+       },
+       "ATDP,,,\r", 37},
+      {"T9W,*#x", [](Settings&) {}, "ATDTT9W,*#x\r", 3},  // "," adds no wait
+      {"", [](Settings&) {}, "ATDT\r", 3},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    c.tweak(rig.settings);
+    EXPECT_EQ(SendDialString(rig.ctx, c.text), c.dialWait) << c.text;
+    EXPECT_EQ(rig.modem.AllReceived(), c.written) << c.text;
+  }
+}
+
+// Keeps what row 25 showed whenever the program went to sleep.
+class StatusRowProbe : public TimedSource {
+ public:
+  explicit StatusRowProbe(FakeMachine& machine) : machine_(machine) {}
+  std::optional<int64_t> NextEventMs() override {
+    seen.push_back(machine_.TextAt(25, 1, 39));
+    return std::nullopt;
+  }
+  std::vector<std::string> seen;
+
+ private:
+  FakeMachine& machine_;
+};
+
+TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
+  DialRig rig;
+  rig.settings.dialMode = "P";
+  rig.settings.options.keypadTones = 1;
+  StatusRowProbe probe(rig.machine);
+  rig.machine.waiter.AddSource(&probe);
+  rig.machine.keys.Type("x");       // typed ahead: dropped when the bar comes
+  rig.PressAfter(4000, key::kEsc);  // any key goes on; Esc does not cancel
+  int wait = SendDialString(rig.ctx, "555|12~3");
+  rig.machine.waiter.RemoveSource(&probe);
+
+  EXPECT_EQ(rig.modem.AllReceived(), "ATDP555;\ratdt12,3;\r");
+  EXPECT_EQ(wait, 3 + 2 + 7);
+  EXPECT_FALSE(rig.cancelFlag);
+  EXPECT_EQ(rig.machine.keys.Flushes(), 1);
+  ASSERT_FALSE(probe.seen.empty());
+  // From column 38 on the date field has its say: a long date such as
+  // December 30 puts its bar in column 38.
+  EXPECT_EQ(probe.seen.back().substr(0, 37), " Press a key when ready.             ");
+  EXPECT_EQ(rig.machine.TextAt(25, 1, 37), " Dialing...                          ");
+  EXPECT_EQ(rig.machine.AttrAt(25, 1), 31);
+  EXPECT_EQ(rig.machine.TextAt(25, 69, 11), "1O:OO:O4 am");  // the clock ran while it waited
+  const auto& log = rig.modem.Log();
+  EXPECT_EQ(log.back().ms - rig.machine.clock.StartMs(), 4000);  // the second part after the key
+}
+
+}  // namespace
+}  // namespace vox::test

@@ -1,0 +1,374 @@
+// Modem control against the in-process Hayes modem with the fake clock.
+#include "dialing/modem_control.h"
+
+#include <gtest/gtest.h>
+
+#include "dial_rig.h"
+#include "support/keys.h"
+
+namespace vox::test {
+namespace {
+
+using sim::ModemRules;
+
+const std::string kRegisterLine = "AT S8=2 S11=100";
+const std::string kInitLine = "AT S7=45 M1 X4 V1 Q0 L3";
+
+std::string Shades(int count) {
+  std::string text;
+  for (int i = 0; i < count; ++i) text += "\u2591";
+  return text;
+}
+
+TEST(PrepareModem, HangUpThenRegisterLineAtLeastTwoSecondsLaterAfterItsOK) {
+  DialRig rig;
+  EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done);
+  EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{"ATH0", kRegisterLine, kInitLine}));
+  const auto& lines = rig.modem.Lines();
+  EXPECT_GE(lines[1].ms - lines[0].ms, 2000);
+  EXPECT_EQ(rig.modem.AllReceived(), "ATH0\r" + kRegisterLine + "\r" + kInitLine + "\r");
+  EXPECT_EQ(rig.machine.TextAt(25, 1, 24), " Preparing the modem... ");
+  EXPECT_EQ(rig.machine.AttrAt(25, 1), 31);
+}
+
+TEST(PrepareModem, SuppressedHangUpStartsWithTheRegisterLine) {
+  DialRig rig;
+  rig.ctx.hangUpSuppressed = true;
+  EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done);
+  EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{kRegisterLine, kInitLine}));
+}
+
+TEST(PrepareModem, RegisterLineCarriesTildeDelayAndToneLength) {
+  struct Case {
+    std::string tildeDelay;
+    int keypadTones;
+    std::string line;
+  };
+  const Case cases[] = {
+      {"2", 0, "AT S8=2 S11=100"},
+      {"  9", 1, "AT S8=9 S11=255"},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    rig.ctx.hangUpSuppressed = true;
+    rig.settings.tildeDelay = c.tildeDelay;
+    rig.settings.options.keypadTones = c.keypadTones;
+    PrepareModem(rig.ctx);
+    EXPECT_EQ(rig.LineTexts().front(), c.line);
+  }
+}
+
+TEST(PrepareModem, InitialisationStringSplitsAtCaretM) {
+  struct Case {
+    std::string init;
+    std::vector<std::string> lines;  // after the register line
+    bool acknowledged;               // the modem answers OK to every one
+  };
+  const Case cases[] = {
+      {"AT&F^MATZ^M AT E1", {"AT&F", "ATZ", "AT E1"}, true},
+      {"^MATZ", {"^MATZ"}, true},     // a "^M" at the start splits nothing
+      {"A^MATZ", {"A^MATZ"}, true},   // the modem finds its "AT" after the junk
+      {"ATZ^M", {"ATZ", ""}, false},  // the CR alone gets no answer
+      {"", {""}, false},
+      {"ATZ~~", {"ATZ,,"}, false},  // a modem refuses "," outside a dial
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    rig.ctx.hangUpSuppressed = true;
+    rig.settings.initString = c.init;
+    bool ended = false;
+    try {
+      EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done) << c.init;
+    } catch (const RouteJump& jump) {
+      EXPECT_EQ(jump.route, Route::Exit);
+      ended = true;
+    }
+    std::vector<std::string> expected{kRegisterLine};
+    expected.insert(expected.end(), c.lines.begin(), c.lines.end());
+    EXPECT_EQ(rig.LineTexts(), expected) << c.init;
+    EXPECT_EQ(ended, !c.acknowledged) << c.init;
+    EXPECT_EQ(rig.settings.initString, c.init);  // the setting itself is kept
+  }
+}
+
+TEST(PrepareModem, WaitAfterTheInitialisationStringDependsOnSpeed) {
+  struct Case {
+    std::string speed;
+    int64_t waitMs;
+  };
+  const Case cases[] = {{"9600", 1000}, {"4800", 1000}, {"2400", 2000}, {"300", 2000}};
+  for (const Case& c : cases) {
+    DialRig rig;
+    rig.ctx.hangUpSuppressed = true;
+    rig.settings.baudRate = c.speed;
+    EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done);
+    // The wait, then the first second of the OK wait, which finds the OK.
+    EXPECT_EQ(rig.Now() - rig.modem.Lines().back().ms, c.waitMs + 1000) << c.speed;
+  }
+}
+
+TEST(PrepareModem, EscInEachWaitGivesItsResult) {
+  // Timeline with hang-up "ATH0" and init "AT&F^MATZ": ATH0 at 0 (its wait to
+  // 1 s, OK wait to 2 s), register line at 2 s, AT&F at 3 s, ATZ at 4 s, the
+  // 2-second wait to 6 s, the last OK wait to 7 s.
+  struct Case {
+    int64_t escAtMs;
+    PrepareResult result;
+    size_t linesWritten;
+  };
+  const Case cases[] = {
+      {500, PrepareResult::Done, 4},  // only cuts the hang-up command's own wait
+      {1500, PrepareResult::CancelledToRestart, 1},
+      {2500, PrepareResult::CancelledToRestart, 2},
+      {3500, PrepareResult::CancelledToList, 3},
+      {4500, PrepareResult::CancelledToList, 4},
+      {6500, PrepareResult::CancelledToList, 4},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    rig.settings.initString = "AT&F^MATZ";
+    rig.PressAfter(c.escAtMs, key::kEsc);
+    EXPECT_EQ(PrepareModem(rig.ctx), c.result) << c.escAtMs;
+    EXPECT_EQ(rig.modem.Lines().size(), c.linesWritten) << c.escAtMs;
+    if (c.result != PrepareResult::Done) {
+      EXPECT_TRUE(rig.cancelFlag);
+      EXPECT_EQ(rig.Elapsed(), c.escAtMs);
+    }
+  }
+}
+
+TEST(AwaitOK, FindsOKSplitOverTwoReads) {
+  // The O comes in one pass of the wait and the K in a later one.
+  ModemRules rules = Rules([](ModemRules& r) {
+    r.splitReplies = true;
+    r.replyDelayMs = 2500;
+    r.splitGapMs = 600;
+  });
+  DialRig rig(rules);
+  rig.settings.initString = "ATE0";
+  EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done);
+  const auto& lines = rig.modem.Lines();
+  EXPECT_EQ(lines[1].ms - lines[0].ms, 3100);  // after the hang-up: both halves read
+}
+
+TEST(AwaitOK, AcceptsTheNumericAcknowledgement) {
+  DialRig rig;
+  rig.modem.Receive("ATV0\r");  // the modem answers in digits from now on
+  rig.machine.clock.AdvanceSeconds(1);
+  rig.modem.Take();
+  rig.ctx.hangUpSuppressed = true;
+  EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done);
+  const auto& lines = rig.modem.Lines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[2].ms - lines[1].ms, 1000);  // acknowledged at the first look
+}
+
+TEST(AwaitOK, AnswerMustComeWithinSevenSecondsAfterTheFirst) {
+  struct Case {
+    int replyDelayMs;
+    bool acknowledged;
+  };
+  // The register line goes out at the start; the look at 8 s is too late.
+  const Case cases[] = {{7999, true}, {8000, false}};
+  for (const Case& c : cases) {
+    DialRig rig(Rules([&](ModemRules& r) { r.replyDelayMs = c.replyDelayMs; }));
+    rig.ctx.hangUpSuppressed = true;
+    bool ended = false;
+    try {
+      PrepareModem(rig.ctx);
+    } catch (const RouteJump& jump) {
+      ended = jump.route == Route::Exit;
+      EXPECT_EQ(rig.Elapsed(), 8000);
+    }
+    EXPECT_EQ(ended, !c.acknowledged) << c.replyDelayMs;
+  }
+}
+
+TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
+  DialRig rig(Rules([](ModemRules& r) { r.silent = true; }));
+  rig.ctx.hangUpSuppressed = true;
+  rig.kit.OpenWindow(1, "", 1, 1, 80, 8, 31, 2);  // something in slot 1 before
+  try {
+    PrepareModem(rig.ctx);
+    FAIL() << "the program should end";
+  } catch (const RouteJump& jump) {
+    EXPECT_EQ(jump.route, Route::Exit);
+  }
+  EXPECT_EQ(rig.Elapsed(), 8000);
+  EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{kRegisterLine}));
+  FakeMachine& m = rig.machine;
+  // Rows 9 to 25 in the background pattern around the window.
+  for (int row : {9, 10, 25}) {
+    EXPECT_EQ(m.Row(row), Shades(80)) << row;
+    EXPECT_EQ(m.AttrAt(row, 40), 127);
+  }
+  // The window: row 11, centred (columns 16 to 64), white on red.
+  EXPECT_EQ(m.TextAt(11, 16, 1), "\u2554");
+  EXPECT_EQ(m.TextAt(11, 64, 1), "\u2557");
+  EXPECT_NE(m.Row(11).find("PROBLEM!"), std::string::npos);
+  EXPECT_EQ(m.TextAt(13, 26, 28), "The modem is not responding.");  // centred in 17..63
+  EXPECT_EQ(m.TextAt(14, 26, 29), "Please correct and try again.");
+  EXPECT_EQ(m.TextAt(12, 1, 15), Shades(15));
+  EXPECT_EQ(m.AttrAt(13, 20), 79);
+  EXPECT_EQ(m.TextAt(16, 16, 1), "\u255A");
+  EXPECT_EQ(m.screen.Cursor().row, 22);
+  EXPECT_EQ(m.screen.Cursor().col, 1);
+  // It slept between looks instead of spinning.
+  EXPECT_LT(m.waiter.Waits(), 40);
+}
+
+TEST(AwaitOK, EnterIsIgnoredAndEscCancels) {
+  DialRig rig(Rules([](ModemRules& r) { r.replyDelayMs = 5000; }));
+  rig.ctx.hangUpSuppressed = true;
+  rig.PressAfter(2000, key::kEnter);
+  rig.link.WriteModemLine("AT");
+  EXPECT_EQ(AwaitOK(rig.ctx), AwaitResult::Done);
+  EXPECT_EQ(rig.Elapsed(), 5000);
+
+  DialRig esc(Rules([](ModemRules& r) { r.replyDelayMs = 5000; }));
+  esc.PressAfter(3000, key::kEsc);
+  esc.link.WriteModemLine("AT");
+  EXPECT_EQ(AwaitOK(esc.ctx), AwaitResult::Cancelled);
+  EXPECT_EQ(esc.Elapsed(), 3000);
+}
+
+TEST(SendHangUp, WritesEachCommandLineWithItsWait) {
+  struct Case {
+    std::string command;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"ATH0", {"ATH0"}},
+      {"ATH0^M", {"ATH0^M"}},  // a trailing "^M" is sent as it stands
+      {"+++^MATH0", {"+++", "ATH0"}},
+      {"AT~H0^M ATH0~", {"AT~H0", " ATH0,"}},  // "~" only in the last line; blanks kept
+      {"^MATH0", {"", "ATH0"}},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    rig.settings.hangUpCommand = c.command;
+    SendHangUp(rig.ctx);
+    EXPECT_EQ(rig.LineTexts(), c.lines) << c.command;
+    const auto& lines = rig.modem.Lines();
+    for (size_t i = 0; i < lines.size(); ++i)
+      EXPECT_EQ(lines[i].ms - rig.machine.clock.StartMs(), 1000 * int64_t(i)) << c.command;
+    EXPECT_EQ(rig.Elapsed(), 1000 * int64_t(c.lines.size())) << c.command;
+    EXPECT_FALSE(rig.cancelFlag);
+  }
+}
+
+TEST(SendHangUp, EscLeavesTheRestOut) {
+  DialRig rig;
+  rig.settings.hangUpCommand = "+++^MATH0";
+  rig.PressAfter(400, key::kEsc);
+  SendHangUp(rig.ctx);
+  EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{"+++"}));
+  EXPECT_TRUE(rig.cancelFlag);
+
+  DialRig last;
+  last.PressAfter(400, key::kEsc);
+  SendHangUp(last.ctx);
+  EXPECT_EQ(last.LineTexts(), (std::vector<std::string>{"ATH0"}));
+  EXPECT_TRUE(last.cancelFlag);  // Esc ended the last wait
+}
+
+TEST(WaitSeconds, EndsOnTimeOrAtEscOrEnter) {
+  struct Case {
+    int seconds;
+    std::optional<KeyEvent> key;
+    int64_t keyAtMs;
+    int64_t elapsedMs;
+    bool cancel;
+    bool enter;
+  };
+  const Case cases[] = {
+      {2, std::nullopt, 0, 2000, false, false},
+      {0, std::nullopt, 0, 1000, false, false},
+      {-3, std::nullopt, 0, 1000, false, false},
+      {5, key::kEsc, 1200, 1200, true, false},
+      {5, key::kEnter, 700, 700, false, true},
+      {3, KeyEvent::Plain('x'), 700, 3000, false, false},  // used up, no effect
+      {3, key::F(1), 700, 3000, false, false},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    rig.cancelFlag = true;  // left from before: the wait's own polls decide
+    rig.ctx.enterFlag = true;
+    if (c.key) rig.PressAfter(c.keyAtMs, *c.key);
+    WaitSeconds(rig.ctx, c.seconds);
+    EXPECT_EQ(rig.Elapsed(), c.elapsedMs) << c.seconds << " " << c.keyAtMs;
+    EXPECT_EQ(rig.cancelFlag, c.cancel) << c.seconds << " " << c.keyAtMs;
+    EXPECT_EQ(rig.ctx.enterFlag, c.enter) << c.seconds << " " << c.keyAtMs;
+    EXPECT_EQ(rig.machine.keys.Remaining(), 0u);
+    EXPECT_LE(rig.machine.waiter.Waits(), 2 * std::max(c.seconds, 1) + 2);
+  }
+}
+
+TEST(WaitSeconds, HoldsAcrossMidnightAndKeepsTheClockShown) {
+  DialRig rig;
+  // 10:00:00 on December 30 plus 13:59:58 is two seconds before midnight.
+  rig.machine.clock.AdvanceMs((13 * 3600 + 59 * 60 + 58) * int64_t{1000});
+  int64_t start = rig.Now();
+  WaitSeconds(rig.ctx, 3);
+  EXPECT_EQ(rig.Now() - start, 3000);
+  EXPECT_EQ(rig.machine.TextAt(25, 69, 11), "12:OO:O1 am");
+  EXPECT_NE(rig.machine.Row(25).find("December 31, 2O26"), std::string::npos);
+}
+
+TEST(WaitSeconds, SilentModemAcrossMidnightStillGetsEightSeconds) {
+  DialRig rig(Rules([](ModemRules& r) { r.silent = true; }));
+  rig.machine.clock.AdvanceMs((13 * 3600 + 59 * 60 + 55) * int64_t{1000});
+  rig.ctx.hangUpSuppressed = true;
+  int64_t start = rig.Now();
+  EXPECT_THROW(PrepareModem(rig.ctx), RouteJump);
+  EXPECT_EQ(rig.Now() - start, 8000);
+}
+
+TEST(PollKey, DescribesOnlyTheLatestLook) {
+  DialRig rig;
+  rig.machine.keys.Type(
+      "\x1b"
+      "\r"
+      "q");
+  PollKey(rig.ctx);
+  EXPECT_TRUE(rig.cancelFlag);
+  EXPECT_FALSE(rig.ctx.enterFlag);
+  PollKey(rig.ctx);
+  EXPECT_FALSE(rig.cancelFlag);
+  EXPECT_TRUE(rig.ctx.enterFlag);
+  PollKey(rig.ctx);
+  EXPECT_FALSE(rig.cancelFlag);
+  EXPECT_FALSE(rig.ctx.enterFlag);
+  EXPECT_EQ(rig.machine.keys.Remaining(), 0u);
+}
+
+TEST(ModemLinkFailure, WriteFailureAndMissingLinkAreRuntimeFailures) {
+  DialRig rig;
+  rig.link.FailWrites(true);
+  EXPECT_THROW(PrepareModem(rig.ctx), RuntimeFailure);
+  DialRig none;
+  none.ctx.link = nullptr;
+  EXPECT_THROW(PrepareModem(none.ctx), RuntimeFailure);
+}
+
+TEST(ModemErrorLine, BeepsShowsTheLineAndWaitsForEnterOnly) {
+  DialRig rig;
+  rig.PressAfter(1000, KeyEvent::Plain('x'));
+  rig.PressAfter(2000, key::kEsc);
+  rig.PressAfter(3000, key::kEnter);
+  EXPECT_EQ(ShowModemErrorLine(rig.kit), Route::RestartPath);
+  FakeMachine& m = rig.machine;
+  EXPECT_EQ(rig.Elapsed(), 3000);
+  EXPECT_EQ(m.speaker.beeps, 1);
+  for (int col : {1, 40, 80}) {
+    EXPECT_EQ(m.CharAt(24, col), 176);
+    EXPECT_EQ(m.AttrAt(24, col), 127);
+    EXPECT_EQ(m.AttrAt(25, col), 31);
+  }
+  EXPECT_EQ(m.Row(25),
+            " Modem doesn't respond to any commands. Fix and press ENTER to restart program. ");
+  EXPECT_EQ(m.waiter.IdleWaits(), m.waiter.Waits());  // no clock: it sleeps until a key
+}
+
+}  // namespace
+}  // namespace vox::test

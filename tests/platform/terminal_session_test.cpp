@@ -1,0 +1,387 @@
+// The real terminal backend run in a pseudo-terminal, read back through a
+// terminal emulator: what a user's terminal would show and send.
+
+#include "platform/terminal_session.h"
+
+#include <gtest/gtest.h>
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+
+#include "platform/cp437.h"
+#include "pty_terminal.h"
+
+namespace vox::test {
+namespace {
+
+void Report(int fd, const std::string& line) {
+  std::string text = line + "\n";
+  ssize_t ignored = write(fd, text.data(), text.size());
+  (void)ignored;
+}
+
+std::string Describe(const KeyEvent& key) {
+  std::ostringstream text;
+  text << "key " << static_cast<int>(key.kind) << " " << static_cast<int>(key.code) << " "
+       << key.row << " " << key.col;
+  return text.str();
+}
+
+// The cells the display tests look at, on row 2.
+struct SampleCell {
+  uint8_t ch;
+  uint8_t attr;
+};
+constexpr SampleCell kSamples[] = {{16, 31}, {176, 79}, {205, 127}, {'A', 0xCE}, {'B', 0x07}};
+
+constexpr int kAllBytesRow = 10;  // rows 10 to 13 hold the 256 bytes in order
+
+void DrawSamples(TextScreen& screen) {
+  screen.Clear(0x07);
+  int col = 1;
+  for (const SampleCell& sample : kSamples) screen.Put(2, col++, sample.ch, sample.attr);
+  for (int byte = 0; byte < 256; ++byte)
+    screen.Put(kAllBytesRow + byte / 64, 1 + byte % 64, static_cast<uint8_t>(byte), 0x1F);
+  screen.PutText(25, 71, "bottom end", 0x1E);
+  screen.SetCursor(2, 10);
+}
+
+// Opens the terminal, draws the samples and reports each key it reads.
+// Keys with jobs: "q" ends, "c" crashes, "a" aborts, "m" starts the mouse.
+int SampleProgram(int reportFd) {
+  auto session = TerminalSession::Open();
+  Devices& devices = session->devices();
+  DrawSamples(devices.screen);
+  // A wait with a deadline comes back by itself, having drawn the screen.
+  devices.waiter.Wait(devices.clock.NowMs() + 20);
+  Report(reportFd, "ready");
+  for (;;) {
+    devices.waiter.Wait(std::nullopt);
+    while (auto key = devices.keyboard.ReadKey()) {
+      if (key->IsPlain('q')) return 0;
+      if (key->IsPlain('c')) raise(SIGSEGV);
+      if (key->IsPlain('a')) std::abort();
+      if (key->IsPlain('m')) {
+        Report(reportFd, devices.pointer.Start() ? "mouse on" : "mouse off");
+        continue;
+      }
+      Report(reportFd, Describe(*key));
+    }
+  }
+}
+
+// A terminal description with 16 colours, made here so the test needs no
+// extra terminfo package.
+std::string SixteenColourTerminfo() {
+  auto dir = std::filesystem::temp_directory_path() / ("voxtrel-terminfo-" + std::to_string(getpid()));
+  std::filesystem::create_directories(dir);
+  auto source = dir / "vox16.src";
+  std::ofstream(source) << "vox-16color|sixteen colour terminal,\n"
+                        << "\tcolors#16, pairs#256, use=xterm-256color,\n";
+  std::string command = "tic -o " + dir.string() + " " + source.string() + " 2>/dev/null";
+  if (std::system(command.c_str()) != 0) return "";
+  return dir.string();
+}
+
+std::map<std::string, std::string> Environment(const std::string& term) {
+  return {{"TERM", term}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"TERMINFO", ""}};
+}
+
+class TerminalSessionTest : public ::testing::Test {
+ protected:
+  void StartSample(std::map<std::string, std::string> env) {
+    terminal.Start(env, SampleProgram);
+    auto ready = terminal.NextReport();
+    ASSERT_EQ(ready, "ready");
+    terminal.PumpFor(50);
+  }
+  void StartSample(const std::string& term = "xterm-256color") { StartSample(Environment(term)); }
+
+  // The next key the program read.
+  std::optional<KeyEvent> NextKey() {
+    auto line = terminal.NextReport();
+    if (!line) return std::nullopt;
+    std::istringstream fields(*line);
+    std::string word;
+    int kind = 0, code = 0;
+    KeyEvent key;
+    fields >> word >> kind >> code >> key.row >> key.col;
+    if (word != "key") return std::nullopt;
+    key.kind = static_cast<KeyEvent::Kind>(kind);
+    key.code = static_cast<uint8_t>(code);
+    return key;
+  }
+
+  PtyTerminal terminal;
+};
+
+int Index(const VTermColor& colour) {
+  return VTERM_COLOR_IS_INDEXED(&colour) ? colour.indexed.idx : -1;
+}
+
+TEST_F(TerminalSessionTest, ShowsCodePage437Glyphs) {
+  StartSample();
+  EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
+  EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");  // the last cell too
+  EXPECT_TRUE(terminal.AltScreen());
+  for (int byte = 0; byte < 256; ++byte) {
+    VTermScreenCell cell = terminal.CellAt(kAllBytesRow + byte / 64, 1 + byte % 64);
+    char32_t shown = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
+    EXPECT_EQ(shown, Cp437Glyph(static_cast<uint8_t>(byte))) << "byte " << byte;
+    EXPECT_EQ(cell.width, 1) << "byte " << byte;
+  }
+}
+
+struct ColourCase {
+  const char* term;
+  uint8_t attr;
+  int fg, bg;
+  bool bold, blink;
+};
+
+TEST_F(TerminalSessionTest, ShowsDosColoursAsTerminalColours) {
+  std::string terminfo16 = SixteenColourTerminfo();
+  const ColourCase cases[] = {
+      {"xterm-256color", 31, 15, 4, false, false},
+      {"xterm-256color", 79, 15, 1, false, false},
+      {"xterm-256color", 127, 15, 7, false, false},
+      {"xterm-256color", 0xCE, 11, 1, false, true},
+      {"xterm-256color", 0x07, 7, 0, false, false},
+      {"vox-16color", 31, 15, 4, false, false},
+      {"vox-16color", 0xCE, 11, 1, false, true},
+      {"xterm", 31, 7, 4, true, false},
+      {"xterm", 79, 7, 1, true, false},
+      {"xterm", 127, 7, 7, true, false},
+      {"xterm", 0xCE, 3, 1, true, true},
+  };
+  for (const char* term : {"xterm-256color", "vox-16color", "xterm"}) {
+    auto env = Environment(term);
+    if (std::string(term) == "vox-16color") {
+      if (terminfo16.empty()) continue;  // no tic here
+      env["TERMINFO"] = terminfo16;
+    }
+    PtyTerminal screen;
+    screen.Start(env, SampleProgram);
+    ASSERT_EQ(screen.NextReport(), "ready") << term;
+    screen.PumpFor(50);
+    for (const ColourCase& c : cases) {
+      if (std::string(c.term) != term) continue;
+      int col = 1;
+      while (kSamples[col - 1].attr != c.attr) ++col;
+      VTermScreenCell cell = screen.CellAt(2, col);
+      SCOPED_TRACE(std::string(term) + " attribute " + std::to_string(c.attr));
+      EXPECT_EQ(Index(cell.fg), c.fg);
+      EXPECT_EQ(Index(cell.bg), c.bg);
+      EXPECT_EQ(cell.attrs.bold, c.bold);
+      EXPECT_EQ(cell.attrs.blink, c.blink);
+    }
+    screen.Send("q");
+    auto end = screen.WaitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->exited && end->code == 0);
+  }
+  if (!terminfo16.empty()) std::filesystem::remove_all(terminfo16);
+}
+
+TEST_F(TerminalSessionTest, DeliversPcKeys) {
+  StartSample();
+  struct KeyCase {
+    const char* bytes;
+    KeyEvent key;
+  };
+  const KeyCase cases[] = {
+      {"\x1bOP", KeyEvent::Extended(scan::FKey(1))},
+      {"\x1bOS", KeyEvent::Extended(scan::FKey(4))},
+      {"\x1b[15~", KeyEvent::Extended(63)},  // F5
+      {"\x1b[21~", KeyEvent::Extended(scan::kF10)},
+      {"\x1bOA", KeyEvent::Extended(scan::kUp)},
+      {"\x1bOB", KeyEvent::Extended(scan::kDown)},
+      {"\x1bOD", KeyEvent::Extended(scan::kLeft)},
+      {"\x1bOC", KeyEvent::Extended(scan::kRight)},
+      {"\x1b[5~", KeyEvent::Extended(scan::kPgUp)},
+      {"\x1b[6~", KeyEvent::Extended(scan::kPgDn)},
+      {"\x1bOH", KeyEvent::Extended(scan::kHome)},
+      {"\x1bOF", KeyEvent::Extended(scan::kEnd)},
+      {"\x1b[2~", KeyEvent::Extended(scan::kIns)},
+      {"\x1b[3~", KeyEvent::Extended(scan::kDel)},
+      {"\x1b[Z", KeyEvent::Extended(scan::kShiftTab)},
+      {"\t", KeyEvent::Plain(ascii::kTab)},
+      {"\r", KeyEvent::Plain(ascii::kEnter)},
+      {"\x10", KeyEvent::Plain(ascii::kCtrlP)},
+      {"\x7f", KeyEvent::Plain(ascii::kBackspace)},
+      {"\x03", KeyEvent::Plain(3)},  // Ctrl-C is a key, not a signal
+      {"z", KeyEvent::Plain('z')},
+      {"\xC3\xA9", KeyEvent::Plain(0x82)},        // é typed in UTF-8
+      {"\xE2\x82\xAC" "x", KeyEvent::Plain('x')},  // € has no PC byte: dropped
+  };
+  for (const KeyCase& c : cases) {
+    terminal.Send(c.bytes);
+    EXPECT_EQ(NextKey(), c.key) << "sent " << testing::PrintToString(std::string(c.bytes));
+  }
+}
+
+TEST_F(TerminalSessionTest, LoneEscArrivesQuickly) {
+  StartSample();
+  auto sent = std::chrono::steady_clock::now();
+  terminal.Send("\x1b");
+  EXPECT_EQ(NextKey(), KeyEvent::Plain(ascii::kEsc));
+  // curses would otherwise hold a lone Esc for a whole second
+  EXPECT_LT(std::chrono::steady_clock::now() - sent, std::chrono::milliseconds(500));
+}
+
+TEST_F(TerminalSessionTest, MouseClicksArriveAsCellEvents) {
+  StartSample();
+  terminal.Send("m");
+  ASSERT_EQ(terminal.NextReport(), "mouse on");
+  terminal.Send("\x1b[<0;10;5M\x1b[<0;10;5m");  // press and release at column 10, row 5
+  EXPECT_EQ(NextKey(), KeyEvent::Click(5, 10));
+  terminal.PumpFor(400);  // past the double-click interval
+  terminal.Send("\x1b[<0;3;7M\x1b[<0;3;7m\x1b[<0;3;7M\x1b[<0;3;7m");
+  EXPECT_EQ(NextKey(), KeyEvent::DoubleClick(7, 3));
+}
+
+TEST_F(TerminalSessionTest, SmallTerminalShowsOneLineUntilBigEnough) {
+  auto env = Environment("xterm-256color");
+  env["LINES"] = "25";  // exported by a shell, these must not pin the size
+  env["COLUMNS"] = "80";
+  StartSample(env);
+  terminal.Resize(20, 70);
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return terminal.TextAt(1, 1, 66) ==
+           "Voxtrel needs a terminal of at least 80 x 25; this one is 70 x 20.";
+  })) << terminal.TextAt(1, 1, 70);
+  EXPECT_EQ(terminal.TextAt(2, 1, 5), "     ");
+  terminal.Resize(25, 80);
+  EXPECT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(2, 1, 5) == "\u25BA\u2591\u2550AB"; }))
+      << terminal.TextAt(2, 1, 5);
+  EXPECT_EQ(terminal.TextAt(1, 1, 10), "          ");
+}
+
+TEST_F(TerminalSessionTest, IdleProgramUsesNoCpu) {
+  StartSample();
+  long before = terminal.CpuTicks();
+  terminal.PumpFor(1000);
+  long after = terminal.CpuTicks();
+  ASSERT_GE(before, 0);
+  EXPECT_LE(after - before, 1);  // a spinning wait would use about 100
+}
+
+// Waits on a watched pipe and reports what arrives on it.
+int PipeWatcher(int pipeFd, int reportFd) {
+  auto session = TerminalSession::Open();
+  Devices& devices = session->devices();
+  devices.waiter.Watch(pipeFd);
+  Report(reportFd, "ready");
+  for (;;) {
+    devices.waiter.Wait(std::nullopt);
+    char buffer[64];
+    ssize_t n = read(pipeFd, buffer, sizeof buffer);
+    if (n > 0) Report(reportFd, "data " + std::string(buffer, static_cast<size_t>(n)));
+    if (n == 0) Report(reportFd, "end");  // and it goes on waiting, as a careless owner would
+    if (devices.keyboard.ReadKey()) return 0;
+  }
+}
+
+TEST_F(TerminalSessionTest, WatchedDescriptorWakesTheWaitAndAClosedOneDoesNotSpin) {
+  int fds[2];
+  ASSERT_EQ(pipe2(fds, O_NONBLOCK), 0);
+  int readEnd = fds[0];
+  int writeEnd = fds[1];
+  terminal.Start(Environment("xterm-256color"), [readEnd, writeEnd](int reportFd) {
+    close(writeEnd);
+    return PipeWatcher(readEnd, reportFd);
+  });
+  close(readEnd);
+  ASSERT_EQ(terminal.NextReport(), "ready");
+  ASSERT_EQ(write(fds[1], "OK", 2), 2);
+  EXPECT_EQ(terminal.NextReport(), "data OK");
+  close(fds[1]);
+  EXPECT_EQ(terminal.NextReport(), "end");
+  long before = terminal.CpuTicks();
+  terminal.PumpFor(500);
+  EXPECT_LE(terminal.CpuTicks() - before, 1);
+  terminal.Send("x");
+  auto end = terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited && end->code == 0);
+}
+
+struct WayOut {
+  const char* name;
+  const char* key;  // sent to the program, or
+  int signal;       // sent to it
+  PtyTerminal::Ending ending;
+};
+
+TEST_F(TerminalSessionTest, TerminalIsRestoredOnEveryWayOut) {
+  const WayOut ways[] = {
+      {"normal end", "q", 0, {true, 0}},
+      {"SIGTERM", nullptr, SIGTERM, {true, 128 + SIGTERM}},
+      {"SIGINT", nullptr, SIGINT, {true, 128 + SIGINT}},
+      {"SIGHUP", nullptr, SIGHUP, {true, 128 + SIGHUP}},
+      {"crash", "c", 0, {false, SIGSEGV}},
+      {"abort", "a", 0, {false, SIGABRT}},
+  };
+  for (const WayOut& way : ways) {
+    SCOPED_TRACE(way.name);
+    PtyTerminal screen;
+    std::string modes = screen.Modes();
+    screen.Start(Environment("xterm-256color"), SampleProgram);
+    ASSERT_EQ(screen.NextReport(), "ready");
+    screen.PumpFor(30);
+    ASSERT_NE(screen.Modes(), modes);  // raw while the program runs
+    ASSERT_TRUE(screen.AltScreen());
+    if (way.key) screen.Send(way.key);
+    if (way.signal) screen.Signal(way.signal);
+    auto end = screen.WaitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exited, way.ending.exited);
+    EXPECT_EQ(end->code, way.ending.code);
+    EXPECT_EQ(screen.Modes(), modes);
+    EXPECT_FALSE(screen.AltScreen());
+    EXPECT_TRUE(screen.CursorVisible());
+  }
+}
+
+TEST(TerminalSessionOpen, RefusesAnUnknownTerminalTypeAndLeavesItAlone) {
+  PtyTerminal terminal;
+  std::string modes = terminal.Modes();
+  terminal.Start(Environment("vox-no-such-terminal"), [](int reportFd) {
+    try {
+      TerminalSession::Open();
+    } catch (const std::runtime_error& e) {
+      Report(reportFd, e.what());
+      return 0;
+    }
+    return 1;
+  });
+  auto reason = terminal.NextReport();
+  ASSERT_TRUE(reason);
+  EXPECT_NE(reason->find("vox-no-such-terminal"), std::string::npos) << *reason;
+  auto end = terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited && end->code == 0);
+  EXPECT_EQ(terminal.Modes(), modes);
+}
+
+TEST(TerminalSessionOpen, RefusesWhenNotOnATerminal) {
+  // The test's own standard input is not a terminal under ctest; make sure.
+  int saved = dup(STDIN_FILENO);
+  FILE* devnull = std::fopen("/dev/null", "r");
+  dup2(fileno(devnull), STDIN_FILENO);
+  EXPECT_THROW(TerminalSession::Open(), std::runtime_error);
+  dup2(saved, STDIN_FILENO);
+  close(saved);
+  std::fclose(devnull);
+}
+
+}  // namespace
+}  // namespace vox::test

@@ -1,0 +1,117 @@
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "shell/banner.h"
+#include "shell_fixture.h"
+
+namespace vox::test {
+namespace {
+
+TEST(StartUp, AFirstRunGoesThroughTheConfigureDialogToTheList) {
+  Shell shell;
+  EXPECT_FALSE(shell.Run());
+  EXPECT_NE(shell.Row(1).find("Configure Voxtrel"), std::string::npos);
+  EXPECT_EQ(shell.program.traps.Active(), Trap::ConfigureDialog);
+
+  shell.Press(key::F(1));  // saved with the defaults
+  shell.Run(Route::ConfigureDialog);
+  EXPECT_TRUE(std::filesystem::exists(shell.dir / "vxtr.cnf"));
+  EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00");
+  EXPECT_EQ(shell.program.list.count(), 1);  // the sample list
+  EXPECT_EQ(shell.At(12, 51, 25), "Keypad tones:   No    F8 ");
+  EXPECT_EQ(shell.At(13, 51, 25), "Credit card:    No    F9 ");
+  EXPECT_EQ(shell.At(14, 51, 25), "Dial prefix:    No    F10");
+  EXPECT_FALSE(std::filesystem::exists(shell.dir / "vxtr.lst"));
+
+  EXPECT_TRUE(shell.RunKeys({key::kEsc}));
+  EXPECT_EQ(shell.Attr(10, 10), 7);
+  EXPECT_EQ(shell.machine.screen.Cursor().row, 22);
+  EXPECT_EQ(shell.machine.screen.Cursor().col, 1);
+}
+
+TEST(StartUp, TheConfigureDialogLeftWithEscShowsTheListAndWritesNothing) {
+  Shell shell;
+  shell.WriteList(SampleEntries(4));
+  shell.Press(key::kEsc);
+  EXPECT_FALSE(shell.Run());
+  EXPECT_EQ(shell.program.list.count(), 4);
+  EXPECT_EQ(shell.At(12, 4, 5), "Adams");
+  EXPECT_EQ(shell.dir.Names(), std::vector<std::string>{"vxtr.lst"});
+}
+
+TEST(StartUp, TheCommandLineChoosesTheListWithoutRegardToCase) {
+  Shell shell;
+  shell.program.commandTail = "  friends.lst /h";
+  shell.WriteSettings();
+  shell.WriteList(SampleEntries(6), "FRIENDS.LST");
+  shell.WriteList(SampleEntries(2), "vxtr.lst");
+  shell.Run();
+  EXPECT_EQ(shell.program.state.listBaseName, "FRIENDS");
+  EXPECT_TRUE(shell.program.state.hangUpSuppressed);
+  EXPECT_EQ(shell.program.list.count(), 6);
+}
+
+TEST(StartUp, SetsTheProgramStateAndPaintsTheBackground) {
+  Shell shell;
+  shell.machine.pointer.present = false;
+  shell.program.state.marks = "\x10";
+  shell.WriteSettings();
+  shell.WriteList(SampleEntries(1));
+  shell.Run();
+  EXPECT_EQ(shell.program.state.entryLimit, 300);
+  EXPECT_FALSE(shell.program.state.mousePresent);
+  EXPECT_EQ(shell.program.state.marks, "");
+  EXPECT_EQ(shell.program.state.bannerCells, BannerTable());
+  EXPECT_TRUE(shell.machine.pointer.shown);
+  EXPECT_EQ(shell.machine.pointer.row, 13);
+  EXPECT_EQ(shell.machine.pointer.col, 41);
+  EXPECT_EQ(shell.machine.CharAt(24, 1), 176);
+  EXPECT_EQ(shell.Attr(24, 1), 127);
+}
+
+// The banner: full blocks and shades in white on grey, blanks in black; its
+// shades are the background pattern itself.
+TEST(Banner, UsesOnlyTheBackgroundsCellsBlocksAndBlackBlanks) {
+  auto cells = BannerTable();
+  int blocks = 0;
+  for (int i = 0; i < 480; ++i) {
+    uint8_t ch = cells[2 * i], attr = cells[2 * i + 1];
+    bool block = ch == 219 && attr == 127;
+    bool shade = ch == 176 && attr == 127;
+    bool blank = ch == ' ' && (attr == 0 || attr == 15);
+    EXPECT_TRUE(block || shade || blank) << "cell " << i;
+    blocks += block;
+  }
+  EXPECT_GT(blocks, 50);
+  for (int row = 0; row < 6; ++row) {  // its sides blend into the background
+    EXPECT_EQ(cells[2 * (row * 80)], 176);
+    EXPECT_EQ(cells[2 * (row * 80 + 79)], 176);
+  }
+}
+
+TEST(StartUp, TheRestartPathClearsTheCallFlagsAndTheCancelFlag) {
+  Shell shell;
+  shell.StartWithList(2);
+  shell.program.state.cancelFlag = true;
+  shell.program.call = {"BUSY", true, true};
+  shell.Run(Route::RestartPath);
+  EXPECT_FALSE(shell.program.state.cancelFlag);
+  EXPECT_EQ(shell.program.call.modemResponse, "");
+  EXPECT_FALSE(shell.program.call.callStarted);
+  EXPECT_FALSE(shell.program.call.notesStarted);
+}
+
+TEST(StartUp, AListThatCannotBeOpenedGivesTheSampleWithoutMarks) {
+  Shell shell;
+  shell.StartWithList(1);
+  shell.RunKeys({key::kSpace, key::kTab});
+  ASSERT_EQ(shell.program.state.marks, "\x10");
+  std::filesystem::remove(shell.dir / "vxtr.lst");
+  shell.Run(Route::RestartPath);
+  EXPECT_EQ(shell.program.list.count(), 1);
+  EXPECT_EQ(shell.program.state.marks, "");
+}
+
+}  // namespace
+}  // namespace vox::test
