@@ -5,6 +5,7 @@
 #include <memory>
 #include <string>
 
+#include "dialing/serial_modem_link.h"
 #include "platform/terminal_session.h"
 #include "screen/screen_kit.h"
 #include "shell/command_line.h"
@@ -28,7 +29,9 @@ int RunOnTerminal(const std::string& commandTail) {
   try {
     session = vox::TerminalSession::Open();
     vox::ScreenKit kit(session->devices());
+    vox::SerialModemConnector serialPorts;
     vox::Program program(kit, ".", commandTail);
+    program.modem = &serialPorts;
     vox::RunProgram(program, vox::Route::StartUp);
     session->Present();  // the last screen: cleared, cursor at row 22
     session->Close();

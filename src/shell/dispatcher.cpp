@@ -4,6 +4,7 @@
 #include <new>
 #include <system_error>
 
+#include "dialing/modem_control.h"
 #include "settings/configure_dialog.h"
 #include "settings/macro_editor.h"
 #include "shell/failure.h"
@@ -78,10 +79,10 @@ Route Dispatch(Program& program, Route route) {
       return ConfigureDialog(kit, program.settings, program.dir, program.traps);
     case Route::OptionsMenu: return OptionsMenu(program);
     case Route::MacroEditor: return MacroEditor(kit, program.settings, program.dir, program.traps);
-    // The call attempt and the modem's error line are still to come: the
-    // dial queue has already chosen the entry, and the main screen comes back.
+    // The call attempt is still to come: the dial queue has already chosen
+    // the entry, and the main screen comes back.
     case Route::CallAttempt: return Route::QuickReturn;
-    case Route::ModemPortMessage: return Route::RestartPath;
+    case Route::ModemPortMessage: return ShowModemErrorLine(kit);
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
     case Route::MissingFilesScreen: return ShowProblemScreen(program, Problem::MissingFiles);
     case Route::DiskFullScreen: return ShowProblemScreen(program, Problem::DiskFull);

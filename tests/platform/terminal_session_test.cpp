@@ -128,7 +128,10 @@ int Index(const VTermColor& colour) {
 }
 
 TEST_F(TerminalSessionTest, ShowsCodePage437Glyphs) {
-  StartSample();
+  auto env = Environment("xterm-256color");
+  env["LANG"] = "";
+  env["LC_ALL"] = "C";  // the bare C locale says nothing; the terminal gets UTF-8
+  StartSample(env);
   EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
   EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");  // the last cell too
   EXPECT_TRUE(terminal.AltScreen());

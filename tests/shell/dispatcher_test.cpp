@@ -37,6 +37,30 @@ TEST(Dispatcher, TheSampleListRouteReplacesTheListAndItsMarks) {
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
 }
 
+// A failure under the modem-port trap shows the modem error line, which
+// waits for Enter (other keys do nothing) and then takes the restart path.
+TEST(Dispatcher, TheModemPortTrapShowsTheErrorLineUntilEnter) {
+  const std::string line =
+      " Modem doesn't respond to any commands. Fix and press ENTER to restart program. ";
+  for (bool withEnter : {false, true}) {
+    Shell shell;
+    shell.StartWithList(3);
+    shell.program.traps.Set(Trap::ModemPortMessage);
+    shell.Press({key::kEsc, KeyEvent::Plain('x')});
+    if (withEnter) shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.Run(RouteForTrap(shell.program.traps.Active())));
+    EXPECT_EQ(shell.machine.speaker.beeps, 1);
+    if (!withEnter) {
+      EXPECT_EQ(shell.At(25, 1, 80), line);
+      EXPECT_EQ(shell.Attr(25, 1), 31);
+      EXPECT_EQ(shell.machine.keys.Remaining(), 0u);
+    } else {
+      EXPECT_NE(shell.At(25, 1, 80), line);  // the restart path drew the main screen again
+      EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
+    }
+  }
+}
+
 // Thousands of passes through the restart path (the macro editor left with
 // Esc) and the quick return (the options menu left with Esc): the dispatcher
 // never nests, its frame stays where it was, and memory does not grow.
