@@ -11,9 +11,18 @@ namespace {
 
 constexpr int64_t kAnswerTimeMs = 7000;
 
-// "OK" in words, or the numeric acknowledgement CR 0 CR.
+// The numeric acknowledgement: a 0 and CR that start a line. After an echoed
+// command it reads CR 0 CR; a modem without echo sends 0 and CR alone, and
+// that is its OK just the same.
+bool NumericOK(const std::string& response) {
+  for (size_t at = response.find("0\r"); at != std::string::npos; at = response.find("0\r", at + 1))
+    if (at == 0 || response[at - 1] == '\r' || response[at - 1] == '\n') return true;
+  return false;
+}
+
+// "OK" in words, or the numeric acknowledgement.
 bool Acknowledged(const std::string& response) {
-  return response.find("OK") != std::string::npos || response.find("\r0\r") != std::string::npos;
+  return response.find("OK") != std::string::npos || NumericOK(response);
 }
 
 // Watches the link's descriptor while the modem is being read, so the wait
@@ -61,7 +70,7 @@ AwaitResult AwaitOK(DialContext& ctx) {
     bool found = Acknowledged(response);
     // The time test comes first: an answer read as the time runs out is late.
     if (devices.clock.NowMs() >= deadline) {
-      ShowModemNotResponding(ctx.kit);
+      ShowModemNotResponding(ctx.kit, ctx.problemLines);
       // The link and every other open file close as their owners unwind.
       throw RouteJump{Route::Exit};
     }

@@ -3,6 +3,9 @@
 // settings, the keyboard flags of the latest look at the keyboard, and the
 // open modem link. One context lives for one call attempt.
 
+#include <string>
+#include <vector>
+
 #include "dialing/modem_link.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
@@ -17,6 +20,9 @@ struct DialContext {
   bool enterFlag = false;         // the key read was Enter
   bool hangUpSuppressed = false;  // "/H": no hang-up command before dialing
   ModemLink* link = nullptr;      // owned by the call attempt; closing it is destroying it
+  // Where the words of the window that ends the program go (the program's
+  // problem lines), so that they are still told once the screen is gone.
+  std::vector<std::string>* problemLines = nullptr;
 
   Devices& devices() { return kit.devices(); }
   // The open link; a dialing step run without one is a fault reported as a

@@ -7,6 +7,9 @@
 // The link's descriptor is watched only while AwaitOK reads the modem: in a
 // wait that does not read, unread modem data would wake the wait at once.
 
+#include <string>
+#include <vector>
+
 #include "dialing/dial_context.h"
 #include "shell/route.h"
 
@@ -39,8 +42,9 @@ enum class PrepareResult { Done, CancelledToRestart, CancelledToList };
 PrepareResult PrepareModem(DialContext& ctx);
 
 // The modem-not-responding window (window 1); leaves colour 15 on 0 current
-// and the cursor at row 22, column 1, as the program ends.
-void ShowModemNotResponding(ScreenKit& kit);
+// and the cursor at row 22, column 1, as the program ends. Its lines also go
+// to problemLines when one is given.
+void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines = nullptr);
 
 // The link-failure error line on rows 24 and 25, with a beep; waits for
 // Enter (other keys are ignored) and gives the restart path.

@@ -44,7 +44,16 @@ std::optional<KeyEvent> MapCharacter(int code) {
   return KeyEvent::Plain(*byte);
 }
 
+constexpr KeypadSequence kKeypad[] = {
+    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
+    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
+    {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Ol", ','}, {"\033Om", '-'}, {"\033On", '.'},
+    {"\033Oo", '/'}, {"\033OX", '='}, {"\033OM", '\r'},
+};
+
 }  // namespace
+
+std::span<const KeypadSequence> KeypadSequences() { return kKeypad; }
 
 std::optional<KeyEvent> MapTerminalKey(int code, bool functionKey) {
   return functionKey ? MapFunctionKey(code) : MapCharacter(code);

@@ -11,6 +11,7 @@
 
 #include "platform/colour_map.h"
 #include "platform/curses_api.h"
+#include "platform/key_map.h"
 #include "platform/system_clock.h"
 #include "platform/terminal_display.h"
 #include "platform/terminal_keyboard.h"
@@ -65,6 +66,9 @@ void SetUpModes() {
   nodelay(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
+  // Keypad keys arrive as the characters on them (this replaces bindings such
+  // as "upper left of keypad" that some descriptions give a few of them).
+  for (const KeypadSequence& key : KeypadSequences()) define_key(key.sequence, key.character);
 }
 
 ColourMap SetUpColours() {

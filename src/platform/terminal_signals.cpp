@@ -52,10 +52,14 @@ void Install(int sig, void (*handler)(int), int flags, struct sigaction* previou
   sigaction(sig, &action, previous);
 }
 
-sigset_t StopSet() {
+// The stop signals, and the terminal's size change: curses only notes a
+// resize in its handler, so one that came after the last read of keys would
+// otherwise be slept through until the next key.
+sigset_t HeldSet() {
   sigset_t set;
   sigemptyset(&set);
   for (int sig : kStopSignals) sigaddset(&set, sig);
+  sigaddset(&set, SIGWINCH);
   return set;
 }
 
@@ -96,8 +100,8 @@ bool TerminalSignalsInstalled() { return State().ttyFd >= 0; }
 int PendingStopSignal() { return State().stopSignal; }
 
 StopSignalHold::StopSignalHold() {
-  sigset_t stop = StopSet();
-  sigprocmask(SIG_BLOCK, &stop, &previous_);
+  sigset_t held = HeldSet();
+  sigprocmask(SIG_BLOCK, &held, &previous_);
 }
 
 StopSignalHold::~StopSignalHold() { sigprocmask(SIG_SETMASK, &previous_, nullptr); }

@@ -26,9 +26,10 @@ bool TerminalSignalsInstalled();
 // The stop signal received so far, or 0.
 int PendingStopSignal();
 
-// Blocks the stop signals for the lifetime of the object, so that a check of
-// PendingStopSignal() followed by a sleep cannot miss one. Sleep with ppoll
-// and SleepMask(): the signals get through only while it sleeps.
+// Blocks the stop signals and SIGWINCH for the lifetime of the object, so
+// that a check of PendingStopSignal() or of the keys followed by a sleep
+// cannot miss one. Sleep with ppoll and SleepMask(): the signals get through
+// only while it sleeps.
 class StopSignalHold {
  public:
   StopSignalHold();

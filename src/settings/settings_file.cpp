@@ -42,9 +42,12 @@ std::string Capitals(std::string text) {
 }
 
 // A toggle line without a number reads as 0 (off), as a number read from
-// text does. Any other number than 0 reads as 1, so the option box and the
+// text does. The number is taken as a whole number, like every count the
+// program reads; any whole number but 0 reads as 1, so the option box and the
 // dialing always agree on a toggle that is either off or on.
-int ToggleValue(const std::string& line) { return NumberValue(line) == 0 ? 0 : 1; }
+int ToggleValue(const std::string& line) {
+  return RoundWithin(NumberValue(line), INT_MIN, INT_MAX) == 0 ? 0 : 1;
+}
 
 void AfterTextLine(Settings& settings, int lineNumber, std::string& field) {
   if (lineNumber == 3 || lineNumber == 4) field = Capitals(field);

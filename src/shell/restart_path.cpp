@@ -1,8 +1,7 @@
 #include "shell/restart_path.h"
 
-#include <fstream>
-
 #include "platform/file_names.h"
+#include "platform/text_line_reader.h"
 #include "shell/background.h"
 
 namespace vox {
@@ -12,9 +11,11 @@ void ClearCallFlags(Program& program) {
   program.call = CallFlags{};
 }
 
+// Opened the way the list reader opens it, so the two agree on when the
+// sample list takes the list's place (a directory of that name, say).
 bool ListFileOpens(const Program& program) {
-  std::ifstream probe(ResolveFileName(program.dir, program.list.baseName + ".lst"));
-  return probe.is_open();
+  return TextLineReader::Open(ResolveFileName(program.dir, program.list.baseName + ".lst"))
+      .has_value();
 }
 
 Route ReadList(Program& program) {

@@ -174,6 +174,30 @@ TEST(HayesModem, DiallingTakesDigitAndCommaTime) {
   EXPECT_TRUE(bench.modem.Dialling());
 }
 
+TEST(HayesModem, NoCarrierComesWhenTheCarrierWaitIsOver) {
+  ModemRules rules;
+  rules.byLastDigit = {{'7', DialOutcome::Busy}};
+  rules.defaultOutcome = DialOutcome::NoCarrier;
+  const struct {
+    std::string setup;
+    std::string dial;
+    int64_t resultAfterMs;  // reply delay 100, 7 digits of 100
+  } cases[] = {
+      {"ATE0 S7=3", "ATDT5550102", 800 + 3000},
+      {"ATE0 S7=3", "ATDT5550107", 800},          // busy is heard at once
+      {"ATE0 S7=3 X0", "ATDT5550107", 800 + 3000},  // not without busy detection
+      {"ATE0 S7=0", "ATDT5550102", 800},
+  };
+  for (const auto& c : cases) {
+    ModemBench bench(rules);
+    bench.Exchange({c.setup});
+    int64_t sent = bench.clock.NowMs();
+    bench.modem.Receive(c.dial + "\r");
+    EXPECT_EQ(bench.modem.NextOutputMs(), sent + c.resultAfterMs) << c.setup << " " << c.dial;
+    EXPECT_TRUE(bench.modem.Dialling()) << c.dial;
+  }
+}
+
 TEST(HayesModem, SemicolonDialStaysOffHookAndLaterDigitsAreTones) {
   ModemBench bench;
   bench.Exchange({"ATE0"});

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include "dial_rig.h"
 #include "support/keys.h"
 
@@ -152,15 +154,60 @@ TEST(AwaitOK, FindsOKSplitOverTwoReads) {
 }
 
 TEST(AwaitOK, AcceptsTheNumericAcknowledgement) {
-  DialRig rig;
-  rig.modem.Receive("ATV0\r");  // the modem answers in digits from now on
-  rig.machine.clock.AdvanceSeconds(1);
-  rig.modem.Take();
-  rig.ctx.hangUpSuppressed = true;
-  EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done);
-  const auto& lines = rig.modem.Lines();
-  ASSERT_EQ(lines.size(), 3u);
-  EXPECT_EQ(lines[2].ms - lines[1].ms, 1000);  // acknowledged at the first look
+  // With echo the answer is the echoed line, CR, 0, CR; without echo the
+  // modem sends 0 and CR alone, which acknowledges just the same.
+  for (const char* setup : {"ATV0\r", "ATE0V0\r"}) {
+    DialRig rig;
+    rig.modem.Receive(setup);  // the modem answers in digits from now on
+    rig.machine.clock.AdvanceSeconds(1);
+    rig.modem.Take();
+    rig.ctx.hangUpSuppressed = true;
+    EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done) << setup;
+    const auto& lines = rig.modem.Lines();
+    ASSERT_EQ(lines.size(), 3u) << setup;
+    EXPECT_EQ(lines[2].ms - lines[1].ms, 1000) << setup;  // acknowledged at the first look
+  }
+}
+
+// A link whose modem has said answer and nothing more.
+class CannedLink : public ModemLink {
+ public:
+  explicit CannedLink(std::string answer) : answer_(std::move(answer)) {}
+
+ protected:
+  void WriteBytes(std::string_view) override {}
+  int WaitingBytes() override { return static_cast<int>(answer_.size()); }
+  std::string ReadBytes() override { return std::exchange(answer_, ""); }
+
+ private:
+  std::string answer_;
+};
+
+TEST(AwaitOK, KnowsTheAcknowledgementFromOtherAnswers) {
+  const struct {
+    std::string answer;
+    bool acknowledged;
+  } cases[] = {
+      {"\r\nOK\r\n", true},
+      {"ATH0\r0\r", true},  // the echoed line, then the digit
+      {"0\r", true},         // no echo: the digit alone
+      {"10\r", false},       // a connect result
+      {"000\r", false},      // a register's value
+      {"ATH0\r", false},     // the echo alone
+      {"\r\nERROR\r\n", false},
+  };
+  for (const auto& c : cases) {
+    DialRig rig;
+    CannedLink canned(c.answer);
+    rig.ctx.link = &canned;
+    bool ended = false;
+    try {
+      EXPECT_EQ(AwaitOK(rig.ctx), AwaitResult::Done);
+    } catch (const RouteJump&) {
+      ended = true;
+    }
+    EXPECT_EQ(ended, !c.acknowledged) << c.answer;
+  }
 }
 
 TEST(AwaitOK, AnswerMustComeWithinSevenSecondsAfterTheFirst) {
@@ -188,6 +235,8 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   DialRig rig(Rules([](ModemRules& r) { r.silent = true; }));
   rig.ctx.hangUpSuppressed = true;
   rig.kit.OpenWindow(1, "", 1, 1, 80, 8, 31, 2);  // something in slot 1 before
+  std::vector<std::string> problemLines;
+  rig.ctx.problemLines = &problemLines;
   try {
     PrepareModem(rig.ctx);
     FAIL() << "the program should end";
@@ -196,6 +245,9 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   }
   EXPECT_EQ(rig.Elapsed(), 8000);
   EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{kRegisterLine}));
+  // The words outlive the screen, which goes when the program ends.
+  EXPECT_EQ(problemLines, (std::vector<std::string>{"The modem is not responding.",
+                                                    "Please correct and try again."}));
   FakeMachine& m = rig.machine;
   // Rows 9 to 25 in the background pattern around the window.
   for (int row : {9, 10, 25}) {

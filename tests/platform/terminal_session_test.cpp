@@ -224,6 +224,14 @@ TEST_F(TerminalSessionTest, DeliversPcKeys) {
       {"z", KeyEvent::Plain('z')},
       {"\xC3\xA9", KeyEvent::Plain(0x82)},        // é typed in UTF-8
       {"\xE2\x82\xAC" "x", KeyEvent::Plain('x')},  // € has no PC byte: dropped
+      // The numeric keypad in application mode, as tmux and xterm send it
+      {"\x1bOq", KeyEvent::Plain('1')},
+      {"\x1bOp", KeyEvent::Plain('0')},
+      {"\x1bOy", KeyEvent::Plain('9')},
+      {"\x1bOj", KeyEvent::Plain('*')},
+      {"\x1bOm", KeyEvent::Plain('-')},
+      {"\x1bOk", KeyEvent::Plain('+')},
+      {"\x1bOM", KeyEvent::Plain(ascii::kEnter)},
   };
   for (const KeyCase& c : cases) {
     terminal.Send(c.bytes);

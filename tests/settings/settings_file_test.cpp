@@ -120,7 +120,7 @@ TEST_F(SettingsFile, ToggleLines) {
   };
   const Case cases[] = {
       {" 1 ", 1}, {"1", 1}, {"0", 0}, {"   0", 0}, {"", 0}, {"on", 0}, {"1x", 1}, {" 0.6", 1},
-      {"7", 1},   {"-1", 1},
+      {" 0.4", 0}, {"7", 1},   {"-1", 1},
   };
   for (const auto& c : cases) {
     test::TempDir d;

@@ -102,15 +102,22 @@ TEST(StartUp, TheRestartPathClearsTheCallFlagsAndTheCancelFlag) {
   EXPECT_FALSE(shell.program.call.notesStarted);
 }
 
+// A missing list, and a directory where the list file should be: both give
+// the one-entry sample, which never inherits the old entry's mark.
 TEST(StartUp, AListThatCannotBeOpenedGivesTheSampleWithoutMarks) {
-  Shell shell;
-  shell.StartWithList(1);
-  shell.RunKeys({key::kSpace, key::kTab});
-  ASSERT_EQ(shell.program.state.marks, "\x10");
-  std::filesystem::remove(shell.dir / "vxtr.lst");
-  shell.Run(Route::RestartPath);
-  EXPECT_EQ(shell.program.list.count(), 1);
-  EXPECT_EQ(shell.program.state.marks, "");
+  for (bool directory : {false, true}) {
+    Shell shell;
+    shell.StartWithList(1);
+    shell.RunKeys({key::kSpace, key::kTab});
+    ASSERT_EQ(shell.program.state.marks, "\x10");
+    std::filesystem::remove(shell.dir / "vxtr.lst");
+    if (directory) std::filesystem::create_directory(shell.dir / "vxtr.lst");
+    shell.Run(Route::RestartPath);
+    PhoneList sample;
+    MakeSampleList(sample);
+    EXPECT_EQ(shell.program.list.entries.at(0).name, sample.entries.at(0).name) << directory;
+    EXPECT_EQ(shell.program.state.marks, "") << directory;
+  }
 }
 
 }  // namespace

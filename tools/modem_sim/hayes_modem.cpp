@@ -12,6 +12,7 @@ constexpr char kCarriageReturn = '\r';
 constexpr size_t kCommandLimit = 255;     // a longer command line gives ERROR
 constexpr int64_t kWaitForToneMs = 1000;  // "W" in a dial string
 constexpr int64_t kFlashMs = 500;         // "!" in a dial string
+constexpr int kNoCarrierCode = 3;
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
@@ -344,6 +345,13 @@ void HayesModem::StartDial(std::string_view dialString, int64_t nowMs) {
     return;
   }
   ResultWord result = OutcomeResult(dial_.outcome, resultLevel_);
+  // NO CARRIER is what is left when no carrier came within the S7 wait
+  // (a voice answer, or busy or dial tone not detected at this X level):
+  // it comes only when that wait is over.
+  if (result.numeric == kNoCarrierCode) {
+    endMs += Register(7) * 1000LL;
+    dial_.endMs = endMs;
+  }
   Reply(result.word, result.numeric, endMs, Kind::DialResult);
 }
 

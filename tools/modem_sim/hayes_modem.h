@@ -29,7 +29,7 @@ namespace vox::sim {
 enum class DialOutcome {
   Connect,     // "CONNECT 2400" (numeric 10)
   Busy,        // "BUSY" (7)
-  NoCarrier,   // "NO CARRIER" (3)
+  NoCarrier,   // "NO CARRIER" (3), once the S7 wait for a carrier is over
   NoDialtone,  // "NO DIALTONE" (6)
   NoAnswer,    // "NO ANSWER" (8)
   Nothing,     // no result at all: the modem waits for a carrier that never comes
