@@ -24,19 +24,57 @@ void TerminalKeyboard::TakeMouse() {
   }
 }
 
-bool TerminalKeyboard::Drain() {
-  while (attached_) {
-    wint_t code = 0;
-    int result = wget_wch(stdscr, &code);
-    if (result == ERR) break;
-    bool functionKey = result == KEY_CODE_YES;
-    if (functionKey && code == KEY_RESIZE) {
-      onResize_();
-    } else if (functionKey && code == KEY_MOUSE) {
-      if (mouse_) TakeMouse();
-    } else if (auto key = MapTerminalKey(static_cast<int>(code), functionKey)) {
-      queue_.push_back(*key);
+bool TerminalKeyboard::Read(Input& input) {
+  if (!attached_) return false;
+  int result = wget_wch(stdscr, &input.code);
+  if (result == ERR) return false;
+  input.functionKey = result == KEY_CODE_YES;
+  return true;
+}
+
+void TerminalKeyboard::Take(const Input& input) {
+  if (input.functionKey && input.code == KEY_RESIZE) {
+    onResize_();
+  } else if (input.functionKey && input.code == KEY_MOUSE) {
+    if (mouse_) TakeMouse();
+  } else if (auto key = MapTerminalKey(static_cast<int>(input.code), input.functionKey)) {
+    queue_.push_back(*key);
+  }
+}
+
+// What is left of an escape sequence after its "[" (parameters up to a final
+// byte) or its "O" (one character).
+void TerminalKeyboard::SkipSequenceRest(bool controlSequence) {
+  constexpr wint_t kFinalFirst = 0x40, kFinalLast = 0x7E;
+  Input input;
+  while (Read(input)) {
+    if (input.functionKey) {
+      Take(input);
+      return;
     }
+    if (!controlSequence || (input.code >= kFinalFirst && input.code <= kFinalLast)) return;
+  }
+}
+
+// A key whose sequence the terminal description lacks comes from curses as
+// an Esc with the rest of the sequence right behind it. It is dropped whole:
+// read as Esc it would cancel the screen that is up. An Esc the user typed
+// has nothing behind it in the same burst.
+bool TerminalKeyboard::Drain() {
+  Input input;
+  while (Read(input)) {
+    const bool esc = !input.functionKey && input.code == ascii::kEsc;
+    Input next;
+    if (!esc || !Read(next)) {
+      Take(input);
+      continue;
+    }
+    if (!next.functionKey && (next.code == '[' || next.code == 'O')) {
+      SkipSequenceRest(next.code == '[');
+      continue;
+    }
+    Take(input);
+    Take(next);
   }
   return !queue_.empty();
 }

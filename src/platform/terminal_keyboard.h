@@ -3,6 +3,7 @@
 // moved into a queue of its own, because input curses holds back (pushed
 // back keys, the rest of an escape sequence) is invisible to poll().
 
+#include <cwchar>
 #include <deque>
 #include <functional>
 #include <optional>
@@ -26,6 +27,13 @@ class TerminalKeyboard : public Keyboard {
   void Detach() { attached_ = false; }
 
  private:
+  struct Input {
+    bool functionKey = false;  // get_wch said KEY_CODE_YES
+    wint_t code = 0;
+  };
+  bool Read(Input& input);  // false: nothing more to read now
+  void Take(const Input& input);
+  void SkipSequenceRest(bool controlSequence);
   void TakeMouse();
   std::function<void()> onResize_;
   std::deque<KeyEvent> queue_;

@@ -232,6 +232,10 @@ TEST_F(TerminalSessionTest, DeliversPcKeys) {
       {"\x1bOm", KeyEvent::Plain('-')},
       {"\x1bOk", KeyEvent::Plain('+')},
       {"\x1bOM", KeyEvent::Plain(ascii::kEnter)},
+      // Sequences the terminal description lacks are dropped, not read as Esc
+      {"\x1b[99~" "x", KeyEvent::Plain('x')},
+      {"\x1b[1;9W" "y", KeyEvent::Plain('y')},
+      {"\x1bOa" "z", KeyEvent::Plain('z')},
   };
   for (const KeyCase& c : cases) {
     terminal.Send(c.bytes);
