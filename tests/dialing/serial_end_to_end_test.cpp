@@ -17,6 +17,7 @@
 #include <string>
 #include <vector>
 
+#include "dial_rig.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"
@@ -174,13 +175,6 @@ double CpuSecondsOfThisProcess() {
 class SerialEndToEndTest : public ::testing::Test {
  protected:
   SerialEndToEndTest() {
-    settings.comPort = "1";
-    settings.baudRate = "2400";
-    settings.dialMode = "T";
-    settings.tildeDelay = "2";
-    settings.tildeSeconds = 2;
-    settings.initString = "AT S7=45 M1 X4 V1 Q0 L3";
-    settings.hangUpCommand = "ATH0";
     kit.StartScreenKit(1, 1, 7, 0, 15);
   }
 
@@ -216,7 +210,7 @@ class SerialEndToEndTest : public ::testing::Test {
   test::FakePointer pointer;
   Devices devices{screen, keys, clock, waiter, speaker, pointer};
   ScreenKit kit{devices};
-  Settings settings;
+  Settings settings = test::DefaultDialSettings();
   bool cancelFlag = false;
 };
 

@@ -19,6 +19,12 @@
 
 namespace vox::test {
 
+void Report(int fd, const std::string& line) {
+  std::string text = line + "\n";
+  ssize_t ignored = write(fd, text.data(), text.size());
+  (void)ignored;
+}
+
 namespace {
 
 using Clock = std::chrono::steady_clock;

@@ -15,6 +15,10 @@
 
 namespace vox::test {
 
+// What a child on the pseudo-terminal tells the test: one line on its report
+// descriptor, read back with PtyTerminal::NextReport.
+void Report(int fd, const std::string& line);
+
 class PtyTerminal {
  public:
   // The child's work; returns its exit code. reportFd takes its reports.

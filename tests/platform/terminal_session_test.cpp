@@ -22,12 +22,6 @@
 namespace vox::test {
 namespace {
 
-void Report(int fd, const std::string& line) {
-  std::string text = line + "\n";
-  ssize_t ignored = write(fd, text.data(), text.size());
-  (void)ignored;
-}
-
 std::string Describe(const KeyEvent& key) {
   std::ostringstream text;
   text << "key " << static_cast<int>(key.kind) << " " << static_cast<int>(key.code) << " "

@@ -15,12 +15,6 @@
 namespace vox::test {
 namespace {
 
-void Report(int fd, const std::string& line) {
-  std::string text = line + "\n";
-  ssize_t ignored = write(fd, text.data(), text.size());
-  (void)ignored;
-}
-
 // The terminal's size-change signal comes while the screen goes out, after
 // the last look at the keys and before the sleep: the wait must still see
 // the new size rather than sleep until the next key.
