@@ -44,9 +44,8 @@ using vox::sim::ModemRules;
 volatile sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
 
-// The terminal's speed while no program has it open. Every port the
-// program opens runs at one of its own speeds (75 to 9600), so the return of
-// this one shows that the port was closed.
+// The terminal's own speed while no program has it open (every port the
+// program opens runs at one of its own speeds, 75 to 9600).
 constexpr int kIdleSpeed = 38400;
 
 struct Options {
@@ -208,12 +207,15 @@ class Simulator {
     return std::max<int64_t>(0, *next - clock_.NowMs());
   }
 
-  // The program opening and closing the port shows as flushes.
+  // The program opening and closing the port shows as flushes. Either one
+  // means the line changed hands, which on a real line happens only with DTR
+  // dropped in between: the modem hangs up. (Looking at the speed to tell a
+  // close from an open would race a program that reopens at once.)
   void ReceiveFromProgram() {
     std::string chunk;
     switch (terminal_.ReadMaster(chunk)) {
       case vox::PseudoTerminal::ReadKind::Flush:
-        if (PortClosed()) modem_.DropDtr();
+        modem_.DropDtr();
         return;
       case vox::PseudoTerminal::ReadKind::Nothing:
         return;
@@ -227,13 +229,6 @@ class Simulator {
       std::fflush(log_);
     }
     modem_.Receive(chunk);
-  }
-
-  // The program's settings are gone again (or the speed is 0, the classic
-  // way to drop DTR): the port was closed, and a modem hangs up.
-  bool PortClosed() const {
-    int speed = vox::ReadLineSettings(terminal_.Master()).bitsPerSecond;
-    return speed == 0 || speed == kIdleSpeed;
   }
 
   bool StdinEnded() {
