@@ -72,7 +72,7 @@ AwaitResult AwaitOK(DialContext& ctx) {
     if (devices.clock.NowMs() >= deadline) {
       ShowModemNotResponding(ctx.kit, ctx.problemLines);
       // The link and every other open file close as their owners unwind.
-      throw RouteJump{Route::Exit};
+      throw EndOfRun{};
     }
     if (found) return AwaitResult::Done;
     devices.waiter.Wait(std::min(deadline, devices.clock.NextTickMs()));

@@ -9,7 +9,7 @@
 #include "dialing/modem_link.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 
 namespace vox {
 

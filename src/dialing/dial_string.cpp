@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-#include "dialing/status_row.h"
+#include "screen/status_text.h"
 #include "records/status_line.h"
 
 namespace vox {
@@ -69,7 +69,7 @@ struct DialWriter {
 // says when the second part is wanted, and it goes on as a tone dial.
 void AwaitSecondPart(DialContext& ctx) {
   Devices& devices = ctx.devices();
-  devices.screen.PutText(kStatusRow, 1, " Press a key when ready.              \xB3", kStatusAttr);
+  devices.screen.PutText(kStatusLine, 1, " Press a key when ready.              \xB3", attr::kStatusRow);
   ctx.kit.FlushKeys();
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
@@ -77,7 +77,7 @@ void AwaitSecondPart(DialContext& ctx) {
     if (key && !key->IsMouse()) break;  // any key (a click is none); Esc does not cancel
     if (!key) devices.waiter.Wait(devices.clock.NextTickMs());
   }
-  devices.screen.PutText(kStatusRow, 1, " Dialing...                           \xB3", kStatusAttr);
+  devices.screen.PutText(kStatusLine, 1, " Dialing...                           \xB3", attr::kStatusRow);
 }
 
 }  // namespace

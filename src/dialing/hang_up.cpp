@@ -1,24 +1,17 @@
 // SendHangUp: the user's hang-up command, line by line.
 #include <algorithm>
 
+#include "core/text.h"
 #include "dialing/modem_control.h"
 
 namespace vox {
 
-namespace {
-
-constexpr std::string_view kLineBreak = "^M";
-
-}  // namespace
-
 void SendHangUp(DialContext& ctx) {
   std::string command = ctx.settings.hangUpCommand;
-  for (;;) {
-    size_t brk = command.find(kLineBreak);
-    // A "^M" that ends the command is no separator: it is sent as it stands.
-    if (brk == std::string::npos || brk + kLineBreak.size() >= command.size()) break;
-    ctx.Link().WriteModemLine(command.substr(0, brk));
-    command.erase(0, brk + kLineBreak.size());  // leading blanks stay
+  // A "^M" that ends the command is no separator: it is sent as it stands.
+  while (auto split = SplitAtCommandBreak(command, 0, true)) {
+    ctx.Link().WriteModemLine(split->line);
+    command = split->rest;  // leading blanks stay
     WaitSeconds(ctx, 1);
     if (ctx.cancelFlag) return;
   }

@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "dialing/dial_context.h"
-#include "shell/route.h"
 
 namespace vox {
 
@@ -32,7 +31,7 @@ enum class AwaitResult { Done, Cancelled };
 
 // Waits for the modem's "OK" (or numeric 0) to the last command line. When
 // the modem stays silent for 1 + 7 seconds, shows the modem-not-responding
-// window and leaves for the end of the program (throws RouteJump{Exit}).
+// window and leaves for the end of the program (throws EndOfRun).
 AwaitResult AwaitOK(DialContext& ctx);
 
 enum class PrepareResult { Done, CancelledToRestart, CancelledToList };
@@ -47,7 +46,7 @@ PrepareResult PrepareModem(DialContext& ctx);
 void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines = nullptr);
 
 // The link-failure error line on rows 24 and 25, with a beep; waits for
-// Enter (other keys are ignored) and gives the restart path.
-Route ShowModemErrorLine(ScreenKit& kit);
+// Enter (other keys are ignored).
+void ShowModemErrorLine(ScreenKit& kit);
 
 }  // namespace vox

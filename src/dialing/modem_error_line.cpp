@@ -1,20 +1,20 @@
 // The error line shown when the modem link fails during a call attempt.
 #include "dialing/modem_control.h"
-#include "dialing/status_row.h"
-#include "shell/background.h"
+#include "screen/status_text.h"
+#include "screen/background_pattern.h"
 
 namespace vox {
 
-Route ShowModemErrorLine(ScreenKit& kit) {
+void ShowModemErrorLine(ScreenKit& kit) {
   Devices& devices = kit.devices();
   kit.Beep();
-  devices.screen.Fill(24, 1, kScreenCols, 1, kShadeChar, kBackgroundAttr);
+  PaintPattern(devices.screen, 24, 1, kScreenCols, 1);
   ShowStatusText(devices.screen, kScreenCols, 1,
                  " Modem doesn't respond to any commands. Fix and press ENTER to restart program.");
   // Only Enter goes on; no clock is shown, so the wait has no deadline.
   for (;;) {
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
-    if (key && key->IsPlain(ascii::kEnter)) return Route::RestartPath;
+    if (key && key->IsPlain(ascii::kEnter)) return;
     if (!key) devices.waiter.Wait(std::nullopt);
   }
 }

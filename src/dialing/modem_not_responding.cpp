@@ -2,7 +2,7 @@
 #include <iterator>
 
 #include "dialing/modem_control.h"
-#include "shell/background.h"
+#include "screen/background_pattern.h"
 
 namespace vox {
 
@@ -14,7 +14,7 @@ constexpr const char* kLines[] = {"The modem is not responding.", "Please correc
 
 void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines) {
   kit.DropWindow(1);
-  kit.screen().Fill(9, 1, kScreenCols, kScreenRows - 8, kShadeChar, kBackgroundAttr);
+  PaintPattern(kit.screen(), 9, 1, kScreenCols, kScreenRows - 8);
   kit.OpenWindow(1, "@ PROBLEM! ", 11, 100, 49, 6, 79, 12);
   int row = 2;
   for (const char* line : kLines) kit.PrintInWindow(line, row++, 100);

@@ -3,20 +3,15 @@
 #include <algorithm>
 #include <string>
 
+#include "core/text.h"
 #include "dialing/modem_control.h"
-#include "dialing/status_row.h"
+#include "screen/status_text.h"
 
 namespace vox {
 
 namespace {
 
-constexpr std::string_view kLineBreak = "^M";
 constexpr double kSlowSpeed = 2400;  // at or below it the modem is given 2 seconds
-
-std::string WithoutLeadingBlanks(const std::string& text) {
-  size_t first = text.find_first_not_of(' ');
-  return first == std::string::npos ? std::string() : text.substr(first);
-}
 
 // S8: the length of a "," pause in seconds; S11: the touch-tone length, long
 // when the user sends keypad tones.
@@ -29,12 +24,10 @@ std::string RegisterLine(const Settings& settings) {
 bool SendInitString(DialContext& ctx) {
   std::string init = ctx.settings.initString;
   std::replace(init.begin(), init.end(), '~', ',');
-  for (;;) {
-    size_t brk = init.find(kLineBreak);
-    // A "^M" in the first two characters splits nothing: it cannot end a command.
-    if (brk == std::string::npos || brk < 2) break;
-    ctx.Link().WriteModemLine(init.substr(0, brk));
-    init = WithoutLeadingBlanks(init.substr(brk + kLineBreak.size()));
+  // A "^M" in the first two characters splits nothing: it cannot end a command.
+  while (auto split = SplitAtCommandBreak(init, 2, false)) {
+    ctx.Link().WriteModemLine(split->line);
+    init = WithoutLeadingBlanks(split->rest);
     if (AwaitOK(ctx) == AwaitResult::Cancelled) return false;
   }
   ctx.Link().WriteModemLine(init);

@@ -5,7 +5,7 @@
 #include <stdexcept>
 
 #include "platform/leading_number.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 
 namespace vox {
 

@@ -8,7 +8,8 @@
 #include "platform/leading_number.h"
 #include "platform/safe_file.h"
 #include "platform/text_line_reader.h"
-#include "shell/failure.h"
+#include "core/text.h"
+#include "core/failure.h"
 
 namespace vox {
 
@@ -25,11 +26,6 @@ std::string Fitted(std::string_view text, size_t width) {
   std::string result(text.substr(0, width));
   result.resize(width, ' ');
   return result;
-}
-
-std::string WithoutTrailingBlanks(std::string_view text) {
-  size_t end = text.find_last_not_of(' ');
-  return std::string(end == std::string_view::npos ? std::string_view() : text.substr(0, end + 1));
 }
 
 fs::path ListPath(const std::string& baseName, const fs::path& dir) {
@@ -55,7 +51,7 @@ PhoneEntry EntryFrom(const std::string& nameLine, const std::string& noteLine,
 }
 
 // False at a clean end of the file (no line left); a record cut short, or a
-// read error, is a failure for the active trap.
+// read error, throws RuntimeFailure.
 bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
   std::string lines[3];
   try {
@@ -70,15 +66,16 @@ bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
   return true;
 }
 
-std::vector<PhoneEntry> ReadEntries(TextLineReader& reader, ErrorTraps& traps) {
-  std::vector<PhoneEntry> entries;
-  traps.Set(Trap::MissingFilesScreen);
+ListRead ReadEntries(TextLineReader& reader, std::vector<PhoneEntry>& entries) {
+  entries.clear();
   PhoneEntry entry;
-  while (static_cast<int>(entries.size()) < kEntryLimit && ReadRecord(reader, entry)) {
-    entries.push_back(std::move(entry));
-    if (entries.size() == 1) traps.Set(Trap::NotEnoughMemoryScreen);
+  try {
+    while (static_cast<int>(entries.size()) < kEntryLimit && ReadRecord(reader, entry))
+      entries.push_back(std::move(entry));
+  } catch (const RuntimeFailure&) {
+    return entries.empty() ? ListRead::FailedInFirstRecord : ListRead::FailedLater;
   }
-  return entries;
+  return ListRead::Read;
 }
 
 }  // namespace
@@ -96,14 +93,13 @@ std::string EntryRecord(const PhoneEntry& entry) {
          Fitted(entry.note, kFieldWidth) + "\r\n" + Fitted(entry.number, kFieldWidth) + "\r\n";
 }
 
-void ReadPhoneList(PhoneList& list, const fs::path& dir, ErrorTraps& traps) {
-  traps.Set(Trap::SampleList);
+ListRead ReadPhoneList(PhoneList& list, const fs::path& dir) {
   std::optional<TextLineReader> reader = TextLineReader::Open(ListPath(list.baseName, dir));
   if (!reader) {
     MakeSampleList(list);
-    return;
+    return ListRead::NotOpened;
   }
-  list.entries = ReadEntries(*reader, traps);
+  return ReadEntries(*reader, list.entries);
 }
 
 void WritePhoneList(const PhoneList& list, const fs::path& dir) {

@@ -6,7 +6,6 @@
 #include <string>
 #include <vector>
 
-#include "shell/error_trap.h"
 
 namespace vox {
 
@@ -35,11 +34,17 @@ std::string NoteLine(const PhoneEntry& entry);
 // number each padded or cut to 60. Every writer of a list uses this.
 std::string EntryRecord(const PhoneEntry& entry);
 
-// Reads base name + ".lst" from dir into list. Sets the traps as it goes
-// (sample list while opening, missing files for the first record, not enough
-// memory after it). A file that cannot be opened gives the sample list;
-// a short record throws RuntimeFailure.
-void ReadPhoneList(PhoneList& list, const std::filesystem::path& dir, ErrorTraps& traps);
+// How reading a list ended; a failed read says where it stopped, since a
+// list cut in its first record and one cut later end on different screens.
+enum class ListRead {
+  Read,                 // every record, up to the entry limit
+  NotOpened,            // no file to read: list holds the sample list
+  FailedInFirstRecord,  // cut short or unreadable before one whole record
+  FailedLater,          // cut short or unreadable after the first record
+};
+
+// Reads base name + ".lst" from dir into list.
+ListRead ReadPhoneList(PhoneList& list, const std::filesystem::path& dir);
 // Writes the whole list; the old file is replaced only by a complete new one.
 // Sets no trap; throws RuntimeFailure.
 void WritePhoneList(const PhoneList& list, const std::filesystem::path& dir);

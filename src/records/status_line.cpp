@@ -3,13 +3,13 @@
 #include <string>
 
 #include "records/date_time_texts.h"
+#include "screen/colours.h"
+#include "screen/window_style.h"
 
 namespace vox {
 
 namespace {
 
-constexpr int kStatusRow = 25;
-constexpr uint8_t kStatusAttr = 15 + 16 * 1;  // white on blue
 constexpr int kDateEndCol = 58;
 // The bar of the longest date (18 characters) stands here.
 constexpr int kDateFieldCol = 38;
@@ -23,16 +23,16 @@ void ShowStatusDate(TextScreen& screen, Clock& clock) {
   // When the day drops to one digit the date moves right; the column it
   // leaves is blanked so no stale bar stays behind.
   if (barCol > kDateFieldCol) {
-    screen.Fill(kStatusRow, kDateFieldCol, barCol - kDateFieldCol, 1, ' ', kStatusAttr);
+    screen.Fill(kStatusLine, kDateFieldCol, barCol - kDateFieldCol, 1, ' ', attr::kStatusRow);
   }
-  screen.PutText(kStatusRow, barCol, "\xB3  " + date, kStatusAttr);
+  screen.PutText(kStatusLine, barCol, "\xB3  " + date, attr::kStatusRow);
   screen.ShowCursor(false);
 }
 
 void ShowStatusClock(TextScreen& screen, Clock& clock) {
   ShowStatusDate(screen, clock);
   std::string text = "\xB3" " Time: " + ZerosToLetterO(FormatClock(clock.TimeText()));
-  screen.PutText(kStatusRow, kClockBarCol, text, kStatusAttr);
+  screen.PutText(kStatusLine, kClockBarCol, text, attr::kStatusRow);
   screen.ShowCursor(false);
 }
 

@@ -4,6 +4,8 @@
 #include <climits>
 #include <cstdint>
 
+#include "core/text.h"
+#include "settings/default_settings.h"
 #include "platform/leading_number.h"
 
 namespace vox {
@@ -54,17 +56,6 @@ auto FieldSettings(S& s) {
                     &s.dialPrefix, &s.initString,  &s.hangUpCommand, &s.ignoreNumbers};
 }
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
-void SetDefault(std::string& field, const char* value) {
-  if (field.empty()) field = value;
-}
-
 void DrawDialog(ScreenKit& kit) {
   kit.HideMouse();
   kit.screen().Clear(15);
@@ -78,15 +69,13 @@ void DrawDialog(ScreenKit& kit) {
   kit.ShowMouse();
 }
 
-void DefineFields(ScreenKit& kit, ErrorTraps& traps) {
-  traps.Set(Trap::NotEnoughMemoryScreen);
+void DefineFields(ScreenKit& kit) {
   kit.DefineForm(kForm, 25, "E1", 14);
   for (int n = 1; n <= static_cast<int>(kFields.size()); ++n) {
     const ConfigureField& f = kFields[n - 1];
     kit.DefineField(kForm, n, f.code, f.row, f.col, f.width, kFieldColour, kFieldColour,
                     kClickColour, f.allowed);
   }
-  traps.Set(Trap::ConfigureDialog);
 }
 
 bool IsSpeed(double value) {
@@ -101,17 +90,6 @@ bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-void FillConfigureDefaults(Settings& s) {
-  SetDefault(s.comPort, "1");
-  SetDefault(s.baudRate, "2400");
-  SetDefault(s.dialMode, "T");
-  SetDefault(s.viewerCommand, "TYPE");
-  SetDefault(s.tildeDelay, "2");
-  SetDefault(s.initString, "AT S7=45 M1 X4 V1 Q0 L3");
-  SetDefault(s.hangUpCommand, "ATH0");
-  SetDefault(s.redialPause, "5");
-  SetDefault(s.cardPrefix, "0-");
-}
 
 std::vector<std::string> ConfigureValues(const Settings& settings) {
   std::vector<std::string> values;
@@ -122,8 +100,8 @@ std::vector<std::string> ConfigureValues(const Settings& settings) {
 void StoreConfigureValues(const std::vector<std::string>& values, Settings& settings) {
   auto fields = FieldSettings(settings);
   for (size_t i = 0; i < fields.size() && i < values.size(); ++i) *fields[i] = values[i];
-  settings.initString = Capitals(settings.initString);
-  settings.hangUpCommand = Capitals(settings.hangUpCommand);
+  settings.initString = AsciiUpper(settings.initString);
+  settings.hangUpCommand = AsciiUpper(settings.hangUpCommand);
 }
 
 int CheckConfigureValues(Settings& s) {
@@ -169,26 +147,27 @@ std::string RemoveTrailingCaretM(std::string initString) {
   return initString;
 }
 
-Route ConfigureDialog(ScreenKit& kit, Settings& settings, const std::filesystem::path& dir,
-                      ErrorTraps& traps) {
-  traps.Set(Trap::ConfigureDialog);
+DialogOutcome ConfigureDialog(ScreenKit& kit, Settings& settings) {
+  const Settings before = settings;
   DrawDialog(kit);
-  FillConfigureDefaults(settings);
-  DefineFields(kit, traps);
+  FillEmptyWithDefaults(settings);
+  DefineFields(kit);
 
   std::vector<std::string> values = ConfigureValues(settings);
   kit.SetInputStyle(1, 1, 1, 1, 1);
   int field = 1;
   for (;;) {
-    if (kit.RunForm(kForm, field, values) == keycode::kEsc) return Route::ListReload;
+    if (kit.RunForm(kForm, field, values) == keycode::kEsc) {
+      settings = before;
+      return DialogOutcome::Abandoned;
+    }
     StoreConfigureValues(values, settings);
     field = CheckConfigureValues(settings);
     if (field == 0) break;
     kit.Beep();
   }
   settings.initString = TidyInitString(settings.initString);
-  SaveSettings(settings, dir, traps);
-  return Route::RestartPath;
+  return DialogOutcome::Accepted;
 }
 
 }  // namespace vox

@@ -3,26 +3,19 @@
 // (port, speed, dialing mode, viewer, pauses, credit card, prefixes, modem
 // commands, numbers to ignore).
 
-#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "screen/screen_kit.h"
+#include "settings/dialog_outcome.h"
 #include "settings/settings.h"
-#include "shell/error_trap.h"
-#include "shell/route.h"
 
 namespace vox {
 
-// Runs the dialog. F1 checks the values, saves vxtr.cnf and returns
-// Route::RestartPath; Esc writes nothing and returns Route::ListReload (the
-// edited values stay in settings until the next restart reads the file).
-// The configure-dialog trap is active while it runs.
-Route ConfigureDialog(ScreenKit& kit, Settings& settings, const std::filesystem::path& dir,
-                      ErrorTraps& traps);
-
-// Empty settings get their defaults (written into settings itself).
-void FillConfigureDefaults(Settings& settings);
+// Runs the dialog. F1 checks the values and accepts them once every check
+// passes (the caller saves them); Esc puts back the values from before the
+// dialog, so that no later save writes what the user abandoned.
+DialogOutcome ConfigureDialog(ScreenKit& kit, Settings& settings);
 
 // The twelve form values in field order, and back (initString and
 // hangUpCommand turned to capitals on the way back).

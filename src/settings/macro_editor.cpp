@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <vector>
 
+#include "core/text.h"
+
 namespace vox {
 
 namespace {
@@ -31,25 +33,14 @@ constexpr int DirectionRow(int line) { return line < 3 ? 2 + line : 3 + line; }
 char MacroLetter(int index) { return static_cast<char>('A' + index); }
 
 // Without blanks at either end and in capitals, as a macro is shown and kept.
-std::string TidyMacro(const std::string& macro) {
-  size_t first = macro.find_first_not_of(' ');
-  if (first == std::string::npos) return "";
-  std::string text = macro.substr(first, macro.find_last_not_of(' ') - first + 1);
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
+std::string TidyMacro(const std::string& macro) { return AsciiUpper(WithoutOuterBlanks(macro)); }
 
-void DefineFields(ScreenKit& kit, ErrorTraps& traps) {
-  const Trap editorTrap = traps.Active();
-  traps.Set(Trap::NotEnoughMemoryScreen);
+void DefineFields(ScreenKit& kit) {
   kit.DefineForm(kForm, 25, "E1", 14);
   for (int i = 0; i < kMacroCount; ++i) {
     kit.DefineField(kForm, i + 1, ScreenKit::kCodeCapitals, 14 + i, 7, kMacroWidth,
                     kFieldColour, kFieldColour, kClickColour, MacroAllowedCharacters(i));
   }
-  traps.Set(editorTrap);
 }
 
 void DrawEditor(ScreenKit& kit) {
@@ -74,10 +65,9 @@ std::string MacroAllowedCharacters(int index) {
   return allowed + "T";
 }
 
-Route MacroEditor(ScreenKit& kit, Settings& settings, const std::filesystem::path& dir,
-                  ErrorTraps& traps) {
+DialogOutcome MacroEditor(ScreenKit& kit, Settings& settings) {
   kit.screen().Clear(15);
-  DefineFields(kit, traps);
+  DefineFields(kit);
   DrawEditor(kit);
 
   const auto before = settings.macros;
@@ -90,11 +80,10 @@ Route MacroEditor(ScreenKit& kit, Settings& settings, const std::filesystem::pat
     // Thrown away in memory too, not only by the restart's reading of the
     // file: when that reading fails the configure dialog would save them.
     settings.macros = before;
-    return Route::RestartPath;
+    return DialogOutcome::Abandoned;
   }
   for (int i = 0; i < kMacroCount; ++i) settings.macros[i] = TidyMacro(values[i]);
-  SaveSettings(settings, dir, traps);
-  return Route::RestartPath;
+  return DialogOutcome::Accepted;
 }
 
 }  // namespace vox

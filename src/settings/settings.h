@@ -5,8 +5,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/dial_options.h"
-#include "shell/error_trap.h"
+#include "core/dial_options.h"
 
 namespace vox {
 
@@ -36,10 +35,10 @@ inline constexpr const char* kSettingsFileName = "vxtr.cnf";
 // the configure dialog).
 bool LoadSettings(Settings& settings, const std::filesystem::path& dir);
 
-// Writes all of settings to vxtr.cnf in dir (owner-only permissions), under
-// the missing-files trap. The old file is replaced only by a complete new
-// one. Throws RuntimeFailure on failure.
-void SaveSettings(const Settings& settings, const std::filesystem::path& dir, ErrorTraps& traps);
+// Writes all of settings to vxtr.cnf in dir (owner-only permissions). The old
+// file is replaced only by a complete new one. Throws RuntimeFailure on
+// failure.
+void SaveSettings(const Settings& settings, const std::filesystem::path& dir);
 
 // The leading numeric part of a text, as read from a file ("2x" is 2, "" 0).
 double NumberValue(const std::string& text);

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "platform/file_names.h"
+#include "core/text.h"
 #include "platform/leading_number.h"
 #include "platform/safe_file.h"
 #include "platform/text_line_reader.h"
 #include "settings/settings.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 
 namespace vox {
 
@@ -34,13 +35,6 @@ std::vector<int*> Toggles(Settings& s) {
   return {&s.options.keypadTones, &s.options.cardCall, &s.options.prefixCall};
 }
 
-std::string Capitals(std::string text) {
-  for (char& c : text) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return text;
-}
-
 // A toggle line without a number reads as 0 (off), as a number read from
 // text does. The number is taken as a whole number, like every count the
 // program reads; any whole number but 0 reads as 1, so the option box and the
@@ -50,7 +44,7 @@ int ToggleValue(const std::string& line) {
 }
 
 void AfterTextLine(Settings& settings, int lineNumber, std::string& field) {
-  if (lineNumber == 3 || lineNumber == 4) field = Capitals(field);
+  if (lineNumber == 3 || lineNumber == 4) field = AsciiUpper(field);
   if (lineNumber == 5) {
     settings.tildeSeconds = static_cast<int>(RoundWithin(NumberValue(field), INT_MIN, INT_MAX));
   }
@@ -100,8 +94,7 @@ bool LoadSettings(Settings& settings, const fs::path& dir) {
   return reader && ReadFields(*reader, settings);
 }
 
-void SaveSettings(const Settings& settings, const fs::path& dir, ErrorTraps& traps) {
-  traps.Set(Trap::MissingFilesScreen);
+void SaveSettings(const Settings& settings, const fs::path& dir) {
   try {
     WriteFileSafely(ResolveFileName(dir, kSettingsFileName), SettingsText(settings),
                     fs::perms::owner_read | fs::perms::owner_write);

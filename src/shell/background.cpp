@@ -5,7 +5,7 @@
 namespace vox {
 
 void RepaintPattern(Program& program, int row, int col, int width, int height) {
-  program.kit.screen().Fill(row, col, width, height, kShadeChar, kBackgroundAttr);
+  PaintPattern(program.kit.screen(), row, col, width, height);
 }
 
 void RepaintBackground(Program& program) {

@@ -2,14 +2,10 @@
 // The background pattern every screen is painted over: light shades in white
 // on grey, with the banner in rows 2 to 7.
 
-#include <cstdint>
-
+#include "screen/background_pattern.h"
 #include "shell/program.h"
 
 namespace vox {
-
-inline constexpr uint8_t kShadeChar = 176;
-inline constexpr uint8_t kBackgroundAttr = 127;  // colour 15 on 15 (white on grey)
 
 // Under the missing-files trap: the pattern over the whole screen, then the
 // banner.

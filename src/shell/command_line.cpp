@@ -1,27 +1,11 @@
 #include "shell/command_line.h"
 
+#include "core/text.h"
+
 namespace vox {
 namespace {
 
 constexpr size_t kMaxBaseNameLength = 8;
-
-std::string UpperCased(std::string_view text) {
-  std::string result(text);
-  for (char& c : result)
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  return result;
-}
-
-std::string WithoutTrailingBlanks(std::string text) {
-  size_t end = text.find_last_not_of(' ');
-  text.erase(end == std::string::npos ? 0 : end + 1);
-  return text;
-}
-
-std::string WithoutLeadingBlanks(std::string_view text) {
-  size_t start = text.find_first_not_of(' ');
-  return start == std::string_view::npos ? std::string() : std::string(text.substr(start));
-}
 
 // The characters a new list's name may not hold, plus those the system's
 // shell gives a meaning of its own (the name goes into its command lines).
@@ -44,7 +28,7 @@ bool IsUsableListName(std::string_view name) {
 
 CommandLine ParseCommandLine(std::string_view tail) {
   CommandLine result;
-  std::string text = WithoutTrailingBlanks(UpperCased(WithoutLeadingBlanks(tail)));
+  std::string text = WithoutTrailingBlanks(AsciiUpper(WithoutLeadingBlanks(tail)));
   std::string name = text;
   if (size_t slash = text.find('/'); slash != std::string::npos) {
     result.hangUpSuppressed = text.substr(slash) == "/H";

@@ -5,14 +5,13 @@
 #include <system_error>
 
 #include "dialing/modem_control.h"
-#include "settings/configure_dialog.h"
-#include "settings/macro_editor.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "shell/main_screen.h"
 #include "shell/options_menu.h"
 #include "shell/problem_screens.h"
 #include "shell/quick_return.h"
 #include "shell/restart_path.h"
+#include "shell/settings_commands.h"
 #include "shell/shutdown.h"
 #include "shell/start_up.h"
 
@@ -75,14 +74,15 @@ Route Dispatch(Program& program, Route route) {
     case Route::MainScreenFull: return ShowMainScreenFull(program);
     case Route::MainScreenReentry: return RunMainScreen(program);
     case Route::SampleList: return UseSampleList(program);
-    case Route::ConfigureDialog:
-      return ConfigureDialog(kit, program.settings, program.dir, program.traps);
+    case Route::ConfigureDialog: return RunConfigureDialog(program);
     case Route::OptionsMenu: return OptionsMenu(program);
-    case Route::MacroEditor: return MacroEditor(kit, program.settings, program.dir, program.traps);
+    case Route::MacroEditor: return RunMacroEditor(program);
     // The call attempt is still to come: the dial queue has already chosen
     // the entry, and the main screen comes back.
     case Route::CallAttempt: return Route::QuickReturn;
-    case Route::ModemPortMessage: return ShowModemErrorLine(kit);
+    case Route::ModemPortMessage:
+      ShowModemErrorLine(kit);
+      return Route::RestartPath;
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
     case Route::MissingFilesScreen: return ShowProblemScreen(program, Problem::MissingFiles);
     case Route::DiskFullScreen: return ShowProblemScreen(program, Problem::DiskFull);
@@ -99,8 +99,8 @@ void RunProgram(Program& program, Route first) {
     bool failed = false;
     try {
       route = Dispatch(program, route);
-    } catch (const RouteJump& jump) {
-      route = jump.route;
+    } catch (const EndOfRun&) {
+      route = Route::Exit;
     } catch (const RuntimeFailure&) {
       failed = true;
     } catch (const std::bad_alloc&) {

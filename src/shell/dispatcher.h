@@ -3,9 +3,9 @@
 // and hands back the next route; a failure resumes at the active trap's
 // recovery point. Nothing nests, so a run of any length keeps a bounded stack.
 
-#include "shell/error_trap.h"
+#include "core/error_trap.h"
 #include "shell/program.h"
-#include "shell/route.h"
+#include "core/route.h"
 
 namespace vox {
 

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/dial_option_toggle.h"
+#include "shell/settings_commands.h"
 #include "shell/dial_queue.h"
 #include "shell/narrow_search.h"
 #include "shell/option_box.h"

@@ -4,7 +4,7 @@
 
 #include "screen/screen_kit.h"
 #include "shell/program.h"
-#include "shell/route.h"
+#include "core/route.h"
 
 namespace vox {
 

@@ -1,21 +1,14 @@
 #include "shell/narrow_search.h"
 
+#include "core/text.h"
+
 namespace vox {
-namespace {
-
-std::string LowerCased(std::string text) {
-  for (char& c : text)
-    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
-  return text;
-}
-
-}  // namespace
 
 int FindByPrefix(const PhoneList& list, const std::string& key) {
-  std::string wanted = LowerCased(key);
+  const std::string& wanted = key;
   for (int i = 0; i < list.count(); ++i) {
     const std::string& name = list.entries[i].name;
-    if (name.size() >= wanted.size() && LowerCased(name.substr(0, wanted.size())) == wanted)
+    if (name.size() >= wanted.size() && EqualsIgnoringCase(std::string_view(name).substr(0, wanted.size()), wanted))
       return i + 1;
   }
   return 0;

@@ -3,7 +3,7 @@
 // window 3 and the slot is released, so it stays on screen as background.
 
 #include "screen/screen_kit.h"
-#include "shell/dial_options.h"
+#include "core/dial_options.h"
 
 namespace vox {
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "shell/program.h"
-#include "shell/route.h"
+#include "core/route.h"
 
 namespace vox {
 

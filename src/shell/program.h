@@ -16,7 +16,7 @@
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
-#include "shell/error_trap.h"
+#include "core/error_trap.h"
 
 namespace vox {
 

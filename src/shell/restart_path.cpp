@@ -1,7 +1,5 @@
 #include "shell/restart_path.h"
 
-#include "platform/file_names.h"
-#include "platform/text_line_reader.h"
 #include "shell/background.h"
 
 namespace vox {
@@ -11,20 +9,18 @@ void ClearCallFlags(Program& program) {
   program.call = CallFlags{};
 }
 
-// Opened the way the list reader opens it, so the two agree on when the
-// sample list takes the list's place (a directory of that name, say).
-bool ListFileOpens(const Program& program) {
-  return TextLineReader::Open(ResolveFileName(program.dir, program.list.baseName + ".lst"))
-      .has_value();
-}
-
 Route ReadList(Program& program) {
   program.list.baseName = program.state.listBaseName;
-  // A list file that cannot be opened gives the sample list, which starts
-  // without marks.
-  if (!ListFileOpens(program)) program.state.marks.clear();
-  ReadPhoneList(program.list, program.dir, program.traps);
-  return Route::MainScreenFull;
+  program.traps.Set(Trap::SampleList);
+  switch (ReadPhoneList(program.list, program.dir)) {
+    case ListRead::Read: return Route::MainScreenFull;
+    case ListRead::NotOpened:  // the sample list, which starts without marks
+      program.state.marks.clear();
+      return Route::MainScreenFull;
+    case ListRead::FailedInFirstRecord: return Route::MissingFilesScreen;
+    case ListRead::FailedLater: return Route::NotEnoughMemoryScreen;
+  }
+  return Route::MissingFilesScreen;
 }
 
 }  // namespace
@@ -32,7 +28,7 @@ Route ReadList(Program& program) {
 Route RestartPath(Program& program) {
   ScreenKit& kit = program.kit;
   program.state.cancelFlag = false;
-  kit.screen().Clear(kBackgroundAttr);
+  kit.screen().Clear(kPatternAttr);
   kit.PlaceMouse(13, 41);
   ClearCallFlags(program);
   RepaintBackground(program);

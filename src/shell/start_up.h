@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/program.h"
-#include "shell/route.h"
+#include "core/route.h"
 
 namespace vox {
 

@@ -81,8 +81,7 @@ TEST(PrepareModem, InitialisationStringSplitsAtCaretM) {
     bool ended = false;
     try {
       EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done) << c.init;
-    } catch (const RouteJump& jump) {
-      EXPECT_EQ(jump.route, Route::Exit);
+    } catch (const EndOfRun&) {
       ended = true;
     }
     std::vector<std::string> expected{kRegisterLine};
@@ -203,7 +202,7 @@ TEST(AwaitOK, KnowsTheAcknowledgementFromOtherAnswers) {
     bool ended = false;
     try {
       EXPECT_EQ(AwaitOK(rig.ctx), AwaitResult::Done);
-    } catch (const RouteJump&) {
+    } catch (const EndOfRun&) {
       ended = true;
     }
     EXPECT_EQ(ended, !c.acknowledged) << c.answer;
@@ -223,8 +222,8 @@ TEST(AwaitOK, AnswerMustComeWithinSevenSecondsAfterTheFirst) {
     bool ended = false;
     try {
       PrepareModem(rig.ctx);
-    } catch (const RouteJump& jump) {
-      ended = jump.route == Route::Exit;
+    } catch (const EndOfRun&) {
+      ended = true;
       EXPECT_EQ(rig.Elapsed(), 8000);
     }
     EXPECT_EQ(ended, !c.acknowledged) << c.replyDelayMs;
@@ -240,8 +239,7 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   try {
     PrepareModem(rig.ctx);
     FAIL() << "the program should end";
-  } catch (const RouteJump& jump) {
-    EXPECT_EQ(jump.route, Route::Exit);
+  } catch (const EndOfRun&) {
   }
   EXPECT_EQ(rig.Elapsed(), 8000);
   EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{kRegisterLine}));
@@ -372,7 +370,7 @@ TEST(WaitSeconds, SilentModemAcrossMidnightStillGetsEightSeconds) {
   rig.machine.clock.AdvanceMs((13 * 3600 + 59 * 60 + 55) * int64_t{1000});
   rig.ctx.hangUpSuppressed = true;
   int64_t start = rig.Now();
-  EXPECT_THROW(PrepareModem(rig.ctx), RouteJump);
+  EXPECT_THROW(PrepareModem(rig.ctx), EndOfRun);
   EXPECT_EQ(rig.Now() - start, 8000);
 }
 
@@ -408,7 +406,7 @@ TEST(ModemErrorLine, BeepsShowsTheLineAndWaitsForEnterOnly) {
   rig.PressAfter(1000, KeyEvent::Plain('x'));
   rig.PressAfter(2000, key::kEsc);
   rig.PressAfter(3000, key::kEnter);
-  EXPECT_EQ(ShowModemErrorLine(rig.kit), Route::RestartPath);
+  ShowModemErrorLine(rig.kit);
   FakeMachine& m = rig.machine;
   EXPECT_EQ(rig.Elapsed(), 3000);
   EXPECT_EQ(m.speaker.beeps, 1);

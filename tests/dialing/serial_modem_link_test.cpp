@@ -7,7 +7,7 @@
 
 #include "dialing/serial_modem_link.h"
 #include "platform/pseudo_terminal.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "support/temp_dir.h"
 
 namespace vox {

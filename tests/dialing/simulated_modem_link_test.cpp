@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "support/fake_clock.h"
 
 namespace vox::sim {

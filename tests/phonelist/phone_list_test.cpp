@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -37,11 +37,11 @@ class PhoneListFile : public ::testing::Test {
   PhoneList Read(const std::string& bytes, const std::string& fileName = "vxtr.lst") {
     dir.Write(fileName, bytes);
     PhoneList list;
-    ReadPhoneList(list, dir.path(), traps);
+    outcome = ReadPhoneList(list, dir.path());
     return list;
   }
   test::TempDir dir;
-  ErrorTraps traps;
+  ListRead outcome = ListRead::NotOpened;
 };
 
 TEST_F(PhoneListFile, ReadsRecordsFieldByField) {
@@ -56,7 +56,7 @@ TEST_F(PhoneListFile, ReadsRecordsFieldByField) {
   EXPECT_EQ(list.entries[1].calls, 0) << "a name line shorter than 37 columns has no count";
   EXPECT_EQ(list.entries[1].note, Padded("short note", 60));
   EXPECT_EQ(list.entries[1].number, "555-0199");
-  EXPECT_EQ(traps.Active(), Trap::NotEnoughMemoryScreen);
+  EXPECT_EQ(outcome, ListRead::Read);
 }
 
 TEST_F(PhoneListFile, CountColumn) {
@@ -102,37 +102,35 @@ TEST_F(PhoneListFile, StopsAfter300Records) {
 TEST_F(PhoneListFile, EmptyFileGivesNoEntries) {
   PhoneList list = Read("");
   EXPECT_EQ(list.count(), 0);
-  EXPECT_EQ(traps.Active(), Trap::MissingFilesScreen) << "no first record was completed";
+  EXPECT_EQ(outcome, ListRead::Read);
 }
 
 TEST_F(PhoneListFile, MissingFileGivesTheSampleAndWritesNothing) {
   PhoneList list;
   list.baseName = "friends";
-  ReadPhoneList(list, dir.path(), traps);
+  EXPECT_EQ(ReadPhoneList(list, dir.path()), ListRead::NotOpened);
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.entries[0].calls, 0);
-  EXPECT_EQ(traps.Active(), Trap::SampleList);
   EXPECT_TRUE(dir.Names().empty());
 }
 
-TEST_F(PhoneListFile, RecordCutShortGoesToTheTrapOfItsRecord) {
+TEST_F(PhoneListFile, RecordCutShortSaysWhetherItWasTheFirst) {
   struct Case {
     std::string bytes;
-    Trap trap;
+    ListRead outcome;
   };
   const std::string one = Records(1);
   const Case cases[] = {
-      {"Name\r\n", Trap::MissingFilesScreen},
-      {"Name\r\nnote\r\n", Trap::MissingFilesScreen},
-      {"\r\n", Trap::MissingFilesScreen},
-      {one + "Next\r\n", Trap::NotEnoughMemoryScreen},
-      {one + "Next\r\nnote", Trap::NotEnoughMemoryScreen},
-      {Records(5) + "\r\n", Trap::NotEnoughMemoryScreen},  // a line left over
+      {"Name\r\n", ListRead::FailedInFirstRecord},
+      {"Name\r\nnote\r\n", ListRead::FailedInFirstRecord},
+      {"\r\n", ListRead::FailedInFirstRecord},
+      {one + "Next\r\n", ListRead::FailedLater},
+      {one + "Next\r\nnote", ListRead::FailedLater},
+      {Records(5) + "\r\n", ListRead::FailedLater},  // a line left over
   };
   for (const auto& c : cases) {
-    traps.Set(Trap::MainScreen);
-    EXPECT_THROW(Read(c.bytes), RuntimeFailure) << c.bytes;
-    EXPECT_EQ(traps.Active(), c.trap) << c.bytes;
+    Read(c.bytes);
+    EXPECT_EQ(outcome, c.outcome) << c.bytes;
   }
 }
 
@@ -150,7 +148,7 @@ TEST_F(PhoneListFile, DosFileWritesBackByteForByte) {
   dir.Write("FRIENDS.LST", dosFile);
   PhoneList list;
   list.baseName = "friends";
-  ReadPhoneList(list, dir.path(), traps);
+  ReadPhoneList(list, dir.path());
   ASSERT_EQ(list.count(), 2);
   WritePhoneList(list, dir.path());
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"FRIENDS.LST"}) << "the existing file is reused";
@@ -170,7 +168,7 @@ TEST_F(PhoneListFile, WriteThenReadGivesTheSameList) {
   EXPECT_EQ(dir.Read("FRIENDS.lst").substr(0, 40), Padded("Trailing", 36) + " 0\r\n");
   PhoneList back;
   back.baseName = "friends";
-  ReadPhoneList(back, dir.path(), traps);
+  ReadPhoneList(back, dir.path());
   ASSERT_EQ(back.count(), 3);
   const char* names[] = {"Trailing", "", "Neg"};
   const char* numbers[] = {"555 1234", "", "1"};

@@ -1,4 +1,5 @@
 #include "settings/configure_dialog.h"
+#include "settings/default_settings.h"
 
 #include <gtest/gtest.h>
 
@@ -17,7 +18,12 @@ namespace key = test::key;
 
 class ConfigureDialogTest : public ::testing::Test {
  protected:
-  Route Run() { return ConfigureDialog(kit, settings, dir.path(), traps); }
+  // Runs the dialog and saves what it accepted, as the program does.
+  DialogOutcome Run() {
+    DialogOutcome outcome = ConfigureDialog(kit, settings);
+    if (outcome == DialogOutcome::Accepted) SaveSettings(settings, dir.path());
+    return outcome;
+  }
   // Runs the dialog until it waits for a key the script does not have.
   void RunUntilIdle() { EXPECT_THROW(Run(), test::ScriptEnded); }
   void Enters(int count) {
@@ -36,7 +42,6 @@ class ConfigureDialogTest : public ::testing::Test {
   test::FakeMachine m;
   ScreenKit kit{m.devices};
   Settings settings;
-  ErrorTraps traps;
   test::TempDir dir;
 };
 
@@ -87,15 +92,14 @@ TEST_F(ConfigureDialogTest, DrawsQuestionsFieldsAndFrame) {
   EXPECT_EQ(CursorCell(), std::make_pair(3, 59));
   EXPECT_TRUE(m.pointer.shown);
   EXPECT_EQ(std::make_pair(m.pointer.row, m.pointer.col), std::make_pair(12, 67));
-  EXPECT_EQ(traps.Active(), Trap::ConfigureDialog);
 }
 
 TEST_F(ConfigureDialogTest, EmptySettingsGetDefaultsOthersAreKept) {
   settings.comPort = "3";
   settings.cardNumber = "555-1234";
   settings.macros[0] = "99";
-  m.keys.Press(key::kEsc);
-  EXPECT_EQ(Run(), Route::ListReload);
+  m.keys.Press(key::F(1));
+  EXPECT_EQ(Run(), DialogOutcome::Accepted);
 
   EXPECT_EQ(settings.comPort, "3");
   EXPECT_EQ(settings.baudRate, "2400");
@@ -110,7 +114,6 @@ TEST_F(ConfigureDialogTest, EmptySettingsGetDefaultsOthersAreKept) {
   EXPECT_EQ(settings.dialPrefix, "");
   EXPECT_EQ(settings.ignoreNumbers, "");
   EXPECT_EQ(settings.macros[0], "99");
-  EXPECT_FALSE(FileWritten());
 }
 
 TEST_F(ConfigureDialogTest, EnterCyclesThroughTheFieldsWithoutSaving) {
@@ -143,7 +146,7 @@ TEST_F(ConfigureDialogTest, FailedCheckBeepsAndPutsTheCursorInItsField) {
     Settings s;
     s.*c.setting = c.value;
     machine.keys.Press(key::F(1));
-    EXPECT_THROW(ConfigureDialog(screenKit, s, dir.path(), traps), test::ScriptEnded);
+    EXPECT_THROW(ConfigureDialog(screenKit, s), test::ScriptEnded);
     const FieldCell& cell = kFieldCells[c.field - 1];
     EXPECT_EQ(machine.speaker.beeps, 1) << c.value;
     EXPECT_EQ(machine.screen.Cursor().row, cell.row) << c.value;
@@ -158,7 +161,7 @@ TEST_F(ConfigureDialogTest, SpeedOf600FailsAndTheValueRetypedInPlaceSaves) {
   m.keys.Press(key::F(1));
   m.keys.Type("9600");  // lands in field 2 again, replacing what was there
   m.keys.Press(key::F(1));
-  EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(Run(), DialogOutcome::Accepted);
   EXPECT_EQ(m.speaker.beeps, 1);
   EXPECT_EQ(Reload().baudRate, "9600");
 }
@@ -198,7 +201,7 @@ TEST_F(ConfigureDialogTest, TypedValuesFailingAChecksPutTheCursorInTheirField) {
     for (int i = 0; i < c.enters; ++i) machine.keys.Press(key::kEnter);
     for (const KeyEvent& k : c.keys) machine.keys.Press(k);
     machine.keys.Press(key::F(1));
-    EXPECT_THROW(ConfigureDialog(screenKit, s, dir.path(), traps), test::ScriptEnded);
+    EXPECT_THROW(ConfigureDialog(screenKit, s), test::ScriptEnded);
     const FieldCell& cell = kFieldCells[c.field - 1];
     EXPECT_EQ(machine.speaker.beeps, 1) << c.field;
     EXPECT_EQ(machine.screen.Cursor().row, cell.row) << c.field;
@@ -215,7 +218,7 @@ TEST_F(ConfigureDialogTest, F1SavesCapitalsWithoutTheS8ClauseAndRestarts) {
   Enters(1);
   m.keys.Type("+++^math0");
   m.keys.Press(key::F(1));
-  EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(Run(), DialogOutcome::Accepted);
   EXPECT_EQ(m.speaker.beeps, 0);
   EXPECT_EQ(settings.tildeSeconds, 2);
 
@@ -233,19 +236,23 @@ TEST_F(ConfigureDialogTest, LongValueIsCutOnlyOnceItsFieldWasEntered) {
   settings.cardNumber = std::string(60, '1');
   Enters(4);
   m.keys.Press(key::F(1));
-  EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(Run(), DialogOutcome::Accepted);
   Settings saved = Reload();
   EXPECT_EQ(saved.viewerCommand, "VIEWERNA");
   EXPECT_EQ(saved.cardNumber, std::string(60, '1'));
 }
 
-TEST_F(ConfigureDialogTest, EscAfterAFailedCheckWritesNothingAndKeepsTheEdits) {
+TEST_F(ConfigureDialogTest, EscAfterAFailedCheckWritesNothingAndPutsTheOldValuesBack) {
+  settings.viewerCommand = "MORE";
   Enters(1);
   m.keys.Type("600");
+  Enters(2);
+  m.keys.Type("LESS.X");
   m.keys.Press(key::F(1));
   m.keys.Press(key::kEsc);
-  EXPECT_EQ(Run(), Route::ListReload);
-  EXPECT_EQ(settings.baudRate, "600");
+  EXPECT_EQ(Run(), DialogOutcome::Abandoned);
+  EXPECT_EQ(settings.baudRate, "");
+  EXPECT_EQ(settings.viewerCommand, "MORE");
   EXPECT_TRUE(dir.Names().empty());
 }
 
@@ -275,7 +282,7 @@ TEST(ConfigureChecks, FirstFailingCheckNamesItsField) {
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     Settings s;
-    FillConfigureDefaults(s);
+    FillEmptyWithDefaults(s);
     cases[i].change(s);
     EXPECT_EQ(CheckConfigureValues(s), cases[i].field) << "case " << i;
   }
@@ -283,7 +290,7 @@ TEST(ConfigureChecks, FirstFailingCheckNamesItsField) {
 
 TEST(ConfigureChecks, TildeCheckSetsTildeSeconds) {
   Settings s;
-  FillConfigureDefaults(s);
+  FillEmptyWithDefaults(s);
   s.tildeDelay = "7";
   EXPECT_EQ(CheckConfigureValues(s), 0);
   EXPECT_EQ(s.tildeSeconds, 7);
@@ -291,7 +298,7 @@ TEST(ConfigureChecks, TildeCheckSetsTildeSeconds) {
 
 TEST(ConfigureValueList, StoringTurnsModemCommandsToCapitalsOnly) {
   Settings s;
-  FillConfigureDefaults(s);
+  FillEmptyWithDefaults(s);
   std::vector<std::string> values = ConfigureValues(s);
   ASSERT_EQ(values.size(), 12u);
   EXPECT_EQ(values[2], "T");

@@ -15,7 +15,12 @@ namespace key = test::key;
 
 class MacroEditorTest : public ::testing::Test {
  protected:
-  Route Run() { return MacroEditor(kit, settings, dir.path(), traps); }
+  // Runs the editor and saves what it accepted, as the program does.
+  DialogOutcome Run() {
+    DialogOutcome outcome = MacroEditor(kit, settings);
+    if (outcome == DialogOutcome::Accepted) SaveSettings(settings, dir.path());
+    return outcome;
+  }
   void RunUntilIdle() { EXPECT_THROW(Run(), test::ScriptEnded); }
   Settings Reload() const {
     Settings loaded;
@@ -27,12 +32,10 @@ class MacroEditorTest : public ::testing::Test {
   test::FakeMachine m;
   ScreenKit kit{m.devices};
   Settings settings;
-  ErrorTraps traps;
   test::TempDir dir;
 };
 
 TEST_F(MacroEditorTest, DrawsDirectionsLettersAndFields) {
-  traps.Set(Trap::MainScreen);
   RunUntilIdle();
   const std::pair<int, const char*> lines[] = {
       {4, "DIRECTIONS:   You make a macro on the lines below by typing any of the"},
@@ -61,7 +64,6 @@ TEST_F(MacroEditorTest, DrawsDirectionsLettersAndFields) {
   EXPECT_EQ(m.AttrAt(1, 1), 15);
   EXPECT_EQ(std::make_pair(m.pointer.row, m.pointer.col), std::make_pair(14, 78));
   EXPECT_EQ(std::make_pair(m.screen.Cursor().row, m.screen.Cursor().col), std::make_pair(14, 7));
-  EXPECT_EQ(traps.Active(), Trap::MainScreen);
 }
 
 TEST(MacroAllowedCharacters, NoMacroCanNameItself) {
@@ -93,7 +95,7 @@ TEST_F(MacroEditorTest, TypedCharactersRefusedOrTakenInCapitals) {
     Settings s;
     for (int i = 1; i < c.field; ++i) machine.keys.Press(key::kEnter);
     machine.keys.Type(c.typed);
-    EXPECT_THROW(MacroEditor(screenKit, s, dir.path(), traps), test::ScriptEnded);
+    EXPECT_THROW(MacroEditor(screenKit, s), test::ScriptEnded);
     const std::string shown = c.shown;
     EXPECT_EQ(machine.TextAt(13 + c.field, 7, static_cast<int>(shown.size()) + 1), shown + " ")
         << c.field << " " << c.typed;
@@ -105,7 +107,7 @@ TEST_F(MacroEditorTest, TypingInsertsBeforeTheOldText) {
   settings.macros[0] = "  12 ";
   m.keys.Type("b9");
   m.keys.Press(key::F(1));
-  EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(Run(), DialogOutcome::Accepted);
   EXPECT_EQ(Reload().macros[0], "B912");
 }
 
@@ -116,7 +118,7 @@ TEST_F(MacroEditorTest, SeventyCharactersFillTheFieldAndTheNextIsRefused) {
   m.keys.Press(key::kEnter);
   m.keys.Type("1");
   m.keys.Press(key::F(1));
-  EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(Run(), DialogOutcome::Accepted);
   EXPECT_EQ(m.speaker.beeps, 1);
   EXPECT_EQ(Reload().macros[2], full);
 }
@@ -136,7 +138,7 @@ TEST_F(MacroEditorTest, EnterMovesFromJBackToA) {
 TEST_F(MacroEditorTest, EscLeavesTheFileAndTheMacrosAsTheyWere) {
   settings.macros[0] = " 1-800 ";
   settings.macros[1] = "9,\"x\"";
-  SaveSettings(settings, dir.path(), traps);
+  SaveSettings(settings, dir.path());
   const std::string before = dir.Read(kSettingsFileName);
   const auto macrosBefore = settings.macros;
 
@@ -144,7 +146,7 @@ TEST_F(MacroEditorTest, EscLeavesTheFileAndTheMacrosAsTheyWere) {
   m.keys.Press(key::kEnter);
   m.keys.Press(key::kDel);
   m.keys.Press(key::kEsc);
-  EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(Run(), DialogOutcome::Abandoned);
   EXPECT_EQ(dir.Read(kSettingsFileName), before);
   EXPECT_EQ(settings.macros, macrosBefore);
 }
@@ -155,7 +157,7 @@ TEST_F(MacroEditorTest, F1SavesMacrosTrimmedAndInCapitals) {
   settings.macros[3] = "abc";
   settings.macros[9] = "   ";
   m.keys.Press(key::F(1));
-  EXPECT_EQ(Run(), Route::RestartPath);
+  EXPECT_EQ(Run(), DialogOutcome::Accepted);
   EXPECT_EQ(MacroCells(0, 9), "555-1212 ");
   EXPECT_EQ(MacroCells(3, 4), "ABC ");
 

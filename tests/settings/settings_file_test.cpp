@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "settings/settings.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -31,7 +31,6 @@ std::string Joined(const std::vector<std::string>& lines, size_t count,
 class SettingsFile : public ::testing::Test {
  protected:
   test::TempDir dir;
-  ErrorTraps traps;
 };
 
 TEST_F(SettingsFile, LoadsAFullFile) {
@@ -71,8 +70,7 @@ TEST_F(SettingsFile, SaveWritesTheExactFormatAndLoadsBack) {
   s.macros[4] = "1,\"800\",\"x\"";
   s.cardPrefix = "0-";
   s.options = {0, 1, 0};
-  SaveSettings(s, dir.path(), traps);
-  EXPECT_EQ(traps.Active(), Trap::MissingFilesScreen);
+  SaveSettings(s, dir.path());
   std::string expected = "1\r\n2400\r\nTYPE\r\nT\r\n2\r\nAT S7=45 M1 X4 V1 Q0 L3\r\nATH0\r\n\r\n";
   expected += "\r\n\r\n\r\n\r\n1,\"800\",\"x\"\r\n\r\n\r\n\r\n\r\n\r\n";  // macros A..J
   expected += "\r\n\r\n0-\r\n\r\n 0 \r\n 1 \r\n 0 \r\n";
@@ -138,7 +136,7 @@ TEST_F(SettingsFile, FileNameWithoutRegardToCaseAndLinuxLineEnds) {
   Settings s;
   ASSERT_TRUE(LoadSettings(s, dir.path()));
   EXPECT_EQ(s.viewerCommand, "LESS -R");
-  SaveSettings(s, dir.path(), traps);
+  SaveSettings(s, dir.path());
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"VXTR.CNF"});
   std::vector<std::string> expected = SampleLines();
   expected[2] = "LESS -R";
@@ -168,7 +166,7 @@ TEST_F(SettingsFile, TildeSeconds) {
 TEST_F(SettingsFile, ReplacedFileBecomesOwnerOnly) {
   dir.Write("vxtr.cnf", "old");
   fs::permissions(dir / "vxtr.cnf", fs::perms::all);
-  SaveSettings(Settings{}, dir.path(), traps);
+  SaveSettings(Settings{}, dir.path());
   EXPECT_EQ(fs::status(dir / "vxtr.cnf").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
 }
@@ -179,7 +177,7 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldFile) {
   Settings s;
   s.initString = std::string(10000, 'A');
   auto result = test::RunWithFileSizeLimit<RuntimeFailure>(
-      1000, [&] { SaveSettings(s, dir.path(), traps); });
+      1000, [&] { SaveSettings(s, dir.path()); });
   EXPECT_EQ(result, test::ChildResult::Threw);
   EXPECT_EQ(dir.Read("vxtr.cnf"), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.cnf"});

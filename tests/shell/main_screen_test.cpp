@@ -4,7 +4,7 @@
 #include <vector>
 
 #include "shell/banner.h"
-#include "shell/dial_option_toggle.h"
+#include "shell/settings_commands.h"
 #include "shell_fixture.h"
 
 namespace vox::test {

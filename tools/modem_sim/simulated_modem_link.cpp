@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "dialing/serial_modem_link.h"
-#include "shell/failure.h"
+#include "core/failure.h"
 
 namespace vox::sim {
 

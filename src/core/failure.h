@@ -12,4 +12,10 @@ struct RuntimeFailure : std::runtime_error {
   explicit RuntimeFailure(const std::string& what) : std::runtime_error(what) {}
 };
 
+// The program must end now, its last window already shown (the modem that
+// answers no command). Thrown from deep inside a command, caught only by the
+// dispatcher, so the stack never grows with it; everything open on the way
+// is closed as its owner unwinds.
+struct EndOfRun {};
+
 }  // namespace vox

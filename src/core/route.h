@@ -25,10 +25,4 @@ enum class Route {
   Exit,               // the program ends (screen already left as it should be)
 };
 
-// Thrown where a deep operation must leave for a route at once (the modem
-// window that ends the program, for instance). Caught only by the dispatcher.
-struct RouteJump {
-  Route route;
-};
-
 }  // namespace vox

@@ -1,0 +1,14 @@
+#pragma once
+// The values a first start offers in the configure dialog: the one place
+// they are written down.
+
+#include "settings/settings.h"
+
+namespace vox {
+
+Settings DefaultSettings();
+
+// Every empty text setting gets its default.
+void FillEmptyWithDefaults(Settings& settings);
+
+}  // namespace vox
