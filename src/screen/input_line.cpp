@@ -7,7 +7,6 @@
 namespace vox {
 
 namespace {
-constexpr int kCentre = 100;
 }
 
 LineRules ScreenKit::InputRules(int width, bool capitals, std::string_view allowed) const {
@@ -72,6 +71,6 @@ int ScreenKit::Leave(int exitCode) {
   return exitCode;
 }
 
-void ScreenKit::CloseInputLine(int) { HideCursor(); }
+void ScreenKit::CloseInputLine() { HideCursor(); }
 
 }  // namespace vox

@@ -196,8 +196,7 @@ struct ScreenKit::Picking {
   }
 };
 
-void ScreenKit::SetPickKeys(std::string_view exitKeys, std::string_view marks, int barColour,
-                            int) {
+void ScreenKit::SetPickKeys(std::string_view exitKeys, std::string_view marks, int barColour) {
   pickExitKeys_ = std::string(exitKeys);
   pickMarks_ = std::string(marks);
   pickBarColour_ = barColour;

@@ -17,8 +17,10 @@
 #include <vector>
 
 #include "platform/devices.h"
+#include "screen/colours.h"
 #include "screen/line_editor.h"
 #include "screen/window_frame.h"
+#include "screen/window_style.h"
 
 namespace vox {
 
@@ -46,12 +48,12 @@ class ScreenKit {
   TextScreen& screen() { return devices_.screen; }
 
   // --- set-up -------------------------------------------------------------
-  // (1, 1, 7, 0, 15): beep on refused keys, shadows in colour shadowColour.
-  void StartScreenKit(int clickOnRefused, int unused1, int shadowColour, int unused2,
-                      int unused3);
-  // (1, 1, cursorAtStart, replaceOnType, beep)
-  void SetInputStyle(int unused1, int unused2, int cursorAtStart, int replaceOnType, int beep);
-  bool MouseStart(int unused);
+  // Whether refused keys beep, and the colour of window shadows.
+  void StartScreenKit(bool beepOnRefused, uint8_t shadowColour);
+  // How inputs and forms start: the cursor at the start of a field (or its
+  // end), the first key typed replacing the text, a beep on refused keys.
+  void SetInputStyle(bool cursorAtStart, bool replaceOnType, bool beep);
+  bool MouseStart();  // true when a mouse is present
   void ShowMouse();
   void HideMouse();
   void PlaceMouse(int row, int col);
@@ -77,7 +79,7 @@ class ScreenKit {
 
   // --- status strip -------------------------------------------------------
   void OpenInfoLine(int row, int col, int width, uint8_t colour);
-  void CloseInfoLine(int unused);
+  void CloseInfoLine();
 
   // --- pick list ----------------------------------------------------------
   // exitKeys: "1".."0" F1..F10, "E" Esc, "R" Enter, "T" Tab, "M" the mouse
@@ -86,7 +88,7 @@ class ScreenKit {
   // entries have changed places) means none is marked. barColour: the bar's
   // colour, 0 for the window colour reversed (foreground and background
   // swapped, a bright foreground giving a plain background).
-  void SetPickKeys(std::string_view exitKeys, std::string_view marks, int barColour, int unused2);
+  void SetPickKeys(std::string_view exitKeys, std::string_view marks, int barColour = 0);
   // Runs the list in the current window (below its title divider, if any).
   // mode "M": marking allowed, and on return mode holds the marks ("" when
   // none is marked). mode "V": draw and return at once. Shift-Tab always ends
@@ -106,7 +108,7 @@ class ScreenKit {
   // key (27 = cancelled).
   int InputLine(std::string_view prompt, std::string_view caseMode, int row, int col, int width,
                 uint8_t colour, uint8_t fieldColour, std::string& text);
-  void CloseInputLine(int unused);
+  void CloseInputLine();
 
   // --- forms --------------------------------------------------------------
   static constexpr int kCodeAny = 7;

@@ -5,18 +5,18 @@ namespace vox {
 
 ScreenKit::ScreenKit(Devices& devices) : devices_(devices) {}
 
-void ScreenKit::StartScreenKit(int clickOnRefused, int, int shadowColour, int, int) {
-  beepOnRefused_ = clickOnRefused != 0;
+void ScreenKit::StartScreenKit(bool beepOnRefused, uint8_t shadowColour) {
+  beepOnRefused_ = beepOnRefused;
   shadowColour_ = shadowColour;
 }
 
-void ScreenKit::SetInputStyle(int, int, int cursorAtStart, int replaceOnType, int beep) {
-  cursorAtStart_ = cursorAtStart != 0;
-  replaceOnType_ = replaceOnType != 0;
-  inputBeep_ = beep != 0;
+void ScreenKit::SetInputStyle(bool cursorAtStart, bool replaceOnType, bool beep) {
+  cursorAtStart_ = cursorAtStart;
+  replaceOnType_ = replaceOnType;
+  inputBeep_ = beep;
 }
 
-bool ScreenKit::MouseStart(int) {
+bool ScreenKit::MouseStart() {
   mousePresent_ = devices_.pointer.Start();
   return mousePresent_;
 }

@@ -9,7 +9,6 @@ namespace vox {
 
 namespace {
 
-constexpr int kCentre = 100;
 constexpr int kFirstSlot = 1;
 constexpr int kLastSlot = 20;
 
@@ -134,7 +133,7 @@ void ScreenKit::OpenInfoLine(int row, int col, int width, uint8_t colour) {
   infoLine_ = line;
 }
 
-void ScreenKit::CloseInfoLine(int) { infoLine_.reset(); }
+void ScreenKit::CloseInfoLine() { infoLine_.reset(); }
 
 void ScreenKit::ShowInfo(std::string_view text) {
   if (!infoLine_) return;

@@ -154,7 +154,7 @@ DialogOutcome ConfigureDialog(ScreenKit& kit, Settings& settings) {
   DefineFields(kit);
 
   std::vector<std::string> values = ConfigureValues(settings);
-  kit.SetInputStyle(1, 1, 1, 1, 1);
+  kit.SetInputStyle(true, true, true);
   int field = 1;
   for (;;) {
     if (kit.RunForm(kForm, field, values) == keycode::kEsc) {

@@ -73,7 +73,7 @@ DialogOutcome MacroEditor(ScreenKit& kit, Settings& settings) {
   const auto before = settings.macros;
   std::vector<std::string> values;
   for (std::string& macro : settings.macros) values.push_back(macro = TidyMacro(macro));
-  kit.SetInputStyle(1, 1, 1, 0, 1);
+  kit.SetInputStyle(true, false, true);
   int field = 1;
   int exitKey = kit.RunForm(kForm, field, values);
   if (exitKey == keycode::kEsc) {

@@ -99,7 +99,7 @@ Route RunMainScreen(Program& program) {
     DrawOptionBox(kit, program.settings.options);
     kit.SelectWindow(2);
     DropStaleMarks(program);
-    kit.SetPickKeys("ER15890MCT", program.state.marks, 0, 0);
+    kit.SetPickKeys("ER15890MCT", program.state.marks);
     kit.FlushKeys();
     kit.HideCursor();
     if (program.list.count() <= 0) return Route::SampleList;

@@ -19,11 +19,11 @@ void NarrowSearch(Program& program) {
   program.state.cancelFlag = false;
   kit.SetInputKeys("", "");
   kit.SetWindowColour(79);
-  kit.SetInputStyle(1, 1, 0, 0, 1);  // cursor after the old text, typing adds to it
+  kit.SetInputStyle(false, false, true);  // cursor after the old text, typing adds to it
   kit.PrintInWindow("  Type the letters to search for:   ", 9, 2);
   std::string& text = program.main.lastSearch;
   kit.InputLine("", "A", 21, 4, 36, 79, 79, text);  // Enter or Esc: the text counts either way
-  kit.CloseInputLine(0);
+  kit.CloseInputLine();
   if (text.empty()) {
     program.state.cancelFlag = true;
     return;

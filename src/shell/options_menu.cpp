@@ -21,12 +21,12 @@ Route MenuItemRoute(int item) {
 Route OptionsMenu(Program& program) {
   ScreenKit& kit = program.kit;
   RepaintPattern(program, 25, 1, kScreenCols, 1);
-  kit.CloseInfoLine(1);
+  kit.CloseInfoLine();
   kit.DropWindow(3);
   kit.OpenWindow(3, "@ENTER=pick     ESC=back", 9, 49, 29, 15, 31, 112);
   const std::vector<std::string> items(kOptionsMenuItems.begin(), kOptionsMenuItems.end());
   PickPosition bar;  // starts on item 1 every time
-  kit.SetPickKeys("ERMC", "", 0, 0);
+  kit.SetPickKeys("ERMC", "");
   std::string mode;
   int key = kit.RunPickList(items, items, mode, bar, keycode::kShiftTab, true);
   if (key == keycode::kEsc) return Route::QuickReturn;

@@ -13,12 +13,12 @@ Route StartUp(Program& program) {
   state.listBaseName = commandLine.listBaseName;
   state.hangUpSuppressed = commandLine.hangUpSuppressed;
 
-  kit.StartScreenKit(1, 1, 7, 0, 15);
-  kit.SetInputStyle(1, 1, 1, 1, 1);
+  kit.StartScreenKit(true, attr::kShadow);
+  kit.SetInputStyle(true, true, true);
   state.marks.clear();
   program.traps.Set(Trap::NotEnoughMemoryScreen);
   kit.screen().Clear(15);  // white on black
-  state.mousePresent = kit.MouseStart(1);
+  state.mousePresent = kit.MouseStart();
   kit.HideMouse();
   state.bannerCells = BannerTable();
   program.traps.Set(Trap::MissingFilesScreen);

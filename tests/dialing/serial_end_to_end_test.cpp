@@ -175,7 +175,7 @@ double CpuSecondsOfThisProcess() {
 class SerialEndToEndTest : public ::testing::Test {
  protected:
   SerialEndToEndTest() {
-    kit.StartScreenKit(1, 1, 7, 0, 15);
+    kit.StartScreenKit(true, attr::kShadow);
   }
 
   std::unique_ptr<ModemLink> Open(const Simulator& sim) {

@@ -16,7 +16,7 @@ class FormTest : public ScreenKitTest {
     kit.DefineField(2, 1, ScreenKit::kCodeAny, 15, 11, 36, 112, 113, 79, "");
     kit.DefineField(2, 2, ScreenKit::kCodeAny, 18, 11, 60, 112, 113, 79, "");
     kit.DefineField(2, 3, ScreenKit::kCodeCapitals, 21, 11, 60, 112, 113, 79, kNumberSet);
-    kit.SetInputStyle(1, 1, 0, 0, 1);
+    kit.SetInputStyle(false, false, true);
   }
 
   int Run(int start = 1) {
@@ -137,7 +137,7 @@ TEST_F(FormTest, ValuesComeBackWithoutTrailingBlanks) {
 }
 
 TEST_F(FormTest, ReplaceOnTypeInEachField) {
-  kit.SetInputStyle(1, 1, 1, 1, 1);
+  kit.SetInputStyle(true, true, true);
   Type("X");
   Press({key::kEnter, key::kRight});
   Type("Y");

@@ -10,7 +10,7 @@ using InputLineTest = ScreenKitTest;
 
 TEST_F(InputLineTest, DrawsPromptAndFieldWithTheCursorInIt) {
   kit.SetInputKeys("", "");
-  kit.SetInputStyle(1, 1, 0, 0, 1);
+  kit.SetInputStyle(false, false, true);
   std::string text = "abc";
   EXPECT_THROW(kit.InputLine("Name: ", "A", 5, 10, 8, 31, 112, text), ScriptEnded);
   EXPECT_EQ(m.TextAt(5, 10, 14), "Name: abc     ");
@@ -44,7 +44,7 @@ TEST_F(InputLineTest, InputStylesAndEditingKeys) {
   };
   for (const Case& c : cases) {
     kit.SetInputKeys("", "");
-    kit.SetInputStyle(1, 1, c.cursorAtStart, c.replaceOnType, 1);
+    kit.SetInputStyle(c.cursorAtStart, c.replaceOnType, true);
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     m.keys.Press(key::kEnter);
     std::string text = "abc";
@@ -75,7 +75,7 @@ TEST_F(InputLineTest, AllowedCharactersCapitalsAndFullField) {
   for (const Case& c : cases) {
     m.speaker.beeps = 0;
     kit.SetInputKeys("", c.allowed);
-    kit.SetInputStyle(1, 1, 0, 0, 1);
+    kit.SetInputStyle(false, false, true);
     Type(c.typed);
     Press({key::kEnter});
     std::string text;
@@ -87,7 +87,7 @@ TEST_F(InputLineTest, AllowedCharactersCapitalsAndFullField) {
 
 TEST_F(InputLineTest, NoBeepWhenTheStyleSaysSo) {
   kit.SetInputKeys("", "0123456789");
-  kit.SetInputStyle(1, 1, 0, 0, 0);
+  kit.SetInputStyle(false, false, false);
   Type("x");
   Press({key::F(3), key::kEnter});
   std::string text;
@@ -110,7 +110,7 @@ TEST_F(InputLineTest, ExitKeys) {
   for (const Case& c : cases) {
     m.speaker.beeps = 0;
     kit.SetInputKeys(c.exitKeys, "");
-    kit.SetInputStyle(1, 1, 0, 0, 1);
+    kit.SetInputStyle(false, false, true);
     m.keys.Press(c.key);
     Press({key::kEnter});
     std::string text = "keep";
@@ -124,7 +124,7 @@ TEST_F(InputLineTest, ExitKeys) {
 
 TEST_F(InputLineTest, EscKeepsWhatWasTyped) {
   kit.SetInputKeys("", "");
-  kit.SetInputStyle(1, 1, 0, 0, 1);
+  kit.SetInputStyle(false, false, true);
   Type("sm");
   Press({key::kEsc});
   std::string text = "x";
@@ -134,7 +134,7 @@ TEST_F(InputLineTest, EscKeepsWhatWasTyped) {
 
 TEST_F(InputLineTest, LongTextIsCutToTheField) {
   kit.SetInputKeys("", "");
-  kit.SetInputStyle(1, 1, 0, 0, 1);
+  kit.SetInputStyle(false, false, true);
   Press({key::kEnter});
   std::string text = "ABCDEFGHIJ";
   kit.InputLine("", "A", 14, 59, 8, 31, 31, text);
@@ -144,7 +144,7 @@ TEST_F(InputLineTest, LongTextIsCutToTheField) {
 
 TEST_F(InputLineTest, CursorStaysOnTheLastCellOfAFullField) {
   kit.SetInputKeys("", "");
-  kit.SetInputStyle(1, 1, 0, 0, 1);
+  kit.SetInputStyle(false, false, true);
   std::string text = "ABCD";
   EXPECT_THROW(kit.InputLine("", "A", 14, 59, 4, 31, 31, text), ScriptEnded);
   EXPECT_EQ(m.screen.Cursor().col, 62);

@@ -20,7 +20,7 @@ class PickListTest : public ScreenKitTest {
  protected:
   PickListTest() {
     kit.OpenWindow(2, "@Title", 9, 2, 40, 14, 31, 112);
-    kit.SetPickKeys("ER15890MCT", "", 0, 0);
+    kit.SetPickKeys("ER15890MCT", "");
   }
 
   int Run(std::string mode = "M", bool hScroll = true, int backTab = 14) {
@@ -141,7 +141,7 @@ TEST_F(PickListTest, MarkingKeysAndTheMarksString) {
   };
   for (const Case& c : cases) {
     pos = {};
-    kit.SetPickKeys("ER15890MCT", c.marksIn, 0, 0);
+    kit.SetPickKeys("ER15890MCT", c.marksIn);
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     Press({key::kEsc});
     EXPECT_EQ(Run("M"), 27) << c.name;
@@ -152,7 +152,7 @@ TEST_F(PickListTest, MarkingKeysAndTheMarksString) {
 
 TEST_F(PickListTest, MarksAreShownInTheFirstColumn) {
   items = Numbered(3);
-  kit.SetPickKeys("E", kMark + " " + kMark, 0, 0);
+  kit.SetPickKeys("E", kMark + " " + kMark);
   Press({key::kEsc});
   Run("");
   EXPECT_EQ(m.TextAt(12, 3, 7), "►Item01");
@@ -186,7 +186,7 @@ TEST_F(PickListTest, ExitKeys) {
       {"", key::kShiftTab, 14, 0},
   };
   for (const Case& c : cases) {
-    kit.SetPickKeys(c.pickKeys, "", 0, 0);
+    kit.SetPickKeys(c.pickKeys, "");
     m.speaker.beeps = 0;
     m.keys.Press(c.key);
     Press({key::kEsc});
@@ -203,7 +203,7 @@ TEST_F(PickListTest, ShiftTabGivesTheCallersCode) {
 }
 
 TEST_F(PickListTest, RefusedKeysAreSilentWhenBeepingIsOff) {
-  kit.StartScreenKit(0, 1, 7, 0, 15);
+  kit.StartScreenKit(false, attr::kShadow);
   Press({key::F(2), key::kEsc});
   Run();
   EXPECT_EQ(m.speaker.beeps, 0);
@@ -233,7 +233,7 @@ TEST_F(PickListTest, InfoLineShowsTheBarItemsText) {
   EXPECT_THROW(Run(), ScriptEnded);
   EXPECT_EQ(m.TextAt(25, 1, 80), std::string(80, ' '));
 
-  kit.CloseInfoLine(1);
+  kit.CloseInfoLine();
   m.screen.Fill(25, 1, 80, 1, 176, kBackground);
   Press({key::kUp, key::kEsc});
   Run();
@@ -287,7 +287,7 @@ TEST_F(PickListTest, MouseClicks) {
       {"ERMC", KeyEvent::DoubleClick(22, 10), 27, 1},  // on the bottom border
   };
   for (const Case& c : cases) {
-    kit.SetPickKeys(c.pickKeys, "", 0, 0);
+    kit.SetPickKeys(c.pickKeys, "");
     pos = {};
     m.keys.Press(c.click);
     Press({key::kEsc});
@@ -297,7 +297,7 @@ TEST_F(PickListTest, MouseClicks) {
     EXPECT_EQ(pos.current, c.current) << c.pickKeys << " " << c.click.row << "," << c.click.col;
   }
   items = Numbered(3);
-  kit.SetPickKeys("ERMC", "", 0, 0);
+  kit.SetPickKeys("ERMC", "");
   Press({KeyEvent::DoubleClick(17, 10), key::kEsc});  // below the last item
   EXPECT_EQ(Run(), 27);
 }
@@ -332,7 +332,7 @@ TEST_F(PickListTest, BarColourIsTheWindowColourReversedUnlessChosen) {
   } cases[] = {{31, 0, 0x71}, {79, 0, 0x74}, {112, 0, 0x07}, {240, 0, 0x0F}, {79, 112, 112}};
   for (const Case& c : cases) {
     kit.SetWindowColour(c.windowColour);
-    kit.SetPickKeys("E", "", c.chosen, 0);
+    kit.SetPickKeys("E", "", c.chosen);
     pos = {};
     Press({key::kDown, key::kEsc});
     Run("");

@@ -16,8 +16,8 @@ class ScreenKitTest : public ::testing::Test {
  protected:
   ScreenKitTest() {
     m.screen.Fill(1, 1, kScreenCols, kScreenRows, 176, kBackground);
-    kit.StartScreenKit(1, 1, 7, 0, 15);
-    kit.SetInputStyle(1, 1, 1, 1, 1);
+    kit.StartScreenKit(true, attr::kShadow);
+    kit.SetInputStyle(true, true, true);
   }
 
   void Press(std::initializer_list<KeyEvent> keys) {

@@ -93,7 +93,7 @@ void DrawAll(ScreenKit& kit, DemoState& state) {
   kit.OpenWindow(kListSlot, "@Telephone list", kListRow, kListCol, kListWidth, kListHeight,
                  kBlueWindow, kListStyle);
   std::string mode = "V";
-  kit.SetPickKeys("", state.marks, 0, 0);
+  kit.SetPickKeys("", state.marks);
   kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab, false);
   DrawForm(kit, state);
   DrawInputWindow(kit, state);
@@ -101,7 +101,7 @@ void DrawAll(ScreenKit& kit, DemoState& state) {
 
 Focus RunList(ScreenKit& kit, DemoState& state) {
   kit.SelectWindow(kListSlot);
-  kit.SetPickKeys("ERTM", state.marks, 0, 0);
+  kit.SetPickKeys("ERTM", state.marks);
   std::string mode = "M";
   int key = kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab,
                             false);
@@ -132,7 +132,7 @@ Focus RunInput(ScreenKit& kit, DemoState& state) {
   }
   kit.SelectWindow(kListSlot);
   std::string mode = "V";
-  kit.SetPickKeys("", state.marks, 0, 0);
+  kit.SetPickKeys("", state.marks);
   kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab, false);
   return Focus::Form;
 }
@@ -145,9 +145,9 @@ Focus RunFormFocus(ScreenKit& kit, DemoState& state) {
 
 void RunDemo(Devices& devices) {
   ScreenKit kit(devices);
-  kit.StartScreenKit(1, 1, 7, 0, 15);
-  kit.SetInputStyle(1, 1, 0, 0, 1);
-  kit.MouseStart(1);
+  kit.StartScreenKit(true, attr::kShadow);
+  kit.SetInputStyle(false, false, true);
+  kit.MouseStart();
   kit.HideCursor();
   DemoState state;
   for (const std::string& item : state.items)
@@ -163,7 +163,7 @@ void RunDemo(Devices& devices) {
       case Focus::Done: break;
     }
   }
-  kit.CloseInfoLine(1);
+  kit.CloseInfoLine();
   devices.screen.Clear(0x07);
 }
 
