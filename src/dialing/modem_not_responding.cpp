@@ -13,13 +13,14 @@ constexpr const char* kLines[] = {"The modem is not responding.", "Please correc
 }  // namespace
 
 void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines) {
-  kit.DropWindow(1);
+  kit.DropWindow(slot::kDialog);
   PaintPattern(kit.screen(), 9, 1, kScreenCols, kScreenRows - 8);
-  kit.OpenWindow(1, "@ PROBLEM! ", 11, 100, 49, 6, 79, 12);
+  kit.OpenWindow(slot::kDialog, "@ PROBLEM! ", 11, kCentre, 49, 6, attr::kWhiteOnRed,
+                 style::kDoubleBorder + style::kShadow);
   int row = 2;
-  for (const char* line : kLines) kit.PrintInWindow(line, row++, 100);
+  for (const char* line : kLines) kit.PrintInWindow(line, row++, kCentre);
   if (problemLines) problemLines->assign(std::begin(kLines), std::end(kLines));
-  kit.SetWindowColour(15);  // white on black from here to the end of the program
+  kit.SetWindowColour(attr::kWhiteOnBlack);  // from here to the end of the program
   kit.screen().SetCursor(22, 1);
   kit.screen().ShowCursor(true);
 }

@@ -30,6 +30,7 @@ constexpr uint8_t kTab = 9;
 constexpr uint8_t kEnter = 13;
 constexpr uint8_t kCtrlP = 16;
 constexpr uint8_t kEsc = 27;
+constexpr uint8_t kRubout = 127;  // what many terminals send for Backspace
 }  // namespace ascii
 
 struct KeyEvent {

@@ -1,21 +1,29 @@
 #include "screen/box_drawing.h"
 
+#include "screen/window_style.h"
+
 namespace vox {
+
+namespace {
+bool HasBorderLines(const WindowFrame& f) {
+  return f.Border() == style::kSingleBorder || f.Border() == style::kDoubleBorder;
+}
+}  // namespace
 
 BorderChars BorderCharsFor(int kind) {
   switch (kind) {
-    case 1: return {218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
-    case 2: return {201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
+    case style::kSingleBorder: return {218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
+    case style::kDoubleBorder: return {201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
     default: return {' ', ' ', ' ', ' ', ' ', ' '};
   }
 }
 
 DividerChars DividerCharsFor(int borderKind, int lineKind) {
-  const bool doubleLine = lineKind == 2;
+  const bool doubleLine = lineKind == divider::kDouble;
   const uint8_t line = doubleLine ? 205 : 196;
   switch (borderKind) {
-    case 1: return doubleLine ? DividerChars{198, line, 181} : DividerChars{195, line, 180};
-    case 2: return doubleLine ? DividerChars{204, line, 185} : DividerChars{199, line, 182};
+    case style::kSingleBorder: return doubleLine ? DividerChars{198, line, 181} : DividerChars{195, line, 180};
+    case style::kDoubleBorder: return doubleLine ? DividerChars{204, line, 185} : DividerChars{199, line, 182};
     default: return {line, line, line};
   }
 }
@@ -23,7 +31,7 @@ DividerChars DividerCharsFor(int borderKind, int lineKind) {
 void DrawFrame(TextScreen& screen, const WindowFrame& f) {
   if (f.width <= 0 || f.height <= 0) return;
   screen.Fill(f.row, f.col, f.width, f.height, ' ', f.colour);
-  if (f.Border() != 1 && f.Border() != 2) return;
+  if (!HasBorderLines(f)) return;
   const BorderChars b = BorderCharsFor(f.Border());
   for (int c = f.InsideLeft(); c <= f.InsideRight(); ++c) {
     screen.Put(f.TopRow(), c, b.horizontal, f.colour);
@@ -57,13 +65,13 @@ void DrawShadow(TextScreen& screen, const WindowFrame& f, uint8_t shadowColour) 
 void DrawDividerRow(TextScreen& screen, const WindowFrame& f, int screenRow, int kind,
                     uint8_t colour) {
   if (screenRow < f.TopRow() || screenRow > f.BottomRow()) return;
-  if (kind != 1 && kind != 2) {
+  if (kind != divider::kSingle && kind != divider::kDouble) {
     screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, ' ', colour);
     return;
   }
   const DividerChars d = DividerCharsFor(f.Border(), kind);
   screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, d.line, colour);
-  if (f.Border() == 1 || f.Border() == 2) {
+  if (HasBorderLines(f)) {
     screen.Put(screenRow, f.LeftCol(), d.left, colour);
     screen.Put(screenRow, f.RightCol(), d.right, colour);
   }

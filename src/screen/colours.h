@@ -29,6 +29,7 @@ inline constexpr uint8_t kWhiteOnBlack = Attribute(Colour::White, Colour::Black)
 inline constexpr uint8_t kGreyOnBlack = Attribute(Colour::Grey, Colour::Black);     // 7
 inline constexpr uint8_t kWhiteOnGreen = Attribute(Colour::White, Colour::Green);   // 47
 inline constexpr uint8_t kBlackOnCyan = Attribute(Colour::Black, Colour::Cyan);     // 48
+inline constexpr uint8_t kBlackOnBlack = Attribute(Colour::Black, Colour::Black);   // 0
 
 // Row 25 while the program works: white on blue.
 inline constexpr uint8_t kStatusRow = kWhiteOnBlue;

@@ -6,9 +6,6 @@
 
 namespace vox {
 
-namespace {
-}
-
 LineRules ScreenKit::InputRules(int width, bool capitals, std::string_view allowed) const {
   LineRules rules;
   rules.width = width;

@@ -4,10 +4,6 @@
 
 namespace vox {
 
-namespace {
-constexpr uint8_t kRubout = 127;  // what many terminals send for Backspace
-}
-
 LineEditor::LineEditor(std::string_view text, LineRules rules) : rules_(std::move(rules)) {
   rules_.width = std::max(rules_.width, 1);
   text_ = std::string(text.substr(0, static_cast<size_t>(rules_.width)));
@@ -15,7 +11,7 @@ LineEditor::LineEditor(std::string_view text, LineRules rules) : rules_(std::mov
 }
 
 bool LineEditor::Allows(uint8_t c) const {
-  if (c < 32 || c == kRubout) return false;
+  if (c < 32 || c == ascii::kRubout) return false;
   return rules_.allowed.empty() || rules_.allowed.find(static_cast<char>(c)) != std::string::npos;
 }
 
@@ -50,7 +46,7 @@ LineEditor::Outcome LineEditor::MoveTo(int at) {
 
 LineEditor::Outcome LineEditor::Handle(const KeyEvent& key) {
   if (key.kind == KeyEvent::Kind::Plain) {
-    if (key.code == ascii::kBackspace || key.code == kRubout) {
+    if (key.code == ascii::kBackspace || key.code == ascii::kRubout) {
       if (cursor_ == 0) return MoveTo(0);
       --cursor_;
       return Erase(cursor_);

@@ -192,7 +192,7 @@ struct ScreenKit::Picking {
   }
 
   static bool IsSearchKey(const KeyEvent& key) {
-    return key.kind == KeyEvent::Kind::Plain && key.code > ' ' && key.code != 127;
+    return key.kind == KeyEvent::Kind::Plain && key.code > ' ' && key.code != ascii::kRubout;
   }
 };
 

@@ -128,13 +128,14 @@ class ScreenKit {
   struct Field {
     int code = kCodeAny;
     int row = 1, col = 1, width = 1;
-    uint8_t colour = 7, editColour = 7, clickColour = 7;
+    uint8_t colour = attr::kGreyOnBlack, editColour = attr::kGreyOnBlack,
+            clickColour = attr::kGreyOnBlack;
     std::string allowed;
   };
   struct Form {
-    int rows = 25;
+    int rows = kScreenRows;
     std::string exitKeys;
-    int backTabCode = 14;
+    int backTabCode = keycode::kShiftTab;
     std::map<int, Field> fields;
   };
   struct Picking;  // one run of the pick list (pick_list.cpp)
@@ -158,7 +159,7 @@ class ScreenKit {
   Devices& devices_;
   std::array<std::optional<Window>, 21> windows_{};
   int current_ = 0;
-  int shadowColour_ = 7;
+  int shadowColour_ = attr::kShadow;
   bool beepOnRefused_ = true;
   bool inputBeep_ = true;
   bool cursorAtStart_ = true;

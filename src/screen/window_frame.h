@@ -7,17 +7,21 @@
 #include <cstdint>
 #include <string>
 
+#include "screen/colours.h"
+#include "screen/window_style.h"
+
 namespace vox {
 
 struct WindowFrame {
   std::string title;
   int row = 1, col = 1, width = 0, height = 0;  // screen position incl. the edge
-  uint8_t colour = 7;
-  int style = 0;
+  uint8_t colour = attr::kGreyOnBlack;
+  int style = style::kNoBorder;
 
-  int Border() const { return style % 10; }  // 0 none, 1 single, 2 double
-  bool HasShadow() const { return (style / 10) % 10 == 1; }
-  bool HasTitleRow() const { return style >= 100; }
+  // kNoBorder, kSingleBorder or kDoubleBorder.
+  int Border() const { return style % style::kShadow; }
+  bool HasShadow() const { return style / style::kShadow % 10 == 1; }
+  bool HasTitleRow() const { return style >= style::kTitleInside; }
 
   int TopRow() const { return row; }
   int BottomRow() const { return row + height - 1; }

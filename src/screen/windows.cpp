@@ -25,7 +25,8 @@ void CheckSlot(int slot) {
 
 // The whole screen as a window: its inside is the screen, so window
 // coordinates equal screen coordinates and the edge lies off the screen.
-const WindowFrame kScreenWindow{"", 0, 0, kScreenCols + 2, kScreenRows + 2, 7, 0};
+const WindowFrame kScreenWindow{"", 0, 0, kScreenCols + 2, kScreenRows + 2, attr::kGreyOnBlack,
+                                style::kNoBorder};
 
 // A title is cut to the inside width; one that is not centred starts right
 // after the corner (or in the first inside column of a title row).

@@ -40,10 +40,10 @@ constexpr std::array<ConfigureField, 12> kFields = {{
 }};
 
 constexpr int kForm = 1;
-constexpr uint8_t kFieldColour = 112;
+constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
 // No colour is laid down for a field picked with the mouse here; the macro
 // editor's white on red is used so both forms look alike.
-constexpr uint8_t kClickColour = 79;
+constexpr uint8_t kClickColour = attr::kWhiteOnRed;
 
 constexpr int kPortField = 1, kSpeedField = 2, kModeField = 3, kViewerField = 4,
               kTildeField = 5, kInitField = 10, kHangUpField = 11;
@@ -58,19 +58,20 @@ auto FieldSettings(S& s) {
 
 void DrawDialog(ScreenKit& kit) {
   kit.HideMouse();
-  kit.screen().Clear(15);
-  kit.DropWindow(1);
-  kit.OpenWindow(1, "@ Configure Voxtrel ", 1, 13, 56, 24, 31, 2);
+  kit.screen().Clear(attr::kWhiteOnBlack);
+  kit.DropWindow(slot::kDialog);
+  kit.OpenWindow(slot::kDialog, "@ Configure Voxtrel ", 1, 13, 56, 24, attr::kWhiteOnBlue,
+                 style::kDoubleBorder);
   for (const ConfigureField& field : kFields) kit.PrintInWindow(field.question, field.windowRow, 2);
-  kit.DrawDivider(8, 1);
-  kit.DrawDivider(15, 1);
-  kit.PrintInWindow(" F1=Save      ESC=Abort ", 23, 100);
+  kit.DrawDivider(8, divider::kSingle);
+  kit.DrawDivider(15, divider::kSingle);
+  kit.PrintInWindow(" F1=Save      ESC=Abort ", 23, kCentre);
   kit.PlaceMouse(12, 67);
   kit.ShowMouse();
 }
 
 void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, 25, "E1", 14);
+  kit.DefineForm(kForm, kScreenRows, "E1", keycode::kShiftTab);
   for (int n = 1; n <= static_cast<int>(kFields.size()); ++n) {
     const ConfigureField& f = kFields[n - 1];
     kit.DefineField(kForm, n, f.code, f.row, f.col, f.width, kFieldColour, kFieldColour,

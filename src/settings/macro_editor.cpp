@@ -13,8 +13,8 @@ namespace {
 constexpr int kForm = 1;
 constexpr int kMacroCount = 10;
 constexpr int kMacroWidth = 70;
-constexpr uint8_t kFieldColour = 112;
-constexpr uint8_t kClickColour = 79;
+constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
+constexpr uint8_t kClickColour = attr::kWhiteOnRed;
 
 constexpr std::array<const char*, 8> kDirections = {
     "DIRECTIONS:   You make a macro on the lines below by typing any of the",
@@ -36,7 +36,7 @@ char MacroLetter(int index) { return static_cast<char>('A' + index); }
 std::string TidyMacro(const std::string& macro) { return AsciiUpper(WithoutOuterBlanks(macro)); }
 
 void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, 25, "E1", 14);
+  kit.DefineForm(kForm, kScreenRows, "E1", keycode::kShiftTab);
   for (int i = 0; i < kMacroCount; ++i) {
     kit.DefineField(kForm, i + 1, ScreenKit::kCodeCapitals, 14 + i, 7, kMacroWidth,
                     kFieldColour, kFieldColour, kClickColour, MacroAllowedCharacters(i));
@@ -44,15 +44,16 @@ void DefineFields(ScreenKit& kit) {
 }
 
 void DrawEditor(ScreenKit& kit) {
-  kit.DropWindow(1);
-  kit.OpenWindow(1, "@ Make and Edit Macro(s) ", 2, 3, 76, 23, 31, 2);
+  kit.DropWindow(slot::kDialog);
+  kit.OpenWindow(slot::kDialog, "@ Make and Edit Macro(s) ", 2, 3, 76, 23, attr::kWhiteOnBlue,
+                 style::kDoubleBorder);
   for (int line = 0; line < static_cast<int>(kDirections.size()); ++line) {
     kit.PrintInWindow(kDirections[line], DirectionRow(line), 3);
   }
   for (int i = 0; i < kMacroCount; ++i) kit.PrintInWindow(std::string(1, MacroLetter(i)), 12 + i, 2);
-  kit.PrintInWindow(" F1=save      ESC=abort ", 22, 100);
+  kit.PrintInWindow(" F1=save      ESC=abort ", 22, kCentre);
   kit.PlaceMouse(14, 78);
-  kit.DropWindow(1);
+  kit.DropWindow(slot::kDialog);
 }
 
 }  // namespace
@@ -66,7 +67,7 @@ std::string MacroAllowedCharacters(int index) {
 }
 
 DialogOutcome MacroEditor(ScreenKit& kit, Settings& settings) {
-  kit.screen().Clear(15);
+  kit.screen().Clear(attr::kWhiteOnBlack);
   DefineFields(kit);
   DrawEditor(kit);
 

@@ -2,6 +2,8 @@
 
 #include <string_view>
 
+#include "screen/background_pattern.h"
+
 namespace vox {
 namespace {
 
@@ -18,9 +20,6 @@ constexpr std::array<std::string_view, 6> kPicture = {
 };
 
 constexpr uint8_t kFullBlock = 219;
-constexpr uint8_t kLightShade = 176;
-constexpr uint8_t kWhiteOnGrey = 127;
-constexpr uint8_t kBlack = 0;
 
 }  // namespace
 
@@ -29,8 +28,8 @@ std::array<uint8_t, 2 * kBannerCellCount> BannerTable() {
   size_t i = 0;
   for (std::string_view row : kPicture) {
     for (char c : row) {
-      cells[i++] = c == '#' ? kFullBlock : c == '.' ? kLightShade : ' ';
-      cells[i++] = c == ' ' ? kBlack : kWhiteOnGrey;
+      cells[i++] = c == '#' ? kFullBlock : c == '.' ? kShadeChar : ' ';
+      cells[i++] = c == ' ' ? attr::kBlackOnBlack : kPatternAttr;
     }
   }
   return cells;

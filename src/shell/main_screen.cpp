@@ -23,11 +23,12 @@ constexpr const char* kDividerText = "\xB5 F5=narrow search      TAB=toggle \xC6
 
 void DrawListWindow(Program& program) {
   ScreenKit& kit = program.kit;
-  kit.DropWindow(2);
-  kit.OpenWindow(2, "@ENTER=dial  F1=options  ESC=done", 9, 2, 40, 14, 31, 112);
-  kit.OpenInfoLine(25, 1, 80, 31);
-  kit.PrintInWindow(" Total entries:" + NumberText(program.list.count()) + " ", 11, 100);
-  kit.screen().PutText(11, 4, kDividerText, 15 + 16 * 1);
+  kit.DropWindow(slot::kList);
+  kit.OpenWindow(slot::kList, "@ENTER=dial  F1=options  ESC=done", 9, 2, 40, 14, attr::kWhiteOnBlue,
+                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
+  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, attr::kStatusRow);
+  kit.PrintInWindow(" Total entries:" + NumberText(program.list.count()) + " ", 11, kCentre);
+  kit.screen().PutText(11, 4, kDividerText, attr::kWhiteOnBlue);
   kit.HideCursor();
 }
 
@@ -67,7 +68,7 @@ int RunList(Program& program) {
 }
 
 void ClearSearchRows(ScreenKit& kit) {
-  kit.SetWindowColour(31);
+  kit.SetWindowColour(attr::kWhiteOnBlue);
   const std::string blanks(36, ' ');
   kit.PrintInWindow(blanks, 9, 2);
   kit.PrintInWindow(blanks, 10, 2);
@@ -76,10 +77,11 @@ void ClearSearchRows(ScreenKit& kit) {
 }  // namespace
 
 void DrawVersionBox(ScreenKit& kit) {
-  kit.DropWindow(1);
-  kit.OpenWindow(1, "", 17, 49, 29, 6, 78, 10);
-  kit.SetWindowColour(79);
-  kit.PrintInWindow("Version 3.00", 1, 100);
+  kit.DropWindow(slot::kDialog);
+  kit.OpenWindow(slot::kDialog, "", 17, 49, 29, 6, attr::kYellowOnRed,
+                 style::kNoBorder + style::kShadow);
+  kit.SetWindowColour(attr::kWhiteOnRed);
+  kit.PrintInWindow("Version 3.00", 1, kCentre);
 }
 
 Route ShowMainScreenFull(Program& program) {
@@ -97,7 +99,7 @@ Route RunMainScreen(Program& program) {
   if (main.highlighted < 1 || main.highlighted > program.list.count()) main.highlighted = 1;
   for (;;) {
     DrawOptionBox(kit, program.settings.options);
-    kit.SelectWindow(2);
+    kit.SelectWindow(slot::kList);
     DropStaleMarks(program);
     kit.SetPickKeys("ER15890MCT", program.state.marks);
     kit.FlushKeys();

@@ -18,17 +18,17 @@ void NarrowSearch(Program& program) {
   ScreenKit& kit = program.kit;
   program.state.cancelFlag = false;
   kit.SetInputKeys("", "");
-  kit.SetWindowColour(79);
+  kit.SetWindowColour(attr::kWhiteOnRed);
   kit.SetInputStyle(false, false, true);  // cursor after the old text, typing adds to it
   kit.PrintInWindow("  Type the letters to search for:   ", 9, 2);
   std::string& text = program.main.lastSearch;
-  kit.InputLine("", "A", 21, 4, 36, 79, 79, text);  // Enter or Esc: the text counts either way
+  kit.InputLine("", "A", 21, 4, 36, attr::kWhiteOnRed, attr::kWhiteOnRed, text);  // Enter or Esc: the text counts either way
   kit.CloseInputLine();
   if (text.empty()) {
     program.state.cancelFlag = true;
     return;
   }
-  kit.SetWindowColour(31);
+  kit.SetWindowColour(attr::kWhiteOnBlue);
   int found = FindByPrefix(program.list, text);
   if (found == 0) {
     program.state.cancelFlag = true;

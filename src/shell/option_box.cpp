@@ -6,12 +6,13 @@
 namespace vox {
 
 void DrawOptionBox(ScreenKit& kit, const DialOptions& options) {
-  kit.DropWindow(3);
-  kit.OpenWindow(3, "", 9, 49, 29, 7, 31, 11);
-  kit.DrawDivider(2, 2);
-  kit.SetWindowColour(30);
+  kit.DropWindow(slot::kMenu);
+  kit.OpenWindow(slot::kMenu, "", 9, 49, 29, 7, attr::kWhiteOnBlue,
+                 style::kSingleBorder + style::kShadow);
+  kit.DrawDivider(2, divider::kDouble);
+  kit.SetWindowColour(attr::kYellowOnBlue);
   kit.PrintInWindow("Option         Use?   Key", 1, 2);
-  kit.SetWindowColour(31);
+  kit.SetWindowColour(attr::kWhiteOnBlue);
   struct Line {
     std::string_view text;
     int value;
@@ -25,7 +26,7 @@ void DrawOptionBox(ScreenKit& kit, const DialOptions& options) {
     if (line.value == 1) kit.PrintInWindow("Yes", row, 17);
     ++row;
   }
-  kit.DropWindow(3);
+  kit.DropWindow(slot::kMenu);
 }
 
 }  // namespace vox

@@ -20,10 +20,11 @@ Route MenuItemRoute(int item) {
 
 Route OptionsMenu(Program& program) {
   ScreenKit& kit = program.kit;
-  RepaintPattern(program, 25, 1, kScreenCols, 1);
+  RepaintPattern(program, kStatusLine, 1, kScreenCols, 1);
   kit.CloseInfoLine();
-  kit.DropWindow(3);
-  kit.OpenWindow(3, "@ENTER=pick     ESC=back", 9, 49, 29, 15, 31, 112);
+  kit.DropWindow(slot::kMenu);
+  kit.OpenWindow(slot::kMenu, "@ENTER=pick     ESC=back", 9, 49, 29, 15, attr::kWhiteOnBlue,
+                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
   const std::vector<std::string> items(kOptionsMenuItems.begin(), kOptionsMenuItems.end());
   PickPosition bar;  // starts on item 1 every time
   kit.SetPickKeys("ERMC", "");

@@ -45,13 +45,14 @@ void WaitForAnyKey(Devices& devices) {
 Route ShowProblemScreen(Program& program, Problem problem) {
   ScreenKit& kit = program.kit;
   ProblemText text = TextFor(problem);
-  kit.screen().Clear(15);  // white on black
-  kit.DropWindow(1);
-  kit.OpenWindow(1, "@ Voxtrel ", 100, 100, 49, text.height, 79, 12);
+  kit.screen().Clear(attr::kWhiteOnBlack);
+  kit.DropWindow(slot::kDialog);
+  kit.OpenWindow(slot::kDialog, "@ Voxtrel ", kCentre, kCentre, 49, text.height, attr::kWhiteOnRed,
+                 style::kDoubleBorder + style::kShadow);
   int row = 2;
   program.problemLines.clear();
   for (std::string_view line : text.lines) {
-    kit.PrintInWindow(line, row++, 100);
+    kit.PrintInWindow(line, row++, kCentre);
     program.problemLines.emplace_back(line);
   }
   // Files are closed by the operations that opened them.

@@ -7,7 +7,7 @@ namespace vox {
 
 Route QuickReturn(Program& program) {
   program.call.modemResponse.clear();
-  program.kit.DropWindow(3);
+  program.kit.DropWindow(slot::kMenu);
   RepaintPattern(program, 9, 44, 37, 16);  // rows 9 to 24, columns 44 to 80
   DrawVersionBox(program.kit);
   return Route::MainScreenReentry;

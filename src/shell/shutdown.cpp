@@ -4,9 +4,9 @@ namespace vox {
 
 Route Shutdown(Program& program) {
   ScreenKit& kit = program.kit;
-  kit.DropWindow(1);
+  kit.DropWindow(slot::kDialog);
   kit.HideMouse();
-  kit.screen().Clear(7);  // grey on black
+  kit.screen().Clear(attr::kGreyOnBlack);
   // Files are closed by the operations that opened them.
   kit.screen().SetCursor(22, 1);
   kit.screen().ShowCursor(true);

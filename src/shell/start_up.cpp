@@ -17,7 +17,7 @@ Route StartUp(Program& program) {
   kit.SetInputStyle(true, true, true);
   state.marks.clear();
   program.traps.Set(Trap::NotEnoughMemoryScreen);
-  kit.screen().Clear(15);  // white on black
+  kit.screen().Clear(attr::kWhiteOnBlack);
   state.mousePresent = kit.MouseStart();
   kit.HideMouse();
   state.bannerCells = BannerTable();

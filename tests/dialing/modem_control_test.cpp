@@ -233,7 +233,8 @@ TEST(AwaitOK, AnswerMustComeWithinSevenSecondsAfterTheFirst) {
 TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   DialRig rig(Rules([](ModemRules& r) { r.silent = true; }));
   rig.ctx.hangUpSuppressed = true;
-  rig.kit.OpenWindow(1, "", 1, 1, 80, 8, 31, 2);  // something in slot 1 before
+  // Something in the dialog slot before.
+  rig.kit.OpenWindow(slot::kDialog, "", 1, 1, 80, 8, attr::kWhiteOnBlue, style::kDoubleBorder);
   std::vector<std::string> problemLines;
   rig.ctx.problemLines = &problemLines;
   try {

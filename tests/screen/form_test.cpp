@@ -7,21 +7,27 @@ namespace vox::test {
 namespace {
 
 constexpr const char* kNumberSet = "|~#*()-0123456789ABCDEFGHIJT";
+constexpr int kEntryForm = 2;
+constexpr int kSmallForm = 1;
+constexpr uint8_t kField = attr::kBlackOnGrey;
+constexpr uint8_t kEditing = Attribute(Colour::Blue, Colour::Grey);
+constexpr uint8_t kClicked = attr::kWhiteOnRed;
 
 // The entry form: name (36), note (60) and number (60, capitals).
 class FormTest : public ScreenKitTest {
  protected:
   FormTest() {
-    kit.DefineForm(2, 25, "E1", 14);
-    kit.DefineField(2, 1, ScreenKit::kCodeAny, 15, 11, 36, 112, 113, 79, "");
-    kit.DefineField(2, 2, ScreenKit::kCodeAny, 18, 11, 60, 112, 113, 79, "");
-    kit.DefineField(2, 3, ScreenKit::kCodeCapitals, 21, 11, 60, 112, 113, 79, kNumberSet);
+    kit.DefineForm(kEntryForm, kScreenRows, "E1", keycode::kShiftTab);
+    kit.DefineField(kEntryForm, 1, ScreenKit::kCodeAny, 15, 11, 36, kField, kEditing, kClicked, "");
+    kit.DefineField(kEntryForm, 2, ScreenKit::kCodeAny, 18, 11, 60, kField, kEditing, kClicked, "");
+    kit.DefineField(kEntryForm, 3, ScreenKit::kCodeCapitals, 21, 11, 60, kField, kEditing, kClicked,
+                    kNumberSet);
     kit.SetInputStyle(false, false, true);
   }
 
   int Run(int start = 1) {
     field = start;
-    return kit.RunForm(2, field, values);
+    return kit.RunForm(kEntryForm, field, values);
   }
 
   int field = 1;
@@ -89,28 +95,30 @@ TEST_F(FormTest, CapitalsAndRefusedKeysBeep) {
 }
 
 TEST_F(FormTest, FullFieldRefusesAndAutoAdvanceMovesOn) {
-  kit.DefineForm(1, 25, "E1", 0);
-  kit.DefineField(1, 1, 1007, 4, 3, 3, 112, 112, 79, "");
-  kit.DefineField(1, 2, 7, 5, 3, 3, 112, 112, 79, "");
+  kit.DefineForm(kSmallForm, kScreenRows, "E1", 0);
+  kit.DefineField(kSmallForm, 1, ScreenKit::kCodeAny + ScreenKit::kCodeAutoAdvance, 4, 3, 3, kField,
+                  kField, kClicked, "");
+  kit.DefineField(kSmallForm, 2, ScreenKit::kCodeAny, 5, 3, 3, kField, kField, kClicked, "");
   values = {"", ""};
   Type("abcdefg");
   Press({key::kEsc});
   field = 1;
-  EXPECT_EQ(kit.RunForm(1, field, values), 27);
+  EXPECT_EQ(kit.RunForm(kSmallForm, field, values), 27);
   EXPECT_EQ(values, (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(field, 2);
   EXPECT_EQ(m.speaker.beeps, 1);  // g: the last field does not move on
 }
 
 TEST_F(FormTest, AutoAdvanceFromTheLastFieldWraps) {
-  kit.DefineForm(1, 25, "E1", 0);
-  kit.DefineField(1, 1, 7, 4, 3, 3, 112, 112, 79, "");
-  kit.DefineField(1, 2, 1017, 5, 3, 2, 112, 112, 79, "");
+  kit.DefineForm(kSmallForm, kScreenRows, "E1", 0);
+  kit.DefineField(kSmallForm, 1, ScreenKit::kCodeAny, 4, 3, 3, kField, kField, kClicked, "");
+  kit.DefineField(kSmallForm, 2, ScreenKit::kCodeCapitals + ScreenKit::kCodeAutoAdvance, 5, 3, 2,
+                  kField, kField, kClicked, "");
   values = {"", ""};
   field = 2;
   Type("xyz");
   Press({key::F(1)});
-  kit.RunForm(1, field, values);
+  kit.RunForm(kSmallForm, field, values);
   EXPECT_EQ(values, (std::vector<std::string>{"z", "XY"}));  // field 1 takes any text
   EXPECT_EQ(field, 1);
 }

@@ -8,11 +8,13 @@ namespace {
 
 using InputLineTest = ScreenKitTest;
 
+constexpr uint8_t kField = attr::kBlackOnGrey;
+
 TEST_F(InputLineTest, DrawsPromptAndFieldWithTheCursorInIt) {
   kit.SetInputKeys("", "");
   kit.SetInputStyle(false, false, true);
   std::string text = "abc";
-  EXPECT_THROW(kit.InputLine("Name: ", "A", 5, 10, 8, 31, 112, text), ScriptEnded);
+  EXPECT_THROW(kit.InputLine("Name: ", "A", 5, 10, 8, attr::kWhiteOnBlue, attr::kBlackOnGrey, text), ScriptEnded);
   EXPECT_EQ(m.TextAt(5, 10, 14), "Name: abc     ");
   EXPECT_EQ(m.AttrAt(5, 10), 31);
   EXPECT_EQ(m.AttrAt(5, 15), 31);
@@ -40,7 +42,7 @@ TEST_F(InputLineTest, InputStylesAndEditingKeys) {
       {"right stops at the end", 1, 0,
        {key::kRight, key::kRight, key::kRight, key::kRight, KeyEvent::Plain('x')}, "abcx"},
       {"backspace at the start", 1, 0, {key::kBackspace, KeyEvent::Plain('x')}, "xabc"},
-      {"rubout erases", 0, 0, {KeyEvent::Plain(127)}, "ab"},
+      {"rubout erases", 0, 0, {KeyEvent::Plain(ascii::kRubout)}, "ab"},
   };
   for (const Case& c : cases) {
     kit.SetInputKeys("", "");
@@ -48,7 +50,7 @@ TEST_F(InputLineTest, InputStylesAndEditingKeys) {
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     m.keys.Press(key::kEnter);
     std::string text = "abc";
-    EXPECT_EQ(kit.InputLine("", "A", 10, 10, 8, 31, 31, text), 13) << c.name;
+    EXPECT_EQ(kit.InputLine("", "A", 10, 10, 8, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text), 13) << c.name;
     EXPECT_EQ(text, c.result) << c.name;
     EXPECT_EQ(m.TextAt(10, 10, 8), text + std::string(8 - text.size(), ' ')) << c.name;
     EXPECT_EQ(m.speaker.beeps, 0) << c.name;
@@ -79,7 +81,7 @@ TEST_F(InputLineTest, AllowedCharactersCapitalsAndFullField) {
     Type(c.typed);
     Press({key::kEnter});
     std::string text;
-    kit.InputLine("", c.caseMode, 12, 11, c.width, 112, 112, text);
+    kit.InputLine("", c.caseMode, 12, 11, c.width, kField, kField, text);
     EXPECT_EQ(text, c.result) << c.typed;
     EXPECT_EQ(m.speaker.beeps, c.beeps) << c.typed;
   }
@@ -91,7 +93,7 @@ TEST_F(InputLineTest, NoBeepWhenTheStyleSaysSo) {
   Type("x");
   Press({key::F(3), key::kEnter});
   std::string text;
-  kit.InputLine("", "A", 12, 11, 5, 112, 112, text);
+  kit.InputLine("", "A", 12, 11, 5, kField, kField, text);
   EXPECT_EQ(m.speaker.beeps, 0);
 }
 
@@ -114,7 +116,7 @@ TEST_F(InputLineTest, ExitKeys) {
     m.keys.Press(c.key);
     Press({key::kEnter});
     std::string text = "keep";
-    EXPECT_EQ(kit.InputLine("", "A", 12, 11, 10, 112, 112, text), c.code) << c.exitKeys;
+    EXPECT_EQ(kit.InputLine("", "A", 12, 11, 10, kField, kField, text), c.code) << c.exitKeys;
     m.keys.FlushKeys();
     EXPECT_EQ(text, "keep") << c.exitKeys;
     EXPECT_EQ(m.speaker.beeps, c.beeps) << c.exitKeys;
@@ -128,7 +130,7 @@ TEST_F(InputLineTest, EscKeepsWhatWasTyped) {
   Type("sm");
   Press({key::kEsc});
   std::string text = "x";
-  EXPECT_EQ(kit.InputLine("", "A", 21, 4, 36, 79, 79, text), 27);
+  EXPECT_EQ(kit.InputLine("", "A", 21, 4, 36, attr::kWhiteOnRed, attr::kWhiteOnRed, text), 27);
   EXPECT_EQ(text, "xsm");
 }
 
@@ -137,7 +139,7 @@ TEST_F(InputLineTest, LongTextIsCutToTheField) {
   kit.SetInputStyle(false, false, true);
   Press({key::kEnter});
   std::string text = "ABCDEFGHIJ";
-  kit.InputLine("", "A", 14, 59, 8, 31, 31, text);
+  kit.InputLine("", "A", 14, 59, 8, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text);
   EXPECT_EQ(text, "ABCDEFGH");
   EXPECT_EQ(m.CharAt(14, 67), 176);
 }
@@ -146,7 +148,7 @@ TEST_F(InputLineTest, CursorStaysOnTheLastCellOfAFullField) {
   kit.SetInputKeys("", "");
   kit.SetInputStyle(false, false, true);
   std::string text = "ABCD";
-  EXPECT_THROW(kit.InputLine("", "A", 14, 59, 4, 31, 31, text), ScriptEnded);
+  EXPECT_THROW(kit.InputLine("", "A", 14, 59, 4, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text), ScriptEnded);
   EXPECT_EQ(m.screen.Cursor().col, 62);
 }
 

@@ -19,11 +19,12 @@ std::vector<std::string> Numbered(int count) {
 class PickListTest : public ScreenKitTest {
  protected:
   PickListTest() {
-    kit.OpenWindow(2, "@Title", 9, 2, 40, 14, 31, 112);
+    kit.OpenWindow(slot::kList, "@Title", 9, 2, 40, 14, attr::kWhiteOnBlue,
+                   style::kDoubleBorder + style::kShadow + style::kTitleInside);
     kit.SetPickKeys("ER15890MCT", "");
   }
 
-  int Run(std::string mode = "M", bool hScroll = true, int backTab = 14) {
+  int Run(std::string mode = "M", bool hScroll = true, int backTab = keycode::kShiftTab) {
     lastMode = std::move(mode);
     return kit.RunPickList(items, infos, lastMode, pos, backTab, hScroll);
   }
@@ -77,7 +78,7 @@ TEST_F(PickListTest, PositionIsKeptBetweenRuns) {
   EXPECT_EQ(Run(), 13);
   EXPECT_EQ(pos.current, 23);
   EXPECT_EQ(pos.barRow, 8);
-  m.screen.Fill(12, 3, 38, 10, '?', 7);
+  m.screen.Fill(12, 3, 38, 10, '?', attr::kGreyOnBlack);
   Press({key::kEsc});
   Run();
   EXPECT_EQ(m.TextAt(12, 4, 6), "Item16");
@@ -221,7 +222,7 @@ TEST_F(PickListTest, ViewModeDrawsAndReturnsAtOnce) {
 
 TEST_F(PickListTest, InfoLineShowsTheBarItemsText) {
   infos = {"note one", "note two", std::string(90, 'x')};
-  kit.OpenInfoLine(25, 1, 80, 31);
+  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, attr::kStatusRow);
   Press({key::kDown});
   EXPECT_THROW(Run(), ScriptEnded);
   EXPECT_EQ(m.TextAt(25, 1, 80), "note two" + std::string(72, ' '));
@@ -234,7 +235,7 @@ TEST_F(PickListTest, InfoLineShowsTheBarItemsText) {
   EXPECT_EQ(m.TextAt(25, 1, 80), std::string(80, ' '));
 
   kit.CloseInfoLine();
-  m.screen.Fill(25, 1, 80, 1, 176, kBackground);
+  m.screen.Fill(kStatusLine, 1, kScreenCols, 1, kShadeChar, kBackground);
   Press({key::kUp, key::kEsc});
   Run();
   EXPECT_EQ(m.CharAt(25, 1), 176);
@@ -311,8 +312,10 @@ TEST_F(PickListTest, EmptyListStillEndsOnItsKeys) {
 }
 
 TEST_F(PickListTest, WindowWithoutTitleRowUsesAllInsideRows) {
-  kit.OpenWindow(3, "@ Sort ", 15, 49, 29, 8, 127, 12);  // inside rows 16-21
-  kit.SetWindowColour(112);
+  // Inside rows 16-21.
+  kit.OpenWindow(slot::kMenu, "@ Sort ", 15, 49, 29, 8, attr::kWhiteOnGrey,
+                 style::kDoubleBorder + style::kShadow);
+  kit.SetWindowColour(attr::kBlackOnGrey);
   items = Numbered(6);
   Press({key::kEnd, key::kEsc});
   Run("");
@@ -329,7 +332,13 @@ TEST_F(PickListTest, BarColourIsTheWindowColourReversedUnlessChosen) {
     uint8_t windowColour;
     int chosen;
     uint8_t bar;
-  } cases[] = {{31, 0, 0x71}, {79, 0, 0x74}, {112, 0, 0x07}, {240, 0, 0x0F}, {79, 112, 112}};
+  } cases[] = {
+      {attr::kWhiteOnBlue, 0, 0x71},
+      {attr::kWhiteOnRed, 0, 0x74},
+      {attr::kBlackOnGrey, 0, 0x07},
+      {Attribute(Colour::Black, Colour::White), 0, 0x0F},
+      {attr::kWhiteOnRed, attr::kBlackOnGrey, 112},
+  };
   for (const Case& c : cases) {
     kit.SetWindowColour(c.windowColour);
     kit.SetPickKeys("E", "", c.chosen);

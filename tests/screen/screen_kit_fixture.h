@@ -4,18 +4,19 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/background_pattern.h"
 #include "screen/screen_kit.h"
 #include "support/fake_devices.h"
 #include "support/keys.h"
 
 namespace vox::test {
 
-constexpr uint8_t kBackground = 0xFF;
+constexpr uint8_t kBackground = Attribute(Colour::White, Colour::White);
 
 class ScreenKitTest : public ::testing::Test {
  protected:
   ScreenKitTest() {
-    m.screen.Fill(1, 1, kScreenCols, kScreenRows, 176, kBackground);
+    m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
     kit.StartScreenKit(true, attr::kShadow);
     kit.SetInputStyle(true, true, true);
   }

@@ -8,7 +8,9 @@ namespace {
 using WindowsTest = ScreenKitTest;
 
 TEST_F(WindowsTest, SingleBoxWithShadowKeepsCharactersUnderTheShadow) {
-  kit.OpenWindow(3, "", 9, 49, 29, 7, 31, 11);  // rows 9-15, columns 49-77
+  // Rows 9-15, columns 49-77.
+  kit.OpenWindow(slot::kMenu, "", 9, 49, 29, 7, attr::kWhiteOnBlue,
+                 style::kSingleBorder + style::kShadow);
   std::string top = "┌";
   for (int i = 0; i < 27; ++i) top += "─";
   EXPECT_EQ(m.TextAt(9, 49, 29), top + "┐");
@@ -37,13 +39,13 @@ TEST_F(WindowsTest, BorderKindsAndNoShadow) {
     const char* top;  // first three cells of the top row
     const char* side;
   } cases[] = {
-      {0, "   ", " "},
-      {1, "┌──", "│"},
-      {2, "╔══", "║"},
+      {style::kNoBorder, "   ", " "},
+      {style::kSingleBorder, "┌──", "│"},
+      {style::kDoubleBorder, "╔══", "║"},
   };
   for (const Case& c : cases) {
-    m.screen.Fill(1, 1, kScreenCols, kScreenRows, 176, kBackground);
-    kit.OpenWindow(1, "", 5, 10, 20, 6, 78, c.style);
+    m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
+    kit.OpenWindow(slot::kDialog, "", 5, 10, 20, 6, attr::kYellowOnRed, c.style);
     EXPECT_EQ(m.TextAt(5, 10, 3), c.top) << c.style;
     EXPECT_EQ(m.TextAt(7, 10, 1), c.side) << c.style;
     EXPECT_EQ(m.TextAt(7, 29, 1), c.side) << c.style;
@@ -54,58 +56,64 @@ TEST_F(WindowsTest, BorderKindsAndNoShadow) {
 }
 
 TEST_F(WindowsTest, TitlesOnTheTopBorder) {
-  kit.OpenWindow(1, "@ Voxtrel ", 100, 100, 49, 9, 79, 12);
+  kit.OpenWindow(slot::kDialog, "@ Voxtrel ", kCentre, kCentre, 49, 9, attr::kWhiteOnRed,
+                 style::kDoubleBorder + style::kShadow);
   // Centred on the screen: columns 16-64, rows 9-17.
   EXPECT_EQ(m.CharAt(9, 16), 201);
   EXPECT_EQ(m.CharAt(17, 64), 188);
   EXPECT_EQ(m.TextAt(9, 35, 11), "═ Voxtrel ═");
   EXPECT_EQ(m.AttrAt(9, 37), 79);
 
-  kit.OpenWindow(2, "Left", 2, 2, 20, 5, 31, 1);
+  kit.OpenWindow(slot::kList, "Left", 2, 2, 20, 5, attr::kWhiteOnBlue, style::kSingleBorder);
   EXPECT_EQ(m.TextAt(2, 2, 6), "┌Left─");
 }
 
 TEST_F(WindowsTest, TitleRowStyleHasDividerAndShiftsRows) {
-  kit.OpenWindow(2, "@ENTER=dial  F1=options  ESC=done", 9, 2, 40, 14, 31, 112);
+  kit.OpenWindow(slot::kList, "@ENTER=dial  F1=options  ESC=done", 9, 2, 40, 14, attr::kWhiteOnBlue,
+                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
   EXPECT_EQ(m.TextAt(9, 2, 2), "╔═");
   EXPECT_EQ(m.TextAt(10, 2, 40), "║   ENTER=dial  F1=options  ESC=done   ║");
   EXPECT_EQ(m.CharAt(11, 2), 204);  // ╠
   EXPECT_EQ(m.CharAt(11, 20), 205);
   EXPECT_EQ(m.CharAt(11, 41), 185);  // ╣
 
-  kit.PrintInWindow(" Total entries: 5 ", 11, 100);  // on the bottom border
+  kit.PrintInWindow(" Total entries: 5 ", 11, kCentre);  // on the bottom border
   EXPECT_EQ(m.TextAt(22, 2, 40), "╚══════════ Total entries: 5 ══════════╝");
   kit.PrintInWindow("first", 1, 1);
   EXPECT_EQ(m.TextAt(12, 3, 5), "first");
   kit.PrintInWindow("div", 0, 2);
   EXPECT_EQ(m.TextAt(11, 4, 3), "div");
 
-  kit.OpenWindow(3, "Menu", 5, 50, 20, 8, 79, 101);
+  kit.OpenWindow(slot::kMenu, "Menu", 5, 50, 20, 8, attr::kWhiteOnRed,
+                 style::kSingleBorder + style::kTitleInside);
   EXPECT_EQ(m.TextAt(6, 50, 6), "│Menu ");
   EXPECT_EQ(m.TextAt(7, 50, 3), "├──");
   EXPECT_EQ(m.CharAt(7, 69), 180);
 }
 
 TEST_F(WindowsTest, PrintInWindowCoordinates) {
+  constexpr int kDouble = style::kDoubleBorder;
+  constexpr int kTitled = style::kDoubleBorder + style::kTitleInside;
+  constexpr int kShadowed = style::kDoubleBorder + style::kShadow;
   struct Case {
     int style, row, col;
     const char* text;
     int screenRow, screenCol;
   } cases[] = {
-      {2, 0, 1, "top", 5, 11},         // the top border
-      {2, 1, 1, "one", 6, 11},         // first inside row
-      {2, 7, 2, "bottom", 12, 12},     // height-1: the bottom border
-      {2, 1, 100, "abcd", 6, 18},      // (18 - 4) / 2 = 7 blanks before
-      {2, 100, 1, "mid", 8, 11},       // middle of inside rows 1..6
-      {102, 0, 1, "div", 7, 11},       // with a title row, row 0 is the divider
-      {102, 1, 1, "one", 8, 11},
-      {102, 5, 1, "bottom", 12, 11},   // height-3: the bottom border
-      {12, 1, 100, "Version 3.00", 6, 14},
+      {kDouble, 0, 1, "top", 5, 11},          // the top border
+      {kDouble, 1, 1, "one", 6, 11},          // first inside row
+      {kDouble, 7, 2, "bottom", 12, 12},      // height-1: the bottom border
+      {kDouble, 1, kCentre, "abcd", 6, 18},   // (18 - 4) / 2 = 7 blanks before
+      {kDouble, kCentre, 1, "mid", 8, 11},    // middle of inside rows 1..6
+      {kTitled, 0, 1, "div", 7, 11},          // with a title row, row 0 is the divider
+      {kTitled, 1, 1, "one", 8, 11},
+      {kTitled, 5, 1, "bottom", 12, 11},      // height-3: the bottom border
+      {kShadowed, 1, kCentre, "Version 3.00", 6, 14},
   };
   for (const Case& c : cases) {
-    m.screen.Fill(1, 1, kScreenCols, kScreenRows, 176, kBackground);
-    kit.OpenWindow(1, "", 5, 10, 20, 8, 31, c.style);
-    kit.SetWindowColour(30);
+    m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
+    kit.OpenWindow(slot::kDialog, "", 5, 10, 20, 8, attr::kWhiteOnBlue, c.style);
+    kit.SetWindowColour(attr::kYellowOnBlue);
     kit.PrintInWindow(c.text, c.row, c.col);
     const std::string text = c.text;
     EXPECT_EQ(m.TextAt(c.screenRow, c.screenCol, static_cast<int>(text.size())), text)
@@ -115,7 +123,8 @@ TEST_F(WindowsTest, PrintInWindowCoordinates) {
 }
 
 TEST_F(WindowsTest, PrintingStopsAtTheRightInsideEdge) {
-  kit.OpenWindow(1, "", 5, 10, 12, 5, 31, 1);  // inside columns 11-20
+  // Inside columns 11-20.
+  kit.OpenWindow(slot::kDialog, "", 5, 10, 12, 5, attr::kWhiteOnBlue, style::kSingleBorder);
   kit.PrintInWindow("0123456789ABCDEF", 1, 3);
   EXPECT_EQ(m.TextAt(6, 10, 12), "│  01234567│");
   kit.PrintInWindow("0123456789ABCDEF", 4, 3);  // the bottom border keeps its corner
@@ -125,30 +134,36 @@ TEST_F(WindowsTest, PrintingStopsAtTheRightInsideEdge) {
 }
 
 TEST_F(WindowsTest, DroppedWindowStaysOnScreenAndPrintingGoesToTheScreen) {
-  kit.OpenWindow(1, "", 5, 10, 20, 8, 31, 2);
-  kit.OpenWindow(2, "", 3, 3, 10, 4, 78, 1);
-  kit.DropWindow(2);
+  kit.OpenWindow(slot::kDialog, "", 5, 10, 20, 8, attr::kWhiteOnBlue, style::kDoubleBorder);
+  kit.OpenWindow(slot::kList, "", 3, 3, 10, 4, attr::kYellowOnRed, style::kSingleBorder);
+  kit.DropWindow(slot::kList);
   EXPECT_EQ(m.CharAt(3, 3), 218);
   EXPECT_EQ(m.AttrAt(4, 5), 78);
   kit.PrintInWindow("screen", 20, 5);  // no current window: screen coordinates
   EXPECT_EQ(m.TextAt(20, 5, 6), "screen");
-  kit.SelectWindow(1);
+  kit.SelectWindow(slot::kDialog);
   kit.PrintInWindow("one", 1, 1);
   EXPECT_EQ(m.TextAt(6, 11, 3), "one");
   EXPECT_EQ(m.AttrAt(6, 11), 31);
-  EXPECT_THROW(kit.OpenWindow(21, "", 1, 1, 5, 5, 7, 1), std::out_of_range);
+  EXPECT_THROW(kit.OpenWindow(21, "", 1, 1, 5, 5, attr::kGreyOnBlack, style::kSingleBorder),
+               std::out_of_range);
 }
 
 TEST_F(WindowsTest, DividersJoinTheSides) {
+  using style::kDoubleBorder, style::kNoBorder, style::kSingleBorder;
   struct Case {
     int border, kind;
     uint8_t left, line, right;
   } cases[] = {
-      {1, 1, 195, 196, 180}, {1, 2, 198, 205, 181}, {2, 1, 199, 196, 182},
-      {2, 2, 204, 205, 185}, {1, 0, 179, ' ', 179}, {0, 1, ' ', 196, ' '},
+      {kSingleBorder, divider::kSingle, 195, 196, 180},
+      {kSingleBorder, divider::kDouble, 198, 205, 181},
+      {kDoubleBorder, divider::kSingle, 199, 196, 182},
+      {kDoubleBorder, divider::kDouble, 204, 205, 185},
+      {kSingleBorder, divider::kBlank, 179, ' ', 179},
+      {kNoBorder, divider::kSingle, ' ', 196, ' '},
   };
   for (const Case& c : cases) {
-    kit.OpenWindow(3, "", 9, 49, 29, 7, 31, 10 + c.border);
+    kit.OpenWindow(slot::kMenu, "", 9, 49, 29, 7, attr::kWhiteOnBlue, style::kShadow + c.border);
     kit.DrawDivider(2, c.kind);
     EXPECT_EQ(m.CharAt(11, 49), c.left) << c.border << "/" << c.kind;
     EXPECT_EQ(m.CharAt(11, 60), c.line) << c.border << "/" << c.kind;
@@ -157,9 +172,10 @@ TEST_F(WindowsTest, DividersJoinTheSides) {
 }
 
 TEST_F(WindowsTest, ClearWindowKeepsTheTitleRow) {
-  kit.OpenWindow(2, "@Title", 9, 2, 40, 14, 31, 112);
+  kit.OpenWindow(slot::kList, "@Title", 9, 2, 40, 14, attr::kWhiteOnBlue,
+                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
   kit.PrintInWindow("some text", 3, 1);
-  kit.SetWindowColour(79);
+  kit.SetWindowColour(attr::kWhiteOnRed);
   kit.ClearWindow();
   EXPECT_EQ(m.TextAt(14, 3, 9), "         ");
   EXPECT_EQ(m.AttrAt(14, 3), 79);

@@ -9,25 +9,25 @@
 #include <vector>
 
 #include "platform/terminal_session.h"
+#include "screen/background_pattern.h"
 #include "screen/screen_kit.h"
 
 namespace vox {
 namespace {
 
-constexpr uint8_t kBackgroundChar = 176;
-constexpr uint8_t kBackgroundColour = 127;  // white on grey
-constexpr uint8_t kBlueWindow = 31;         // white on blue
-constexpr uint8_t kRedWindow = 79;          // white on red
-constexpr uint8_t kGreyField = 112;         // black on grey
-constexpr uint8_t kEditField = 30;          // yellow on blue
-constexpr uint8_t kStatusColour = 112;
+constexpr uint8_t kBlueWindow = attr::kWhiteOnBlue;
+constexpr uint8_t kRedWindow = attr::kWhiteOnRed;
+constexpr uint8_t kGreyField = attr::kBlackOnGrey;
+constexpr uint8_t kEditField = attr::kYellowOnBlue;
+constexpr uint8_t kStatusColour = attr::kBlackOnGrey;
 
-constexpr int kListSlot = 2;
-constexpr int kFormSlot = 3;
-constexpr int kInputSlot = 4;
-constexpr int kListStyle = 112;   // double border, shadow, title above a divider
-constexpr int kFormStyle = 111;   // single border, shadow, title above a divider
-constexpr int kInputStyle = 11;   // single border, shadow
+constexpr int kListSlot = slot::kList;
+constexpr int kFormSlot = slot::kMenu;
+constexpr int kInputSlot = slot::kMenu + 1;  // a fourth window, beside the program's three
+constexpr int kListStyle = style::kDoubleBorder + style::kShadow + style::kTitleInside;
+constexpr int kFormStyle = style::kSingleBorder + style::kShadow + style::kTitleInside;
+constexpr int kInputStyle = style::kSingleBorder + style::kShadow;
+constexpr int kForm = 1;
 
 // The window places on the screen (top-left corner, size with the border).
 constexpr int kListRow = 3, kListCol = 4, kListWidth = 34, kListHeight = 17;
@@ -54,7 +54,7 @@ struct DemoState {
 };
 
 void PaintBackground(ScreenKit& kit) {
-  kit.screen().Fill(1, 1, kScreenCols, kScreenRows, kBackgroundChar, kBackgroundColour);
+  PaintPattern(kit.screen(), 1, 1, kScreenCols, kScreenRows);
   kit.screen().PutText(1, 3, " Voxtrel toolkit demonstration ", kBlueWindow);
   kit.screen().PutText(24, 3,
                        " Tab: next window   +/Ins mark   -/Del unmark   Space: all   Esc: leave ",
@@ -71,10 +71,10 @@ void DrawForm(ScreenKit& kit, const DemoState& state) {
     shown.resize(kFieldWidth, ' ');
     kit.screen().PutText(kFormRow + 3 + 2 * i, kFieldCol, shown, kGreyField);
   }
-  kit.DefineForm(1, 25, "E1", keycode::kShiftTab);
+  kit.DefineForm(kForm, kScreenRows, "E1", keycode::kShiftTab);
   for (int i = 0; i < 3; ++i) {
     int code = i == 2 ? ScreenKit::kCodeCapitals : ScreenKit::kCodeAny;
-    kit.DefineField(1, i + 1, code, kFormRow + 3 + 2 * i, kFieldCol, kFieldWidth, kGreyField,
+    kit.DefineField(kForm, i + 1, code, kFormRow + 3 + 2 * i, kFieldCol, kFieldWidth, kGreyField,
                     kEditField, kRedWindow, i == 2 ? "0123456789-()#*" : "");
   }
 }
@@ -138,7 +138,7 @@ Focus RunInput(ScreenKit& kit, DemoState& state) {
 }
 
 Focus RunFormFocus(ScreenKit& kit, DemoState& state) {
-  int key = kit.RunForm(1, state.formField, state.formValues);
+  int key = kit.RunForm(kForm, state.formField, state.formValues);
   DrawForm(kit, state);
   return key == keycode::kEsc ? Focus::Done : Focus::List;
 }
@@ -152,7 +152,7 @@ void RunDemo(Devices& devices) {
   DemoState state;
   for (const std::string& item : state.items)
     state.infos.push_back(" " + item + ": Enter puts it in the form; F1 there comes back");
-  kit.OpenInfoLine(25, 1, 80, kStatusColour);
+  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, kStatusColour);
   DrawAll(kit, state);
   Focus focus = Focus::List;
   while (focus != Focus::Done) {
@@ -164,7 +164,7 @@ void RunDemo(Devices& devices) {
     }
   }
   kit.CloseInfoLine();
-  devices.screen.Clear(0x07);
+  devices.screen.Clear(attr::kGreyOnBlack);
 }
 
 }  // namespace
