@@ -15,6 +15,7 @@ enum class Route {
   SampleList,         // the one-entry sample list, then the full entry
   ConfigureDialog,
   OptionsMenu,
+  NotBuiltYet,        // a menu item whose command is still to come: says so, then the quick return
   MacroEditor,
   CallAttempt,        // Enter on the main screen (the dial queue has chosen)
   ModemPortMessage,   // the modem error line, then the restart path after Enter

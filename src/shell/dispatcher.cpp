@@ -7,6 +7,7 @@
 #include "dialing/modem_control.h"
 #include "core/failure.h"
 #include "shell/main_screen.h"
+#include "shell/not_built_yet.h"
 #include "shell/options_menu.h"
 #include "shell/problem_screens.h"
 #include "shell/quick_return.h"
@@ -76,6 +77,7 @@ Route Dispatch(Program& program, Route route) {
     case Route::SampleList: return UseSampleList(program);
     case Route::ConfigureDialog: return RunConfigureDialog(program);
     case Route::OptionsMenu: return OptionsMenu(program);
+    case Route::NotBuiltYet: return ShowNotBuiltYet(program);
     case Route::MacroEditor: return RunMacroEditor(program);
     // The call attempt is still to come: the dial queue has already chosen
     // the entry, and the main screen comes back.

@@ -7,15 +7,22 @@
 
 namespace vox {
 
+// One line per item: a command that is built replaces its item's NotBuiltYet.
 Route MenuItemRoute(int item) {
   switch (item) {
-    case 9: return Route::ConfigureDialog;
-    case 11: return Route::MacroEditor;
-    // Adding, editing, the log viewer, sorting, loading, the call timer,
-    // manual dialing, removing and making a list come back to the main screen
-    // until their commands exist.
-    default: return Route::QuickReturn;
+    case menu_item::kAddEntry: return Route::NotBuiltYet;
+    case menu_item::kEditEntry: return Route::NotBuiltYet;
+    case menu_item::kViewLog: return Route::NotBuiltYet;
+    case menu_item::kSortList: return Route::NotBuiltYet;
+    case menu_item::kLoadList: return Route::NotBuiltYet;
+    case menu_item::kCallTimer: return Route::NotBuiltYet;
+    case menu_item::kDialManually: return Route::NotBuiltYet;
+    case menu_item::kRemoveEntry: return Route::NotBuiltYet;
+    case menu_item::kConfigure: return Route::ConfigureDialog;
+    case menu_item::kMakeList: return Route::NotBuiltYet;
+    case menu_item::kMacros: return Route::MacroEditor;
   }
+  return Route::QuickReturn;
 }
 
 Route OptionsMenu(Program& program) {
@@ -31,6 +38,7 @@ Route OptionsMenu(Program& program) {
   std::string mode;
   int key = kit.RunPickList(items, items, mode, bar, keycode::kShiftTab, true);
   if (key == keycode::kEsc) return Route::QuickReturn;
+  program.state.menuItem = bar.current;
   return MenuItemRoute(bar.current);
 }
 

@@ -4,6 +4,8 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/wait_for_any_key.h"
+
 namespace vox {
 namespace {
 
@@ -31,13 +33,6 @@ ProblemText TextFor(Problem problem) {
                "this time.  Please correct the", "problem and try again.  Press a key."}};
   }
   return {9, {}};
-}
-
-// Keys typed before the screen appeared are dropped, so that the message is
-// not dismissed unseen.
-void WaitForAnyKey(Devices& devices) {
-  devices.keyboard.FlushKeys();
-  while (!devices.keyboard.ReadKey()) devices.waiter.Wait(std::nullopt);
 }
 
 }  // namespace

@@ -58,13 +58,41 @@ TEST(OptionsMenu, EscComesBackThroughTheQuickReturn) {
   EXPECT_EQ(shell.Status().substr(0, 13), "Note of Baker");  // the bar where it was
 }
 
-TEST(OptionsMenu, EachItemLeadsToItsCommand) {
-  for (int item = 1; item <= 11; ++item) {
-    Route expected = item == 9    ? Route::ConfigureDialog
-                     : item == 11 ? Route::MacroEditor
-                                  : Route::QuickReturn;
-    EXPECT_EQ(MenuItemRoute(item), expected) << item;
+// The commands still to come: a beep and a message on the status row, white
+// on blue, that stays until a key.
+TEST(OptionsMenu, AnItemNotBuiltYetBeepsAndSaysSo) {
+  const std::pair<char, std::string> cases[] = {
+      {'a', "Add to Voxtrel's list"}, {'e', "Edit an entry"},
+      {'v', "View Voxtrel's log"},    {'s', "Sort the telephone list"},
+      {'l', "Load a telephone list"}, {'b', "Begin call timer"},
+      {'d', "Dial a number manually"}, {'r', "Remove an entry"},
+      {'m', "Make a telephone list"},
+  };
+  for (const auto& [letter, item] : cases) {
+    Shell shell;
+    shell.StartWithList(3);
+    EXPECT_FALSE(shell.RunKeys({key::F(1), KeyEvent::Plain(letter), key::kEnter}));
+    std::string text = " \"" + item + "\" is not built yet. Press a key.";
+    text.resize(80, ' ');
+    EXPECT_EQ(shell.Status(), text) << item;
+    EXPECT_EQ(shell.Attr(25, 1), 31) << item;
+    EXPECT_EQ(shell.Attr(25, 80), 31) << item;
+    EXPECT_EQ(shell.machine.speaker.beeps, 1) << item;
   }
+}
+
+// The key that ends the message does nothing else (Esc would end the
+// program on the main screen): the main screen comes back as it was.
+TEST(OptionsMenu, AKeyAfterTheNotBuiltMessageLeadsBackToTheMainScreen) {
+  Shell shell;
+  shell.StartWithList(3);
+  EXPECT_FALSE(shell.RunKeys({key::kDown, key::F(1), KeyEvent::Plain('s'), key::kEnter, key::kEsc}));
+  EXPECT_EQ(shell.machine.keys.Remaining(), 0u);
+  EXPECT_FALSE(MenuIsShown(shell));
+  EXPECT_EQ(shell.At(12, 51, 25), "Keypad tones:   No    F8 ");
+  EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00");
+  EXPECT_EQ(shell.Status().substr(0, 13), "Note of Baker");  // the bar where it was
+  EXPECT_EQ(shell.machine.speaker.beeps, 1);
 }
 
 TEST(OptionsMenu, TheFirstLetterJumpsToItsItem) {
@@ -77,12 +105,6 @@ TEST(OptionsMenu, TheFirstLetterJumpsToItsItem) {
   macros.StartWithList(3);
   macros.RunKeys({key::F(1), KeyEvent::Plain('W'), key::kEnter});
   EXPECT_NE(macros.Row(2).find("Make and Edit Macro(s)"), std::string::npos);
-
-  Shell later;  // a command still to come: back to the main screen
-  later.StartWithList(3);
-  later.RunKeys({key::F(1), KeyEvent::Plain('s'), key::kEnter});
-  EXPECT_FALSE(MenuIsShown(later));
-  EXPECT_EQ(later.At(18, 57, 12), "Version 3.00");
 }
 
 }  // namespace
