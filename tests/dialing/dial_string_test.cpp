@@ -203,7 +203,8 @@ TEST(RemoveIgnored, GivesWhatCuttingOneByOneGives) {
   }
 }
 
-// Cutting one by one takes minutes on this; the single pass a blink.
+// Cutting one by one takes hours on this (each cut searches from the start
+// again); the single pass well under a second.
 TEST(RemoveIgnored, LargeTextWithNestedOccurrences) {
   const size_t half = 4 * 1024 * 1024;
   std::string text = std::string(half, '0') + std::string(half, '-') + "5";
