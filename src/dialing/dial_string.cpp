@@ -1,7 +1,10 @@
 #include "dialing/dial_string.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <limits>
 #include <optional>
+#include <vector>
 
 #include "screen/status_text.h"
 #include "records/status_line.h"
@@ -50,10 +53,51 @@ bool ExpandMacros(std::string& text, const Settings& s) {
   return false;
 }
 
+// For each length k, the length of the longest proper prefix of
+// pattern[0, k) that is also its suffix: where a partial match goes on after
+// a character that does not continue it.
+std::vector<size_t> PrefixFunction(const std::string& pattern) {
+  std::vector<size_t> border(pattern.size() + 1, 0);
+  for (size_t k = 2; k <= pattern.size(); ++k) {
+    size_t b = border[k - 1];
+    while (b > 0 && pattern[b] != pattern[k - 1]) b = border[b];
+    border[k] = pattern[b] == pattern[k - 1] ? b + 1 : 0;
+  }
+  return border;
+}
+
+// Cutting out the leftmost occurrence and searching again from the start,
+// done in one pass: the kept text grows like a stack, each character with
+// the length of the pattern's prefix it ends; when that is the whole
+// pattern, the occurrence is popped and matching goes on from the state of
+// the character before it, so one that forms only by the cut is found too.
+// The occurrence that ends first is the leftmost (all have one length), so
+// the cuts are the same. Linear: a pop never raises the matched length, so
+// the fallbacks along the prefix function are paid for by the pushes.
+std::string WithoutEveryOccurrence(const std::string& text, const std::string& pattern) {
+  const std::vector<size_t> border = PrefixFunction(pattern);
+  std::string kept;
+  std::vector<size_t> matched{0};  // matched[i]: the prefix length after kept[0, i)
+  kept.reserve(text.size());
+  matched.reserve(text.size() + 1);
+  for (char c : text) {
+    size_t m = matched.back();
+    while (m > 0 && pattern[m] != c) m = border[m];
+    if (pattern[m] == c) ++m;
+    kept.push_back(c);
+    matched.push_back(m);
+    if (m == pattern.size()) {
+      kept.resize(kept.size() - pattern.size());
+      matched.resize(matched.size() - pattern.size());
+    }
+  }
+  return kept;
+}
+
 struct DialWriter {
   DialContext& ctx;
   std::string pending;  // written in one piece at the end of each command
-  int dialWait = 0;
+  int64_t dialWait = 0;  // room for any number of pauses of any length
 
   void Flush() {
     if (!pending.empty()) ctx.Link().WriteModem(pending);
@@ -92,9 +136,7 @@ ComposedNumber ComposeNumber(const std::string& number, const Settings& settings
 
 std::string RemoveIgnored(std::string text, const std::string& ignore) {
   if (ignore.empty()) return text;
-  for (size_t at = text.find(ignore); at != std::string::npos; at = text.find(ignore))
-    text.erase(at, ignore.size());
-  return text;
+  return WithoutEveryOccurrence(text, ignore);
 }
 
 int SendDialString(DialContext& ctx, const std::string& text) {
@@ -121,7 +163,8 @@ int SendDialString(DialContext& ctx, const std::string& text) {
     }
   }
   out.EndCommand(s.options.keypadTones != 0);
-  return out.dialWait + 3 + (s.dialMode == "P" ? 7 : 0);
+  out.dialWait += 3 + (s.dialMode == "P" ? 7 : 0);
+  return static_cast<int>(std::min<int64_t>(out.dialWait, std::numeric_limits<int>::max()));
 }
 
 }  // namespace vox

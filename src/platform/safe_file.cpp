@@ -8,6 +8,8 @@
 #include <random>
 #include <system_error>
 
+#include "platform/regular_file.h"
+
 namespace vox {
 
 namespace {
@@ -18,13 +20,42 @@ namespace fs = std::filesystem;
   throw std::system_error(error, std::generic_category(), what);
 }
 
-// A link is followed, so a list kept elsewhere through a symbolic link is
-// replaced where it lives and the link stays.
-fs::path RealTarget(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_symlink(path, ec)) return path;
-  fs::path target = fs::weakly_canonical(path, ec);
-  return ec ? path : target;
+constexpr int kMostLinks = 40;  // as many as the system follows in one name
+
+// The name at the end of path's chain of symbolic links (path itself when it
+// is none), so a list kept elsewhere through a link is replaced where it
+// lives and the link stays.
+fs::path FollowLinks(fs::path path) {
+  for (int hop = 0; hop < kMostLinks; ++hop) {
+    std::error_code ec;
+    if (!fs::is_symlink(fs::symlink_status(path, ec))) return path;
+    fs::path next = fs::read_symlink(path, ec);
+    if (ec) ThrowErrno(ec.value(), "cannot follow the link " + path.string());
+    path = next.is_absolute() ? next : path.parent_path() / next;
+  }
+  ThrowErrno(ELOOP, "too many links from " + path.string());
+}
+
+// The owner's write bit decides as well as access(): root passes every
+// permission check, yet a file its owner made read-only is one the user
+// does not want replaced.
+bool WriteProtected(const fs::path& path, const struct stat& info) {
+  return (info.st_mode & S_IWUSR) == 0 || ::access(path.c_str(), W_OK) != 0;
+}
+
+// What a save may replace: a regular file the user can write, or a name that
+// is not there yet. Anything else (a device, a FIFO, a directory, at the end
+// of a link too) fails the save, as a full disk does.
+fs::path SaveTarget(const fs::path& path) {
+  fs::path target = FollowLinks(path);
+  struct stat info {};
+  if (::lstat(target.c_str(), &info) != 0) {
+    if (errno == ENOENT) return target;
+    ThrowErrno(errno, "cannot look at " + target.string());
+  }
+  if (!S_ISREG(info.st_mode)) ThrowErrno(EINVAL, target.string() + " is not a regular file");
+  if (WriteProtected(target, info)) ThrowErrno(EACCES, target.string() + " is write-protected");
+  return target;
 }
 
 fs::path DirectoryOf(const fs::path& path) {
@@ -87,7 +118,7 @@ void SyncDirectory(const fs::path& dir) {
 
 void Replace(const fs::path& path, std::string_view bytes, fs::perms createMode,
              const std::optional<fs::perms>& exactMode) {
-  fs::path target = RealTarget(path);
+  fs::path target = SaveTarget(path);
   Scratch scratch = CreateScratch(target, createMode);
   int error = FillAndClose(scratch, bytes, exactMode);
   if (!error && ::rename(scratch.path.c_str(), target.c_str()) != 0) error = errno;
@@ -115,7 +146,7 @@ void WriteFileKeepingMode(const fs::path& path, std::string_view bytes, fs::perm
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFileForReading(path);
   if (fd < 0) return std::nullopt;
   std::string content;
   char buffer[65536];

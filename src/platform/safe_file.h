@@ -14,6 +14,10 @@ namespace vox {
 // an owner-only file is never readable by others, not even briefly. On any
 // failure the scratch file is removed, path is left as it was, and
 // std::system_error is thrown.
+// Only a regular file, or a name not there yet, is replaced (at the end of a
+// link too): a device, a FIFO or a directory fails the save. So does a file
+// the user cannot write, and one without its owner's write bit, which even
+// root, whom permissions do not stop, does not replace.
 void WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
                      std::filesystem::perms mode);
 
@@ -22,7 +26,8 @@ void WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
 void WriteFileKeepingMode(const std::filesystem::path& path, std::string_view bytes,
                           std::filesystem::perms fallback);
 
-// The whole content of path, or nullopt when it cannot be opened or read.
+// The whole content of path, or nullopt when it cannot be opened or read or
+// is not a regular file.
 std::optional<std::string> ReadWholeFile(const std::filesystem::path& path);
 
 }  // namespace vox

@@ -49,6 +49,11 @@ std::string Capability(const char* name) {
   return text;
 }
 
+std::string TerminalType() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
+
 // What a crash writes to leave the terminal readable: attributes off, cursor
 // on, keypad back to normal, out of the alternate screen (and mouse off).
 std::string CrashResetText(bool mouseOn) {
@@ -93,11 +98,18 @@ SCREEN* StartCurses() {
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
     RemoveTerminalSignals();
-    const char* term = std::getenv("TERM");
-    throw std::runtime_error(std::string("Voxtrel cannot work with the terminal type \"") +
-                             (term ? term : "") + "\".");
+    throw std::runtime_error("Voxtrel cannot work with the terminal type \"" + TerminalType() +
+                             "\".");
   }
   set_term(screen);
+  // Without cursor addressing every cell would land where the last one ended.
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(screen);
+    RemoveTerminalSignals();
+    throw std::runtime_error("Voxtrel cannot work with the terminal type \"" + TerminalType() +
+                             "\": it cannot place the cursor.");
+  }
   SetUpModes();
   SetCrashResetText(CrashResetText(false));
   return screen;

@@ -1,11 +1,11 @@
 #include "platform/text_line_reader.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
 #include <system_error>
+
+#include "platform/regular_file.h"
 
 namespace vox {
 
@@ -15,13 +15,8 @@ constexpr char kEndOfFileMark = '\x1A';
 }  // namespace
 
 std::optional<TextLineReader> TextLineReader::Open(const std::filesystem::path& path) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  int fd = OpenRegularFileForReading(path);
   if (fd < 0) return std::nullopt;
-  struct stat info {};
-  if (::fstat(fd, &info) != 0 || !S_ISREG(info.st_mode)) {
-    ::close(fd);
-    return std::nullopt;
-  }
   return TextLineReader(fd);
 }
 

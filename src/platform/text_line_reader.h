@@ -14,7 +14,8 @@ namespace vox {
 
 class TextLineReader {
  public:
-  // nullopt when path cannot be opened for reading or is not a regular file.
+  // nullopt when path cannot be opened for reading or is not a regular file
+  // (a FIFO among them: it is not waited on).
   static std::optional<TextLineReader> Open(const std::filesystem::path& path);
 
   TextLineReader(TextLineReader&& other) noexcept;

@@ -1,12 +1,10 @@
 #include "settings/configure_dialog.h"
 
 #include <array>
-#include <climits>
 #include <cstdint>
 
 #include "core/text.h"
 #include "settings/default_settings.h"
-#include "platform/leading_number.h"
 
 namespace vox {
 
@@ -112,9 +110,8 @@ int CheckConfigureValues(Settings& s) {
   if (s.viewerCommand.empty() || s.viewerCommand.find('.') != std::string::npos) {
     return kViewerField;
   }
-  double tilde = NumberValue(s.tildeDelay);
-  s.tildeSeconds = static_cast<int>(RoundWithin(tilde, INT_MIN, INT_MAX));
-  if (tilde == 0) return kTildeField;
+  s.tildeSeconds = TildeSeconds(s.tildeDelay);
+  if (NumberValue(s.tildeDelay) == 0) return kTildeField;
   // Judged as it will be saved: a string that held nothing but an S8 clause
   // or a "^M" would otherwise reach the modem as a bare CR it never answers.
   if (TidyInitString(s.initString).empty()) return kInitField;

@@ -24,7 +24,7 @@ struct Settings {
   std::string cardPrefix;     // 21
   std::string dialPrefix;     // 22
   DialOptions options;        // 23..25: keypadTones, cardCall, prefixCall
-  int tildeSeconds = 0;       // tildeDelay as a number
+  int tildeSeconds = 0;       // tildeDelay as a number (see TildeSeconds)
 };
 
 inline constexpr const char* kSettingsFileName = "vxtr.cnf";
@@ -42,5 +42,12 @@ void SaveSettings(const Settings& settings, const std::filesystem::path& dir);
 
 // The leading numeric part of a text, as read from a file ("2x" is 2, "" 0).
 double NumberValue(const std::string& text);
+
+// The longest "~" pause: the modem's pause register holds 0 to 255 seconds.
+inline constexpr int kLongestTildeSeconds = 255;
+
+// tildeDelay as whole seconds (rounded), held to 0 to kLongestTildeSeconds,
+// so that a hand-edited delay can make no wait negative or overflow it.
+int TildeSeconds(const std::string& tildeDelay);
 
 }  // namespace vox

@@ -46,7 +46,7 @@ int ToggleValue(const std::string& line) {
 void AfterTextLine(Settings& settings, int lineNumber, std::string& field) {
   if (lineNumber == 3 || lineNumber == 4) field = AsciiUpper(field);
   if (lineNumber == 5) {
-    settings.tildeSeconds = static_cast<int>(RoundWithin(NumberValue(field), INT_MIN, INT_MAX));
+    settings.tildeSeconds = TildeSeconds(field);
   }
 }
 
@@ -87,6 +87,10 @@ std::string SettingsText(const Settings& settings) {
 }  // namespace
 
 double NumberValue(const std::string& text) { return LeadingNumber(text); }
+
+int TildeSeconds(const std::string& tildeDelay) {
+  return static_cast<int>(RoundWithin(NumberValue(tildeDelay), 0, kLongestTildeSeconds));
+}
 
 bool LoadSettings(Settings& settings, const fs::path& dir) {
   std::optional<TextLineReader> reader =

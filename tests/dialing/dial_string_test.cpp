@@ -3,7 +3,9 @@
 
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <functional>
+#include <vector>
 
 #include "dial_rig.h"
 #include "support/keys.h"
@@ -172,6 +174,44 @@ TEST(RemoveIgnored, TakesOutEveryOccurrence) {
   }
 }
 
+// Every occurrence cut out, leftmost first, searching again from the start
+// each time: the rule RemoveIgnored must keep, in its plainest form.
+std::string RemoveIgnoredOneByOne(std::string text, const std::string& ignore) {
+  if (ignore.empty()) return text;
+  for (size_t at = text.find(ignore); at != std::string::npos; at = text.find(ignore))
+    text.erase(at, ignore.size());
+  return text;
+}
+
+// Every text of up to 8 characters and every ignore text of up to 3 over a
+// small alphabet, so overlaps and occurrences that form only after a cut all
+// come up.
+TEST(RemoveIgnored, GivesWhatCuttingOneByOneGives) {
+  const std::string alphabet = "0-1";
+  std::vector<std::string> texts{""};
+  for (size_t first = 0, length = 1; length <= 8; ++length) {
+    const size_t last = texts.size();
+    for (size_t i = first; i < last; ++i)
+      for (char c : alphabet) texts.push_back(texts[i] + c);
+    first = last;
+  }
+  for (const std::string& ignore : texts) {
+    if (ignore.size() > 3) break;
+    for (const std::string& text : texts)
+      ASSERT_EQ(RemoveIgnored(text, ignore), RemoveIgnoredOneByOne(text, ignore))
+          << "text " << text << ", ignore " << ignore;
+  }
+}
+
+// Cutting one by one takes hours on this (each cut searches from the start
+// again); the single pass well under a second.
+TEST(RemoveIgnored, LargeTextWithNestedOccurrences) {
+  const size_t half = 4 * 1024 * 1024;
+  std::string text = std::string(half, '0') + std::string(half, '-') + "5";
+  EXPECT_EQ(RemoveIgnored(text, "0-"), "5");
+  EXPECT_EQ(RemoveIgnored(text, "00"), std::string(half, '-') + "5");
+}
+
 TEST(SendDialString, CharacterTableAndDialWait) {
   struct Case {
     std::string text;
@@ -189,6 +229,8 @@ TEST(SendDialString, CharacterTableAndDialWait) {
        "ATDP,,,\r", 37},
       {"T9W,*#x", [](Settings&) {}, "ATDTT9W,*#x\r", 3},  // "," adds no wait
       {"", [](Settings&) {}, "ATDT\r", 3},
+      // A wait too long to count is held at the longest one, never wraps.
+      {"~~", [](Settings& s) { s.tildeSeconds = INT_MAX; }, "ATDT,,\r", INT_MAX},
   };
   for (const Case& c : cases) {
     DialRig rig;

@@ -1,6 +1,7 @@
 #include "phonelist/phone_list.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 
@@ -112,6 +113,30 @@ TEST_F(PhoneListFile, MissingFileGivesTheSampleAndWritesNothing) {
   ASSERT_EQ(list.count(), 1);
   EXPECT_EQ(list.entries[0].calls, 0);
   EXPECT_TRUE(dir.Names().empty());
+}
+
+// A FIFO is not waited on for a writer: it reads as a missing file, and a
+// save fails rather than putting a plain file in its place.
+TEST_F(PhoneListFile, AFifoNamedAsTheListReadsAsMissingAndIsNotReplaced) {
+  ASSERT_EQ(::mkfifo((dir / "PIPE.lst").c_str(), 0600), 0);
+  PhoneList list;
+  list.baseName = "PIPE";
+  EXPECT_EQ(ReadPhoneList(list, dir.path()), ListRead::NotOpened);
+  ASSERT_EQ(list.count(), 1) << "the sample list";
+  EXPECT_THROW(WritePhoneList(list, dir.path()), RuntimeFailure);
+  EXPECT_TRUE(std::filesystem::is_fifo(dir / "PIPE.lst"));
+  EXPECT_EQ(dir.Names(), std::vector<std::string>{"PIPE.lst"});
+}
+
+TEST_F(PhoneListFile, AReadOnlyListIsReadButNotReplaced) {
+  const std::string old = Records(3);
+  PhoneList list = Read(old);
+  std::filesystem::permissions(dir / "vxtr.lst", std::filesystem::perms::owner_read);
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_THROW(WritePhoneList(list, dir.path()), RuntimeFailure);
+  EXPECT_EQ(dir.Read("vxtr.lst"), old);
+  EXPECT_EQ(std::filesystem::status(dir / "vxtr.lst").permissions(),
+            std::filesystem::perms::owner_read);
 }
 
 TEST_F(PhoneListFile, RecordCutShortSaysWhetherItWasTheFirst) {

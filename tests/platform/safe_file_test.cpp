@@ -2,7 +2,11 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <unistd.h>
 
+#include <fstream>
+#include <functional>
 #include <string>
 #include <system_error>
 
@@ -77,6 +81,66 @@ TEST_F(SafeFile, FailedWriteLeavesTheOldFileByteForByte) {
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.lst"}) << "scratch file removed";
 }
 
+TEST_F(SafeFile, ALinkToANameNotYetThereCreatesItAndKeepsTheLink) {
+  fs::create_directory(dir / "lists");
+  fs::create_symlink("lists/new.lst", dir / "vxtr.lst");
+  WriteFileKeepingMode(dir / "vxtr.lst", "new", kShared);
+  EXPECT_TRUE(fs::is_symlink(dir / "vxtr.lst"));
+  EXPECT_EQ(dir.Read("lists/new.lst"), "new");
+}
+
+// What a save refuses to replace: anything that is not a regular file, also
+// at the end of a link, and a file its owner made read-only. The thing stays
+// as it was and no scratch file is left.
+TEST_F(SafeFile, ReplacesOnlyAWritableRegularFile) {
+  struct Case {
+    const char* what;
+    std::function<void(const fs::path&)> make;  // makes dir/"thing"
+    bool throughLink;                           // saved through dir/"vxtr.cnf" -> thing
+  };
+  const auto fifo = [](const fs::path& p) { ASSERT_EQ(::mkfifo(p.c_str(), 0600), 0); };
+  const auto readOnly = [](const fs::perms mode) {
+    return [mode](const fs::path& p) {
+      std::ofstream(p) << "keep";
+      fs::permissions(p, mode);
+    };
+  };
+  const auto device = [](const fs::path& p) {
+    if (::mknod(p.c_str(), S_IFCHR | 0600, makedev(1, 3)) != 0) fs::create_directory(p);
+  };
+  const Case cases[] = {
+      {"a FIFO", fifo, false},
+      {"a link to a FIFO", fifo, true},
+      {"a link to a device node (a directory where none can be made)", device, true},
+      {"a link to a directory", [](const fs::path& p) { fs::create_directory(p); }, true},
+      {"a file made read-only", readOnly(fs::perms::owner_read), false},
+      {"a file readable by all, writable by none", readOnly(fs::perms::owner_read |
+           fs::perms::group_read | fs::perms::others_read), false},
+      {"a link to a read-only file", readOnly(fs::perms::owner_read), true},
+  };
+  for (const Case& c : cases) {
+    test::TempDir d;
+    c.make(d / "thing");
+    if (c.throughLink) fs::create_symlink("thing", d / "vxtr.cnf");
+    const fs::path saved = d / (c.throughLink ? "vxtr.cnf" : "thing");
+    const fs::file_type type = fs::symlink_status(d / "thing").type();
+    const fs::perms mode = fs::symlink_status(d / "thing").permissions();
+    EXPECT_THROW(WriteFileSafely(saved, "new", kOwnerOnly), std::system_error) << c.what;
+    EXPECT_THROW(WriteFileKeepingMode(saved, "new", kShared), std::system_error) << c.what;
+    EXPECT_EQ(fs::symlink_status(d / "thing").type(), type) << c.what;
+    EXPECT_EQ(fs::symlink_status(d / "thing").permissions(), mode) << c.what;
+    if (type == fs::file_type::regular) {
+      EXPECT_EQ(d.Read("thing"), "keep") << c.what;
+    }
+    if (c.throughLink) {
+      EXPECT_TRUE(fs::is_symlink(d / "vxtr.cnf")) << c.what;
+    }
+    std::vector<std::string> names{"thing"};
+    if (c.throughLink) names.push_back("vxtr.cnf");
+    EXPECT_EQ(d.Names(), names) << c.what << ": no scratch file left";
+  }
+}
+
 TEST_F(SafeFile, UnwritableDirectoryThrows) {
   EXPECT_THROW(WriteFileSafely(dir / "missing" / "a.cnf", "x", kOwnerOnly), std::system_error);
 }
@@ -86,6 +150,8 @@ TEST_F(SafeFile, ReadWholeFile) {
   EXPECT_EQ(ReadWholeFile(dir / "a"), std::string("one\r\n\0two", 9));
   EXPECT_EQ(ReadWholeFile(dir / "none"), std::nullopt);
   EXPECT_EQ(ReadWholeFile(dir.path()), std::nullopt) << "a directory cannot be read";
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  EXPECT_EQ(ReadWholeFile(dir / "pipe"), std::nullopt) << "a FIFO is not waited on";
 }
 
 }  // namespace

@@ -360,25 +360,34 @@ TEST_F(TerminalSessionTest, TerminalIsRestoredOnEveryWayOut) {
   }
 }
 
-TEST(TerminalSessionOpen, RefusesAnUnknownTerminalTypeAndLeavesItAlone) {
-  PtyTerminal terminal;
-  std::string modes = terminal.Modes();
-  terminal.Start(Environment("vox-no-such-terminal"), [](int reportFd) {
-    try {
-      TerminalSession::Open();
-    } catch (const std::runtime_error& e) {
-      Report(reportFd, e.what());
-      return 0;
-    }
-    return 1;
-  });
-  auto reason = terminal.NextReport();
-  ASSERT_TRUE(reason);
-  EXPECT_NE(reason->find("vox-no-such-terminal"), std::string::npos) << *reason;
-  auto end = terminal.WaitForEnd();
-  ASSERT_TRUE(end);
-  EXPECT_TRUE(end->exited && end->code == 0);
-  EXPECT_EQ(terminal.Modes(), modes);
+// An unknown terminal type, and a known one that cannot place the cursor
+// (the screen would come out as garbage on it).
+TEST(TerminalSessionOpen, RefusesAnUnusableTerminalTypeAndLeavesItAlone) {
+  struct Case {
+    const char* term;
+    const char* reason;
+  };
+  for (const Case c : {Case{"vox-no-such-terminal", "terminal type \"vox-no-such-terminal\""},
+                       Case{"dumb", "\"dumb\": it cannot place the cursor"}}) {
+    PtyTerminal terminal;
+    std::string modes = terminal.Modes();
+    terminal.Start(Environment(c.term), [](int reportFd) {
+      try {
+        TerminalSession::Open();
+      } catch (const std::runtime_error& e) {
+        Report(reportFd, e.what());
+        return 0;
+      }
+      return 1;
+    });
+    auto reason = terminal.NextReport();
+    ASSERT_TRUE(reason) << c.term;
+    EXPECT_NE(reason->find(c.reason), std::string::npos) << *reason;
+    auto end = terminal.WaitForEnd();
+    ASSERT_TRUE(end) << c.term;
+    EXPECT_TRUE(end->exited && end->code == 0) << c.term;
+    EXPECT_EQ(terminal.Modes(), modes) << c.term;
+  }
 }
 
 TEST(TerminalSessionOpen, RefusesWhenNotOnATerminal) {

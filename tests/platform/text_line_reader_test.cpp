@@ -1,6 +1,7 @@
 #include "platform/text_line_reader.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <string>
 #include <vector>
@@ -53,10 +54,14 @@ TEST(TextLineReader, LinesLongerThanOneChunk) {
   EXPECT_EQ(lines[12345], "12345");
 }
 
-TEST(TextLineReader, OpenRefusesMissingFilesAndDirectories) {
+// A FIFO is refused at once, not waited on for a writer that never comes.
+TEST(TextLineReader, OpenRefusesWhatIsNotARegularFile) {
   test::TempDir dir;
-  EXPECT_FALSE(TextLineReader::Open(dir / "none").has_value());
-  EXPECT_FALSE(TextLineReader::Open(dir.path()).has_value());
+  ASSERT_EQ(::mkfifo((dir / "pipe").c_str(), 0600), 0);
+  std::filesystem::create_symlink("pipe", dir / "link");
+  for (const char* name : {"none", "", "pipe", "link"})
+    EXPECT_FALSE(TextLineReader::Open(dir / name).has_value()) << name;
+  EXPECT_FALSE(TextLineReader::Open("/dev/null").has_value()) << "a device";
 }
 
 }  // namespace

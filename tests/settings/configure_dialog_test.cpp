@@ -289,11 +289,17 @@ TEST(ConfigureChecks, FirstFailingCheckNamesItsField) {
 }
 
 TEST(ConfigureChecks, TildeCheckSetsTildeSeconds) {
-  Settings s;
-  FillEmptyWithDefaults(s);
-  s.tildeDelay = "7";
-  EXPECT_EQ(CheckConfigureValues(s), 0);
-  EXPECT_EQ(s.tildeSeconds, 7);
+  struct Case {
+    const char* delay;
+    int seconds;  // held to what the modem's pause register takes
+  };
+  for (const Case c : {Case{"7", 7}, Case{"99999999999", 255}}) {
+    Settings s;
+    FillEmptyWithDefaults(s);
+    s.tildeDelay = c.delay;
+    EXPECT_EQ(CheckConfigureValues(s), 0) << c.delay;
+    EXPECT_EQ(s.tildeSeconds, c.seconds) << c.delay;
+  }
 }
 
 TEST(ConfigureValueList, StoringTurnsModemCommandsToCapitalsOnly) {

@@ -147,10 +147,15 @@ TEST_F(SettingsFile, FileNameWithoutRegardToCaseAndLinuxLineEnds) {
 
 TEST_F(SettingsFile, TildeSeconds) {
   struct Case {
-    const char* delay;
+    std::string delay;
     int seconds;
   };
-  const Case cases[] = {{"2", 2}, {"", 0}, {"abc", 0}, {" 3.5s", 4}, {"1.4", 1}, {"-2", -2}};
+  // Held to what the modem's pause register takes, 0 to 255 seconds: a
+  // hand-edited delay can neither be negative nor overflow a dial wait.
+  const Case cases[] = {
+      {"2", 2},     {"", 0},     {"abc", 0},   {" 3.5s", 4},         {"1.4", 1},
+      {"-2", 0},    {"255", 255}, {"256", 255}, {"99999999999", 255}, {std::string(400, '9'), 255},
+  };
   for (const auto& c : cases) {
     test::TempDir d;
     std::vector<std::string> lines(25, "");
@@ -169,6 +174,34 @@ TEST_F(SettingsFile, ReplacedFileBecomesOwnerOnly) {
   SaveSettings(Settings{}, dir.path());
   EXPECT_EQ(fs::status(dir / "vxtr.cnf").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);
+}
+
+// Neither is replaced: a FIFO named vxtr.cnf (which also reads as a missing
+// file, at once), and a file its owner made read-only.
+TEST_F(SettingsFile, AFifoOrAReadOnlyFileIsNotReplaced) {
+  const std::string old = Joined(SampleLines(), 25);
+  struct Case {
+    const char* what;
+    bool fifo;
+  };
+  for (const Case c : {Case{"FIFO", true}, Case{"read-only file", false}}) {
+    test::TempDir d;
+    const fs::path file = d / "vxtr.cnf";
+    if (c.fifo) {
+      ASSERT_EQ(::mkfifo(file.c_str(), 0600), 0);
+    } else {
+      d.Write("vxtr.cnf", old);
+      fs::permissions(file, fs::perms::owner_read);
+    }
+    Settings s;
+    EXPECT_EQ(LoadSettings(s, d.path()), !c.fifo) << c.what;
+    EXPECT_THROW(SaveSettings(s, d.path()), RuntimeFailure) << c.what;
+    EXPECT_EQ(fs::is_fifo(file), c.fifo) << c.what;
+    if (!c.fifo) {
+      EXPECT_EQ(d.Read("vxtr.cnf"), old);
+    }
+    EXPECT_EQ(d.Names(), std::vector<std::string>{"vxtr.cnf"}) << c.what;
+  }
 }
 
 TEST_F(SettingsFile, FailedSaveKeepsTheOldFile) {
