@@ -36,8 +36,10 @@ int RunOnTerminal(const std::string& commandTail) {
     vox::RunProgram(program, vox::Route::StartUp);
     if (program.stopSignal != 0) {
       // Stopped in the middle of whatever it did: its screen means nothing
-      // now. The status says which signal, as for a program it killed.
+      // now (the words of a problem screen it was showing are still told).
+      // The status says which signal, as for a program the signal killed.
       session->Close();
+      ReportProblem(program);
       return vox::ExitStatusForStop(program.stopSignal);
     }
     session->Present();  // the last screen: cleared, cursor at row 22
