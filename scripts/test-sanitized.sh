@@ -6,6 +6,7 @@
 # end no test looks at) is kept in build-asan/sanitizer-logs/ and fails the
 # script. (Built together with AddressSanitizer, UndefinedBehaviorSanitizer
 # ignores log_path: its reports go to the process's standard error.)
+# Needs the packages that scripts/setup.sh installs.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-asan"
