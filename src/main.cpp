@@ -6,6 +6,7 @@
 #include <string>
 
 #include "dialing/serial_modem_link.h"
+#include "platform/stop_requested.h"
 #include "platform/terminal_session.h"
 #include "screen/screen_kit.h"
 #include "shell/command_line.h"
@@ -33,6 +34,14 @@ int RunOnTerminal(const std::string& commandTail) {
     vox::Program program(kit, ".", commandTail);
     program.modem = &serialPorts;
     vox::RunProgram(program, vox::Route::StartUp);
+    if (program.stopSignal != 0) {
+      // Stopped in the middle of whatever it did: its screen means nothing
+      // now (the words of a problem screen it was showing are still told).
+      // The status says which signal, as for a program the signal killed.
+      session->Close();
+      ReportProblem(program);
+      return vox::ExitStatusForStop(program.stopSignal);
+    }
     session->Present();  // the last screen: cleared, cursor at row 22
     session->Close();
     return ReportProblem(program);

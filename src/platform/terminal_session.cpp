@@ -25,7 +25,6 @@ namespace vox {
 namespace {
 
 constexpr int kEscDelayMs = 25;  // a lone Esc counts as Esc after this long
-constexpr int kExitOnSignal = 128;
 constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
 bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
@@ -118,19 +117,14 @@ SCREEN* StartCurses() {
 }  // namespace
 
 struct TerminalSession::Parts {
-  Parts(SCREEN* curses, const ColourMap& colours, TerminalSession& session)
+  Parts(SCREEN* curses, const ColourMap& colours)
       : curses(curses),
         display(colours),
         keyboard([this] { display.Invalidate(); }),
-        waiter(
-            clock, keyboard,
-            [this] {
-              if (open) display.Present(screen);
-            },
-            [&session](int sig) {
-              session.Close();
-              std::exit(kExitOnSignal + sig);
-            }),
+        waiter(clock, keyboard,
+               [this] {
+                 if (open) display.Present(screen);
+               }),
         pointer([this](bool on) {
           keyboard.EnableMouse(on);
           SetCrashResetText(CrashResetText(on));
@@ -151,7 +145,7 @@ struct TerminalSession::Parts {
 std::unique_ptr<TerminalSession> TerminalSession::Open() {
   SCREEN* curses = StartCurses();
   std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
-  session->parts_ = std::make_unique<Parts>(curses, SetUpColours(), *session);
+  session->parts_ = std::make_unique<Parts>(curses, SetUpColours());
   session->Present();
   return session;
 }

@@ -2,7 +2,8 @@
 // The terminal for the length of a run: curses set up on standard input and
 // output, the TextScreen shown on it, keys and mouse read from it, waits
 // sleeping on it, and the terminal handed back as it was on every way out
-// (normal end, stop signals, crashes).
+// (normal end, stop signals, crashes). A stop signal makes the waiter throw
+// StopRequested; whoever catches it closes the session (or lets it go).
 
 #include <memory>
 

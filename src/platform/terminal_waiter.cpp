@@ -8,6 +8,7 @@
 #include <climits>
 #include <utility>
 
+#include "platform/stop_requested.h"
 #include "platform/terminal_signals.h"
 
 namespace vox {
@@ -25,11 +26,8 @@ bool IsDead(short revents) {
 }  // namespace
 
 TerminalWaiter::TerminalWaiter(Clock& clock, TerminalKeyboard& keyboard,
-                               std::function<void()> present, std::function<void(int)> onStop)
-    : clock_(clock),
-      keyboard_(keyboard),
-      present_(std::move(present)),
-      onStop_(std::move(onStop)) {}
+                               std::function<void()> present)
+    : clock_(clock), keyboard_(keyboard), present_(std::move(present)) {}
 
 void TerminalWaiter::Watch(int fd) {
   if (std::find(watched_.begin(), watched_.end(), fd) == watched_.end()) watched_.push_back(fd);
@@ -55,7 +53,8 @@ bool TerminalWaiter::Sleep(std::optional<int64_t> deadlineMs, const sigset_t* sl
   int ready = ppoll(fds.data(), fds.size(), timeout < 0 ? nullptr : &span, sleepMask);
   if (ready < 0) return errno != EINTR || TimeoutMs(deadlineMs) == 0;
   // A terminal that hung up stays "ready" for ever; waiting on would spin.
-  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) onStop_(SIGHUP);
+  // Nobody is left to use the program, so it ends as on SIGHUP.
+  if (fds[0].revents & (POLLHUP | POLLERR | POLLNVAL)) throw StopRequested{SIGHUP};
   for (size_t i = 1; i < fds.size(); ++i)
     if (IsDead(fds[i].revents)) Unwatch(fds[i].fd);
   return true;
@@ -64,7 +63,7 @@ bool TerminalWaiter::Sleep(std::optional<int64_t> deadlineMs, const sigset_t* sl
 void TerminalWaiter::Wait(std::optional<int64_t> deadlineMs) {
   StopSignalHold hold;
   for (;;) {
-    if (int sig = PendingStopSignal()) onStop_(sig);
+    if (int sig = PendingStopSignal()) throw StopRequested{sig};
     bool keysWaiting = keyboard_.Drain();
     present_();
     if (keysWaiting) return;

@@ -17,11 +17,11 @@ namespace vox {
 
 class TerminalWaiter : public Waiter {
  public:
-  // present sends the screen; onStop handles a stop signal (or the terminal
-  // going away) and does not return.
-  TerminalWaiter(Clock& clock, TerminalKeyboard& keyboard, std::function<void()> present,
-                 std::function<void(int)> onStop);
+  // present sends the screen.
+  TerminalWaiter(Clock& clock, TerminalKeyboard& keyboard, std::function<void()> present);
 
+  // Throws StopRequested (platform/stop_requested.h) once a stop signal has
+  // come or the terminal has hung up; every later wait throws it again.
   void Wait(std::optional<int64_t> deadlineMs) override;
   void Watch(int fd) override;
   void Unwatch(int fd) override;
@@ -35,7 +35,6 @@ class TerminalWaiter : public Waiter {
   Clock& clock_;
   TerminalKeyboard& keyboard_;
   std::function<void()> present_;
-  std::function<void(int)> onStop_;
   std::vector<int> watched_;
 };
 

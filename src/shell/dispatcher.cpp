@@ -1,11 +1,11 @@
 #include "shell/dispatcher.h"
 
-#include <cstdint>
 #include <new>
 #include <system_error>
 
 #include "dialing/modem_control.h"
 #include "core/failure.h"
+#include "platform/stop_requested.h"
 #include "shell/main_screen.h"
 #include "shell/not_built_yet.h"
 #include "shell/options_menu.h"
@@ -24,15 +24,12 @@ namespace {
 // in a row with no route completed the missing-files screen ends the run.
 constexpr int kFailuresInARowLimit = 100;
 
-// Counts the handlers running now and where the dispatcher's frame lies.
+// Counts the routes dispatched and the handlers running now.
 class DepthGuard {
  public:
   explicit DepthGuard(DispatchStats& stats) : stats_(stats) {
     ++stats_.passes;
     if (++stats_.depth > stats_.maxDepth) stats_.maxDepth = stats_.depth;
-    auto frame = reinterpret_cast<uintptr_t>(this);
-    if (stats_.lowestFrame == 0 || frame < stats_.lowestFrame) stats_.lowestFrame = frame;
-    if (frame > stats_.highestFrame) stats_.highestFrame = frame;
   }
   ~DepthGuard() { --stats_.depth; }
   DepthGuard(const DepthGuard&) = delete;
@@ -102,6 +99,11 @@ void RunProgram(Program& program, Route first) {
     try {
       route = Dispatch(program, route);
     } catch (const EndOfRun&) {
+      route = Route::Exit;
+    } catch (const StopRequested& stop) {
+      // Everything the handler held is gone by now (an open modem port
+      // restored and unlocked); the caller ends the run.
+      program.stopSignal = stop.signal;
       route = Route::Exit;
     } catch (const RuntimeFailure&) {
       failed = true;

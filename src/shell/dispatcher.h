@@ -9,7 +9,8 @@
 
 namespace vox {
 
-// Runs routes from first until Route::Exit.
+// Runs routes from first until Route::Exit. A stop signal during a wait
+// ends the run at once, with program.stopSignal set.
 void RunProgram(Program& program, Route first);
 
 // Runs the handler of one route and returns the next route.

@@ -57,11 +57,9 @@ struct CallFlags {
 
 // How deep the dispatcher runs, so a test can prove the stack stays bounded.
 struct DispatchStats {
-  int depth = 0;                 // handlers running now
-  int maxDepth = 0;              // deepest nesting ever seen
-  long long passes = 0;          // routes dispatched
-  uintptr_t lowestFrame = 0;     // address range of the dispatcher's own frame
-  uintptr_t highestFrame = 0;
+  int depth = 0;         // handlers running now
+  int maxDepth = 0;      // deepest nesting ever seen
+  long long passes = 0;  // routes dispatched
 };
 
 struct Program {
@@ -86,6 +84,8 @@ struct Program {
   // terminal's own screen comes back when the program ends, so they are
   // repeated there.
   std::vector<std::string> problemLines;
+  // The stop signal (SIGINT, SIGTERM, SIGHUP) that ended the run, 0 if none.
+  int stopSignal = 0;
 };
 
 }  // namespace vox

@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "dial_rig.h"
+#include "simulator_process.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"
@@ -57,64 +58,7 @@ class PollWaiter : public Waiter {
   std::vector<int> fds_;
 };
 
-// The simulator program, started with a log; it ends with the test (its
-// stdin is a pipe from this process).
-class Simulator {
- public:
-  Simulator(const std::string& logPath, std::vector<std::string> args) {
-    int out[2], in[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
-      throw std::runtime_error("pipe");
-    args.insert(args.begin(), {VOXTREL_MODEM_SIM, "--watch-stdin", "--log", logPath});
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(in[0]);
-    stdin_ = in[1];
-    path_ = ReadLine(out[0]);
-    ::close(out[0]);
-  }
-  ~Simulator() {
-    ::close(stdin_);
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-
-  const std::string& DevicePath() const { return path_; }
-  // Clock ticks of CPU the simulator has used (user + system).
-  long CpuTicks() const {
-    std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");
-    std::string text((std::istreambuf_iterator<char>(stat)), {});
-    std::istringstream fields(text.substr(text.rfind(')') + 2));
-    std::string field;
-    long utime = 0, stime = 0;
-    for (int i = 3; i <= 15 && fields >> field; ++i) {
-      if (i == 14) utime = std::stol(field);
-      if (i == 15) stime = std::stol(field);
-    }
-    return utime + stime;
-  }
-
- private:
-  static std::string ReadLine(int fd) {
-    std::string line;
-    char c;
-    pollfd p{fd, POLLIN, 0};
-    while (::poll(&p, 1, 5000) == 1 && ::read(fd, &c, 1) == 1 && c != '\n') line += c;
-    return line;
-  }
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string path_;
-};
+using Simulator = test::SimulatorProcess;
 
 struct Command {
   int64_t ms;  // when its CR arrived, since the simulator started

@@ -17,7 +17,8 @@
 #include <string>
 
 #include "platform/cp437.h"
-#include "pty_terminal.h"
+#include "platform/stop_requested.h"
+#include "support/pty_terminal.h"
 
 namespace vox::test {
 namespace {
@@ -50,7 +51,18 @@ void DrawSamples(TextScreen& screen) {
 
 // Opens the terminal, draws the samples and reports each key it reads.
 // Keys with jobs: "q" ends, "c" crashes, "a" aborts, "m" starts the mouse.
+// A stop signal ends it as it ends the program: the session is closed on the
+// way out and the status tells the signal.
+int RunSample(int reportFd);
 int SampleProgram(int reportFd) {
+  try {
+    return RunSample(reportFd);
+  } catch (const StopRequested& stop) {
+    return ExitStatusForStop(stop.signal);
+  }
+}
+
+int RunSample(int reportFd) {
   auto session = TerminalSession::Open();
   Devices& devices = session->devices();
   DrawSamples(devices.screen);

@@ -10,7 +10,7 @@
 
 #include "platform/system_clock.h"
 #include "platform/terminal_session.h"
-#include "pty_terminal.h"
+#include "support/pty_terminal.h"
 
 namespace vox::test {
 namespace {
@@ -23,13 +23,10 @@ int ResizeJustBeforeTheSleep(int reportFd) {
   SystemClock clock;
   TerminalKeyboard keyboard([reportFd] { Report(reportFd, "resized"); });
   bool raised = false;
-  TerminalWaiter waiter(
-      clock, keyboard,
-      [&raised] {
-        if (!raised) raise(SIGWINCH);
-        raised = true;
-      },
-      [](int sig) { _exit(128 + sig); });
+  TerminalWaiter waiter(clock, keyboard, [&raised] {
+    if (!raised) raise(SIGWINCH);
+    raised = true;
+  });
   Report(reportFd, "ready");
   waiter.Wait(std::nullopt);  // a key ends it
   return 0;

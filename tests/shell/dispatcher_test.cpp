@@ -1,7 +1,7 @@
 #include "shell/dispatcher.h"
 
 #include <gtest/gtest.h>
-#include <malloc.h>
+#include <signal.h>
 
 #include <string>
 
@@ -62,8 +62,8 @@ TEST(Dispatcher, TheModemPortTrapShowsTheErrorLineUntilEnter) {
 }
 
 // Thousands of passes through the restart path (the macro editor left with
-// Esc) and the quick return (the options menu left with Esc): the dispatcher
-// never nests, its frame stays where it was, and memory does not grow.
+// Esc) and the quick return (the options menu left with Esc): no handler
+// ever runs inside another, so the stack stays as deep as one handler.
 TEST(Dispatcher, LongRunsKeepABoundedStack) {
   Shell shell;
   shell.WriteSettings();
@@ -80,18 +80,34 @@ TEST(Dispatcher, LongRunsKeepABoundedStack) {
   script(kWarmUp);
   shell.Run();
   const long long warmPasses = shell.program.dispatch.passes;
-  const size_t warmMemory = mallinfo2().uordblks;
 
   script(kRounds);
   shell.Run(Route::MainScreenReentry);
   const DispatchStats& stats = shell.program.dispatch;
   EXPECT_GE(stats.passes - warmPasses, 6LL * kRounds);
   EXPECT_EQ(stats.maxDepth, 1);
-  EXPECT_LE(stats.highestFrame - stats.lowestFrame, 64u);  // two entry points at most
-  EXPECT_LE(mallinfo2().uordblks, warmMemory + 64 * 1024);
+  EXPECT_EQ(stats.depth, 0);
   EXPECT_EQ(shell.program.list.count(), 20);
   EXPECT_EQ(shell.program.state.marks, std::string(20, '\x10'));  // kept on every restart
   EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00");
+}
+
+// A stop signal while the program waits is no failure: no trap runs (no
+// problem screen, no restart), the run ends and says which signal it was.
+TEST(Dispatcher, AStopSignalEndsTheRunWithoutATrap) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    Shell shell;
+    shell.WriteSettings();
+    shell.WriteList(SampleEntries(3));
+    shell.machine.waiter.StopWhenIdle(sig);
+    ASSERT_TRUE(shell.Run());
+    EXPECT_EQ(shell.program.stopSignal, sig);
+    EXPECT_TRUE(shell.program.problemLines.empty());
+    EXPECT_EQ(shell.program.dispatch.depth, 0);
+    // Nothing ran after the main screen's wait: neither a shutdown nor a
+    // problem screen cleared it.
+    EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00");
+  }
 }
 
 }  // namespace

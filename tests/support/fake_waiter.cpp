@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/stop_requested.h"
+
 namespace vox::test {
 
 void FakeWaiter::RemoveSource(TimedSource* source) {
@@ -21,6 +23,7 @@ void FakeWaiter::Wait(std::optional<int64_t> deadlineMs) {
   };
   consider(keyboard_.NextKeyMs());
   for (TimedSource* source : sources_) consider(source->NextEventMs());
+  if (!target && stopSignal_) throw StopRequested{stopSignal_};
   if (!target) throw ScriptEnded();
   if (*target > clock_.NowMs()) clock_.SetNowMs(*target);
 }

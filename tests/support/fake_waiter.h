@@ -33,6 +33,10 @@ class FakeWaiter : public Waiter {
   void Watch(int) override {}
   void Unwatch(int) override {}
 
+  // From now on a wait with nothing left to come (the key script used up)
+  // ends as a stop signal arriving then would: it throws StopRequested.
+  void StopWhenIdle(int signal) { stopSignal_ = signal; }
+
   void AddSource(TimedSource* source) { sources_.push_back(source); }
   void RemoveSource(TimedSource* source);
 
@@ -47,6 +51,7 @@ class FakeWaiter : public Waiter {
   std::vector<TimedSource*> sources_;
   int64_t waits_ = 0;
   int64_t idleWaits_ = 0;
+  int stopSignal_ = 0;
 };
 
 }  // namespace vox::test

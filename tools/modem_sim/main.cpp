@@ -7,14 +7,17 @@
 //   voxtrel_modem_sim [--busy-digit D] [--connect-digit D] [--no-carrier-digit D]
 //                     [--no-dialtone-digit D] [--no-answer-digit D] [--nothing-digit D]
 //                     [--default OUTCOME] [--rules FILE] [--silent] [--split] [--noise]
-//                     [--reply-delay MS] [--dial-ms MS] [--log FILE] [--watch-stdin]
+//                     [--reply-delay MS] [--dial-ms MS] [--log FILE] [--hangup-log FILE]
+//                     [--watch-stdin]
 //
 // What a dial gives is decided by the last digit dialled. A rules file holds
 // lines "DIGIT OUTCOME" or "default OUTCOME" ("#" starts a comment), OUTCOME
 // one of CONNECT, BUSY, NO CARRIER, NO DIALTONE, NO ANSWER, NOTHING. The log
 // holds every chunk received, one per line: seconds since start with
 // milliseconds, a blank, the bytes with CR as \r, LF as \n, other control
-// bytes as \xHH and a backslash doubled.
+// bytes as \xHH and a backslash doubled. The hang-up log holds one line
+// "seconds.millis hang-up" for every time the line changed hands (a program
+// opening or closing the port, on a real line with DTR dropped in between).
 
 #include <poll.h>
 #include <signal.h>
@@ -51,6 +54,7 @@ constexpr int kIdleSpeed = 38400;
 struct Options {
   ModemRules rules;
   std::string logPath;
+  std::string hangUpLogPath;
   bool watchStdin = false;
 };
 
@@ -131,6 +135,7 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--reply-delay") options.rules.replyDelayMs = std::stoi(value());
     else if (arg == "--dial-ms") options.rules.dialMsPerDigit = std::stoi(value());
     else if (arg == "--log") options.logPath = value();
+    else if (arg == "--hangup-log") options.hangUpLogPath = value();
     else if (arg == "--watch-stdin") options.watchStdin = true;
     else throw std::invalid_argument("unknown option " + arg);
   }
@@ -163,13 +168,12 @@ class Simulator {
     terminal_.MakeRaw(kIdleSpeed);
     terminal_.MakeMasterNonBlocking();
     terminal_.ReportFlushes();
-    if (!options.logPath.empty()) {
-      log_ = std::fopen(options.logPath.c_str(), "w");
-      if (!log_) throw std::runtime_error("cannot write log " + options.logPath);
-    }
+    log_ = OpenLog(options.logPath);
+    hangUpLog_ = OpenLog(options.hangUpLogPath);
   }
   ~Simulator() {
-    if (log_) std::fclose(log_);
+    for (FILE* log : {log_, hangUpLog_})
+      if (log) std::fclose(log);
   }
 
   void Run(const sigset_t& waitMask) {
@@ -216,19 +220,31 @@ class Simulator {
     switch (terminal_.ReadMaster(chunk)) {
       case vox::PseudoTerminal::ReadKind::Flush:
         modem_.DropDtr();
+        LogLine(hangUpLog_, "hang-up");
         return;
       case vox::PseudoTerminal::ReadKind::Nothing:
         return;
       case vox::PseudoTerminal::ReadKind::Data:
         break;
     }
-    if (log_) {
-      int64_t ms = clock_.NowMs() - startMs_;
-      std::fprintf(log_, "%lld.%03lld %s\n", static_cast<long long>(ms / 1000),
-                   static_cast<long long>(ms % 1000), Escaped(chunk).c_str());
-      std::fflush(log_);
-    }
+    LogLine(log_, Escaped(chunk));
     modem_.Receive(chunk);
+  }
+
+  static FILE* OpenLog(const std::string& path) {
+    if (path.empty()) return nullptr;
+    FILE* log = std::fopen(path.c_str(), "w");
+    if (!log) throw std::runtime_error("cannot write log " + path);
+    return log;
+  }
+
+  // "seconds.millis text", seconds since the simulator started.
+  void LogLine(FILE* log, const std::string& text) {
+    if (!log) return;
+    int64_t ms = clock_.NowMs() - startMs_;
+    std::fprintf(log, "%lld.%03lld %s\n", static_cast<long long>(ms / 1000),
+                 static_cast<long long>(ms % 1000), text.c_str());
+    std::fflush(log);
   }
 
   bool StdinEnded() {
@@ -243,6 +259,7 @@ class Simulator {
   bool watchStdin_;
   int64_t startMs_;
   FILE* log_ = nullptr;
+  FILE* hangUpLog_ = nullptr;
 };
 
 // Signals are blocked except while the simulator sleeps, so a stop request

@@ -8,6 +8,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/stop_requested.h"
 #include "platform/terminal_session.h"
 #include "screen/background_pattern.h"
 #include "screen/screen_kit.h"
@@ -176,6 +177,8 @@ int main() {
     vox::RunDemo(session->devices());
     session->Present();
     session->Close();
+  } catch (const vox::StopRequested& stop) {  // the session closed itself on the way out
+    return vox::ExitStatusForStop(stop.signal);
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;

@@ -45,6 +45,9 @@ class PtyTerminal {
   void Send(std::string_view bytes);
   void Resize(int rows, int cols);
   void Signal(int sig);
+  // Closes the terminal's master side, as when the user's terminal window
+  // goes away: the child's terminal is hung up. Nothing is read after it.
+  void HangUp();
   std::optional<Ending> WaitForEnd(int timeoutMs = 5000);
 
   // The terminal's line modes as "stty -g" prints them.

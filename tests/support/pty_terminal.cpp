@@ -1,4 +1,4 @@
-#include "pty_terminal.h"
+#include "support/pty_terminal.h"
 
 #include <fcntl.h>
 #include <poll.h>
@@ -184,6 +184,12 @@ void PtyTerminal::Resize(int rows, int cols) {
 }
 
 void PtyTerminal::Signal(int sig) { kill(pid_, sig); }
+
+void PtyTerminal::HangUp() {
+  if (master_ < 0) return;
+  close(master_);
+  master_ = -1;
+}
 
 std::optional<PtyTerminal::Ending> PtyTerminal::WaitForEnd(int timeoutMs) {
   PumpUntil(

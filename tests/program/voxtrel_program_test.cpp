@@ -1,0 +1,131 @@
+// The built program as a user runs it: in a terminal (a pseudo-terminal read
+// back by a terminal emulator), in a directory of its own.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+
+#include "support/pty_terminal.h"
+#include "support/temp_dir.h"
+
+namespace vox::test {
+namespace {
+
+// A complete settings file (25 lines), so that the program goes straight to
+// the list.
+std::string SettingsFile() {
+  const char* lines[25] = {"1", "2400", "TYPE", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0",
+                           "",  "",     "",     "",  "",  "",  "",  "",  "",  "",  "",  "5",
+                           "",  "0-",   "",     " 0 ", " 0 ", " 0 "};
+  std::string bytes;
+  for (const char* line : lines) bytes += std::string(line) + "\r\n";
+  return bytes;
+}
+
+const std::map<std::string, std::string> kEnvironment = {
+    {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"VOXTREL_COM1", ""}};
+
+constexpr const char* kF1 = "\x1bOP";
+constexpr const char* kEsc = "\x1b";
+
+// One run of the program in a fresh directory.
+class ProgramRun {
+ public:
+  // Starts the program in dir; its standard error goes to the file
+  // "stderr" there rather than to the terminal.
+  void Start() {
+    modes = terminal.Modes();
+    const std::string workDir = dir.path().string();
+    const std::string errors = (dir / "stderr").string();
+    terminal.Start(kEnvironment, [workDir, errors](int) {
+      int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+      if (fd < 0 || ::chdir(workDir.c_str()) != 0) return 126;
+      ::dup2(fd, STDERR_FILENO);
+      ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
+      return 127;
+    });
+  }
+  bool Shows(int row, int col, const std::string& text) {
+    return terminal.PumpUntil([&] {
+      return terminal.TextAt(row, col, static_cast<int>(text.size())) == text;
+    });
+  }
+  bool ShowsMainScreen() { return Shows(18, 57, "Version 3.00"); }
+  // The terminal is as it was before the program started.
+  void ExpectTerminalGivenBack() {
+    EXPECT_EQ(terminal.Modes(), modes);
+    EXPECT_FALSE(terminal.AltScreen());
+    EXPECT_TRUE(terminal.CursorVisible());
+  }
+
+  TempDir dir;
+  PtyTerminal terminal;
+  std::string modes;  // the terminal's before the start
+};
+
+TEST(VoxtrelProgram, AFirstStartConfiguresThenShowsTheListAndEscGivesTheTerminalBack) {
+  ProgramRun run;
+  TempDir& dir = run.dir;
+  PtyTerminal& terminal = run.terminal;
+  run.Start();
+  ASSERT_TRUE(run.Shows(3, 15, "What COM port does your modem use?")) << terminal.TextAt(3, 1, 80);
+  EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.cnf"));
+  EXPECT_TRUE(terminal.AltScreen());
+
+  terminal.Send(kF1);
+  ASSERT_TRUE(run.ShowsMainScreen()) << terminal.TextAt(18, 1, 80);
+  EXPECT_EQ(dir.Read("vxtr.cnf").substr(0, 9), "1\r\n2400\r\n");
+
+  terminal.Send(kEsc);
+  auto end = terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 0);
+  run.ExpectTerminalGivenBack();
+  EXPECT_EQ(dir.Read("stderr"), "");
+}
+
+// A list file that ends inside its first record cannot be read: the
+// missing-files screen ends the run, and its words stay on standard error.
+TEST(VoxtrelProgram, AListCutInItsFirstRecordEndsWithTheProblemOnStandardError) {
+  ProgramRun run;
+  TempDir& dir = run.dir;
+  dir.Write("vxtr.cnf", SettingsFile());
+  dir.Write("vxtr.lst", "Adams                                0\r\n");
+  run.Start();
+  auto end = run.terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 1);
+  EXPECT_EQ(dir.Read("stderr").rfind("voxtrel: PROBLEM!  You are either in the wrong directory,", 0),
+            0u)
+      << dir.Read("stderr");
+  run.ExpectTerminalGivenBack();
+  EXPECT_EQ(dir.Read("vxtr.lst"), "Adams                                0\r\n");  // left as it was
+}
+
+// A stop signal while the program waits ends it at once, through its own
+// way out: the terminal comes back and the status tells the signal.
+TEST(VoxtrelProgram, AStopSignalAtTheMainScreenEndsTheRunWithTheSignalsStatus) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    SCOPED_TRACE(sig);
+    ProgramRun run;
+    run.dir.Write("vxtr.cnf", SettingsFile());
+    run.Start();
+    ASSERT_TRUE(run.ShowsMainScreen());
+    run.terminal.Signal(sig);
+    auto end = run.terminal.WaitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 128 + sig);
+    run.ExpectTerminalGivenBack();
+  }
+}
+
+}  // namespace
+}  // namespace vox::test
