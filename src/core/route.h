@@ -16,6 +16,12 @@ enum class Route {
   ConfigureDialog,
   OptionsMenu,
   MacroEditor,
+  AddEntry,           // the list commands of the options menu
+  EditEntry,
+  RemoveEntries,
+  SortList,
+  LoadList,
+  CreateList,
   CallAttempt,        // Enter on the main screen (the dial queue has chosen)
   ModemPortMessage,   // the modem error line, then the restart path after Enter
   NotEnoughMemoryScreen,

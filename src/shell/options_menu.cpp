@@ -9,11 +9,16 @@ namespace vox {
 
 Route MenuItemRoute(int item) {
   switch (item) {
+    case 1: return Route::AddEntry;
+    case 2: return Route::EditEntry;
+    case 4: return Route::SortList;
+    case 5: return Route::LoadList;
+    case 8: return Route::RemoveEntries;
     case 9: return Route::ConfigureDialog;
+    case 10: return Route::CreateList;
     case 11: return Route::MacroEditor;
-    // Adding, editing, the log viewer, sorting, loading, the call timer,
-    // manual dialing, removing and making a list come back to the main screen
-    // until their commands exist.
+    // The log viewer, the call timer and manual dialing come back to the
+    // main screen until their commands exist.
     default: return Route::QuickReturn;
   }
 }

@@ -31,6 +31,7 @@ struct ProgramState {
   std::array<uint8_t, 2 * kBannerCellCount> bannerCells{};  // (character, attribute) pairs
   bool cancelFlag = false;  // a command or a wait was cancelled by the user
   std::string marks;        // MarkString: kMarkChar per marked entry, "" when none
+  std::string limitNoticeGivenFor;  // the list last told to hold more than 300 records
 };
 
 // The main screen's state; all of it survives every command and every pass

@@ -59,12 +59,11 @@ TEST(OptionsMenu, EscComesBackThroughTheQuickReturn) {
 }
 
 TEST(OptionsMenu, EachItemLeadsToItsCommand) {
-  for (int item = 1; item <= 11; ++item) {
-    Route expected = item == 9    ? Route::ConfigureDialog
-                     : item == 11 ? Route::MacroEditor
-                                  : Route::QuickReturn;
-    EXPECT_EQ(MenuItemRoute(item), expected) << item;
-  }
+  const Route expected[] = {Route::AddEntry,      Route::EditEntry,       Route::QuickReturn,
+                            Route::SortList,      Route::LoadList,        Route::QuickReturn,
+                            Route::QuickReturn,   Route::RemoveEntries,   Route::ConfigureDialog,
+                            Route::CreateList,    Route::MacroEditor};
+  for (int item = 1; item <= 11; ++item) EXPECT_EQ(MenuItemRoute(item), expected[item - 1]) << item;
 }
 
 TEST(OptionsMenu, TheFirstLetterJumpsToItsItem) {
@@ -78,11 +77,10 @@ TEST(OptionsMenu, TheFirstLetterJumpsToItsItem) {
   macros.RunKeys({key::F(1), KeyEvent::Plain('W'), key::kEnter});
   EXPECT_NE(macros.Row(2).find("Make and Edit Macro(s)"), std::string::npos);
 
-  Shell later;  // a command still to come: back to the main screen
-  later.StartWithList(3);
-  later.RunKeys({key::F(1), KeyEvent::Plain('s'), key::kEnter});
-  EXPECT_FALSE(MenuIsShown(later));
-  EXPECT_EQ(later.At(18, 57, 12), "Version 3.00");
+  Shell sort;
+  sort.StartWithList(3);
+  sort.RunKeys({key::F(1), KeyEvent::Plain('s'), key::kEnter});
+  EXPECT_NE(sort.Row(15).find(" Sort telephone list "), std::string::npos);
 }
 
 }  // namespace
