@@ -41,7 +41,9 @@ bool KeyLess(const PhoneEntry& a, const PhoneEntry& b, SortOrder order) {
 // after each entry examined and stops the pass by answering false. The
 // position of the pick, -1 when nothing is left, nothing when stopped.
 // Every written entry is flagged rather than given a marker key, so no key
-// an entry really holds (an empty number, a count of 32767) can hide it.
+// an entry really holds (an empty name or number, a count of 32767 or -9)
+// can hide it, and a pass picks as long as any entry is left: no order gives
+// up on a valid list, the name orders included.
 std::optional<int> SelectionPass(const std::vector<PhoneEntry>& entries,
                                  const std::vector<bool>& written, SortOrder order,
                                  const std::function<bool()>& carryOn) {

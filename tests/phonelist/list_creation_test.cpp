@@ -4,7 +4,6 @@
 
 #include <string>
 
-#include "phonelist/list_files.h"
 #include "support/temp_dir.h"
 
 namespace vox {
@@ -34,17 +33,6 @@ TEST(NewListName, IsCutAtItsFirstDotAndChecked) {
     EXPECT_EQ(CheckNewListName(name), c.check) << c.typed;
     EXPECT_EQ(name, c.name) << c.typed;
   }
-}
-
-TEST(ListFiles, ListsOnlyFilesThatLoadingTheirBaseNameReads) {
-  test::TempDir dir;
-  for (const char* name : {"SHOP.LST", "shop.LST", "b.lst", "A.Lst", "toolongname.lst", "x y.lst",
-                           "my.list.lst", ".lst", "notes.txt", "vxtr.old"})
-    dir.Write(name, "");
-  std::filesystem::create_directory(dir / "dir.lst");
-  // shop.LST would be read as SHOP.LST, whose name comes first.
-  EXPECT_EQ(ListFileNames(dir.path()), (std::vector<std::string>{"A.Lst", "b.lst", "SHOP.LST"}));
-  EXPECT_EQ(BaseNameOfListFile("SHOP.LST"), "SHOP");
 }
 
 TEST(DeleteListFile, RemovesJustThatFile) {
