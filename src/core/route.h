@@ -17,6 +17,12 @@ enum class Route {
   OptionsMenu,
   NotBuiltYet,        // a menu item whose command is still to come: says so, then the quick return
   MacroEditor,
+  AddEntry,           // the list commands of the options menu
+  EditEntry,
+  RemoveEntries,
+  SortList,
+  LoadList,
+  CreateList,
   CallAttempt,        // Enter on the main screen (the dial queue has chosen)
   ModemPortMessage,   // the modem error line, then the restart path after Enter
   NotEnoughMemoryScreen,

@@ -28,10 +28,6 @@ std::string Fitted(std::string_view text, size_t width) {
   return result;
 }
 
-fs::path ListPath(const std::string& baseName, const fs::path& dir) {
-  return ResolveFileName(dir, baseName + ".lst");
-}
-
 // Counts above 32767 become 32767. Below -32768 (never written by this
 // system) is held at -32768 likewise, so a damaged count stays a count.
 int16_t CountOf(const std::string& nameLine) {
@@ -66,14 +62,25 @@ bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
   return true;
 }
 
-ListRead ReadEntries(TextLineReader& reader, std::vector<PhoneEntry>& entries) {
-  entries.clear();
+// Past the entry limit the lines are kept as they are, whatever they hold.
+void ReadLinesBeyondLimit(TextLineReader& reader, std::vector<std::string>& lines) {
+  try {
+    for (std::string line; reader.ReadLine(line);) lines.push_back(line);
+  } catch (const std::system_error& error) {
+    throw RuntimeFailure(error.what());
+  }
+}
+
+ListRead ReadEntries(TextLineReader& reader, PhoneList& list) {
+  list.entries.clear();
+  list.linesBeyondLimit.clear();
   PhoneEntry entry;
   try {
-    while (static_cast<int>(entries.size()) < kEntryLimit && ReadRecord(reader, entry))
-      entries.push_back(std::move(entry));
+    while (list.count() < kEntryLimit && ReadRecord(reader, entry))
+      list.entries.push_back(std::move(entry));
+    if (list.count() == kEntryLimit) ReadLinesBeyondLimit(reader, list.linesBeyondLimit);
   } catch (const RuntimeFailure&) {
-    return entries.empty() ? ListRead::FailedInFirstRecord : ListRead::FailedLater;
+    return list.entries.empty() ? ListRead::FailedInFirstRecord : ListRead::FailedLater;
   }
   return ListRead::Read;
 }
@@ -93,20 +100,30 @@ std::string EntryRecord(const PhoneEntry& entry) {
          Fitted(entry.note, kFieldWidth) + "\r\n" + Fitted(entry.number, kFieldWidth) + "\r\n";
 }
 
+fs::path ListFilePath(const std::string& baseName, const fs::path& dir) {
+  return ResolveFileName(dir, baseName + ".lst");
+}
+
+std::string ListFileContent(const PhoneList& list) {
+  std::string bytes;
+  for (const PhoneEntry& entry : list.entries) bytes += EntryRecord(entry);
+  for (const std::string& line : list.linesBeyondLimit) bytes += line + "\r\n";
+  return bytes;
+}
+
 ListRead ReadPhoneList(PhoneList& list, const fs::path& dir) {
-  std::optional<TextLineReader> reader = TextLineReader::Open(ListPath(list.baseName, dir));
+  std::optional<TextLineReader> reader = TextLineReader::Open(ListFilePath(list.baseName, dir));
   if (!reader) {
     MakeSampleList(list);
     return ListRead::NotOpened;
   }
-  return ReadEntries(*reader, list.entries);
+  return ReadEntries(*reader, list);
 }
 
 void WritePhoneList(const PhoneList& list, const fs::path& dir) {
-  std::string bytes;
-  for (const PhoneEntry& entry : list.entries) bytes += EntryRecord(entry);
+  const std::string bytes = ListFileContent(list);
   try {
-    WriteFileKeepingMode(ListPath(list.baseName, dir), bytes,
+    WriteFileKeepingMode(ListFilePath(list.baseName, dir), bytes,
                          fs::perms::owner_read | fs::perms::owner_write |
                              fs::perms::group_read | fs::perms::others_read);
   } catch (const std::system_error& error) {
@@ -121,6 +138,7 @@ void MakeSampleList(PhoneList& list) {
   sample.number = "555-0100";
   sample.calls = 0;
   list.entries.assign(1, sample);
+  list.linesBeyondLimit.clear();
 }
 
 }  // namespace vox

@@ -19,6 +19,10 @@ struct PhoneEntry {
 struct PhoneList {
   std::string baseName = "vxtr";
   std::vector<PhoneEntry> entries;  // 0..300
+  // The lines after the 300th record of a longer file, as read. Every save
+  // writes them back unchanged after the entries, so a list that outgrew the
+  // limit loses nothing by being changed here.
+  std::vector<std::string> linesBeyondLimit;
   int count() const { return static_cast<int>(entries.size()); }
 };
 
@@ -43,9 +47,18 @@ enum class ListRead {
   FailedLater,          // cut short or unreadable after the first record
 };
 
+// The list file of baseName in dir: an existing file whose name matches
+// baseName + ".lst" without regard to case, else that name for a new file.
+std::filesystem::path ListFilePath(const std::string& baseName, const std::filesystem::path& dir);
+
+// The whole file content of a list: its entries' records, then the lines
+// kept from beyond the entry limit.
+std::string ListFileContent(const PhoneList& list);
+
 // Reads base name + ".lst" from dir into list.
 ListRead ReadPhoneList(PhoneList& list, const std::filesystem::path& dir);
-// Writes the whole list; the old file is replaced only by a complete new one.
+// Writes the whole list (ListFileContent); the old file is replaced only by a
+// complete new one.
 // Sets no trap; throws RuntimeFailure.
 void WritePhoneList(const PhoneList& list, const std::filesystem::path& dir);
 // The one-entry sample list, in memory only. (The caller clears the marks.)

@@ -3,28 +3,6 @@
 #include "core/text.h"
 
 namespace vox {
-namespace {
-
-constexpr size_t kMaxBaseNameLength = 8;
-
-// The characters a new list's name may not hold, plus those the system's
-// shell gives a meaning of its own (the name goes into its command lines).
-bool IsRefusedCharacter(unsigned char c) {
-  static constexpr std::string_view kRefused = " *?\"/\\[]:|<>+=;,";
-  static constexpr std::string_view kShellSpecial = "$`'&()!";
-  if (c < 32 || c == 127) return true;
-  return kRefused.find(static_cast<char>(c)) != std::string_view::npos ||
-         kShellSpecial.find(static_cast<char>(c)) != std::string_view::npos;
-}
-
-}  // namespace
-
-bool IsUsableListName(std::string_view name) {
-  if (name.empty() || name.front() == '-') return false;  // "-x" would read as an option
-  for (char c : name)
-    if (IsRefusedCharacter(static_cast<unsigned char>(c))) return false;
-  return true;
-}
 
 CommandLine ParseCommandLine(std::string_view tail) {
   CommandLine result;

@@ -4,6 +4,8 @@
 #include <string>
 #include <string_view>
 
+#include "phonelist/list_name.h"
+
 namespace vox {
 
 inline constexpr const char* kDefaultListName = "vxtr";
@@ -16,10 +18,6 @@ struct CommandLine {
 // Reads a command tail (the text typed after the program's name). Any text is
 // accepted; an unusable list name gives the default list.
 CommandLine ParseCommandLine(std::string_view tail);
-
-// True when name can serve as a list's base name: it holds none of the
-// characters refused in a list name (it becomes part of shell command lines).
-bool IsUsableListName(std::string_view name);
 
 // The program's arguments joined by single blanks, as one command tail.
 std::string JoinArguments(int argc, const char* const* argv);

@@ -6,6 +6,7 @@
 #include "dialing/modem_control.h"
 #include "core/failure.h"
 #include "platform/stop_requested.h"
+#include "shell/list_commands.h"
 #include "shell/main_screen.h"
 #include "shell/not_built_yet.h"
 #include "shell/options_menu.h"
@@ -51,11 +52,14 @@ Route RouteForTrap(Trap trap) {
     case Trap::MainScreen: return Route::MainScreenFull;
     case Trap::RestartPath: return Route::RestartPath;
     case Trap::ModemPortMessage: return Route::ModemPortMessage;
-    // The call progress, the make-list recovery and the creation of a new
-    // call log resume inside commands still to come; until then the restart
-    // path brings the program back to a known state.
-    case Trap::CallProgress: return Route::RestartPath;
+    // Making a list tests for an existing file without failing (a search
+    // that fails counts as no such file), so what fails there is the screen
+    // or memory: the restart path, with the list that was current.
     case Trap::ListCreation: return Route::RestartPath;
+    // The call progress and the creation of a new call log resume inside
+    // commands still to come; until then the restart path brings the
+    // program back to a known state.
+    case Trap::CallProgress: return Route::RestartPath;
     case Trap::LogCreation: return Route::RestartPath;
   }
   return Route::MissingFilesScreen;
@@ -76,6 +80,12 @@ Route Dispatch(Program& program, Route route) {
     case Route::OptionsMenu: return OptionsMenu(program);
     case Route::NotBuiltYet: return ShowNotBuiltYet(program);
     case Route::MacroEditor: return RunMacroEditor(program);
+    case Route::AddEntry: return RunAddEntry(program);
+    case Route::EditEntry: return RunEditEntry(program);
+    case Route::RemoveEntries: return RunRemoveEntries(program);
+    case Route::SortList: return RunSortList(program);
+    case Route::LoadList: return RunLoadList(program);
+    case Route::CreateList: return RunCreateList(program);
     // The call attempt is still to come: the dial queue has already chosen
     // the entry, and the main screen comes back.
     case Route::CallAttempt: return Route::QuickReturn;

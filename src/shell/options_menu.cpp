@@ -10,16 +10,16 @@ namespace vox {
 // One line per item: a command that is built replaces its item's NotBuiltYet.
 Route MenuItemRoute(int item) {
   switch (item) {
-    case menu_item::kAddEntry: return Route::NotBuiltYet;
-    case menu_item::kEditEntry: return Route::NotBuiltYet;
+    case menu_item::kAddEntry: return Route::AddEntry;
+    case menu_item::kEditEntry: return Route::EditEntry;
     case menu_item::kViewLog: return Route::NotBuiltYet;
-    case menu_item::kSortList: return Route::NotBuiltYet;
-    case menu_item::kLoadList: return Route::NotBuiltYet;
+    case menu_item::kSortList: return Route::SortList;
+    case menu_item::kLoadList: return Route::LoadList;
     case menu_item::kCallTimer: return Route::NotBuiltYet;
     case menu_item::kDialManually: return Route::NotBuiltYet;
-    case menu_item::kRemoveEntry: return Route::NotBuiltYet;
+    case menu_item::kRemoveEntry: return Route::RemoveEntries;
     case menu_item::kConfigure: return Route::ConfigureDialog;
-    case menu_item::kMakeList: return Route::NotBuiltYet;
+    case menu_item::kMakeList: return Route::CreateList;
     case menu_item::kMacros: return Route::MacroEditor;
   }
   return Route::QuickReturn;

@@ -32,6 +32,7 @@ struct ProgramState {
   bool cancelFlag = false;  // a command or a wait was cancelled by the user
   std::string marks;        // MarkString: kMarkChar per marked entry, "" when none
   int menuItem = 0;         // the options menu item picked last (1-based), 0 = none
+  std::string limitNoticeGivenFor;  // the list last told to hold more than 300 records
 };
 
 // The main screen's state; all of it survives every command and every pass

@@ -1,6 +1,7 @@
 #include "shell/restart_path.h"
 
 #include "shell/background.h"
+#include "shell/list_commands.h"
 
 namespace vox {
 namespace {
@@ -13,7 +14,9 @@ Route ReadList(Program& program) {
   program.list.baseName = program.state.listBaseName;
   program.traps.Set(Trap::SampleList);
   switch (ReadPhoneList(program.list, program.dir)) {
-    case ListRead::Read: return Route::MainScreenFull;
+    case ListRead::Read:
+      TellOfEntriesBeyondLimit(program);
+      return Route::MainScreenFull;
     case ListRead::NotOpened:  // the sample list, which starts without marks
       program.state.marks.clear();
       return Route::MainScreenFull;

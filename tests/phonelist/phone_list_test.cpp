@@ -92,12 +92,23 @@ TEST_F(PhoneListFile, LongFieldsAreCutAsRead) {
                                          longNumber.substr(0, 60)));
 }
 
-TEST_F(PhoneListFile, StopsAfter300Records) {
-  PhoneList list = Read(Records(302));
+// The records past the 300th are not shown, but every save writes them back
+// as they were read, after the shown entries.
+TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheRest) {
+  const std::string beyond = Record("Name 301", " 1", "note", "301") + "a stray line\r\n";
+  PhoneList list = Read(Records(300) + beyond);
   ASSERT_EQ(list.count(), 300);
   EXPECT_EQ(list.entries[299].name, "Name 300");
+  EXPECT_EQ(list.linesBeyondLimit.size(), 4u);
+  list.entries[0].calls = 9;
   WritePhoneList(list, dir.path());
-  EXPECT_EQ(dir.Read("vxtr.lst"), Records(300));
+  EXPECT_EQ(dir.Read("vxtr.lst"),
+            Record("Name 1", " 9", "note", "1") + Records(300).substr(Records(1).size()) + beyond);
+
+  PhoneList exact = Read(Records(300));  // nothing beyond: nothing kept
+  EXPECT_TRUE(exact.linesBeyondLimit.empty());
+  MakeSampleList(list);
+  EXPECT_TRUE(list.linesBeyondLimit.empty());
 }
 
 TEST_F(PhoneListFile, EmptyFileGivesNoEntries) {

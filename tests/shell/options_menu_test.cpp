@@ -62,11 +62,9 @@ TEST(OptionsMenu, EscComesBackThroughTheQuickReturn) {
 // on blue, that stays until a key.
 TEST(OptionsMenu, AnItemNotBuiltYetBeepsAndSaysSo) {
   const std::pair<char, std::string> cases[] = {
-      {'a', "Add to Voxtrel's list"}, {'e', "Edit an entry"},
-      {'v', "View Voxtrel's log"},    {'s', "Sort the telephone list"},
-      {'l', "Load a telephone list"}, {'b', "Begin call timer"},
-      {'d', "Dial a number manually"}, {'r', "Remove an entry"},
-      {'m', "Make a telephone list"},
+      {'v', "View Voxtrel's log"},
+      {'b', "Begin call timer"},
+      {'d', "Dial a number manually"},
   };
   for (const auto& [letter, item] : cases) {
     Shell shell;
@@ -86,7 +84,7 @@ TEST(OptionsMenu, AnItemNotBuiltYetBeepsAndSaysSo) {
 TEST(OptionsMenu, AKeyAfterTheNotBuiltMessageLeadsBackToTheMainScreen) {
   Shell shell;
   shell.StartWithList(3);
-  EXPECT_FALSE(shell.RunKeys({key::kDown, key::F(1), KeyEvent::Plain('s'), key::kEnter, key::kEsc}));
+  EXPECT_FALSE(shell.RunKeys({key::kDown, key::F(1), KeyEvent::Plain('d'), key::kEnter, key::kEsc}));
   EXPECT_EQ(shell.machine.keys.Remaining(), 0u);
   EXPECT_FALSE(MenuIsShown(shell));
   EXPECT_EQ(shell.At(12, 51, 25), "Keypad tones:   No    F8 ");
@@ -105,6 +103,11 @@ TEST(OptionsMenu, TheFirstLetterJumpsToItsItem) {
   macros.StartWithList(3);
   macros.RunKeys({key::F(1), KeyEvent::Plain('W'), key::kEnter});
   EXPECT_NE(macros.Row(2).find("Make and Edit Macro(s)"), std::string::npos);
+
+  Shell sort;
+  sort.StartWithList(3);
+  sort.RunKeys({key::F(1), KeyEvent::Plain('s'), key::kEnter});
+  EXPECT_NE(sort.Row(15).find(" Sort telephone list "), std::string::npos);
 }
 
 }  // namespace

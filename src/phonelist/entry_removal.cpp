@@ -1,0 +1,82 @@
+#include "phonelist/entry_removal.h"
+
+#include <string>
+#include <vector>
+
+#include "core/failure.h"
+#include "phonelist/key_wait.h"
+#include "screen/status_text.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int kSearchKey = 5;
+constexpr int kDeleteKey = 10;
+
+std::vector<std::string> Names(const PhoneList& list) {
+  std::vector<std::string> names;
+  for (const PhoneEntry& entry : list.entries) names.push_back(entry.name);
+  return names;
+}
+
+std::vector<std::string> NoteLines(const PhoneList& list) {
+  std::vector<std::string> lines;
+  for (const PhoneEntry& entry : list.entries) lines.push_back(NoteLine(entry));
+  return lines;
+}
+
+}  // namespace
+
+void DrawRemoveWindow(ScreenKit& kit, const PhoneList& list) {
+  kit.DropWindow(slot::kList);
+  kit.OpenWindow(slot::kList, "@F10=delete         ESC=Quit", 9, 2, 40, 14, attr::kWhiteOnRed,
+                 style::kSingleBorder + style::kTitleInside);
+  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, attr::kWhiteOnBlue);
+  kit.PrintInWindow(" Total entries:" + NumberText(list.count()) + " ", 11, kCentre);
+  kit.screen().PutText(11, 13, " F5=narrow search ", attr::kWhiteOnRed);  // on the title divider
+  kit.HideCursor();
+}
+
+void ShowLastEntryMessage(ScreenKit& kit) {
+  kit.Beep();
+  kit.PrintInWindow("You must keep at least one", 3, kCentre);
+  kit.PrintInWindow("entry in the list at all times.", 5, kCentre);
+  kit.PrintInWindow("Press a key to continue.", 7, kCentre);
+  WaitForAnyKey(kit);
+}
+
+RemovePick PickEntryToRemove(ScreenKit& kit, const PhoneList& list, int& current) {
+  kit.SetPickKeys("E05MC", "", attr::kBlackOnGrey);
+  kit.FlushKeys();
+  kit.SetWindowColour(attr::kWhiteOnRed);
+  std::string mode;  // no marking
+  PickPosition position;
+  position.current = current;
+  for (;;) {
+    const int key = kit.RunPickList(Names(list), NoteLines(list), mode, position,
+                                    keycode::kShiftTab, true);
+    current = position.current;
+    if (key == keycode::kEsc) return RemovePick::Quit;
+    if (key == kSearchKey) return RemovePick::Search;
+    // F10 and a double click (which ends the list as Enter) delete. Shift-Tab
+    // ends every pick list too, but deletes nothing: no entry is lost to a
+    // key the window does not offer for it.
+    if (key == kDeleteKey || key == keycode::kEnter) return RemovePick::Delete;
+  }
+}
+
+void ShowDeleting(ScreenKit& kit, const PhoneEntry& entry) {
+  ShowStatusText(kit.screen(), kScreenCols, 1, " Deleting " + entry.name);
+}
+
+void RemoveEntryFromFile(PhoneList& list, int index, const std::filesystem::path& dir) {
+  if (index < 1 || index > list.count()) return;
+  PhoneList shorter = list;
+  shorter.entries.erase(shorter.entries.begin() + (index - 1));
+  WritePhoneList(shorter, dir);
+  if (ReadPhoneList(list, dir) != ListRead::Read)
+    throw RuntimeFailure("the list file cannot be read back");
+}
+
+}  // namespace vox

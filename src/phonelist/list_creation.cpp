@@ -1,0 +1,132 @@
+#include "phonelist/list_creation.h"
+
+#include <system_error>
+
+#include "core/text.h"
+#include "phonelist/key_wait.h"
+#include "phonelist/list_name.h"
+#include "phonelist/menu_area.h"
+#include "platform/file_names.h"
+#include "screen/status_text.h"
+
+namespace vox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr uint8_t kBlinkingBlackOnGrey = attr::kBlackOnGrey | 0x80;  // 240
+constexpr uint8_t kNameColour = attr::kWhiteOnBlue;
+constexpr uint8_t kAnswerColour = attr::kBlackOnGrey;
+
+void OpenCreateWindow(ScreenKit& kit) {
+  kit.OpenWindow(slot::kMenu, "@ Create a list ", 9, 49, 29, 7, attr::kWhiteOnGrey,
+                 style::kDoubleBorder + style::kShadow);
+  kit.SetWindowColour(attr::kBlackOnGrey);
+}
+
+void ShowNamePrompt(ScreenKit& kit) {
+  kit.PrintInWindow("Type the name of the NEW", 1, 2);
+  kit.PrintInWindow("file you want to create.", 2, 2);
+  kit.PrintInWindow("Don't include an extension", 3, 2);
+  kit.PrintInWindow("(.LST).  Then press ENTER.", 4, 2);
+}
+
+// Edits name in the 8-character field; false on Esc.
+bool InputName(ScreenKit& kit, std::string& name) {
+  kit.SetInputStyle(true, true, true);
+  kit.SetInputKeys("", "");
+  const int key = kit.InputLine("", "U", 14, 59, 8, kNameColour, kNameColour, name);
+  kit.CloseInputLine();
+  return key != keycode::kEsc;
+}
+
+// The name asked for until it can be used; nothing when the command ends.
+std::optional<std::string> AskName(ScreenKit& kit) {
+  std::string name;
+  for (;;) {
+    if (!InputName(kit, name) || name.empty()) return std::nullopt;
+    switch (CheckNewListName(name)) {
+      case NameCheck::Accepted: return name;
+      case NameCheck::Ends: kit.Beep(); return std::nullopt;
+      case NameCheck::AskAgain: kit.Beep(); break;
+    }
+  }
+}
+
+// The list file of that name in dir, matched without regard to case. A
+// directory that cannot be searched counts as holding no such file.
+std::optional<fs::path> ExistingListFile(const fs::path& dir, const std::string& fileName) {
+  const fs::path found = ResolveFileName(dir, fileName);
+  std::error_code error;
+  if (!fs::is_regular_file(found, error)) return std::nullopt;
+  return found;
+}
+
+void ShowCaution(ScreenKit& kit, const fs::path& existing) {
+  kit.ClearWindow();
+  kit.Beep();
+  kit.Beep();
+  kit.SetWindowColour(kBlinkingBlackOnGrey);
+  kit.PrintInWindow("CAUTION!", 1, kCentre);
+  kit.PrintInWindow(std::string(8, '\xC4'), 2, kCentre);
+  kit.SetWindowColour(attr::kBlackOnGrey);
+  // The name the file really has: that file, and only it, is what N deletes.
+  kit.PrintInWindow(existing.filename().string() + " already", 3, kCentre);
+  kit.PrintInWindow("exists.  Do you want to", 4, 2);
+  kit.PrintInWindow("use a different name?", 5, 2);
+}
+
+enum class Answer { Cancelled, AnotherName, ThisName };
+
+Answer AskWhetherAnotherName(ScreenKit& kit) {
+  std::string answer = "Y";
+  kit.SetInputStyle(true, true, true);
+  kit.SetInputKeys("ER", "YN");
+  const int key = kit.InputLine("", "U", 14, 73, 1, kAnswerColour, kAnswerColour, answer);
+  kit.CloseInputLine();
+  if (key == keycode::kEsc || answer.empty()) return Answer::Cancelled;
+  return answer == "Y" ? Answer::AnotherName : Answer::ThisName;
+}
+
+}  // namespace
+
+NameCheck CheckNewListName(std::string& name) {
+  if (!name.empty() && name.front() == '.') return NameCheck::Ends;
+  if (size_t dot = name.find('.'); dot != std::string::npos) name.erase(dot);
+  name = WithoutTrailingBlanks(name);
+  return IsUsableListName(name) ? NameCheck::Accepted : NameCheck::AskAgain;
+}
+
+NewList AskForNewList(ScreenKit& kit, const fs::path& dir) {
+  for (;;) {
+    ClearMenuArea(kit);
+    OpenCreateWindow(kit);
+    ShowNamePrompt(kit);
+    std::optional<std::string> name = AskName(kit);
+    if (!name) return {};
+    std::optional<fs::path> existing = ExistingListFile(dir, *name + ".LST");
+    if (!existing) return {NewList::Kind::Fresh, *name, {}};
+    ShowCaution(kit, *existing);
+    switch (AskWhetherAnotherName(kit)) {
+      case Answer::Cancelled: return {};
+      case Answer::AnotherName: continue;
+      case Answer::ThisName: return {NewList::Kind::ReplaceExisting, *name, *existing};
+    }
+  }
+}
+
+bool DeleteListFile(const fs::path& file) {
+  std::error_code error;
+  fs::remove(file, error);
+  return !error;
+}
+
+void ShowCannotDelete(ScreenKit& kit, const fs::path& file) {
+  kit.Beep();
+  ShowStatusText(kit.screen(), kScreenCols, 2,
+                 file.filename().string() + " cannot be deleted.   Press a key to continue.");
+  WaitForAnyKey(kit);
+}
+
+}  // namespace vox

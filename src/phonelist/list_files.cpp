@@ -1,0 +1,68 @@
+#include "phonelist/list_files.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "phonelist/list_name.h"
+#include "phonelist/phone_list.h"
+#include "screen/wildcard.h"
+
+namespace vox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr std::string_view kListExtension = ".lst";
+constexpr int kMostNamesShown = 12;
+
+bool HasListExtension(const std::string& name) {
+  return name.size() > kListExtension.size() &&
+         EqualsIgnoringCase(std::string_view(name).substr(name.size() - kListExtension.size()),
+                            kListExtension);
+}
+
+bool IsLoadable(const fs::path& dir, const std::string& name) {
+  if (!HasListExtension(name)) return false;
+  const std::string base = name.substr(0, name.size() - kListExtension.size());
+  return IsUsableListName(base) && ListFilePath(base, dir).filename() == name;
+}
+
+}  // namespace
+
+std::vector<std::string> ListFileNames(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const fs::directory_entry& entry : fs::directory_iterator(dir)) {
+    std::error_code error;
+    if (!entry.is_regular_file(error)) continue;
+    std::string name = entry.path().filename().string();
+    if (IsLoadable(dir, name)) names.push_back(std::move(name));
+  }
+  std::sort(names.begin(), names.end(),
+            [](const std::string& a, const std::string& b) { return NameLessNoCase(a, b); });
+  return names;
+}
+
+std::string BaseNameOfListFile(const std::string& fileName) {
+  std::string base = fileName;
+  if (size_t dot = base.find('.'); dot != std::string::npos && dot > 0) base.erase(dot);
+  if (base.size() > kMaxBaseNameLength) base.erase(kMaxBaseNameLength);
+  return WithoutTrailingBlanks(base);
+}
+
+std::optional<std::string> AskListToLoad(ScreenKit& kit, const std::vector<std::string>& names) {
+  const int count = static_cast<int>(names.size());
+  const int shown = std::min(count, kMostNamesShown);
+  kit.OpenWindow(slot::kMenu, "@\xCD\xB5 ENTER=pick   ESC=back \xC6\xCD", 21 - shown, 49, 29,
+                 shown + 2, attr::kWhiteOnGrey, style::kDoubleBorder + style::kShadow);
+  kit.SetWindowColour(attr::kBlackOnGrey);
+  kit.SetPickKeys("ERMC", "");
+  std::string mode;
+  PickPosition position;
+  const int key = kit.RunPickList(names, {}, mode, position, keycode::kShiftTab,
+                                  count > kMostNamesShown);
+  if (key == keycode::kEsc || count == 0) return std::nullopt;
+  return names[static_cast<size_t>(position.current - 1)];
+}
+
+}  // namespace vox

@@ -1,0 +1,77 @@
+#pragma once
+// Sorting the list into one of six orders. The sorted entries go into a
+// scratch file one at a time; only a finished sort replaces the list file,
+// after the old one has been kept as the backup base name + ".old".
+
+#include <array>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "phonelist/phone_list.h"
+#include "platform/scratch_file.h"
+#include "screen/screen_kit.h"
+
+namespace vox {
+
+enum class SortOrder {
+  NameAscending,
+  NameDescending,
+  NumberAscending,
+  NumberDescending,
+  CallsAscending,
+  CallsDescending,
+};
+
+// The sort menu's items, in SortOrder's order.
+inline constexpr std::array<std::string_view, 6> kSortOrderTexts = {
+    "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
+    "Number - Descending Order", "Calls - Ascending Order", "Calls - Descending Order"};
+
+// The scratch file that receives the sorted entries.
+inline constexpr std::string_view kSortScratchName = "tarvex.tmp";
+
+// Whether a's key comes strictly before b's in order: names without regard
+// to the case of A to Z, numbers as texts, both by character code (an empty
+// key first); counts as numbers.
+bool ComesBefore(const PhoneEntry& a, const PhoneEntry& b, SortOrder order);
+
+// The entries in the order the selection passes write them: each pass picks
+// the first entry not yet written whose key no later unwritten entry's key
+// comes before. So every entry is written exactly once and equal keys keep
+// their list order.
+std::vector<PhoneEntry> SortedEntries(const std::vector<PhoneEntry>& entries, SortOrder order);
+
+// Draws the sort menu in window 3 and runs it; nothing on Esc.
+std::optional<SortOrder> AskSortOrder(ScreenKit& kit);
+
+// Creates the scratch file afresh in dir. Throws std::system_error.
+ScratchFile CreateSortScratch(const std::filesystem::path& dir);
+
+enum class SortRun {
+  Written,    // every entry is in the scratch file, in order
+  Abandoned,  // Esc during the passes: the list file is untouched
+};
+
+// The selection passes: shows how many entries are left after each pass on
+// the menu's bottom border and appends each picked entry to the scratch
+// file; Esc read between two entries abandons the sort. The lines kept from
+// beyond the entry limit follow the sorted entries unchanged. Throws
+// std::system_error when the scratch file cannot be written.
+SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder order,
+                           ScratchFile& scratch);
+
+// "Saving list" on the menu's bottom border.
+void ShowSavingList(ScreenKit& kit);
+
+// Keeps the list file as it is as the backup (base name + ".old", replaced
+// whole), then renames the scratch file over the list file. Throws
+// std::system_error; the list file is then as it was.
+void ReplaceListBySorted(const PhoneList& list, const std::filesystem::path& dir,
+                         ScratchFile& scratch);
+
+// Removes the scratch file if it is still there. Throws std::system_error.
+void RemoveSortScratch(const std::filesystem::path& dir);
+
+}  // namespace vox

@@ -1,0 +1,88 @@
+#include "platform/scratch_file.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <system_error>
+
+namespace vox {
+
+namespace {
+
+namespace fs = std::filesystem;
+
+[[noreturn]] void ThrowErrno(int error, const std::string& what) {
+  throw std::system_error(error, std::generic_category(), what);
+}
+
+fs::path RealTarget(const fs::path& path) {
+  std::error_code ec;
+  if (!fs::is_symlink(path, ec)) return path;
+  fs::path target = fs::weakly_canonical(path, ec);
+  return ec ? path : target;
+}
+
+fs::path DirectoryOf(const fs::path& path) {
+  fs::path dir = path.parent_path();
+  return dir.empty() ? fs::path(".") : dir;
+}
+
+void SyncDirectory(const fs::path& dir) {
+  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+ScratchFile ScratchFile::Create(const fs::path& path) {
+  if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    ThrowErrno(errno, "cannot remove " + path.string());
+  int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
+  if (fd < 0) ThrowErrno(errno, "cannot create " + path.string());
+  return ScratchFile(fd, path);
+}
+
+ScratchFile::ScratchFile(ScratchFile&& other) noexcept
+    : fd_(other.fd_), path_(std::move(other.path_)) {
+  other.fd_ = -1;
+}
+
+ScratchFile::~ScratchFile() {
+  if (fd_ >= 0) ::close(fd_);
+}
+
+void ScratchFile::Append(std::string_view bytes) {
+  if (fd_ < 0) ThrowErrno(EBADF, "scratch file " + path_.string() + " is closed");
+  while (!bytes.empty()) {
+    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    if (written < 0) {
+      if (errno == EINTR) continue;
+      ThrowErrno(errno, "cannot write " + path_.string());
+    }
+    bytes.remove_prefix(static_cast<size_t>(written));
+  }
+}
+
+void ScratchFile::Close() {
+  if (fd_ < 0) ThrowErrno(EBADF, "scratch file " + path_.string() + " is closed");
+  int error = ::fsync(fd_) != 0 ? errno : 0;
+  if (::close(fd_) != 0 && !error) error = errno;
+  fd_ = -1;
+  if (error) ThrowErrno(error, "cannot write " + path_.string());
+}
+
+void ScratchFile::ReplaceFile(const fs::path& target) {
+  Close();
+  const fs::path real = RealTarget(target);
+  struct stat info {};
+  if (::stat(real.c_str(), &info) == 0 && ::chmod(path_.c_str(), info.st_mode & 07777) != 0)
+    ThrowErrno(errno, "cannot set the permissions of " + path_.string());
+  if (::rename(path_.c_str(), real.c_str()) != 0) ThrowErrno(errno, "cannot replace " + real.string());
+  SyncDirectory(DirectoryOf(real));
+}
+
+}  // namespace vox

@@ -1,0 +1,154 @@
+#include "shell/list_commands.h"
+
+#include <optional>
+#include <string>
+
+#include "phonelist/entry_form.h"
+#include "phonelist/entry_removal.h"
+#include "phonelist/key_wait.h"
+#include "phonelist/list_creation.h"
+#include "phonelist/list_files.h"
+#include "phonelist/list_sort.h"
+#include "phonelist/menu_area.h"
+#include "screen/status_text.h"
+#include "shell/background.h"
+#include "shell/narrow_search.h"
+
+namespace vox {
+namespace {
+
+void SaveList(Program& program) {
+  program.traps.Set(Trap::MissingFilesScreen);
+  WritePhoneList(program.list, program.dir);
+}
+
+// The entry the narrow search settled on, kept within the list.
+int SearchedEntry(const Program& program) {
+  const int found = program.main.highlighted;
+  return found >= 1 && found <= program.list.count() ? found : 1;
+}
+
+// The pick window until F10 or a double click picks an entry (its
+// position) or Esc ends the command (nothing).
+std::optional<int> PickOrSearch(Program& program) {
+  int current = 1;  // every pass of the window starts at the first entry
+  for (;;) {
+    switch (PickEntryToRemove(program.kit, program.list, current)) {
+      case RemovePick::Quit: return std::nullopt;
+      case RemovePick::Delete: return current;
+      case RemovePick::Search:
+        NarrowSearch(program);
+        current = SearchedEntry(program);
+        break;
+    }
+  }
+}
+
+}  // namespace
+
+void TellOfEntriesBeyondLimit(Program& program) {
+  const PhoneList& list = program.list;
+  if (list.linesBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
+  program.state.limitNoticeGivenFor = list.baseName;
+  ShowStatusText(program.kit.screen(), kScreenCols, 2,
+                 "Only the first" + NumberText(kEntryLimit) +
+                     " entries of this list are shown.   Press a key to continue.");
+  WaitForAnyKey(program.kit);
+}
+
+Route RunAddEntry(Program& program) {
+  if (IsListFull(program.list)) {
+    ShowListFullMessage(program.kit);
+    return Route::QuickReturn;
+  }
+  program.traps.Set(Trap::NotEnoughMemoryScreen);  // while the form is defined
+  if (AddEntry(program.kit, program.list) == EntryChange::Made) SaveList(program);
+  return Route::RestartPath;
+}
+
+Route RunEditEntry(Program& program) {
+  program.traps.Set(Trap::NotEnoughMemoryScreen);  // while the form is defined
+  if (EditEntry(program.kit, program.list, program.main.entryToEdit) == EntryChange::Made)
+    SaveList(program);
+  return Route::RestartPath;
+}
+
+Route RunRemoveEntries(Program& program) {
+  ScreenKit& kit = program.kit;
+  program.state.marks.clear();
+  RepaintPattern(program, 9, 1, kScreenCols, 17);  // rows 9 to 25
+  for (;;) {
+    DrawRemoveWindow(kit, program.list);
+    if (program.list.count() == 0) {
+      // The main screen puts the sample list in place of the empty one.
+      ShowLastEntryMessage(kit);
+      return Route::MainScreenFull;
+    }
+    std::optional<int> doomed = PickOrSearch(program);
+    if (!doomed) return Route::MainScreenFull;
+    program.traps.Set(Trap::MissingFilesScreen);
+    ShowDeleting(kit, program.list.entries[static_cast<size_t>(*doomed - 1)]);
+    RemoveEntryFromFile(program.list, *doomed, program.dir);
+  }
+}
+
+Route RunSortList(Program& program) {
+  ScreenKit& kit = program.kit;
+  program.state.marks.clear();
+  std::optional<SortOrder> order = AskSortOrder(kit);
+  if (!order) return Route::QuickReturn;
+  program.traps.Set(Trap::MissingFilesScreen);
+  ScratchFile scratch = CreateSortScratch(program.dir);
+  program.traps.Set(Trap::DiskFullScreen);
+  program.main.highlighted = 1;  // shown after the restart
+  // Abandoned, the list file is untouched; the restart reads it again.
+  if (WriteSortedEntries(kit, program.list, *order, scratch) == SortRun::Abandoned)
+    return Route::RestartPath;
+  ShowSavingList(kit);
+  program.traps.Set(Trap::MissingFilesScreen);
+  ReplaceListBySorted(program.list, program.dir, scratch);
+  program.traps.Set(Trap::DiskFullScreen);
+  RemoveSortScratch(program.dir);
+  program.traps.Set(Trap::MissingFilesScreen);
+  return Route::RestartPath;
+}
+
+Route RunLoadList(Program& program) {
+  ScreenKit& kit = program.kit;
+  program.main.highlighted = 1;
+  program.state.marks.clear();
+  ClearMenuArea(kit);
+  // A directory that cannot be read goes to the main screen's trap.
+  const std::vector<std::string> names = ListFileNames(program.dir);
+  if (names.empty()) {
+    kit.Beep();
+    return Route::RestartPath;
+  }
+  if (std::optional<std::string> picked = AskListToLoad(kit, names))
+    program.state.listBaseName = BaseNameOfListFile(*picked);
+  return Route::RestartPath;
+}
+
+Route RunCreateList(Program& program) {
+  program.traps.Set(Trap::ListCreation);
+  program.state.marks.clear();
+  // The current base name changes only once the new list is settled, so
+  // every way out before that keeps the list that was current.
+  NewList answer = AskForNewList(program.kit, program.dir);
+  switch (answer.kind) {
+    case NewList::Kind::Cancelled: break;
+    case NewList::Kind::Fresh: program.state.listBaseName = answer.baseName; break;
+    case NewList::Kind::ReplaceExisting:
+      // A file that cannot be deleted would come back as the "new" list:
+      // the user is told, and the list that was current stays current.
+      if (!DeleteListFile(answer.existing)) {
+        ShowCannotDelete(program.kit, answer.existing);
+        break;
+      }
+      program.state.listBaseName = answer.baseName;
+      break;
+  }
+  return Route::RestartPath;
+}
+
+}  // namespace vox
