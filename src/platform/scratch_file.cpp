@@ -7,36 +7,11 @@
 #include <cerrno>
 #include <system_error>
 
+#include "platform/save_target.h"
+
 namespace vox {
 
-namespace {
-
 namespace fs = std::filesystem;
-
-[[noreturn]] void ThrowErrno(int error, const std::string& what) {
-  throw std::system_error(error, std::generic_category(), what);
-}
-
-fs::path RealTarget(const fs::path& path) {
-  std::error_code ec;
-  if (!fs::is_symlink(path, ec)) return path;
-  fs::path target = fs::weakly_canonical(path, ec);
-  return ec ? path : target;
-}
-
-fs::path DirectoryOf(const fs::path& path) {
-  fs::path dir = path.parent_path();
-  return dir.empty() ? fs::path(".") : dir;
-}
-
-void SyncDirectory(const fs::path& dir) {
-  int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
-}  // namespace
 
 ScratchFile ScratchFile::Create(const fs::path& path) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
@@ -77,7 +52,7 @@ void ScratchFile::Close() {
 
 void ScratchFile::ReplaceFile(const fs::path& target) {
   Close();
-  const fs::path real = RealTarget(target);
+  const fs::path real = SaveTarget(target);
   struct stat info {};
   if (::stat(real.c_str(), &info) == 0 && ::chmod(path_.c_str(), info.st_mode & 07777) != 0)
     ThrowErrno(errno, "cannot set the permissions of " + path_.string());
