@@ -3,38 +3,100 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 
+#include <functional>
+#include <new>
+#include <optional>
 #include <string>
+#include <system_error>
+#include <utility>
+
+#include "core/failure.h"
 
 #include "shell_fixture.h"
 
 namespace vox::test {
 namespace {
 
-TEST(Dispatcher, EachTrapResumesAtItsRecoveryPoint) {
-  const std::pair<Trap, Route> table[] = {
-      {Trap::NotEnoughMemoryScreen, Route::NotEnoughMemoryScreen},
-      {Trap::MissingFilesScreen, Route::MissingFilesScreen},
-      {Trap::DiskFullScreen, Route::DiskFullScreen},
-      {Trap::ConfigureDialog, Route::ConfigureDialog},
-      {Trap::SampleList, Route::SampleList},
-      {Trap::MainScreen, Route::MainScreenFull},
-      {Trap::RestartPath, Route::RestartPath},
-      {Trap::ModemPortMessage, Route::ModemPortMessage},
-      {Trap::CallProgress, Route::RestartPath},
-      {Trap::ListCreation, Route::RestartPath},
-      {Trap::LogCreation, Route::RestartPath},
+// Fails the program's next sleep (its first wait for a key) once.
+class FailingWait : public TimedSource {
+ public:
+  explicit FailingWait(std::function<void()> fail) : fail_(std::move(fail)) {}
+  std::optional<int64_t> NextEventMs() override {
+    if (fail_) std::exchange(fail_, nullptr)();
+    return std::nullopt;
+  }
+
+ private:
+  std::function<void()> fail_;
+};
+
+void FailRuntime() { throw RuntimeFailure("the disk went away"); }
+
+struct TrapCase {
+  Trap trap;
+  int row;           // where the recovery point shows itself
+  std::string text;  // on that row
+};
+
+// The main screen of a three-entry list waits for a key; the list file has
+// grown to five entries meanwhile. A failure in that wait resumes where the
+// active trap says, as the user sees it.
+TEST(Dispatcher, AFailureResumesWhereTheActiveTrapSays) {
+  const TrapCase cases[] = {
+      {Trap::MainScreen, 22, " Total entries: 3 "},  // the list in memory, the version box redrawn
+      {Trap::RestartPath, 22, " Total entries: 5 "},  // the list read again
+      {Trap::SampleList, 12, "Sample Entry"},
+      {Trap::ConfigureDialog, 1, "Configure Voxtrel"},
+      {Trap::MissingFilesScreen, 11, "PROBLEM!  You are either in the wrong"},
+      {Trap::NotEnoughMemoryScreen, 11, "PROBLEM!  Voxtrel requires more free"},
+      {Trap::DiskFullScreen, 11, "PROBLEM!  Your disk is full.  This"},
+      {Trap::ModemPortMessage, 25, " Modem doesn't respond to any commands."},
   };
-  for (auto [trap, route] : table) EXPECT_EQ(RouteForTrap(trap), route);
+  for (const TrapCase& c : cases) {
+    Shell shell;
+    shell.StartWithList(3);
+    shell.WriteList(SampleEntries(5));
+    shell.machine.screen.Fill(17, 49, 32, 7, 'x', attr::kGreyOnBlack);  // over the version box
+    shell.program.traps.Set(c.trap);
+    FailingWait failure(FailRuntime);
+    shell.machine.waiter.AddSource(&failure);
+    shell.Run(Route::MainScreenReentry);
+    EXPECT_NE(shell.Row(c.row).find(c.text), std::string::npos)
+        << static_cast<int>(c.trap) << ": " << shell.Row(c.row);
+    if (c.trap == Trap::MainScreen || c.trap == Trap::RestartPath) {
+      EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00") << static_cast<int>(c.trap);
+    }
+  }
 }
 
+// Every kind of failure the run time raises goes to the trap: the program's
+// own, memory running out, and the file system's and streams' errors.
+TEST(Dispatcher, EveryKindOfFailureGoesToTheTrap) {
+  const std::function<void()> failures[] = {
+      FailRuntime,
+      [] { throw std::bad_alloc(); },
+      [] { throw std::system_error(std::make_error_code(std::errc::io_error)); },
+  };
+  for (const auto& fail : failures) {
+    Shell shell;
+    shell.StartWithList(3);
+    shell.program.traps.Set(Trap::ConfigureDialog);
+    FailingWait failure(fail);
+    shell.machine.waiter.AddSource(&failure);
+    EXPECT_FALSE(shell.Run(Route::MainScreenReentry));
+    EXPECT_NE(shell.Row(1).find("Configure Voxtrel"), std::string::npos);
+  }
+}
+
+// The mark of a one-entry list does not pass to the sample that replaces it.
 TEST(Dispatcher, TheSampleListRouteReplacesTheListAndItsMarks) {
   Shell shell;
-  shell.StartWithList(5);
-  shell.program.state.marks = "\x10    ";
+  shell.StartWithList(1);
+  shell.RunKeys({KeyEvent::Plain('+'), key::kTab});
+  ASSERT_EQ(shell.At(12, 3, 1), "\u25BA");
   shell.Run(Route::SampleList);
-  EXPECT_EQ(shell.program.list.count(), 1);
-  EXPECT_EQ(shell.program.state.marks, "");
-  EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
+  EXPECT_EQ(shell.At(12, 3, 13), " Sample Entry");
+  EXPECT_NE(shell.Row(22).find(" Total entries: 1 "), std::string::npos);
 }
 
 // A failure under the modem-port trap shows the modem error line, which

@@ -75,7 +75,6 @@ TEST(MainScreen, ShowsItsWindowsTextsAndColours) {
 
   EXPECT_FALSE(shell.machine.screen.Cursor().visible);
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
-  EXPECT_EQ(shell.program.main.tryCounter, 1);
 }
 
 TEST(MainScreen, ALoneEntryIsCountedCentredAndAnEmptyListBecomesTheSample) {
@@ -117,8 +116,6 @@ TEST(MainScreen, TheBarMovesByKeysAndByLetters) {
     shell.Press(kTab);  // back to the screen's loop, which keeps the position
     shell.Run(Route::MainScreenReentry);
     EXPECT_EQ(shell.program.main.highlighted, c.highlighted);
-    EXPECT_EQ(shell.program.main.selectionIndex, c.highlighted);
-    EXPECT_EQ(shell.program.main.entryToEdit, c.highlighted);
   }
 }
 

@@ -31,9 +31,16 @@ TEST(OptionsMenu, ShowsItsElevenItemsWithTheBarOnTheFirst) {
   Shell shell;
   shell.StartWithList(3);
   shell.RunKeys({key::F(1)});
+  const char* items[] = {"Add to Voxtrel's list",  "Edit an entry",
+                         "View Voxtrel's log",     "Sort the telephone list",
+                         "Load a telephone list",  "Begin call timer",
+                         "Dial a number manually", "Remove an entry",
+                         "Configure Voxtrel",      "Make a telephone list",
+                         "Write and edit macro(s)"};
   int row = 12;
-  for (std::string_view item : kOptionsMenuItems) {
-    EXPECT_EQ(shell.At(row, 51, static_cast<int>(item.size())), item);
+  for (std::string item : items) {
+    item.resize(26, ' ');  // the rest of the row, after the mark column
+    EXPECT_EQ(shell.At(row, 51, 26), item);
     ++row;
   }
   EXPECT_NE(shell.Attr(12, 51), 31);  // the bar

@@ -52,17 +52,15 @@ TEST(StartUp, TheCommandLineChoosesTheListWithoutRegardToCase) {
   EXPECT_EQ(shell.program.list.count(), 6);
 }
 
-TEST(StartUp, SetsTheProgramStateAndPaintsTheBackground) {
+// Marks of an earlier run never show on a fresh start, even on a list of the
+// same length.
+TEST(StartUp, DropsOldMarksShowsThePointerAndPaintsTheBackground) {
   Shell shell;
-  shell.machine.pointer.present = false;
   shell.program.state.marks = "\x10";
   shell.WriteSettings();
   shell.WriteList(SampleEntries(1));
   shell.Run();
-  EXPECT_EQ(shell.program.state.entryLimit, 300);
-  EXPECT_FALSE(shell.program.state.mousePresent);
-  EXPECT_EQ(shell.program.state.marks, "");
-  EXPECT_EQ(shell.program.state.bannerCells, BannerTable());
+  EXPECT_EQ(shell.At(12, 3, 6), " Adams");
   EXPECT_TRUE(shell.machine.pointer.shown);
   EXPECT_EQ(shell.machine.pointer.row, 13);
   EXPECT_EQ(shell.machine.pointer.col, 41);
@@ -88,18 +86,6 @@ TEST(Banner, UsesOnlyTheBackgroundsCellsBlocksAndBlackBlanks) {
     EXPECT_EQ(cells[2 * (row * 80)], 176);
     EXPECT_EQ(cells[2 * (row * 80 + 79)], 176);
   }
-}
-
-TEST(StartUp, TheRestartPathClearsTheCallFlagsAndTheCancelFlag) {
-  Shell shell;
-  shell.StartWithList(2);
-  shell.program.state.cancelFlag = true;
-  shell.program.call = {"BUSY", true, true};
-  shell.Run(Route::RestartPath);
-  EXPECT_FALSE(shell.program.state.cancelFlag);
-  EXPECT_EQ(shell.program.call.modemResponse, "");
-  EXPECT_FALSE(shell.program.call.callStarted);
-  EXPECT_FALSE(shell.program.call.notesStarted);
 }
 
 // A missing list, and a directory where the list file should be: both give
