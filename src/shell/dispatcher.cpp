@@ -22,8 +22,25 @@ namespace {
 
 // A recovery point that fails again at once, time after time, would keep the
 // program turning without the user seeing anything: after this many failures
-// in a row with no route completed the missing-files screen ends the run.
+// with no command completed in between the missing-files screen ends the run.
 constexpr int kFailuresInARowLimit = 100;
+
+// The ways back to the main screen. A recovery runs through them, so their
+// completing says nothing of whether the program gets anywhere; any other
+// route completing means a command (or the main screen's wait) went through.
+bool IsReturnPath(Route route) {
+  switch (route) {
+    case Route::StartUp:
+    case Route::RestartPath:
+    case Route::ListReload:
+    case Route::QuickReturn:
+    case Route::MainScreenFull:
+    case Route::SampleList:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Counts the routes dispatched and the handlers running now.
 class DepthGuard {
@@ -106,6 +123,7 @@ void RunProgram(Program& program, Route first) {
   int failuresInARow = 0;
   while (route != Route::Exit) {
     bool failed = false;
+    const Route running = route;
     try {
       route = Dispatch(program, route);
     } catch (const EndOfRun&) {
@@ -123,7 +141,7 @@ void RunProgram(Program& program, Route first) {
       failed = true;
     }
     if (!failed) {
-      failuresInARow = 0;
+      if (!IsReturnPath(running)) failuresInARow = 0;
       continue;
     }
     route = ++failuresInARow > kFailuresInARowLimit ? Route::MissingFilesScreen
