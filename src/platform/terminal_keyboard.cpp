@@ -24,7 +24,7 @@ void TerminalKeyboard::TakeMouse() {
   }
 }
 
-bool TerminalKeyboard::Read(Input& input) {
+bool TerminalKeyboard::Read(TerminalInput& input) {
   if (!attached_) return false;
   int result = wget_wch(stdscr, &input.code);
   if (result == ERR) return false;
@@ -32,7 +32,7 @@ bool TerminalKeyboard::Read(Input& input) {
   return true;
 }
 
-void TerminalKeyboard::Take(const Input& input) {
+void TerminalKeyboard::Take(const TerminalInput& input) {
   if (input.functionKey && input.code == KEY_RESIZE) {
     onResize_();
   } else if (input.functionKey && input.code == KEY_MOUSE) {
@@ -42,40 +42,11 @@ void TerminalKeyboard::Take(const Input& input) {
   }
 }
 
-// What is left of an escape sequence after its "[" (parameters up to a final
-// byte) or its "O" (one character).
-void TerminalKeyboard::SkipSequenceRest(bool controlSequence) {
-  constexpr wint_t kFinalFirst = 0x40, kFinalLast = 0x7E;
-  Input input;
-  while (Read(input)) {
-    if (input.functionKey) {
-      Take(input);
-      return;
-    }
-    if (!controlSequence || (input.code >= kFinalFirst && input.code <= kFinalLast)) return;
-  }
-}
-
-// A key whose sequence the terminal description lacks comes from curses as
-// an Esc with the rest of the sequence right behind it. It is dropped whole:
-// read as Esc it would cancel the screen that is up. An Esc the user typed
-// has nothing behind it in the same burst.
+// Keys whose sequence the terminal description lacks are dropped whole (see
+// FilterEscapeSequences).
 bool TerminalKeyboard::Drain() {
-  Input input;
-  while (Read(input)) {
-    const bool esc = !input.functionKey && input.code == ascii::kEsc;
-    Input next;
-    if (!esc || !Read(next)) {
-      Take(input);
-      continue;
-    }
-    if (!next.functionKey && (next.code == '[' || next.code == 'O')) {
-      SkipSequenceRest(next.code == '[');
-      continue;
-    }
-    Take(input);
-    Take(next);
-  }
+  FilterEscapeSequences([this](TerminalInput& input) { return Read(input); },
+                        [this](const TerminalInput& input) { Take(input); });
   return !queue_.empty();
 }
 

@@ -8,6 +8,7 @@
 #include <functional>
 #include <optional>
 
+#include "platform/escape_sequence_filter.h"
 #include "platform/keyboard.h"
 
 namespace vox {
@@ -27,13 +28,8 @@ class TerminalKeyboard : public Keyboard {
   void Detach() { attached_ = false; }
 
  private:
-  struct Input {
-    bool functionKey = false;  // get_wch said KEY_CODE_YES
-    wint_t code = 0;
-  };
-  bool Read(Input& input);  // false: nothing more to read now
-  void Take(const Input& input);
-  void SkipSequenceRest(bool controlSequence);
+  bool Read(TerminalInput& input);  // false: nothing more to read now
+  void Take(const TerminalInput& input);
   void TakeMouse();
   std::function<void()> onResize_;
   std::deque<KeyEvent> queue_;

@@ -1,0 +1,14 @@
+#include "fuzz_targets.h"
+
+namespace vox::fuzz {
+
+std::span<const NamedTarget> AllTargets() {
+  static constexpr NamedTarget kTargets[] = {
+      {"list_file", FuzzListFile},       {"settings_file", FuzzSettingsFile},
+      {"command_line", FuzzCommandLine}, {"dial_string", FuzzDialString},
+      {"key_decoder", FuzzKeyDecoder},
+  };
+  return kTargets;
+}
+
+}  // namespace vox::fuzz

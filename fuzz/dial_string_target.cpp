@@ -1,0 +1,112 @@
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "dialing/dial_context.h"
+#include "dialing/dial_string.h"
+#include "fuzz_support.h"
+#include "fuzz_targets.h"
+#include "support/fake_devices.h"
+
+namespace vox::fuzz {
+
+namespace {
+
+// The modem end of the link: keeps what the program wrote.
+class RecordingLink : public ModemLink {
+ public:
+  std::string written;
+
+ protected:
+  void WriteBytes(std::string_view bytes) override { written += bytes; }
+  int WaitingBytes() override { return 0; }
+  std::string ReadBytes() override { return ""; }
+};
+
+// The input's fields, one a line: the number, the dial prefix, the
+// calling-card prefix and number, the macros A to J, the numbers to ignore,
+// the tilde delay, the dial mode and the three toggles (as 0 or other).
+Settings SettingsFrom(const std::vector<std::string>& f) {
+  Settings s;
+  s.dialPrefix = f[1];
+  s.cardPrefix = f[2];
+  s.cardNumber = f[3];
+  for (size_t i = 0; i < 10; ++i) s.macros[i] = f[4 + i];
+  s.ignoreNumbers = f[14];
+  s.tildeDelay = f[15];
+  s.tildeSeconds = TildeSeconds(s.tildeDelay);
+  s.dialMode = f[16];
+  s.options.keypadTones = f[17].empty() || f[17] == "0" ? 0 : 1;
+  s.options.cardCall = f[18].empty() || f[18] == "0" ? 0 : 1;
+  s.options.prefixCall = f[19].empty() || f[19] == "0" ? 0 : 1;
+  return s;
+}
+
+// The rule itself, one cut at a time: the leftmost occurrence out, then
+// again from the start.
+std::string RemovedOneByOne(std::string text, const std::string& ignore) {
+  if (ignore.empty()) return text;
+  for (size_t at; (at = text.find(ignore)) != std::string::npos;) text.erase(at, ignore.size());
+  return text;
+}
+
+size_t Count(const std::string& text, std::string_view what) {
+  size_t n = 0;
+  for (size_t at = text.find(what); at != std::string::npos; at = text.find(what, at + 1)) ++n;
+  return n;
+}
+
+bool IsMacroLetter(char c) { return c >= 'A' && c <= 'J'; }
+
+void CheckComposed(const ComposedNumber& composed, const Settings& s, size_t longestPart) {
+  Require(std::none_of(composed.text.begin(), composed.text.end(), IsMacroLetter),
+          "a macro letter is left in the composed number");
+  Require(composed.cardUsed == (s.options.cardCall != 0), "cardUsed is not the toggle");
+  // The expansion stops once the text passes 500 characters.
+  Require(composed.text.size() <= std::max<size_t>(500, longestPart) + longestPart + 1,
+          "the composed number outgrew its limit");
+}
+
+void CheckDialCommand(const std::string& written, const std::string& text, const Settings& s,
+                      int dialWait) {
+  const size_t bars = Count(text, "|");
+  Require(written.rfind("ATD" + s.dialMode, 0) == 0, "the dial command does not start with ATD");
+  Require(!written.empty() && written.back() == '\r', "the dial command does not end with CR");
+  Require(Count(written, "atdt") >= bars, "a bar did not open a second dial command");
+  const int64_t tildes = std::count(text.begin(), text.end(), '~');
+  const int64_t expected = 3 + tildes * s.tildeSeconds + (s.dialMode == "P" ? 7 : 0);
+  Require(dialWait == expected, "the dial wait is not 3, the pauses and the pulse time");
+}
+
+}  // namespace
+
+int FuzzDialString(const uint8_t* data, size_t size) {
+  const std::vector<std::string> fields = Fields(data, size, 20);
+  const Settings settings = SettingsFrom(fields);
+  size_t longestPart = fields[0].size() + settings.dialPrefix.size() + settings.cardPrefix.size() +
+                       settings.cardNumber.size() + 1;
+  for (const std::string& macro : settings.macros) longestPart = std::max(longestPart, macro.size());
+
+  ComposedNumber composed = ComposeNumber(fields[0], settings);
+  CheckComposed(composed, settings, longestPart);
+
+  std::string text = RemoveIgnored(composed.text, settings.ignoreNumbers);
+  Require(text == RemovedOneByOne(composed.text, settings.ignoreNumbers),
+          "the numbers to ignore are not removed as one cut at a time would");
+  Require(RemoveIgnored(text, settings.ignoreNumbers) == text, "a second removal changed the text");
+
+  test::FakeMachine machine;
+  ScreenKit kit(machine.devices);
+  const size_t bars = Count(text, "|");
+  // A key a second after each bar's wait began (the wait drops earlier ones).
+  for (size_t i = 0; i < bars; ++i)
+    machine.keys.Press(KeyEvent::Plain('1'), machine.clock.StartMs() + 1000 * static_cast<int64_t>(i + 1));
+  RecordingLink link;
+  bool cancel = false;
+  DialContext ctx{kit, settings, cancel, false, false, &link};
+  int dialWait = SendDialString(ctx, text);
+  CheckDialCommand(link.written, text, settings, dialWait);
+  return 0;
+}
+
+}  // namespace vox::fuzz

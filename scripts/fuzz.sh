@@ -1,0 +1,58 @@
+#!/usr/bin/env bash
+# Runs every fuzz target (or the ones named) for SECONDS each, all at once
+# (at most 6 at a time), with libFuzzer, AddressSanitizer and
+# UndefinedBehaviorSanitizer, built with clang into build-fuzz/.
+#
+#   scripts/fuzz.sh SECONDS [TARGET...]      targets: see fuzz/CMakeLists.txt
+#
+# Each target starts from its kept inputs in fuzz/corpus/TARGET/ and grows a
+# working corpus in build-fuzz/corpus/TARGET/. An input that breaks a
+# property is written to fuzz/corpus/TARGET/crash-* at once: the normal
+# test suite replays every file there, so a finding stays a failing test
+# until it is mended. New kept inputs are added by hand (see fuzz/README.md).
+# Installs clang (Debian) when it is missing; nothing else needs it.
+set -euo pipefail
+root="$(cd "$(dirname "$0")/.." && pwd)"
+seconds="${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}"
+shift
+all=(list_file settings_file command_line dial_string key_decoder)
+targets=("$@")
+[ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
+
+"$root/scripts/setup.sh" >/dev/null
+if ! command -v clang++ >/dev/null; then
+  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
+  $SUDO apt-get update -qq
+  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq clang
+fi
+
+build="$root/build-fuzz"
+CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOXTREL_FUZZ=ON >/dev/null
+cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+
+export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
+export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
+status=0
+pids=()
+run() {
+  local t="$1"
+  mkdir -p "$build/corpus/$t" "$build/logs"
+  "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$root/fuzz/corpus/$t" \
+    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    -artifact_prefix="$root/fuzz/corpus/$t/crash-" -print_final_stats=1 \
+    >"$build/logs/$t.log" 2>&1
+}
+for t in "${targets[@]}"; do
+  while [ "$(jobs -rp | wc -l)" -ge 6 ]; do wait -n || true; done
+  run "$t" & pids+=("$!:$t")
+done
+for entry in "${pids[@]}"; do
+  pid="${entry%%:*}" t="${entry#*:}"
+  if wait "$pid"; then
+    echo "$t: no finding ($(grep -m1 -o 'stat::number_of_executed_units: *[0-9]*' "$build/logs/$t.log" | grep -o '[0-9]*$') runs)"
+  else
+    echo "$t: FINDING, see $build/logs/$t.log and fuzz/corpus/$t/crash-*"
+    status=1
+  fi
+done
+exit "$status"
