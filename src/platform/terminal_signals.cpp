@@ -6,13 +6,32 @@
 #include <algorithm>
 #include <array>
 #include <cstring>
+#include <vector>
 
 namespace vox {
 
 namespace {
 
 constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
-constexpr std::array kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS, SIGFPE, SIGILL, SIGQUIT};
+// Every other signal whose default action ends the process (SIGKILL aside,
+// which nothing catches), the real-time ones too (see EndingSignals): each
+// would otherwise leave the terminal raw, in the alternate screen, with the
+// cursor hidden and the mouse reporting.
+constexpr std::array kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,   SIGQUIT,
+                                      SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU, SIGSYS,   SIGTRAP,
+                                      SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,  SIGPWR};
+// Ignored instead: a write past the file-size limit (SIGXFSZ) or into a
+// closed pipe (SIGPIPE) then fails with an error (EFBIG, EPIPE), and a save
+// takes its failed-save path with the old file intact, rather than the
+// program dying half-way.
+constexpr std::array kIgnoredSignals = {SIGXFSZ, SIGPIPE};
+constexpr int kSignalSlots = 65;  // signal numbers 1 to 64 on Linux
+
+std::vector<int> EndingSignals() {
+  std::vector<int> signals(kCrashSignals.begin(), kCrashSignals.end());
+  for (int sig = SIGRTMIN; sig <= SIGRTMAX && sig < kSignalSlots; ++sig) signals.push_back(sig);
+  return signals;
+}
 
 // Everything a handler needs, set up before the handlers are installed.
 struct SignalState {
@@ -22,8 +41,7 @@ struct SignalState {
   termios modes{};
   std::array<char, 256> reset{};
   volatile sig_atomic_t resetLength = 0;
-  struct sigaction previousStop[kStopSignals.size()]{};
-  struct sigaction previousCrash[kCrashSignals.size()]{};
+  std::array<struct sigaction, kSignalSlots> previous{};  // by signal number
 };
 
 SignalState& State() {
@@ -44,12 +62,12 @@ void OnCrash(int sig) {
   raise(sig);
 }
 
-void Install(int sig, void (*handler)(int), int flags, struct sigaction* previous) {
+void Install(int sig, void (*handler)(int), int flags) {
   struct sigaction action {};
   action.sa_handler = handler;
   sigemptyset(&action.sa_mask);
   action.sa_flags = flags;
-  sigaction(sig, &action, previous);
+  sigaction(sig, &action, &State().previous[static_cast<size_t>(sig)]);
 }
 
 // The stop signals, and the terminal's size change: curses only notes a
@@ -71,10 +89,9 @@ void InstallTerminalSignals(int ttyFd) {
   s.ttyFd = ttyFd;
   s.haveModes = tcgetattr(ttyFd, &s.modes) == 0;
   // No SA_RESTART: the sleeping poll must wake with EINTR.
-  for (size_t i = 0; i < kStopSignals.size(); ++i)
-    Install(kStopSignals[i], OnStop, 0, &s.previousStop[i]);
-  for (size_t i = 0; i < kCrashSignals.size(); ++i)
-    Install(kCrashSignals[i], OnCrash, SA_RESETHAND | SA_NODEFER, &s.previousCrash[i]);
+  for (int sig : kStopSignals) Install(sig, OnStop, 0);
+  for (int sig : EndingSignals()) Install(sig, OnCrash, SA_RESETHAND | SA_NODEFER);
+  for (int sig : kIgnoredSignals) Install(sig, SIG_IGN, 0);
 }
 
 void SetCrashResetText(std::string_view text) {
@@ -87,15 +104,21 @@ void SetCrashResetText(std::string_view text) {
 
 void RemoveTerminalSignals() {
   SignalState& s = State();
-  for (size_t i = 0; i < kStopSignals.size(); ++i)
-    sigaction(kStopSignals[i], &s.previousStop[i], nullptr);
-  for (size_t i = 0; i < kCrashSignals.size(); ++i)
-    sigaction(kCrashSignals[i], &s.previousCrash[i], nullptr);
+  auto restore = [&s](int sig) { sigaction(sig, &s.previous[static_cast<size_t>(sig)], nullptr); };
+  for (int sig : kStopSignals) restore(sig);
+  for (int sig : EndingSignals()) restore(sig);
+  // The ignored ones stay ignored: what the program writes after the
+  // terminal is given back (a problem's words on standard error) may fail
+  // the same way and must not kill it either.
   s.ttyFd = -1;
   s.resetLength = 0;
 }
 
 bool TerminalSignalsInstalled() { return State().ttyFd >= 0; }
+
+void AddSignalsToDefaultForAChild(sigset_t& set) {
+  for (int sig : kIgnoredSignals) sigaddset(&set, sig);
+}
 
 int PendingStopSignal() { return State().stopSignal; }
 

@@ -2,8 +2,12 @@
 // Leaving the terminal usable whatever ends the program. A stop request
 // (SIGINT, SIGTERM, SIGHUP) only sets a flag that the waiter acts on, since
 // curses may not be called from a signal handler. A crash (SIGSEGV, SIGABRT
-// and the like) writes the terminal's reset sequences, puts back the
-// terminal modes saved at start and then dies of the same signal.
+// and the like) and every other signal whose default action ends the
+// process (SIGUSR1, SIGALRM, SIGXCPU, the real-time signals, ...) writes the
+// terminal's reset sequences, puts back the terminal modes saved at start
+// and then dies of the same signal. SIGXFSZ and SIGPIPE are ignored, so that
+// a write past the file-size limit or into a closed pipe fails with an error
+// the writer handles (a save then fails and leaves the old file).
 //
 // Signal handlers can only reach process-wide state, so this state is
 // process-wide: one terminal session at a time.
@@ -18,10 +22,16 @@ namespace vox {
 void InstallTerminalSignals(int ttyFd);
 // The bytes a crash writes to the terminal (at most 256 bytes are kept).
 void SetCrashResetText(std::string_view text);
-// Puts back the handlers that were there before.
+// Puts back the handlers that were there before; SIGXFSZ and SIGPIPE stay
+// ignored for the rest of the run.
 void RemoveTerminalSignals();
 // True between Install and Remove.
 bool TerminalSignalsInstalled();
+
+// Adds the signals this process ignores to set. Ignored signals stay
+// ignored across exec: a program started from here gets these back at their
+// defaults (posix_spawnattr_setsigdefault), as it would from a shell.
+void AddSignalsToDefaultForAChild(sigset_t& set);
 
 // The stop signal received so far, or 0.
 int PendingStopSignal();

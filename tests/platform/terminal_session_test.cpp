@@ -11,6 +11,7 @@
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -77,6 +78,9 @@ int RunSample(int reportFd) {
       if (key->IsPlain('a')) std::abort();
       if (key->IsPlain('m')) {
         Report(reportFd, devices.pointer.Start() ? "mouse on" : "mouse off");
+        // A change on the screen, so that the next update sends the
+        // terminal what curses holds back (the mouse switched on).
+        devices.screen.Put(1, 1, 'M', 0x07);
         continue;
       }
       Report(reportFd, Describe(*key));
@@ -369,6 +373,53 @@ TEST_F(TerminalSessionTest, TerminalIsRestoredOnEveryWayOut) {
     EXPECT_EQ(screen.Modes(), modes);
     EXPECT_FALSE(screen.AltScreen());
     EXPECT_TRUE(screen.CursorVisible());
+  }
+}
+
+// Every signal whose default action would end the program with the terminal
+// left raw, in the alternate screen, cursor hidden and mouse reporting on
+// gives the terminal back before it ends the program. SIGXFSZ and SIGPIPE
+// are ignored: the program runs on (the write that raised them fails).
+TEST_F(TerminalSessionTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
+  struct Case {
+    int signal;
+    bool ends;
+  };
+  const Case cases[] = {
+      {SIGUSR1, true},   {SIGUSR2, true}, {SIGALRM, true},    {SIGXCPU, true},
+      {SIGSYS, true},    {SIGTRAP, true}, {SIGQUIT, true},    {SIGBUS, true},
+      {SIGVTALRM, true}, {SIGPROF, true}, {SIGSTKFLT, true},  {SIGIO, true},
+      {SIGPWR, true},    {SIGRTMIN, true}, {SIGRTMAX, true},
+      {SIGXFSZ, false},  {SIGPIPE, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(strsignal(c.signal));
+    PtyTerminal screen;
+    std::string modes = screen.Modes();
+    screen.Start(Environment("xterm-256color"), SampleProgram);
+    ASSERT_EQ(screen.NextReport(), "ready");
+    screen.Send("m");
+    ASSERT_EQ(screen.NextReport(), "mouse on");
+    ASSERT_TRUE(screen.PumpUntil([&] { return screen.MouseReporting(); }, 2000));
+    ASSERT_NE(screen.Modes(), modes);
+    screen.Signal(c.signal);
+    if (!c.ends) {
+      screen.Send("x");  // still reading keys
+      EXPECT_EQ(screen.NextReport(), "key 0 120 0 0");
+      screen.Send("q");
+    }
+    auto end = screen.WaitForEnd();
+    ASSERT_TRUE(end);
+    if (c.ends) {
+      EXPECT_FALSE(end->exited);
+      EXPECT_EQ(end->code, c.signal);
+    } else {
+      EXPECT_TRUE(end->exited && end->code == 0);
+    }
+    EXPECT_EQ(screen.Modes(), modes);
+    EXPECT_FALSE(screen.AltScreen());
+    EXPECT_TRUE(screen.CursorVisible());
+    EXPECT_FALSE(screen.MouseReporting());
   }
 }
 

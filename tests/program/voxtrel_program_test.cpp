@@ -4,6 +4,7 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <unistd.h>
 
 #include <filesystem>
@@ -38,13 +39,16 @@ class ProgramRun {
  public:
   // Starts the program in dir; its standard error goes to the file
   // "stderr" there rather than to the terminal.
-  void Start() {
+  // fileSizeLimit: the largest file the program may write (RLIMIT_FSIZE).
+  void Start(rlim_t fileSizeLimit = RLIM_INFINITY) {
     modes = terminal.Modes();
     const std::string workDir = dir.path().string();
     const std::string errors = (dir / "stderr").string();
-    terminal.Start(kEnvironment, [workDir, errors](int) {
+    terminal.Start(kEnvironment, [workDir, errors, fileSizeLimit](int) {
       int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       if (fd < 0 || ::chdir(workDir.c_str()) != 0) return 126;
+      rlimit limit{fileSizeLimit, fileSizeLimit};
+      if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) return 125;
       ::dup2(fd, STDERR_FILENO);
       ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
       return 127;
@@ -125,6 +129,29 @@ TEST(VoxtrelProgram, AStopSignalAtTheMainScreenEndsTheRunWithTheSignalsStatus) {
     EXPECT_EQ(end->code, 128 + sig);
     run.ExpectTerminalGivenBack();
   }
+}
+
+// A save past the file-size limit (as on a full disk or over quota): the
+// write fails instead of SIGXFSZ killing the program half-way, the save
+// takes its failed-save path (the missing-files screen ends the run) and the
+// old settings file stays byte for byte, with no scratch file left.
+TEST(VoxtrelProgram, ASavePastTheFileSizeLimitFailsCleanlyAndKeepsTheOldFile) {
+  ProgramRun run;
+  const std::string settings = SettingsFile();
+  run.dir.Write("vxtr.cnf", settings);
+  // The old file is larger than the limit; the limit stops only new writes.
+  run.Start(settings.size() - 20);
+  ASSERT_TRUE(run.ShowsMainScreen());
+  run.terminal.Send("\x1b[19~");  // F8 flips keypad tones and saves the settings
+  auto end = run.terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited);
+  EXPECT_EQ(end->code, 1);
+  EXPECT_EQ(run.dir.Read("stderr").rfind("voxtrel: PROBLEM!  You are either in the wrong", 0), 0u)
+      << run.dir.Read("stderr");
+  run.ExpectTerminalGivenBack();
+  EXPECT_EQ(run.dir.Read("vxtr.cnf"), settings);
+  EXPECT_EQ(run.dir.Names(), (std::vector<std::string>{"stderr", "vxtr.cnf"}));
 }
 
 }  // namespace

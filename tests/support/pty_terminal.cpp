@@ -137,6 +137,7 @@ bool PtyTerminal::PumpOnce(int timeoutMs) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
     vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
+    TrackMouseModes(std::string_view(buffer, static_cast<size_t>(n)));
     got = true;
   }
   for (;;) {
@@ -146,6 +147,32 @@ bool PtyTerminal::PumpOnce(int timeoutMs) {
     got = true;
   }
   return got;
+}
+
+// libvterm misses a mouse mode set together with another one
+// ("\x1b[?1006;1000h", as curses sends it), so the modes are read here.
+void PtyTerminal::TrackMouseModes(std::string_view output) {
+  pendingOutput_ += output;
+  size_t at = 0;
+  for (;;) {
+    size_t start = pendingOutput_.find("\x1b[?", at);
+    if (start == std::string::npos) {
+      pendingOutput_.clear();
+      return;
+    }
+    size_t end = pendingOutput_.find_first_not_of("0123456789;", start + 3);
+    if (end == std::string::npos) {  // cut off: look again with the next output
+      pendingOutput_.erase(0, start);
+      return;
+    }
+    const char final = pendingOutput_[end];
+    if (final == 'h' || final == 'l') {
+      std::string params = ";" + pendingOutput_.substr(start + 3, end - start - 3) + ";";
+      for (const char* mode : {";1000;", ";1002;", ";1003;"})
+        if (params.find(mode) != std::string::npos) mouseReporting_ = final == 'h';
+    }
+    at = end;
+  }
 }
 
 bool PtyTerminal::PumpUntil(const std::function<bool()>& done, int timeoutMs) {

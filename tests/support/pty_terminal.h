@@ -59,11 +59,14 @@ class PtyTerminal {
   std::string TextAt(int row, int col, int length) const;  // UTF-8
   bool AltScreen() const { return altScreen_; }
   bool CursorVisible() const { return cursorVisible_; }
+  // The terminal reports mouse events to the program.
+  bool MouseReporting() const { return mouseReporting_; }
 
  private:
   static int OnTermProp(VTermProp prop, VTermValue* value, void* self);
   void RunChild(const std::map<std::string, std::string>& env, const Body& body);
   bool PumpOnce(int timeoutMs);
+  void TrackMouseModes(std::string_view output);
 
   int master_ = -1;
   int slave_ = -1;  // kept open so the modes outlive the child
@@ -78,6 +81,8 @@ class PtyTerminal {
   VTermScreenCallbacks callbacks_{};
   bool altScreen_ = false;
   bool cursorVisible_ = true;
+  bool mouseReporting_ = false;
+  std::string pendingOutput_;  // the start of a mode sequence cut by a read
 };
 
 }  // namespace vox::test
