@@ -70,11 +70,12 @@ void ShowDeleting(ScreenKit& kit, const PhoneEntry& entry) {
   ShowStatusText(kit.screen(), kScreenCols, 1, " Deleting " + entry.name);
 }
 
-void RemoveEntryFromFile(PhoneList& list, int index, const std::filesystem::path& dir) {
+void RemoveEntryFromFile(PhoneList& list, int index, const std::filesystem::path& dir,
+                         FileSystemCalls& calls) {
   if (index < 1 || index > list.count()) return;
   PhoneList shorter = list;
   shorter.entries.erase(shorter.entries.begin() + (index - 1));
-  WritePhoneList(shorter, dir);
+  WritePhoneList(shorter, dir, calls);
   if (ReadPhoneList(list, dir) != ListRead::Read)
     throw RuntimeFailure("the list file cannot be read back");
 }

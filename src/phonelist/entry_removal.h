@@ -32,6 +32,7 @@ void ShowDeleting(ScreenKit& kit, const PhoneEntry& entry);
 // Writes the list file without entry index (1-based), then reads the list
 // back from it. The old file is replaced only by a complete new one. Throws
 // RuntimeFailure when the file cannot be written or read back.
-void RemoveEntryFromFile(PhoneList& list, int index, const std::filesystem::path& dir);
+void RemoveEntryFromFile(PhoneList& list, int index, const std::filesystem::path& dir,
+                         FileSystemCalls& calls = RealFileSystemCalls());
 
 }  // namespace vox

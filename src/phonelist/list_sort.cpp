@@ -99,8 +99,8 @@ std::optional<SortOrder> AskSortOrder(ScreenKit& kit) {
   return static_cast<SortOrder>(position.current - 1);
 }
 
-ScratchFile CreateSortScratch(const fs::path& dir) {
-  return ScratchFile::Create(dir / std::string(kSortScratchName));
+ScratchFile CreateSortScratch(const fs::path& dir, FileSystemCalls& calls) {
+  return ScratchFile::Create(dir / std::string(kSortScratchName), calls);
 }
 
 SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder order,
@@ -136,7 +136,7 @@ void ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile
     if (!old) throw std::system_error(std::make_error_code(std::errc::io_error),
                               "cannot read " + listFile.string());
     WriteFileKeepingMode(ResolveFileName(dir, list.baseName + ".old"), *old,
-                         fs::status(listFile).permissions());
+                         fs::status(listFile).permissions(), scratch.calls());
   }
   scratch.ReplaceFile(listFile);
 }

@@ -47,7 +47,8 @@ std::vector<PhoneEntry> SortedEntries(const std::vector<PhoneEntry>& entries, So
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit);
 
 // Creates the scratch file afresh in dir. Throws std::system_error.
-ScratchFile CreateSortScratch(const std::filesystem::path& dir);
+ScratchFile CreateSortScratch(const std::filesystem::path& dir,
+                              FileSystemCalls& calls = RealFileSystemCalls());
 
 enum class SortRun {
   Written,    // every entry is in the scratch file, in order

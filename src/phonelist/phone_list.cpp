@@ -120,12 +120,13 @@ ListRead ReadPhoneList(PhoneList& list, const fs::path& dir) {
   return ReadEntries(*reader, list);
 }
 
-void WritePhoneList(const PhoneList& list, const fs::path& dir) {
+void WritePhoneList(const PhoneList& list, const fs::path& dir, FileSystemCalls& calls) {
   const std::string bytes = ListFileContent(list);
   try {
     WriteFileKeepingMode(ListFilePath(list.baseName, dir), bytes,
                          fs::perms::owner_read | fs::perms::owner_write |
-                             fs::perms::group_read | fs::perms::others_read);
+                             fs::perms::group_read | fs::perms::others_read,
+                         calls);
   } catch (const std::system_error& error) {
     throw RuntimeFailure(error.what());
   }

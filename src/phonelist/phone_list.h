@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/file_system_calls.h"
+
 
 namespace vox {
 
@@ -60,7 +62,9 @@ ListRead ReadPhoneList(PhoneList& list, const std::filesystem::path& dir);
 // Writes the whole list (ListFileContent); the old file is replaced only by a
 // complete new one.
 // Sets no trap; throws RuntimeFailure.
-void WritePhoneList(const PhoneList& list, const std::filesystem::path& dir);
+// Its writes go through calls.
+void WritePhoneList(const PhoneList& list, const std::filesystem::path& dir,
+                    FileSystemCalls& calls = RealFileSystemCalls());
 // The one-entry sample list, in memory only. (The caller clears the marks.)
 void MakeSampleList(PhoneList& list);
 

@@ -38,9 +38,9 @@ Scratch CreateScratch(const fs::path& target, fs::perms mode) {
 }
 
 // 0 on success, else the errno of the failing call.
-int WriteAll(int fd, std::string_view bytes) {
+int WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    long written = calls.Write(fd, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       return errno;
@@ -50,44 +50,47 @@ int WriteAll(int fd, std::string_view bytes) {
   return 0;
 }
 
-int FillAndClose(Scratch& scratch, std::string_view bytes, const std::optional<fs::perms>& exact) {
-  int error = WriteAll(scratch.fd, bytes);
+int FillAndClose(Scratch& scratch, std::string_view bytes, const std::optional<fs::perms>& exact,
+                 FileSystemCalls& calls) {
+  int error = WriteAll(scratch.fd, bytes, calls);
   if (!error && exact &&
       ::fchmod(scratch.fd, static_cast<mode_t>(*exact & fs::perms::mask)) != 0) {
     error = errno;
   }
-  if (!error && ::fsync(scratch.fd) != 0) error = errno;
+  if (!error && calls.Sync(scratch.fd) != 0) error = errno;
   if (::close(scratch.fd) != 0 && !error) error = errno;
   scratch.fd = -1;
   return error;
 }
 
 void Replace(const fs::path& path, std::string_view bytes, fs::perms createMode,
-             const std::optional<fs::perms>& exactMode) {
+             const std::optional<fs::perms>& exactMode, FileSystemCalls& calls) {
   fs::path target = SaveTarget(path);
   Scratch scratch = CreateScratch(target, createMode);
-  int error = FillAndClose(scratch, bytes, exactMode);
-  if (!error && ::rename(scratch.path.c_str(), target.c_str()) != 0) error = errno;
+  int error = FillAndClose(scratch, bytes, exactMode, calls);
+  if (!error && calls.Rename(scratch.path.c_str(), target.c_str()) != 0) error = errno;
   if (error) {
     ::unlink(scratch.path.c_str());
     ThrowErrno(error, "cannot write " + target.string());
   }
-  SyncDirectory(DirectoryOf(target));
+  SyncDirectory(DirectoryOf(target), calls);
 }
 
 }  // namespace
 
-void WriteFileSafely(const fs::path& path, std::string_view bytes, fs::perms mode) {
-  Replace(path, bytes, mode, std::nullopt);
+void WriteFileSafely(const fs::path& path, std::string_view bytes, fs::perms mode,
+                     FileSystemCalls& calls) {
+  Replace(path, bytes, mode, std::nullopt, calls);
 }
 
-void WriteFileKeepingMode(const fs::path& path, std::string_view bytes, fs::perms fallback) {
+void WriteFileKeepingMode(const fs::path& path, std::string_view bytes, fs::perms fallback,
+                          FileSystemCalls& calls) {
   std::error_code ec;
   fs::file_status status = fs::status(path, ec);
   if (!ec && fs::is_regular_file(status)) {
-    Replace(path, bytes, status.permissions(), status.permissions());
+    Replace(path, bytes, status.permissions(), status.permissions(), calls);
   } else {
-    Replace(path, bytes, fallback, std::nullopt);
+    Replace(path, bytes, fallback, std::nullopt, calls);
   }
 }
 

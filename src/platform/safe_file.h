@@ -6,6 +6,8 @@
 #include <string>
 #include <string_view>
 
+#include "platform/file_system_calls.h"
+
 namespace vox {
 
 // Writes bytes to a scratch file in path's directory, flushes it to disk and
@@ -18,13 +20,15 @@ namespace vox {
 // link too): a device, a FIFO or a directory fails the save. So does a file
 // the user cannot write, and one without its owner's write bit, which even
 // root, whom permissions do not stop, does not replace.
+// Writes, flushes and renames through calls.
 void WriteFileSafely(const std::filesystem::path& path, std::string_view bytes,
-                     std::filesystem::perms mode);
+                     std::filesystem::perms mode, FileSystemCalls& calls = RealFileSystemCalls());
 
 // As WriteFileSafely, but an existing file keeps its own permissions exactly;
 // a new one gets fallback (limited by the umask).
 void WriteFileKeepingMode(const std::filesystem::path& path, std::string_view bytes,
-                          std::filesystem::perms fallback);
+                          std::filesystem::perms fallback,
+                          FileSystemCalls& calls = RealFileSystemCalls());
 
 // The whole content of path, or nullopt when it cannot be opened or read or
 // is not a regular file.

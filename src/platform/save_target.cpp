@@ -62,10 +62,10 @@ fs::path DirectoryOf(const fs::path& path) {
   return dir.empty() ? fs::path(".") : dir;
 }
 
-void SyncDirectory(const fs::path& dir) {
+void SyncDirectory(const fs::path& dir, FileSystemCalls& calls) {
   int fd = ::open(dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
-  ::fsync(fd);
+  calls.Sync(fd);
   ::close(fd);
 }
 

@@ -4,6 +4,8 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_system_calls.h"
+
 namespace vox {
 
 [[noreturn]] void ThrowErrno(int error, const std::string& what);
@@ -19,6 +21,6 @@ std::filesystem::path SaveTarget(const std::filesystem::path& path);
 std::filesystem::path DirectoryOf(const std::filesystem::path& path);
 
 // Makes a rename in dir durable; a failure here does not undo the save.
-void SyncDirectory(const std::filesystem::path& dir);
+void SyncDirectory(const std::filesystem::path& dir, FileSystemCalls& calls);
 
 }  // namespace vox

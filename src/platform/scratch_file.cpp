@@ -13,16 +13,16 @@ namespace vox {
 
 namespace fs = std::filesystem;
 
-ScratchFile ScratchFile::Create(const fs::path& path) {
+ScratchFile ScratchFile::Create(const fs::path& path, FileSystemCalls& calls) {
   if (::unlink(path.c_str()) != 0 && errno != ENOENT)
     ThrowErrno(errno, "cannot remove " + path.string());
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) ThrowErrno(errno, "cannot create " + path.string());
-  return ScratchFile(fd, path);
+  return ScratchFile(fd, path, calls);
 }
 
 ScratchFile::ScratchFile(ScratchFile&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)) {
+    : fd_(other.fd_), path_(std::move(other.path_)), calls_(other.calls_) {
   other.fd_ = -1;
 }
 
@@ -33,7 +33,7 @@ ScratchFile::~ScratchFile() {
 void ScratchFile::Append(std::string_view bytes) {
   if (fd_ < 0) ThrowErrno(EBADF, "scratch file " + path_.string() + " is closed");
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd_, bytes.data(), bytes.size());
+    long written = calls_->Write(fd_, bytes.data(), bytes.size());
     if (written < 0) {
       if (errno == EINTR) continue;
       ThrowErrno(errno, "cannot write " + path_.string());
@@ -44,7 +44,7 @@ void ScratchFile::Append(std::string_view bytes) {
 
 void ScratchFile::Close() {
   if (fd_ < 0) ThrowErrno(EBADF, "scratch file " + path_.string() + " is closed");
-  int error = ::fsync(fd_) != 0 ? errno : 0;
+  int error = calls_->Sync(fd_) != 0 ? errno : 0;
   if (::close(fd_) != 0 && !error) error = errno;
   fd_ = -1;
   if (error) ThrowErrno(error, "cannot write " + path_.string());
@@ -56,8 +56,9 @@ void ScratchFile::ReplaceFile(const fs::path& target) {
   struct stat info {};
   if (::stat(real.c_str(), &info) == 0 && ::chmod(path_.c_str(), info.st_mode & 07777) != 0)
     ThrowErrno(errno, "cannot set the permissions of " + path_.string());
-  if (::rename(path_.c_str(), real.c_str()) != 0) ThrowErrno(errno, "cannot replace " + real.string());
-  SyncDirectory(DirectoryOf(real));
+  if (calls_->Rename(path_.c_str(), real.c_str()) != 0)
+    ThrowErrno(errno, "cannot replace " + real.string());
+  SyncDirectory(DirectoryOf(real), *calls_);
 }
 
 }  // namespace vox

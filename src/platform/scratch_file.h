@@ -5,14 +5,18 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/file_system_calls.h"
+
 namespace vox {
 
 class ScratchFile {
  public:
   // Creates path afresh: whatever stood under that name (a file left by an
   // earlier run, a link) is removed first, so nothing else is written
-  // through it. Throws std::system_error.
-  static ScratchFile Create(const std::filesystem::path& path);
+  // through it. Its writes, flush and rename go through calls, which must
+  // outlive it. Throws std::system_error.
+  static ScratchFile Create(const std::filesystem::path& path,
+                            FileSystemCalls& calls = RealFileSystemCalls());
 
   ScratchFile(ScratchFile&& other) noexcept;
   ScratchFile& operator=(ScratchFile&&) = delete;
@@ -20,6 +24,8 @@ class ScratchFile {
   ~ScratchFile();  // closes it; the file stays where it is
 
   const std::filesystem::path& path() const { return path_; }
+  // What its writes go through; other saves of the same command use it too.
+  FileSystemCalls& calls() const { return *calls_; }
 
   // Throws std::system_error (a full disk, above all).
   void Append(std::string_view bytes);
@@ -31,11 +37,13 @@ class ScratchFile {
   void ReplaceFile(const std::filesystem::path& target);
 
  private:
-  ScratchFile(int fd, std::filesystem::path path) : fd_(fd), path_(std::move(path)) {}
+  ScratchFile(int fd, std::filesystem::path path, FileSystemCalls& calls)
+      : fd_(fd), path_(std::move(path)), calls_(&calls) {}
   void Close();
 
   int fd_ = -1;
   std::filesystem::path path_;
+  FileSystemCalls* calls_;
 };
 
 }  // namespace vox

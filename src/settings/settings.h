@@ -6,6 +6,7 @@
 #include <string>
 
 #include "core/dial_options.h"
+#include "platform/file_system_calls.h"
 
 namespace vox {
 
@@ -38,7 +39,9 @@ bool LoadSettings(Settings& settings, const std::filesystem::path& dir);
 // Writes all of settings to vxtr.cnf in dir (owner-only permissions). The old
 // file is replaced only by a complete new one. Throws RuntimeFailure on
 // failure.
-void SaveSettings(const Settings& settings, const std::filesystem::path& dir);
+// Its writes go through calls.
+void SaveSettings(const Settings& settings, const std::filesystem::path& dir,
+                  FileSystemCalls& calls = RealFileSystemCalls());
 
 // The leading numeric part of a text, as read from a file ("2x" is 2, "" 0).
 double NumberValue(const std::string& text);

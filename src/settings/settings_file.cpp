@@ -98,10 +98,10 @@ bool LoadSettings(Settings& settings, const fs::path& dir) {
   return reader && ReadFields(*reader, settings);
 }
 
-void SaveSettings(const Settings& settings, const fs::path& dir) {
+void SaveSettings(const Settings& settings, const fs::path& dir, FileSystemCalls& calls) {
   try {
     WriteFileSafely(ResolveFileName(dir, kSettingsFileName), SettingsText(settings),
-                    fs::perms::owner_read | fs::perms::owner_write);
+                    fs::perms::owner_read | fs::perms::owner_write, calls);
   } catch (const std::system_error& error) {
     throw RuntimeFailure(error.what());
   }

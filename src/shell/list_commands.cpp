@@ -19,7 +19,7 @@ namespace {
 
 void SaveList(Program& program) {
   program.traps.Set(Trap::MissingFilesScreen);
-  WritePhoneList(program.list, program.dir);
+  WritePhoneList(program.list, program.dir, *program.files);
 }
 
 // The entry the narrow search settled on, kept within the list.
@@ -88,7 +88,7 @@ Route RunRemoveEntries(Program& program) {
     if (!doomed) return Route::MainScreenFull;
     program.traps.Set(Trap::MissingFilesScreen);
     ShowDeleting(kit, program.list.entries[static_cast<size_t>(*doomed - 1)]);
-    RemoveEntryFromFile(program.list, *doomed, program.dir);
+    RemoveEntryFromFile(program.list, *doomed, program.dir, *program.files);
   }
 }
 
@@ -98,7 +98,7 @@ Route RunSortList(Program& program) {
   std::optional<SortOrder> order = AskSortOrder(kit);
   if (!order) return Route::QuickReturn;
   program.traps.Set(Trap::MissingFilesScreen);
-  ScratchFile scratch = CreateSortScratch(program.dir);
+  ScratchFile scratch = CreateSortScratch(program.dir, *program.files);
   program.traps.Set(Trap::DiskFullScreen);
   program.main.highlighted = 1;  // shown after the restart
   // Abandoned, the list file is untouched; the restart reads it again.

@@ -13,6 +13,7 @@
 #include "dialing/modem_link.h"
 #include "phonelist/phone_list.h"
 #include "platform/devices.h"
+#include "platform/file_system_calls.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
 #include "shell/command_line.h"
@@ -73,6 +74,8 @@ struct Program {
   std::filesystem::path dir;  // where the settings, list and log files live
   std::string commandTail;    // the command line as typed after the program name
   ModemConnector* modem = nullptr;
+  // What every save writes through: the system's calls, or a test's.
+  FileSystemCalls* files = &RealFileSystemCalls();
 
   ProgramState state;
   MainScreenState main;

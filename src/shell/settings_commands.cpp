@@ -8,7 +8,7 @@ namespace {
 
 void Save(Program& program) {
   program.traps.Set(Trap::MissingFilesScreen);
-  SaveSettings(program.settings, program.dir);
+  SaveSettings(program.settings, program.dir, *program.files);
 }
 
 int& OptionValue(DialOptions& options, DialOption option) {

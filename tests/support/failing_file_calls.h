@@ -1,0 +1,84 @@
+#pragma once
+// File system calls that fail the nth write, flush or rename with a chosen
+// error (as a full disk, an I/O error or a quota would), and otherwise do the
+// real thing. With n = 0 nothing fails and the calls are only counted.
+
+#include <errno.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <array>
+#include <filesystem>
+#include <string>
+
+#include "platform/file_system_calls.h"
+
+namespace vox::test {
+
+enum class FileCall { Write, Sync, Rename };
+inline constexpr std::array kFileCalls = {FileCall::Write, FileCall::Sync, FileCall::Rename};
+
+inline const char* FileCallName(FileCall call) {
+  switch (call) {
+    case FileCall::Write: return "write";
+    case FileCall::Sync: return "fsync";
+    case FileCall::Rename: return "rename";
+  }
+  return "?";
+}
+
+class FailingFileCalls : public FileSystemCalls {
+ public:
+  FailingFileCalls() = default;
+  FailingFileCalls(FileCall call, int nth, int error) : call_(call), nth_(nth), error_(error) {}
+
+  long Write(int fd, const void* data, size_t size) override {
+    if (Fails(FileCall::Write, NameOf(fd))) return -1;
+    return FileSystemCalls::Write(fd, data, size);
+  }
+  int Sync(int fd) override {
+    if (Fails(FileCall::Sync, NameOf(fd), IsDirectory(fd))) return -1;
+    return FileSystemCalls::Sync(fd);
+  }
+  int Rename(const char* from, const char* to) override {
+    if (Fails(FileCall::Rename, std::filesystem::path(to).filename())) return -1;
+    return FileSystemCalls::Rename(from, to);
+  }
+
+  int Count(FileCall call) const { return counts_[static_cast<size_t>(call)]; }
+  bool failed() const { return failed_; }
+  // The file the failed call was about (for a rename, its new name), and
+  // whether it was a folder's flush (which a save does not depend on).
+  const std::string& failedFile() const { return failedFile_; }
+  bool failedOnFolder() const { return failedOnFolder_; }
+
+ private:
+  bool Fails(FileCall call, const std::string& file, bool folder = false) {
+    int& count = counts_[static_cast<size_t>(call)];
+    if (++count != nth_ || call != call_) return false;
+    failed_ = true;
+    failedFile_ = file;
+    failedOnFolder_ = folder;
+    errno = error_;
+    return true;
+  }
+  static std::string NameOf(int fd) {
+    std::error_code ec;
+    auto target = std::filesystem::read_symlink("/proc/self/fd/" + std::to_string(fd), ec);
+    return ec ? "" : target.filename().string();
+  }
+  static bool IsDirectory(int fd) {
+    struct stat info {};
+    return ::fstat(fd, &info) == 0 && S_ISDIR(info.st_mode);
+  }
+
+  FileCall call_ = FileCall::Write;
+  int nth_ = 0;
+  int error_ = 0;
+  std::array<int, 3> counts_{};
+  bool failed_ = false;
+  std::string failedFile_;
+  bool failedOnFolder_ = false;
+};
+
+}  // namespace vox::test
