@@ -12,6 +12,7 @@
 
 #include "dialing/modem_link.h"
 #include "phonelist/phone_list.h"
+#include "records/call_record.h"
 #include "platform/devices.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
@@ -77,6 +78,7 @@ struct Program {
   ProgramState state;
   MainScreenState main;
   CallFlags call;
+  CallRecord callRecord;  // the current call, from its dialing to its log record
   Settings settings;
   PhoneList list;
   ErrorTraps traps;
