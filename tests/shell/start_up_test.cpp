@@ -94,12 +94,14 @@ TEST(StartUp, TheRestartPathClearsTheCallFlagsAndTheCancelFlag) {
   Shell shell;
   shell.StartWithList(2);
   shell.program.state.cancelFlag = true;
-  shell.program.call = {"BUSY", true, true};
+  shell.program.call.modemResponse = "BUSY";
+  shell.program.call.callStarted = true;
+  shell.program.call.notesCursorLine = 3;
   shell.Run(Route::RestartPath);
   EXPECT_FALSE(shell.program.state.cancelFlag);
   EXPECT_EQ(shell.program.call.modemResponse, "");
   EXPECT_FALSE(shell.program.call.callStarted);
-  EXPECT_FALSE(shell.program.call.notesStarted);
+  EXPECT_EQ(shell.program.call.notesCursorLine, 0);
 }
 
 // A missing list, and a directory where the list file should be: both give
