@@ -17,6 +17,9 @@ enum class Route {
   OptionsMenu,
   MacroEditor,
   CallAttempt,        // Enter on the main screen (the dial queue has chosen)
+  LogCall,            // the finished call (Program::callRecord) goes to the call log
+  CreateCallLog,      // no call log yet: create it with its header, then log the call
+  ViewCallLog,        // the call log with the built-in pager or the viewer program
   ModemPortMessage,   // the modem error line, then the restart path after Enter
   NotEnoughMemoryScreen,
   MissingFilesScreen,

@@ -6,6 +6,7 @@
 
 #include "dialing/modem_control.h"
 #include "core/failure.h"
+#include "shell/log_commands.h"
 #include "shell/main_screen.h"
 #include "shell/options_menu.h"
 #include "shell/problem_screens.h"
@@ -53,12 +54,12 @@ Route RouteForTrap(Trap trap) {
     case Trap::MainScreen: return Route::MainScreenFull;
     case Trap::RestartPath: return Route::RestartPath;
     case Trap::ModemPortMessage: return Route::ModemPortMessage;
-    // The call progress, the make-list recovery and the creation of a new
-    // call log resume inside commands still to come; until then the restart
-    // path brings the program back to a known state.
+    // The call progress and the make-list recovery resume inside commands
+    // still to come; until then the restart path brings the program back to
+    // a known state.
     case Trap::CallProgress: return Route::RestartPath;
     case Trap::ListCreation: return Route::RestartPath;
-    case Trap::LogCreation: return Route::RestartPath;
+    case Trap::LogCreation: return Route::CreateCallLog;
   }
   return Route::MissingFilesScreen;
 }
@@ -80,6 +81,9 @@ Route Dispatch(Program& program, Route route) {
     // The call attempt is still to come: the dial queue has already chosen
     // the entry, and the main screen comes back.
     case Route::CallAttempt: return Route::QuickReturn;
+    case Route::LogCall: return LogCall(program);
+    case Route::CreateCallLog: return CreateLogAndLogCall(program);
+    case Route::ViewCallLog: return ViewCallLog(program);
     case Route::ModemPortMessage:
       ShowModemErrorLine(kit);
       return Route::RestartPath;

@@ -22,7 +22,7 @@ TEST(Dispatcher, EachTrapResumesAtItsRecoveryPoint) {
       {Trap::ModemPortMessage, Route::ModemPortMessage},
       {Trap::CallProgress, Route::RestartPath},
       {Trap::ListCreation, Route::RestartPath},
-      {Trap::LogCreation, Route::RestartPath},
+      {Trap::LogCreation, Route::CreateCallLog},
   };
   for (auto [trap, route] : table) EXPECT_EQ(RouteForTrap(trap), route);
 }

@@ -60,7 +60,8 @@ TEST(OptionsMenu, EscComesBackThroughTheQuickReturn) {
 
 TEST(OptionsMenu, EachItemLeadsToItsCommand) {
   for (int item = 1; item <= 11; ++item) {
-    Route expected = item == 9    ? Route::ConfigureDialog
+    Route expected = item == 3    ? Route::ViewCallLog
+                     : item == 9  ? Route::ConfigureDialog
                      : item == 11 ? Route::MacroEditor
                                   : Route::QuickReturn;
     EXPECT_EQ(MenuItemRoute(item), expected) << item;
