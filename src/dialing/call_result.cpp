@@ -1,5 +1,8 @@
 #include "dialing/call_result.h"
 
+#include <algorithm>
+#include <vector>
+
 #include "platform/leading_number.h"
 
 namespace vox {
@@ -19,15 +22,43 @@ constexpr double kConnectCode = 1;
 constexpr double kConnect1200Code = 5;
 constexpr double kFirstSpeedCode = 10;
 
+// The number values of the lines of a chunk. The modem ends a numeric
+// result code with CR; a chunk can hold more than the code (the echo of the
+// dial command and the code, when both came during the dial wait), so each
+// line is read as a number, not only the chunk's start.
+std::vector<double> LineCodes(std::string_view chunk) {
+  std::vector<double> codes;
+  size_t start = 0;
+  for (;;) {
+    const size_t end = chunk.find_first_of("\r\n", start);
+    if (end == std::string_view::npos) {
+      codes.push_back(LeadingNumber(chunk.substr(start)));
+      return codes;
+    }
+    codes.push_back(LeadingNumber(chunk.substr(start, end - start)));
+    start = end + 1;
+  }
+}
+
+bool AnyCode(const std::vector<double>& codes, bool (*matches)(double)) {
+  return std::any_of(codes.begin(), codes.end(), matches);
+}
+
 }  // namespace
 
 CallResult FindCallResult(std::string_view response, std::string_view lastChunk) {
-  const double code = LeadingNumber(lastChunk);
-  if (Contains(response, "BUSY") || code == kBusyCode) return CallResult::Busy;
-  if (Contains(response, "NO CARRIER") || code == kNoCarrierCode) return CallResult::NoAnswer;
-  if (Contains(response, "NO DIALTONE") || code == kNoDialToneCode) return CallResult::NoDialTone;
-  if (Contains(response, "CONNECT") || code == kConnectCode || code == kConnect1200Code ||
-      code >= kFirstSpeedCode)
+  const std::vector<double> codes = LineCodes(lastChunk);
+  if (Contains(response, "BUSY") || AnyCode(codes, [](double c) { return c == kBusyCode; }))
+    return CallResult::Busy;
+  if (Contains(response, "NO CARRIER") ||
+      AnyCode(codes, [](double c) { return c == kNoCarrierCode; }))
+    return CallResult::NoAnswer;
+  if (Contains(response, "NO DIALTONE") ||
+      AnyCode(codes, [](double c) { return c == kNoDialToneCode; }))
+    return CallResult::NoDialTone;
+  if (Contains(response, "CONNECT") || AnyCode(codes, [](double c) {
+        return c == kConnectCode || c == kConnect1200Code || c >= kFirstSpeedCode;
+      }))
     return CallResult::Connection;
   return CallResult::None;
 }

@@ -13,6 +13,8 @@ inline constexpr size_t kResponseLimit = 100;
 enum class CallResult { None, Busy, NoAnswer, NoDialTone, Connection };
 
 // Busy, no answer, no dial tone, connection: the first of them found wins.
+// Words are looked for in the response text, numeric codes in each line of
+// the latest chunk.
 CallResult FindCallResult(std::string_view response, std::string_view lastChunk);
 
 // The row-25 message of a result that is redialled ("" for the others).

@@ -6,6 +6,7 @@
 
 #include "dialing/modem_control.h"
 #include "core/failure.h"
+#include "shell/call_commands.h"
 #include "shell/log_commands.h"
 #include "shell/main_screen.h"
 #include "shell/options_menu.h"
@@ -54,10 +55,9 @@ Route RouteForTrap(Trap trap) {
     case Trap::MainScreen: return Route::MainScreenFull;
     case Trap::RestartPath: return Route::RestartPath;
     case Trap::ModemPortMessage: return Route::ModemPortMessage;
-    // The call progress and the make-list recovery resume inside commands
-    // still to come; until then the restart path brings the program back to
-    // a known state.
-    case Trap::CallProgress: return Route::RestartPath;
+    case Trap::CallProgress: return Route::CallProgressResume;
+    // The make-list recovery resumes inside a command still to come; until
+    // then the restart path brings the program back to a known state.
     case Trap::ListCreation: return Route::RestartPath;
     case Trap::LogCreation: return Route::CreateCallLog;
   }
@@ -78,13 +78,21 @@ Route Dispatch(Program& program, Route route) {
     case Route::ConfigureDialog: return RunConfigureDialog(program);
     case Route::OptionsMenu: return OptionsMenu(program);
     case Route::MacroEditor: return RunMacroEditor(program);
-    // The call attempt is still to come: the dial queue has already chosen
-    // the entry, and the main screen comes back.
-    case Route::CallAttempt: return Route::QuickReturn;
+    case Route::CallAttempt: return BeginDialing(program);
+    case Route::DialCycle: return RunDialCycle(program);
+    case Route::CallProgress: return ShowCallProgress(program);
+    case Route::CallProgressLoop: return ContinueCallProgress(program);
+    case Route::CallProgressResume: return ResumeCallProgress(program);
+    case Route::KeypadTones: return SendKeypadTonesNotBuilt(program);
+    case Route::TakeCall: return TakeTheCall(program);
+    case Route::IncomingCall: return TimeIncomingCall(program);
+    case Route::EndCall: return EndTheCall(program);
     case Route::LogCall: return LogCall(program);
     case Route::CreateCallLog: return CreateLogAndLogCall(program);
     case Route::ViewCallLog: return ViewCallLog(program);
     case Route::ModemPortMessage:
+      // The port goes before the wait for Enter: the user is to fix the modem.
+      program.call.link.reset();
       ShowModemErrorLine(kit);
       return Route::RestartPath;
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
@@ -119,6 +127,9 @@ void RunProgram(Program& program, Route first) {
     route = ++failuresInARow > kFailuresInARowLimit ? Route::MissingFilesScreen
                                                     : RouteForTrap(program.traps.Active());
   }
+  // However the run ends (a problem screen, the modem that does not answer),
+  // the modem port is closed and its lock released.
+  program.call.link.reset();
 }
 
 }  // namespace vox

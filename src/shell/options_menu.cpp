@@ -10,9 +10,10 @@ namespace vox {
 Route MenuItemRoute(int item) {
   switch (item) {
     case 3: return Route::ViewCallLog;
+    case 6: return Route::IncomingCall;
     case 9: return Route::ConfigureDialog;
     case 11: return Route::MacroEditor;
-    // Adding, editing, sorting, loading, the call timer,
+    // Adding, editing, sorting, loading,
     // manual dialing, removing and making a list come back to the main screen
     // until their commands exist.
     default: return Route::QuickReturn;

@@ -20,7 +20,7 @@ TEST(Dispatcher, EachTrapResumesAtItsRecoveryPoint) {
       {Trap::MainScreen, Route::MainScreenFull},
       {Trap::RestartPath, Route::RestartPath},
       {Trap::ModemPortMessage, Route::ModemPortMessage},
-      {Trap::CallProgress, Route::RestartPath},
+      {Trap::CallProgress, Route::CallProgressResume},
       {Trap::ListCreation, Route::RestartPath},
       {Trap::LogCreation, Route::CreateCallLog},
   };

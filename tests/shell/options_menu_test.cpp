@@ -61,6 +61,7 @@ TEST(OptionsMenu, EscComesBackThroughTheQuickReturn) {
 TEST(OptionsMenu, EachItemLeadsToItsCommand) {
   for (int item = 1; item <= 11; ++item) {
     Route expected = item == 3    ? Route::ViewCallLog
+                     : item == 6  ? Route::IncomingCall
                      : item == 9  ? Route::ConfigureDialog
                      : item == 11 ? Route::MacroEditor
                                   : Route::QuickReturn;
