@@ -87,6 +87,8 @@ void RunViewerProgram(Program& program, const std::filesystem::path& log) {
 }  // namespace
 
 Route LogCall(Program& program) {
+  // A call begun with keypad tones may still hold the serial port.
+  program.call.link.reset();
   program.traps.Set(Trap::LogCreation);
   switch (FindCallLog(program.dir, program.state.listBaseName)) {
     case CallLogState::Readable: return AppendAndCount(program);
