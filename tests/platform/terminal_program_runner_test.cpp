@@ -76,13 +76,17 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
                    ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
                    return 97;
                  });
-  ASSERT_TRUE(terminal.PumpUntil([&] { return MainScreenShown(terminal); }));
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return MainScreenShown(terminal) && terminal.TextAt(25, 1, 13) == "Note of Adams";
+  }));
   terminal.PumpFor(200);
   const std::string before = Screen(terminal);
   ASSERT_TRUE(terminal.MouseReporting());
 
   terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
-  terminal.PumpFor(200);
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return terminal.TextAt(10, 1, 80).find("ENTER=pick     ESC=back") != std::string::npos;
+  }));
   terminal.Send("v");
   terminal.PressKey(VTERM_KEY_ENTER);
   ASSERT_TRUE(terminal.PumpUntil([&] { return work.Read("viewer.out").find('\n') != std::string::npos &&
