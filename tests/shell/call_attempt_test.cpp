@@ -181,6 +181,56 @@ TEST(CallAttempt, EscInEachWaitEndsTheAttempt) {
   }
 }
 
+// Esc in a call that counts as started (keypad tones were sent): the
+// hang-up command unless it is suppressed, then the final notes window and
+// the call log; no "Returning to the menu...".
+TEST(CallAttempt, EscInAStartedCallEndsItWithItsNotes) {
+  for (bool suppressed : {false, true}) {
+    SCOPED_TRACE(suppressed ? "/H" : "hang-up command");
+    CallShell shell(DialRules('0', DialOutcome::Nothing));
+    Start(shell);
+    shell.program.settings.options.keypadTones = 1;
+    shell.program.state.hangUpSuppressed = suppressed;
+    shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:OO"); }, [&] {
+      // As the keypad tones would have done it.
+      shell.program.call.callStarted = true;
+      shell.program.callRecord.startTime = shell.machine.clock.TimeText();
+      shell.program.callRecord.startDate = shell.machine.clock.DateText();
+    });
+    shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O2"; }, [&] {
+      EXPECT_EQ(shell.At(25, 14, 8), "OO:OO:O2");  // the progress loop keeps the timer
+      shell.PressNow(key::kEsc);
+    });
+    shell.When([&] { return shell.Row(2).find("Call's length was:") != std::string::npos; },
+               [&] { shell.PressNow(key::F(1)); });
+    shell.Press(key::kEnter);
+    ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::LogCall));
+    EXPECT_EQ(AfterLastDial(shell.ModemLines()),
+              suppressed ? std::vector<std::string>{} : std::vector<std::string>{"ATH0"});
+    EXPECT_FALSE(Saw(shell.statuses, kReturning));
+    EXPECT_EQ(shell.program.call.link, nullptr);
+    // The length runs on to the end: the hang-up command's second counts.
+    EXPECT_EQ(shell.program.callRecord.lengthText, suppressed ? "OO:OO:O2" : "OO:OO:O3");
+  }
+}
+
+// A modem that answers nothing: the PROBLEM window after 1 + 7 seconds, and
+// the program ends with the port closed and the window's words kept for the
+// terminal.
+TEST(CallAttempt, ASilentModemEndsTheProgramWithThePortClosed) {
+  sim::ModemRules rules;
+  rules.silent = true;
+  CallShell shell(rules);
+  Start(shell);
+  shell.Press(key::kEnter);
+  EXPECT_TRUE(shell.RunKeys({}));
+  EXPECT_EQ(shell.program.problemLines,
+            (std::vector<std::string>{"The modem is not responding.",
+                                      "Please correct and try again."}));
+  EXPECT_EQ(shell.program.call.link, nullptr);
+  EXPECT_EQ(shell.ModemLines(), std::vector<std::string>{"ATH0"});
+}
+
 // Keypad tones on: the status row shows the call timer text, the help window
 // offers R, and R hangs up and redials after its pause. Keypad tones off: R
 // does nothing.
