@@ -20,7 +20,9 @@ struct DialContext {
   bool& cancelFlag;               // the program's cancel flag: the key read was Esc
   bool enterFlag = false;         // the key read was Enter
   bool hangUpSuppressed = false;  // "/H": no hang-up command before dialing
-  ModemLink* link = nullptr;      // owned by the call attempt; closing it is destroying it
+  // The open link, owned by the call in progress (CallState::link); closing
+  // it is destroying it.
+  ModemLink* link = nullptr;
   // Where the words of the window that ends the program go (the program's
   // problem lines), so that they are still told once the screen is gone.
   std::vector<std::string>* problemLines = nullptr;
