@@ -1,5 +1,8 @@
 #include "dialing/call_progress.h"
 
+#include <algorithm>
+#include <cmath>
+
 #include "core/failure.h"
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"
@@ -22,6 +25,16 @@ constexpr int kCallWindowRows = 7;  // rows 9 to 15: the call window and its sha
 
 void RepaintLowerLeft(TextScreen& screen) {
   PaintPattern(screen, kLowerLeftRow, 1, kLowerLeftWidth, kLowerLeftHeight);
+}
+
+// The pause between a result (or R) and the redial. The user's redial-pause
+// setting says how long that is to be, so it is honoured; the result's
+// message stays for at least its 2 seconds, also when the setting is shorter.
+int RedialPauseSeconds(const Settings& settings) {
+  constexpr int kMessageSeconds = 2;
+  constexpr double kLongestPause = 3600;  // a hand-edited setting cannot hold the line for ever
+  const double setting = std::clamp(NumberValue(settings.redialPause), 0.0, kLongestPause);
+  return std::max(kMessageSeconds, static_cast<int>(std::lround(setting)));
 }
 
 bool KeypadTonesOn(const DialContext& ctx) { return ctx.settings.options.keypadTones != 0; }
@@ -71,10 +84,7 @@ ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
 ProgressEnd HandleResult(DialContext& ctx, CallState& call, CallResult result) {
   ShowStatusText(ctx.kit.screen(), kScreenCols, 2, ResultMessage(result));
   call.modemResponse.clear();
-  // The pause before a redial is always these 2 seconds: the redial-pause
-  // setting is kept and edited but not read, so a redial comes as soon as
-  // the user has seen the result.
-  WaitSeconds(ctx, 2);
+  WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
   if (ctx.cancelFlag) return EndAttempt(ctx, call);
   return {ProgressExit::NextAttempt};
 }
@@ -85,7 +95,7 @@ ProgressEnd RedialNow(DialContext& ctx, CallState& call) {
   ShowStatusText(screen, kMessageWidth, 2, "Pausing before redialing...");
   call.modemResponse.clear();
   HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
-  WaitSeconds(ctx, 2);
+  WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
   if (ctx.cancelFlag) return EndAttempt(ctx, call);
   return {ProgressExit::NextAttempt};
 }

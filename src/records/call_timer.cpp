@@ -13,7 +13,7 @@ namespace {
 
 constexpr long long kSecondsPerDay = 86400;
 constexpr int kTimerCol = 14;
-constexpr uint8_t kNotesKey = 63;  // F5
+constexpr uint8_t kNotesKey = scan::FKey(5);
 
 // Hours, minutes and seconds read from positions 1, 4 and 7.
 long long SecondsOfDay(const std::string& time) {

@@ -113,6 +113,32 @@ TEST(CallAttempt, EachResultShowsItsMessageAndRedials) {
   }
 }
 
+// The pause between a result and the redial is the redial-pause setting,
+// but never shorter than the 2 seconds the result's message stays.
+TEST(CallAttempt, TheRedialPauseSettingLengthensTheWaitBeforeARedial) {
+  const struct {
+    const char* setting;
+    int64_t pauseMs;
+  } cases[] = {{"0", 2000}, {"2", 2000}, {"5", 5000}, {"9", 9000}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.setting);
+    CallShell shell(DialRules('0', DialOutcome::Busy));
+    Start(shell);
+    shell.program.settings.redialPause = c.setting;
+    int64_t busyMs = 0, preparingMs = 0;
+    shell.When([&] { return shell.StatusShows(" Busy!"); }, [&] {
+      busyMs = shell.machine.clock.NowMs();
+      shell.modem.SetRules(DialRules('0', DialOutcome::Nothing));
+    });
+    shell.When([&] { return shell.StatusShows(" Preparing the modem..."); },
+               [&] { preparingMs = shell.machine.clock.NowMs(); });
+    shell.StopWhen([&] { return shell.Dials() == 2; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_EQ(preparingMs - busyMs, c.pauseMs);
+  }
+}
+
 // CONNECT 2400: back to the list without a message, the link closed and the
 // try counter as it was.
 TEST(CallAttempt, ADataConnectionLeavesQuietlyToTheList) {
