@@ -41,17 +41,13 @@ std::vector<std::string> DialsIn(const std::string& logPath) {
   return dials;
 }
 
-TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
-  TempDir dir;
-  const std::string logPath = (dir / "modem.log").string();
-  // The number ends in 3: busy, as in the demo. Each digit takes a second to
-  // dial, so the call progress screen waits a few seconds for the result.
-  SimulatorProcess sim(logPath, {"--busy-digit", "3", "--dial-ms", "1000"});
-  ASSERT_FALSE(sim.DevicePath().empty());
-  dir.Write("vxtr.cnf", SettingsFileBytes());
-  dir.Write("vxtr.lst", ListFileBytes({{"Busy Line", "Always engaged", "555-0123", 0}}));
+bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
+  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+}
 
-  PtyTerminal terminal;
+// The program in dir on the terminal, the simulator as COM1, up to its main
+// screen; gives its process id, 0 when it did not get there.
+pid_t StartProgram(PtyTerminal& terminal, const TempDir& dir, const SimulatorProcess& sim) {
   terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
                   {"VOXTREL_COM1", sim.DevicePath()}},
                  [&](int reportFd) {
@@ -64,12 +60,26 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
                    return 127;
                  });
   std::optional<std::string> pidText = terminal.NextReport();
-  ASSERT_TRUE(pidText);
+  if (!pidText) return 0;
   const pid_t pid = std::stoi(*pidText);
-  auto rowShows = [&](int row, const std::string& text) {
-    return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
-  };
-  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
+  if (!terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000)) return 0;
+  return pid;
+}
+
+TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
+  TempDir dir;
+  const std::string logPath = (dir / "modem.log").string();
+  // The number ends in 3: busy, as in the demo. Each digit takes a second to
+  // dial, so the call progress screen waits a few seconds for the result.
+  SimulatorProcess sim(logPath, {"--busy-digit", "3", "--dial-ms", "1000"});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Busy Line", "Always engaged", "555-0123", 0}}));
+
+  PtyTerminal terminal;
+  const pid_t pid = StartProgram(terminal, dir, sim);
+  ASSERT_GT(pid, 0);
+  auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
 
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Busy!"); }, 30000));
@@ -118,23 +128,9 @@ TEST(CallEndToEnd, AStopSignalDuringACallReleasesThePortAndTheTerminal) {
     dir.Write("vxtr.cnf", SettingsFileBytes());
     dir.Write("vxtr.lst", ListFileBytes({{"Ringing Line", "Nobody answers", "555-0155", 0}}));
     PtyTerminal terminal;
-    terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
-                    {"VOXTREL_COM1", sim.DevicePath()}},
-                   [&](int reportFd) {
-                     std::filesystem::current_path(dir.path());
-                     Report(reportFd, std::to_string(::getpid()));
-                     char* argv[] = {const_cast<char*>(VOXTREL_BINARY), const_cast<char*>("/H"),
-                                     nullptr};
-                     ::execv(argv[0], argv);
-                     return 127;
-                   });
-    std::optional<std::string> pidText = terminal.NextReport();
-    ASSERT_TRUE(pidText);
-    const pid_t pid = std::stoi(*pidText);
-    auto rowShows = [&](int row, const std::string& text) {
-      return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
-    };
-    ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
+    const pid_t pid = StartProgram(terminal, dir, sim);
+    ASSERT_GT(pid, 0) << sig;
+    auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
     terminal.Send("\r");
     ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Lift phone and press ENTER"); },
                                    30000));
