@@ -13,9 +13,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, FileSystemCalls& calls) {
   while (!bytes.empty()) {
-    ssize_t written = ::write(fd, bytes.data(), bytes.size());
+    long written = calls.Write(fd, bytes.data(), bytes.size());
     if (written < 0 && errno == EINTR) continue;
     if (written <= 0) return false;
     bytes.remove_prefix(static_cast<size_t>(written));
@@ -49,17 +49,19 @@ FileProbe ProbeReadable(const fs::path& path) {
   return FileProbe::Readable;
 }
 
-bool CreateNewFile(const fs::path& path, std::string_view bytes, fs::perms mode) {
+bool CreateNewFile(const fs::path& path, std::string_view bytes, fs::perms mode,
+                   FileSystemCalls& calls) {
   int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
                   static_cast<mode_t>(mode & fs::perms::mask));
   if (fd < 0) return false;
-  bool ok = WriteAll(fd, bytes) && ::fsync(fd) == 0;
+  bool ok = WriteAll(fd, bytes, calls) && calls.Sync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   if (!ok) ::unlink(path.c_str());  // only ever the file made just now
   return ok;
 }
 
-bool AppendToFile(const fs::path& path, std::string_view bytes, std::string_view lineEnd) {
+bool AppendToFile(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
+                  FileSystemCalls& calls) {
   // Read access as well, to look at how the file ends.
   int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return false;
@@ -72,7 +74,13 @@ bool AppendToFile(const fs::path& path, std::string_view bytes, std::string_view
     if (torn) record = lineEnd;
   }
   record += bytes;
-  ok = ok && WriteAll(fd, record) && ::fsync(fd) == 0;
+  if (ok && !WriteAll(fd, record, calls)) {
+    // A full disk may take part of the record: the part goes again, so
+    // the log never holds half a record (nothing more to do if that fails).
+    [[maybe_unused]] const bool cut = ::ftruncate(fd, info.st_size) == 0;
+    ok = false;
+  }
+  ok = ok && calls.Sync(fd) == 0;
   if (::close(fd) != 0) ok = false;
   return ok;
 }

@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <string_view>
 
+#include "platform/file_system_calls.h"
+
 namespace vox {
 
 enum class FileProbe {
@@ -21,13 +23,15 @@ FileProbe ProbeReadable(const std::filesystem::path& path);
 // nothing is ever replaced; a file it made but could not fill is removed
 // again. The new file gets mode, limited by the umask.
 bool CreateNewFile(const std::filesystem::path& path, std::string_view bytes,
-                   std::filesystem::perms mode);
+                   std::filesystem::perms mode, FileSystemCalls& calls = RealFileSystemCalls());
 
 // Adds bytes at the end of the existing regular file path with one write.
 // When the file is not empty and does not end with lineEnd, lineEnd goes
 // first, so the bytes never continue a torn last line. False on any failure;
-// what was written stays.
+// a write that fails part way is cut off again, so the file holds what it
+// held before (a failed flush leaves the whole record in place). Writes go
+// through calls.
 bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
-                  std::string_view lineEnd);
+                  std::string_view lineEnd, FileSystemCalls& calls = RealFileSystemCalls());
 
 }  // namespace vox

@@ -80,17 +80,17 @@ std::string CallLogRecord(const CallRecord& record) {
   return text;
 }
 
-LogWrite CreateCallLog(const fs::path& dir, const std::string& baseName) {
+LogWrite CreateCallLog(const fs::path& dir, const std::string& baseName, FileSystemCalls& calls) {
   // CreateNewFile refuses a name that exists in any form, matched here
   // without regard to case.
-  return CreateNewFile(CallLogPath(dir, baseName), CallLogHeader(), kNewLogMode)
+  return CreateNewFile(CallLogPath(dir, baseName), CallLogHeader(), kNewLogMode, calls)
              ? LogWrite::Written
              : LogWrite::Failed;
 }
 
 LogWrite AppendCallToLog(const fs::path& dir, const std::string& baseName,
-                         const CallRecord& record) {
-  return AppendToFile(CallLogPath(dir, baseName), CallLogRecord(record), kLineEnd)
+                         const CallRecord& record, FileSystemCalls& calls) {
+  return AppendToFile(CallLogPath(dir, baseName), CallLogRecord(record), kLineEnd, calls)
              ? LogWrite::Written
              : LogWrite::Failed;
 }

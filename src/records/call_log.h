@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string>
 
+#include "platform/file_system_calls.h"
 #include "records/call_record.h"
 
 namespace vox {
@@ -42,10 +43,12 @@ enum class LogWrite { Written, Failed };
 
 // Creates the log holding its header alone, only when nothing of that name
 // exists, so an existing log is never replaced.
-LogWrite CreateCallLog(const std::filesystem::path& dir, const std::string& baseName);
+LogWrite CreateCallLog(const std::filesystem::path& dir, const std::string& baseName,
+                       FileSystemCalls& calls = RealFileSystemCalls());
 // Appends the record to the existing log with one write; a log whose last
 // line was torn gets a line end first.
+// Both write through calls.
 LogWrite AppendCallToLog(const std::filesystem::path& dir, const std::string& baseName,
-                         const CallRecord& record);
+                         const CallRecord& record, FileSystemCalls& calls = RealFileSystemCalls());
 
 }  // namespace vox

@@ -36,12 +36,13 @@ void ClearServedMark(std::string& marks, int queueMark) {
 Route AppendAndCount(Program& program) {
   const CallRecord& record = program.callRecord;
   program.traps.Set(Trap::MainScreen);
-  if (AppendCallToLog(program.dir, program.state.listBaseName, record) == LogWrite::Failed)
+  if (AppendCallToLog(program.dir, program.state.listBaseName, record, *program.files) ==
+      LogWrite::Failed)
     return Route::MainScreenFull;
   program.kit.screen().PutText(kStatusLine, kSavingColumn, kSavingLog, attr::kStatusRow);
   program.kit.HideCursor();
   RaiseCallCount(program.list, record.entryIndex);
-  WritePhoneList(program.list, program.dir);
+  WritePhoneList(program.list, program.dir, *program.files);
   ClearServedMark(program.state.marks, record.queueMark);
   if (program.state.marks.empty()) return Route::RestartPath;
   DialQueue(program.state, program.main);
@@ -102,7 +103,7 @@ Route LogCall(Program& program) {
 
 Route CreateLogAndLogCall(Program& program) {
   program.traps.Set(Trap::MissingFilesScreen);
-  if (CreateCallLog(program.dir, program.state.listBaseName) == LogWrite::Failed)
+  if (CreateCallLog(program.dir, program.state.listBaseName, *program.files) == LogWrite::Failed)
     return Route::MissingFilesScreen;
   return AppendAndCount(program);
 }

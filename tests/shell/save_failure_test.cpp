@@ -1,4 +1,4 @@
-// Every save the program makes, with each of its writes, flushes and
+// Every save the program makes (the call log's append among them), with each of its writes, flushes and
 // renames failing in turn (a full disk, an I/O error, a quota): the old file
 // stays byte for byte or the new one is complete, no scratch file is left
 // but the sort's documented one, and the failure ends on the screen the
@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "shell_fixture.h"
+#include "records/call_log.h"
 #include "support/failing_file_calls.h"
 
 namespace vox::test {
@@ -26,24 +27,47 @@ void Open(Shell& shell, char letter) {
   shell.Press({key::F(1), KeyEvent::Plain(static_cast<uint8_t>(letter)), key::kEnter});
 }
 
+// Where a failed save ends: the missing-files screen (the sort's own
+// passes writing its scratch file lead to the disk-full one), or, for the
+// call log, back on the main screen.
+enum class OnFailure { ProblemScreen, SortProblemScreen, MainScreen };
+
 struct SaveCase {
   const char* name;
-  std::function<void(Shell&)> keys;  // from the main screen, through the save
-  std::vector<std::string> files;    // what the save replaces; the first is its main file
-  // The problem screen a failure ends on: the missing-files screen, but
-  // the sort's own passes writing its scratch file lead to the disk-full one.
-  bool sortPasses = false;
+  // Scripts the keys from the main screen through the save, or sets up
+  // what the save needs; gives the route to run from.
+  std::function<Route(Shell&)> drive;
+  std::vector<std::string> files;  // what the save changes; the first is its main file
+  OnFailure onFailure = OnFailure::ProblemScreen;
 };
 
+Route FromMainScreen(Shell&) { return Route::MainScreenReentry; }
+
+// A call to the second entry, timed and noted, handed to the call log (an
+// existing one) as the end of a call hands it.
+Route LogACall(Shell& s) {
+  EXPECT_EQ(CreateCallLog(s.dir.path(), "vxtr"), LogWrite::Written);
+  CallRecord& record = s.program.callRecord;
+  record.label = "Baker";
+  record.number = "55501 11";
+  record.startDate = "12-30-2026";
+  record.startTime = "07:55:00";
+  record.lengthText = "OO:O2:15";
+  record.noteLines[0] = "rang back";
+  record.entryIndex = 2;
+  return Route::LogCall;
+}
+
 const SaveCase kCases[] = {
-    {"F8", [](Shell& s) { s.Press(key::F(8)); }, {"vxtr.cnf"}},
-    {"F9", [](Shell& s) { s.Press(key::F(9)); }, {"vxtr.cnf"}},
-    {"F10", [](Shell& s) { s.Press(key::F(10)); }, {"vxtr.cnf"}},
+    {"F8", [](Shell& s) { s.Press(key::F(8)); return FromMainScreen(s); }, {"vxtr.cnf"}},
+    {"F9", [](Shell& s) { s.Press(key::F(9)); return FromMainScreen(s); }, {"vxtr.cnf"}},
+    {"F10", [](Shell& s) { s.Press(key::F(10)); return FromMainScreen(s); }, {"vxtr.cnf"}},
     {"configure F1",
      [](Shell& s) {
        Open(s, 'C');
        s.Type("2");
        s.Press(key::F(1));
+       return FromMainScreen(s);
      },
      {"vxtr.cnf"}},
     {"macro F1",
@@ -51,6 +75,7 @@ const SaveCase kCases[] = {
        Open(s, 'W');
        s.Type("B9");
        s.Press(key::F(1));
+       return FromMainScreen(s);
      },
      {"vxtr.cnf"}},
     {"add",
@@ -62,6 +87,7 @@ const SaveCase kCases[] = {
        s.Press(key::kEnter);
        s.Type("555-0300");
        s.Press(key::F(1));
+       return FromMainScreen(s);
      },
      {"vxtr.lst"}},
     {"edit",
@@ -69,41 +95,48 @@ const SaveCase kCases[] = {
        Open(s, 'E');
        s.Type("X");
        s.Press(key::F(1));
+       return FromMainScreen(s);
      },
      {"vxtr.lst"}},
     {"remove",
      [](Shell& s) {
        Open(s, 'R');
        s.Press({key::kDown, key::F(10), key::kEsc});
+       return FromMainScreen(s);
      },
      {"vxtr.lst"}},
     {"sort",
      [](Shell& s) {
        Open(s, 'S');
        s.Press({key::kDown, key::kDown, key::kEnter});  // by number, descending: a new order
+       return FromMainScreen(s);
      },
      {"vxtr.lst", "vxtr.old"},
-     true},
+     OnFailure::SortProblemScreen},
+    // The record appended, then the entry's count raised and the list saved.
+    {"call log", LogACall, {"vxtr.log", "vxtr.lst"}, OnFailure::MainScreen},
 };
 
 struct Outcome {
   std::map<std::string, std::string> files;  // missing files are absent
   std::vector<std::string> names;
   std::vector<std::string> problemLines;
+  bool mainScreen = false;  // the main screen is up
 };
 
 Outcome RunSave(const SaveCase& c, FailingFileCalls& calls) {
   Shell shell;
   shell.StartWithList(5);
   shell.program.files = &calls;
-  c.keys(shell);
+  const Route from = c.drive(shell);
   shell.Press(key::kSpace);  // the disk-full screen waits for a key
-  shell.Run(Route::MainScreenReentry);
+  shell.Run(from);
   Outcome outcome;
   outcome.names = shell.dir.Names();
   for (const std::string& file : c.files)
     if (std::filesystem::exists(shell.dir / file)) outcome.files[file] = shell.dir.Read(file);
   outcome.problemLines = shell.program.problemLines;
+  outcome.mainScreen = shell.Row(10).find("ENTER=dial") != std::string::npos;
   return outcome;
 }
 
@@ -111,6 +144,7 @@ Outcome RunSave(const SaveCase& c, FailingFileCalls& calls) {
 Outcome Before(const SaveCase& c) {
   Shell shell;
   shell.StartWithList(5);
+  c.drive(shell);
   Outcome outcome;
   for (const std::string& file : c.files)
     if (std::filesystem::exists(shell.dir / file)) outcome.files[file] = shell.dir.Read(file);
@@ -122,6 +156,11 @@ bool SameFile(const Outcome& a, const Outcome& b, const std::string& file) {
   if (a.files.count(file) != b.files.count(file)) return false;
   return !a.files.count(file) || a.files.at(file) == b.files.at(file);
 }
+
+// Each error, as a call that fails outright and as a write that fails after
+// putting part of its bytes on disk.
+constexpr std::pair<int, bool> kFailures[] = {{ENOSPC, false}, {EIO, false}, {EDQUOT, false},
+                                              {ENOSPC, true},  {EDQUOT, true}};
 
 std::string Describe(FileCall call, int nth, int error) {
   return std::string(FileCallName(call)) + " #" + std::to_string(nth) + " fails with " +
@@ -140,9 +179,10 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
 
     for (FileCall call : kFileCalls) {
       for (int nth = 1; nth <= counter.Count(call); ++nth) {
-        for (int error : {ENOSPC, EIO, EDQUOT}) {
-          SCOPED_TRACE(Describe(call, nth, error));
-          FailingFileCalls failing(call, nth, error);
+        for (auto [error, partWritten] : kFailures) {
+          if (partWritten && call != FileCall::Write) continue;
+          SCOPED_TRACE(Describe(call, nth, error) + (partWritten ? " after writing part" : ""));
+          FailingFileCalls failing(call, nth, error, partWritten);
           const Outcome got = RunSave(c, failing);
           ASSERT_TRUE(failing.failed());
           for (const std::string& file : c.files) {
@@ -150,7 +190,8 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
           }
           for (const std::string& name : got.names) {
             EXPECT_TRUE(name == "vxtr.cnf" || name == "vxtr.lst" || name == "vxtr.old" ||
-                        (c.sortPasses && name == kSortScratch))
+                        name == "vxtr.log" ||
+                        (c.onFailure == OnFailure::SortProblemScreen && name == kSortScratch))
                 << "left behind: " << name;
           }
           if (failing.failedOnFolder()) {
@@ -159,9 +200,18 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
             EXPECT_EQ(got.files, after.files);
             continue;
           }
+          if (c.onFailure == OnFailure::MainScreen) {
+            EXPECT_TRUE(got.problemLines.empty());
+            EXPECT_TRUE(got.mainScreen) << "the failure did not end on the main screen";
+            // The log is written first: a failed append leaves the count alone.
+            if (got.files.at(c.files[0]) == before.files.at(c.files[0])) {
+              EXPECT_EQ(got.files.at(c.files[1]), before.files.at(c.files[1]));
+            }
+            continue;
+          }
           ASSERT_FALSE(got.problemLines.empty()) << "a failed save went unreported";
-          const bool inPasses = c.sortPasses && call == FileCall::Write &&
-                                failing.failedFile() == kSortScratch;
+          const bool inPasses = c.onFailure == OnFailure::SortProblemScreen &&
+                                call == FileCall::Write && failing.failedFile() == kSortScratch;
           EXPECT_EQ(got.problemLines[0], inPasses ? kDiskFull : kMissingFiles);
           EXPECT_EQ(got.files.at(c.files[0]), before.files.at(c.files[0]))
               << "the main file changed although the save failed";

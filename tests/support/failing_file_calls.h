@@ -2,6 +2,9 @@
 // File system calls that fail the nth write, flush or rename with a chosen
 // error (as a full disk, an I/O error or a quota would), and otherwise do the
 // real thing. With n = 0 nothing fails and the calls are only counted.
+// A write can also fail part way, as a disk that fills up does: the nth
+// write puts the first half of its bytes on disk and says so, and the write
+// that follows fails.
 
 #include <errno.h>
 #include <sys/stat.h>
@@ -30,10 +33,20 @@ inline const char* FileCallName(FileCall call) {
 class FailingFileCalls : public FileSystemCalls {
  public:
   FailingFileCalls() = default;
-  FailingFileCalls(FileCall call, int nth, int error) : call_(call), nth_(nth), error_(error) {}
+  FailingFileCalls(FileCall call, int nth, int error, bool partWritten = false)
+      : call_(call), nth_(nth), error_(error), partWritten_(partWritten) {}
 
   long Write(int fd, const void* data, size_t size) override {
-    if (Fails(FileCall::Write, NameOf(fd))) return -1;
+    if (failNextWrite_) {
+      failNextWrite_ = false;
+      errno = error_;
+      return -1;
+    }
+    if (Fails(FileCall::Write, NameOf(fd))) {
+      if (!partWritten_ || size < 2) return -1;
+      failNextWrite_ = true;
+      return FileSystemCalls::Write(fd, data, size / 2);
+    }
     return FileSystemCalls::Write(fd, data, size);
   }
   int Sync(int fd) override {
@@ -79,6 +92,8 @@ class FailingFileCalls : public FileSystemCalls {
   bool failed_ = false;
   std::string failedFile_;
   bool failedOnFolder_ = false;
+  bool partWritten_ = false;
+  bool failNextWrite_ = false;
 };
 
 }  // namespace vox::test
