@@ -6,7 +6,8 @@ std::span<const NamedTarget> AllTargets() {
   static constexpr NamedTarget kTargets[] = {
       {"list_file", FuzzListFile},       {"settings_file", FuzzSettingsFile},
       {"command_line", FuzzCommandLine}, {"dial_string", FuzzDialString},
-      {"key_decoder", FuzzKeyDecoder},
+      {"key_decoder", FuzzKeyDecoder},   {"modem_response", FuzzModemResponse},
+      {"log_record", FuzzLogRecord},
   };
   return kTargets;
 }

@@ -4,6 +4,7 @@
 
 #include "dialing/dial_context.h"
 #include "dialing/dial_string.h"
+#include "records/call_log.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "support/fake_devices.h"
@@ -30,7 +31,10 @@ Settings SettingsFrom(const std::vector<std::string>& f) {
   Settings s;
   s.dialPrefix = f[1];
   s.cardPrefix = f[2];
+  // As the configure dialog allows it: no macro letter and no bar, so the
+  // composed number ends with the card number as it stands.
   s.cardNumber = f[3];
+  std::erase_if(s.cardNumber, [](char c) { return (c >= 'A' && c <= 'J') || c == '|'; });
   for (size_t i = 0; i < 10; ++i) s.macros[i] = f[4 + i];
   s.ignoreNumbers = f[14];
   s.tildeDelay = f[15];
@@ -95,17 +99,38 @@ int FuzzDialString(const uint8_t* data, size_t size) {
           "the numbers to ignore are not removed as one cut at a time would");
   Require(RemoveIgnored(text, settings.ignoreNumbers) == text, "a second removal changed the text");
 
+  // What a call dials and logs: the numbers to ignore never take out the
+  // bar before the calling-card number, so the card number is still dialled
+  // as a command of its own and the log never holds it.
+  const std::string dialled = RemoveIgnoredFromCall(composed.text, settings.ignoreNumbers, composed.cardUsed);
+  if (composed.cardUsed) {
+    const std::string card = "|" + settings.cardNumber;
+    Require(composed.text.size() >= card.size() &&
+                composed.text.compare(composed.text.size() - card.size(), card.size(), card) == 0,
+            "a card call does not end with the bar and the calling-card number");
+    CallRecord record;
+    record.number = dialled;
+    record.cardUsed = true;
+    const size_t bar = dialled.rfind('|');
+    Require(bar != std::string::npos, "the numbers to ignore took out the bar before the card number");
+    Require(dialled.substr(bar + 1) == RemoveIgnored(settings.cardNumber, settings.ignoreNumbers),
+            "the card number is not what follows the last bar");
+    Require(LoggedNumber(record) == dialled.substr(0, bar), "the calling-card number would be logged");
+  } else {
+    Require(dialled == text, "a call without the card dials other than RemoveIgnored gives");
+  }
+
   test::FakeMachine machine;
   ScreenKit kit(machine.devices);
-  const size_t bars = Count(text, "|");
+  const size_t bars = Count(dialled, "|");
   // A key a second after each bar's wait began (the wait drops earlier ones).
   for (size_t i = 0; i < bars; ++i)
     machine.keys.Press(KeyEvent::Plain('1'), machine.clock.StartMs() + 1000 * static_cast<int64_t>(i + 1));
   RecordingLink link;
   bool cancel = false;
   DialContext ctx{kit, settings, cancel, false, false, &link};
-  int dialWait = SendDialString(ctx, text);
-  CheckDialCommand(link.written, text, settings, dialWait);
+  int dialWait = SendDialString(ctx, dialled);
+  CheckDialCommand(link.written, dialled, settings, dialWait);
   return 0;
 }
 

@@ -24,6 +24,10 @@ int FuzzCommandLine(const uint8_t* data, size_t size);
 int FuzzDialString(const uint8_t* data, size_t size);
 // Raw terminal input through the escape sequence filter and the key map.
 int FuzzKeyDecoder(const uint8_t* data, size_t size);
+// The modem's chunks through the response text and the result words.
+int FuzzModemResponse(const uint8_t* data, size_t size);
+// A call record as the call log's lines.
+int FuzzLogRecord(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   const char* name;  // also the folder of its corpus

@@ -21,7 +21,7 @@ DialCycleResult DialCycle(DialContext& ctx, CallRecord& call, double tryCounter)
   }
   ShowTryLabel(ctx.kit.screen(), tryCounter, false);  // digits as they are from the dial on
   ShowStatusText(ctx.kit.screen(), kDialingWidth, 2, "Dialing...");
-  call.number = RemoveIgnored(call.number, ctx.settings.ignoreNumbers);
+  call.number = RemoveIgnoredFromCall(call.number, ctx.settings.ignoreNumbers, call.cardUsed);
   const int dialWait = SendDialString(ctx, call.number);
   // Enter only ends the wait early; Esc leaves at once, without a hang-up
   // command: closing the port drops DTR.

@@ -139,6 +139,13 @@ std::string RemoveIgnored(std::string text, const std::string& ignore) {
   return WithoutEveryOccurrence(text, ignore);
 }
 
+std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore, bool cardUsed) {
+  const size_t bar = text.rfind(kCardBar);
+  if (!cardUsed || bar == std::string::npos) return RemoveIgnored(text, ignore);
+  return RemoveIgnored(text.substr(0, bar), ignore) + kCardBar +
+         RemoveIgnored(text.substr(bar + 1), ignore);
+}
+
 int SendDialString(DialContext& ctx, const std::string& text) {
   const Settings& s = ctx.settings;
   DialWriter out{ctx, "ATD" + s.dialMode, 0};

@@ -29,6 +29,14 @@ ComposedNumber ComposeNumber(const std::string& number, const Settings& settings
 // earlier one is cut out. An empty ignore changes nothing.
 std::string RemoveIgnored(std::string text, const std::string& ignore);
 
+// RemoveIgnored for the working number of a call. On a calling-card call
+// (cardUsed) the last bar, the one before the card number, is kept: the
+// parts before and after it lose their occurrences each on its own. Taking
+// the bar out (numbers to ignore holding a bar, or one that spans it) would
+// dial the card number in the same command and put it into the call log,
+// which cuts the logged number at that bar.
+std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore, bool cardUsed);
+
 // Writes the dial command for text (its A to J already replaced) and gives
 // the seconds the caller is to wait for the dialing to finish. At a bar it
 // ends the first command, waits for a key and goes on with a tone dial.

@@ -280,5 +280,24 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
   EXPECT_EQ(log.back().ms - rig.machine.clock.StartMs(), 4000);  // the second part after the key
 }
 
+// On a calling-card call the bar before the card number stays whatever the
+// numbers to ignore hold, so the card number is still dialled on its own
+// and is never logged.
+TEST(RemoveIgnoredFromCall, KeepsTheBarBeforeTheCardNumber) {
+  struct Case {
+    std::string text, ignore;
+    bool cardUsed;
+    std::string result;
+  } cases[] = {
+      {"0-555-0101|9876", "|", true, "0-555-0101|9876"},
+      {"0-555-0101|9876", "1|9", true, "0-555-0101|9876"},  // one across the bar stays
+      {"0-555-0101|9876", "0-", true, "555-0101|9876"},
+      {"1-2|1-2", "1-", true, "2|2"},                       // each side on its own
+      {"555|0101", "|", false, "5550101"},                  // no card: the plain rule
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(RemoveIgnoredFromCall(c.text, c.ignore, c.cardUsed), c.result) << c.text << " " << c.ignore;
+}
+
 }  // namespace
 }  // namespace vox::test
