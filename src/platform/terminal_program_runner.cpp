@@ -57,8 +57,9 @@ class SpawnSettings {
     posix_spawnattr_init(&attr_);
     sigset_t defaults;
     sigemptyset(&defaults);
-    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGPIPE, SIGTTIN, SIGTTOU, SIGTERM, SIGHUP})
+    for (int sig : {SIGINT, SIGQUIT, SIGTSTP, SIGTTIN, SIGTTOU, SIGTERM, SIGHUP})
       sigaddset(&defaults, sig);
+    AddSignalsToDefaultForAChild(defaults);  // SIGPIPE and SIGXFSZ
     posix_spawnattr_setsigdefault(&attr_, &defaults);
     sigset_t none;
     sigemptyset(&none);

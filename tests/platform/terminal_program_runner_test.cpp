@@ -3,6 +3,7 @@
 // program's screen, keys and mouse come back whole afterwards.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +61,7 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
             "#!/bin/sh\n"
             "echo \"$@\" > \"$VIEWER_OUT\"\n"
             "stty -g >> \"$VIEWER_OUT\"\n"
+            "grep SigIgn /proc/$$/status > \"$VIEWER_OUT.signals\"\n"
             "printf 'viewer output\\n'\n"
             "kill -INT 0\n");
   ::chmod((bin / "showlog").c_str(), 0755);
@@ -97,6 +99,11 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
   EXPECT_EQ(told.substr(0, told.find('\n')), "./VXTR.LOG");  // the file as found, whatever its case
   EXPECT_EQ(told.substr(told.find('\n') + 1), ownModes);      // the terminal's own settings
   EXPECT_FALSE(terminal.WaitForEnd(0).has_value());           // the interrupt was the viewer's
+  // The signals the program ignores (a closed pipe, the file-size limit)
+  // are back at their defaults in the viewer, as a shell would give them.
+  const unsigned long ignored = std::stoul(work.Read("viewer.out.signals").substr(7), nullptr, 16);
+  EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0u);
+  EXPECT_EQ(ignored & (1ul << (SIGXFSZ - 1)), 0u);
   EXPECT_TRUE(terminal.AltScreen());
   EXPECT_EQ(Screen(terminal), before);                          // every cell drawn again
   EXPECT_TRUE(terminal.MouseReporting());
