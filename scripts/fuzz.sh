@@ -9,7 +9,9 @@
 # working corpus in build-fuzz/corpus/TARGET/. An input that breaks a
 # property is written to fuzz/corpus/TARGET/crash-* at once: the normal
 # test suite replays every file there, so a finding stays a failing test
-# until it is mended. New kept inputs are added by hand (see fuzz/README.md).
+# until it is mended. With KEEP=N set, up to N new inputs per target that
+# reach code the kept ones do not (the smallest of libFuzzer's merge) are
+# added to fuzz/corpus/TARGET/ at the end, so the kept corpora stay small.
 # Installs clang (Debian) when it is missing; nothing else needs it.
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
@@ -55,4 +57,21 @@ for entry in "${pids[@]}"; do
     status=1
   fi
 done
+if [ -n "${KEEP:-}" ]; then
+  for t in "${targets[@]}"; do
+    merged="$(mktemp -d)"
+    "$build/fuzz/fuzz_$t" -merge=1 "$merged" "$root/fuzz/corpus/$t" "$build/corpus/$t" \
+      -max_len=8192 >/dev/null 2>&1 || true
+    kept="$(sha1sum "$root/fuzz/corpus/$t"/* | cut -d' ' -f1)"
+    added=0
+    for f in $(ls -S -r "$merged"); do
+      [ "$added" -lt "$KEEP" ] || break
+      grep -qx "$f" <<<"$kept" && continue
+      cp "$merged/$f" "$root/fuzz/corpus/$t/$f"
+      added=$((added + 1))
+    done
+    rm -rf "$merged"
+    echo "$t: $added inputs kept"
+  done
+fi
 exit "$status"
