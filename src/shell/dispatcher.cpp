@@ -7,6 +7,8 @@
 #include "core/failure.h"
 #include "platform/stop_requested.h"
 #include "shell/list_commands.h"
+#include "shell/call_commands.h"
+#include "shell/log_commands.h"
 #include "shell/main_screen.h"
 #include "shell/not_built_yet.h"
 #include "shell/options_menu.h"
@@ -22,8 +24,25 @@ namespace {
 
 // A recovery point that fails again at once, time after time, would keep the
 // program turning without the user seeing anything: after this many failures
-// in a row with no route completed the missing-files screen ends the run.
+// with no command completed in between the missing-files screen ends the run.
 constexpr int kFailuresInARowLimit = 100;
+
+// The ways back to the main screen. A recovery runs through them, so their
+// completing says nothing of whether the program gets anywhere; any other
+// route completing means a command (or the main screen's wait) went through.
+bool IsReturnPath(Route route) {
+  switch (route) {
+    case Route::StartUp:
+    case Route::RestartPath:
+    case Route::ListReload:
+    case Route::QuickReturn:
+    case Route::MainScreenFull:
+    case Route::SampleList:
+      return true;
+    default:
+      return false;
+  }
+}
 
 // Counts the routes dispatched and the handlers running now.
 class DepthGuard {
@@ -56,11 +75,8 @@ Route RouteForTrap(Trap trap) {
     // that fails counts as no such file), so what fails there is the screen
     // or memory: the restart path, with the list that was current.
     case Trap::ListCreation: return Route::RestartPath;
-    // The call progress and the creation of a new call log resume inside
-    // commands still to come; until then the restart path brings the
-    // program back to a known state.
-    case Trap::CallProgress: return Route::RestartPath;
-    case Trap::LogCreation: return Route::RestartPath;
+    case Trap::CallProgress: return Route::CallProgressResume;
+    case Trap::LogCreation: return Route::CreateCallLog;
   }
   return Route::MissingFilesScreen;
 }
@@ -86,10 +102,21 @@ Route Dispatch(Program& program, Route route) {
     case Route::SortList: return RunSortList(program);
     case Route::LoadList: return RunLoadList(program);
     case Route::CreateList: return RunCreateList(program);
-    // The call attempt is still to come: the dial queue has already chosen
-    // the entry, and the main screen comes back.
-    case Route::CallAttempt: return Route::QuickReturn;
+    case Route::CallAttempt: return BeginDialing(program);
+    case Route::DialCycle: return RunDialCycle(program);
+    case Route::CallProgress: return ShowCallProgress(program);
+    case Route::CallProgressLoop: return ContinueCallProgress(program);
+    case Route::CallProgressResume: return ResumeCallProgress(program);
+    case Route::KeypadTones: return SendKeypadTonesNotBuilt(program);
+    case Route::TakeCall: return TakeTheCall(program);
+    case Route::IncomingCall: return TimeIncomingCall(program);
+    case Route::EndCall: return EndTheCall(program);
+    case Route::LogCall: return LogCall(program);
+    case Route::CreateCallLog: return CreateLogAndLogCall(program);
+    case Route::ViewCallLog: return ViewCallLog(program);
     case Route::ModemPortMessage:
+      // The port goes before the wait for Enter: the user is to fix the modem.
+      program.call.link.reset();
       ShowModemErrorLine(kit);
       return Route::RestartPath;
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
@@ -106,6 +133,7 @@ void RunProgram(Program& program, Route first) {
   int failuresInARow = 0;
   while (route != Route::Exit) {
     bool failed = false;
+    const Route running = route;
     try {
       route = Dispatch(program, route);
     } catch (const EndOfRun&) {
@@ -123,12 +151,15 @@ void RunProgram(Program& program, Route first) {
       failed = true;
     }
     if (!failed) {
-      failuresInARow = 0;
+      if (!IsReturnPath(running)) failuresInARow = 0;
       continue;
     }
     route = ++failuresInARow > kFailuresInARowLimit ? Route::MissingFilesScreen
                                                     : RouteForTrap(program.traps.Active());
   }
+  // However the run ends (a problem screen, the modem that does not answer),
+  // the modem port is closed and its lock released.
+  program.call.link.reset();
 }
 
 }  // namespace vox

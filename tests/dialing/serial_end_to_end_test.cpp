@@ -152,7 +152,8 @@ class SerialEndToEndTest : public ::testing::Test {
   PollWaiter waiter{clock, keys};
   test::FakeSpeaker speaker;
   test::FakePointer pointer;
-  Devices devices{screen, keys, clock, waiter, speaker, pointer};
+  test::FakeProgramRunner programs;
+  Devices devices{screen, keys, clock, waiter, speaker, pointer, programs};
   ScreenKit kit{devices};
   Settings settings = test::DefaultDialSettings();
   bool cancelFlag = false;

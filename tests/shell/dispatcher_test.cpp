@@ -30,7 +30,7 @@ class FailingWait : public TimedSource {
   std::function<void()> fail_;
 };
 
-void FailRuntime() { throw RuntimeFailure("the disk went away"); }
+[[noreturn]] void FailRuntime() { throw RuntimeFailure("the disk went away"); }
 
 struct TrapCase {
   Trap trap;
@@ -85,6 +85,27 @@ TEST(Dispatcher, EveryKindOfFailureGoesToTheTrap) {
     shell.machine.waiter.AddSource(&failure);
     EXPECT_FALSE(shell.Run(Route::MainScreenReentry));
     EXPECT_NE(shell.Row(1).find("Configure Voxtrel"), std::string::npos);
+  }
+}
+
+// Fails every sleep of the program: the main screen can never read a key.
+class AlwaysFailingWait : public TimedSource {
+ public:
+  std::optional<int64_t> NextEventMs() override { FailRuntime(); }
+};
+
+// A recovery point that leads back into the same failure, each time
+// completing its own part first, must not turn for ever: the run ends on
+// the missing-files screen.
+TEST(Dispatcher, AFailureThatComesBackAfterEveryRecoveryEndsTheRun) {
+  for (Trap trap : {Trap::MainScreen, Trap::RestartPath}) {
+    Shell shell;
+    shell.StartWithList(3);
+    shell.program.traps.Set(trap);
+    AlwaysFailingWait failure;
+    shell.machine.waiter.AddSource(&failure);
+    EXPECT_TRUE(shell.Run(Route::MainScreenReentry)) << static_cast<int>(trap);
+    EXPECT_NE(shell.Row(11).find("PROBLEM!  You are either in the wrong"), std::string::npos);
   }
 }
 

@@ -1,0 +1,148 @@
+// The real program on a pseudo-terminal, dialling through the real serial
+// port into the simulator program, in real time: a busy number is redialled,
+// and while the call progress screen waits the program sleeps.
+
+#include <fcntl.h>
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "support/pty_terminal.h"
+#include "shell_fixture.h"
+
+namespace vox::test {
+namespace {
+
+// The simulator program; it ends with the test (its stdin is a pipe from here).
+class Simulator {
+ public:
+  explicit Simulator(std::vector<std::string> args) {
+    int out[2], in[2];
+    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
+      throw std::runtime_error("pipe");
+    args.insert(args.begin(), {VOXTREL_MODEM_SIM, "--watch-stdin"});
+    pid_ = ::fork();
+    if (pid_ == 0) {
+      ::dup2(in[0], STDIN_FILENO);
+      ::dup2(out[1], STDOUT_FILENO);
+      std::vector<char*> argv;
+      for (std::string& a : args) argv.push_back(a.data());
+      argv.push_back(nullptr);
+      ::execv(argv[0], argv.data());
+      ::_exit(127);
+    }
+    ::close(out[1]);
+    ::close(in[0]);
+    stdin_ = in[1];
+    char c;
+    while (::read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
+    ::close(out[0]);
+  }
+  ~Simulator() {
+    ::close(stdin_);
+    ::kill(pid_, SIGTERM);
+    ::waitpid(pid_, nullptr, 0);
+  }
+  const std::string& DevicePath() const { return path_; }
+
+ private:
+  pid_t pid_ = -1;
+  int stdin_ = -1;
+  std::string path_;
+};
+
+// How often the process has given up the processor of its own accord.
+long VoluntarySwitches(pid_t pid) {
+  std::ifstream status("/proc/" + std::to_string(pid) + "/status");
+  for (std::string line; std::getline(status, line);) {
+    if (line.rfind("voluntary_ctxt_switches:", 0) == 0)
+      return std::stol(line.substr(line.find(':') + 1));
+  }
+  return -1;
+}
+
+std::vector<std::string> DialsIn(const std::string& logPath) {
+  std::ifstream log(logPath);
+  std::string bytes;
+  for (std::string line; std::getline(log, line);) bytes += line.substr(line.find(' ') + 1);
+  std::vector<std::string> dials;
+  for (size_t at = bytes.find("ATDT"); at != std::string::npos; at = bytes.find("ATDT", at + 1))
+    dials.push_back(bytes.substr(at, bytes.find("\\r", at) - at));
+  return dials;
+}
+
+TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
+  TempDir dir;
+  const std::string logPath = (dir / "modem.log").string();
+  // The number ends in 3: busy, as in the demo. Each digit takes a second to
+  // dial, so the call progress screen waits a few seconds for the result.
+  Simulator sim({"--busy-digit", "3", "--dial-ms", "1000", "--log", logPath});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Busy Line", "Always engaged", "555-0123", 0}}));
+
+  PtyTerminal terminal;
+  terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
+                  {"VOXTREL_COM1", sim.DevicePath()}},
+                 [&](int reportFd) {
+                   std::filesystem::current_path(dir.path());
+                   Report(reportFd, std::to_string(::getpid()));
+                   // "/H": no hang-up command before each dial, so the test is quicker.
+                   char* argv[] = {const_cast<char*>(VOXTREL_BINARY), const_cast<char*>("/H"),
+                                   nullptr};
+                   ::execv(argv[0], argv);
+                   return 127;
+                 });
+  std::optional<std::string> pidText = terminal.NextReport();
+  ASSERT_TRUE(pidText);
+  const pid_t pid = std::stoi(*pidText);
+  auto rowShows = [&](int row, const std::string& text) {
+    return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+  };
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
+
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Busy!"); }, 30000));
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return rowShows(13, " Try #2 ") && rowShows(25, " Lift phone and press ENTER"); },
+      30000));
+  EXPECT_TRUE(rowShows(10, "Busy Line"));
+  EXPECT_TRUE(rowShows(12, "555-O123"));
+
+  // The progress screen waits for the second result: the program sleeps,
+  // waking about once a second for the clock.
+  const long switchesBefore = VoluntarySwitches(pid);
+  const long cpuBefore = terminal.CpuTicks();
+  const std::string clockBefore = terminal.TextAt(25, 69, 11);
+  terminal.PumpFor(3000);
+  const long switches = VoluntarySwitches(pid) - switchesBefore;
+  const long cpu = terminal.CpuTicks() - cpuBefore;
+  EXPECT_TRUE(rowShows(25, " Lift phone and press ENTER"));  // still waiting
+  EXPECT_NE(terminal.TextAt(25, 69, 11), clockBefore);       // the clock went on
+  EXPECT_GE(switches, 2);
+  EXPECT_LE(switches, 12);
+  EXPECT_LE(cpu, ::sysconf(_SC_CLK_TCK) * 3 / 20);  // under 5% of the 3 seconds
+
+  // Esc: "Returning to the menu...", the hang-up command, the main screen;
+  // Esc again ends the program, which leaves the port unlocked.
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 15000));
+  terminal.Send("\x1b");
+  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->code, 0);
+  EXPECT_EQ(DialsIn(logPath), (std::vector<std::string>{"ATDT5550123", "ATDT5550123"}));
+  const std::string device = std::filesystem::canonical(sim.DevicePath()).filename().string();
+  EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK.." + device));
+}
+
+}  // namespace
+}  // namespace vox::test
