@@ -1,6 +1,7 @@
 #include "contacts/csv_reader.h"
 
 #include <cctype>
+#include <cstdlib>
 #include <initializer_list>
 #include <string>
 

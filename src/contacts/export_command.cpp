@@ -3,10 +3,9 @@
 #include <optional>
 #include <system_error>
 
+#include "contacts/list_argument.h"
 #include "contacts/list_export.h"
-#include "core/text.h"
 #include "core/version_number.h"
-#include "phonelist/list_name.h"
 #include "phonelist/phone_list.h"
 #include "platform/safe_file.h"
 
@@ -65,11 +64,9 @@ int Fail(std::ostream& err, const std::string& why, int status = 1) {
 }
 
 int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out, std::ostream& err) {
-  std::string baseName = request.listName;
-  if (baseName.size() > 4 && EqualsIgnoringCase(std::string_view(baseName).substr(baseName.size() - 4), ".lst")) {
-    baseName.erase(baseName.size() - 4);
-  }
-  if (!IsUsableListName(baseName)) return Fail(err, "\"" + request.listName + "\" cannot name a list", 2);
+  std::optional<std::string> argument = ListBaseNameArgument(request.listName);
+  if (!argument) return Fail(err, "\"" + request.listName + "\" cannot name a list", 2);
+  const std::string& baseName = *argument;
   const fs::path listPath = ListFilePath(baseName, dir);
   if (!fs::exists(listPath)) return Fail(err, "there is no list " + listPath.filename().string());
   PhoneList list;

@@ -5,10 +5,9 @@
 #include "contacts/contact_entries.h"
 #include "contacts/contact_file.h"
 #include "contacts/contact_text.h"
+#include "contacts/list_argument.h"
 #include "core/failure.h"
-#include "core/text.h"
 #include "core/version_number.h"
-#include "phonelist/list_name.h"
 #include "phonelist/phone_list.h"
 #include "platform/safe_file.h"
 
@@ -98,23 +97,13 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
   return parsed;
 }
 
-// The base name the list argument stands for ("FRIENDS", "friends.lst"),
-// or nothing when it cannot name a list.
-std::optional<std::string> ListBaseName(std::string name) {
-  if (name.size() > 4 && EqualsIgnoringCase(std::string_view(name).substr(name.size() - 4), ".lst")) {
-    name.erase(name.size() - 4);
-  }
-  if (!IsUsableListName(name)) return std::nullopt;
-  return name;
-}
-
 class Import {
  public:
   Import(const ImportRequest& request, const fs::path& dir, std::ostream& out, std::ostream& err)
       : request_(request), dir_(dir), out_(out), err_(err) {}
 
   int Run() {
-    std::optional<std::string> baseName = ListBaseName(request_.listName);
+    std::optional<std::string> baseName = ListBaseNameArgument(request_.listName);
     if (!baseName) {
       return Fail("\"" + request_.listName + "\" cannot name a list: 1 to 8 letters or digits, "
                   "no blank, \".\" or any of * ? \" / \\ [ ] : | < > + = ; , $ ` ' & ( ) !", 2);

@@ -1,5 +1,6 @@
 #include "contacts/vcard_reader.h"
 
+#include <cstdlib>
 #include <map>
 #include <optional>
 #include <string>
@@ -200,9 +201,13 @@ struct CardBuilder {
     else if (name == "ORG") organisation = Components(value)[0];
     else if (name == "NICKNAME") nickname = Trimmed(Unescaped(value));
     else if (name == "NOTE") contact.note += (contact.note.empty() ? "" : " ") + Unescaped(value);
-    else if (name == "TEL") contact.phones.push_back({Trimmed(Unescaped(value)), PhoneType(property)});
+    else if (name == "TEL") AddPhone(Trimmed(Unescaped(value)), PhoneType(property));
     else if (name == "X-VOXTREL-NUMBER") contact.listNumber = Unescaped(value);
     else if (name == "X-VOXTREL-CALLS") contact.calls = std::atoi(value.c_str());
+  }
+
+  void AddPhone(const std::string& number, const std::string& type) {
+    if (!number.empty()) contact.phones.push_back({number, type});
   }
 
   Contact Finish() {

@@ -24,27 +24,13 @@ std::string Rect(int x, int y, int w, int h, int colour) {
   return text;
 }
 
-std::string Utf8(char32_t cp) {
-  std::string out;
-  if (cp < 0x80) {
-    out += static_cast<char>(cp);
-  } else if (cp < 0x800) {
-    out += static_cast<char>(0xC0 | (cp >> 6));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  } else {
-    out += static_cast<char>(0xE0 | (cp >> 12));
-    out += static_cast<char>(0x80 | ((cp >> 6) & 0x3F));
-    out += static_cast<char>(0x80 | (cp & 0x3F));
-  }
-  return out;
-}
-
-std::string XmlText(char32_t cp) {
-  switch (cp) {
+// The cell's glyph as UTF-8, escaped for XML.
+std::string XmlText(uint8_t byte) {
+  switch (byte) {
     case '&': return "&amp;";
     case '<': return "&lt;";
     case '>': return "&gt;";
-    default: return Utf8(cp);
+    default: return Cp437ToUtf8(std::string(1, static_cast<char>(byte)));
   }
 }
 
@@ -98,7 +84,7 @@ std::string Glyphs(const TextScreen& screen) {
         colour = Foreground(cell.attr);
         out += "<g fill=\"" + DosColour(colour) + "\">";
       }
-      out += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" + y + "\">" + XmlText(glyph) +
+      out += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" + y + "\">" + XmlText(cell.ch) +
              "</text>";
     }
     if (colour >= 0) out += "</g>\n";
