@@ -233,6 +233,8 @@ std::vector<Contact> ReadVCards(std::string_view text) {
     const std::string value = AsciiUpper(Trimmed(property->value));
     if (property->name == "BEGIN" && value == "VCARD") {
       if (nesting++ == 0) card.emplace();
+    } else if (value == "BEGIN:VCARD") {
+      ++nesting;  // a card that starts as a property's value (2.1's AGENT)
     } else if (property->name == "END" && value == "VCARD") {
       if (nesting > 0 && --nesting == 0 && card) {
         contacts.push_back(card->Finish());
