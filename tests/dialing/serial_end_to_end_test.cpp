@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "dial_rig.h"
-#include "simulator_process.h"
+#include "support/simulator_process.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"

@@ -15,48 +15,11 @@
 #include <vector>
 
 #include "support/pty_terminal.h"
+#include "support/simulator_process.h"
 #include "shell_fixture.h"
 
 namespace vox::test {
 namespace {
-
-// The simulator program; it ends with the test (its stdin is a pipe from here).
-class Simulator {
- public:
-  explicit Simulator(std::vector<std::string> args) {
-    int out[2], in[2];
-    if (::pipe2(out, O_CLOEXEC) != 0 || ::pipe2(in, O_CLOEXEC) != 0)
-      throw std::runtime_error("pipe");
-    args.insert(args.begin(), {VOXTREL_MODEM_SIM, "--watch-stdin"});
-    pid_ = ::fork();
-    if (pid_ == 0) {
-      ::dup2(in[0], STDIN_FILENO);
-      ::dup2(out[1], STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (std::string& a : args) argv.push_back(a.data());
-      argv.push_back(nullptr);
-      ::execv(argv[0], argv.data());
-      ::_exit(127);
-    }
-    ::close(out[1]);
-    ::close(in[0]);
-    stdin_ = in[1];
-    char c;
-    while (::read(out[0], &c, 1) == 1 && c != '\n') path_ += c;
-    ::close(out[0]);
-  }
-  ~Simulator() {
-    ::close(stdin_);
-    ::kill(pid_, SIGTERM);
-    ::waitpid(pid_, nullptr, 0);
-  }
-  const std::string& DevicePath() const { return path_; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string path_;
-};
 
 // How often the process has given up the processor of its own accord.
 long VoluntarySwitches(pid_t pid) {
@@ -78,17 +41,13 @@ std::vector<std::string> DialsIn(const std::string& logPath) {
   return dials;
 }
 
-TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
-  TempDir dir;
-  const std::string logPath = (dir / "modem.log").string();
-  // The number ends in 3: busy, as in the demo. Each digit takes a second to
-  // dial, so the call progress screen waits a few seconds for the result.
-  Simulator sim({"--busy-digit", "3", "--dial-ms", "1000", "--log", logPath});
-  ASSERT_FALSE(sim.DevicePath().empty());
-  dir.Write("vxtr.cnf", SettingsFileBytes());
-  dir.Write("vxtr.lst", ListFileBytes({{"Busy Line", "Always engaged", "555-0123", 0}}));
+bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
+  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+}
 
-  PtyTerminal terminal;
+// The program in dir on the terminal, the simulator as COM1, up to its main
+// screen; gives its process id, 0 when it did not get there.
+pid_t StartProgram(PtyTerminal& terminal, const TempDir& dir, const SimulatorProcess& sim) {
   terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
                   {"VOXTREL_COM1", sim.DevicePath()}},
                  [&](int reportFd) {
@@ -101,12 +60,26 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
                    return 127;
                  });
   std::optional<std::string> pidText = terminal.NextReport();
-  ASSERT_TRUE(pidText);
+  if (!pidText) return 0;
   const pid_t pid = std::stoi(*pidText);
-  auto rowShows = [&](int row, const std::string& text) {
-    return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
-  };
-  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
+  if (!terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000)) return 0;
+  return pid;
+}
+
+TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
+  TempDir dir;
+  const std::string logPath = (dir / "modem.log").string();
+  // The number ends in 3: busy, as in the demo. Each digit takes a second to
+  // dial, so the call progress screen waits a few seconds for the result.
+  SimulatorProcess sim(logPath, {"--busy-digit", "3", "--dial-ms", "1000"});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Busy Line", "Always engaged", "555-0123", 0}}));
+
+  PtyTerminal terminal;
+  const pid_t pid = StartProgram(terminal, dir, sim);
+  ASSERT_GT(pid, 0);
+  auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
 
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Busy!"); }, 30000));
@@ -142,6 +115,37 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
   EXPECT_EQ(DialsIn(logPath), (std::vector<std::string>{"ATDT5550123", "ATDT5550123"}));
   const std::string device = std::filesystem::canonical(sim.DevicePath()).filename().string();
   EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK.." + device));
+}
+
+// A stop signal while the call progress screen waits on a ringing line: the
+// program ends through its normal way out, so the port is unlocked and the
+// terminal given back, and the exit status tells the signal.
+TEST(CallEndToEnd, AStopSignalDuringACallReleasesThePortAndTheTerminal) {
+  for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
+    TempDir dir;
+    SimulatorProcess sim((dir / "modem.log").string(), {"--busy-digit", "3"});
+    ASSERT_FALSE(sim.DevicePath().empty());
+    dir.Write("vxtr.cnf", SettingsFileBytes());
+    dir.Write("vxtr.lst", ListFileBytes({{"Ringing Line", "Nobody answers", "555-0155", 0}}));
+    PtyTerminal terminal;
+    const pid_t pid = StartProgram(terminal, dir, sim);
+    ASSERT_GT(pid, 0) << sig;
+    auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
+    terminal.Send("\r");
+    ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Lift phone and press ENTER"); },
+                                   30000));
+    const std::string device = std::filesystem::canonical(sim.DevicePath()).filename().string();
+    ASSERT_TRUE(std::filesystem::exists("/var/lock/LCK.." + device)) << sig;
+
+    ::kill(pid, sig);
+    std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
+    ASSERT_TRUE(ending) << sig;
+    EXPECT_TRUE(ending->exited) << sig;
+    EXPECT_EQ(ending->code, 128 + sig);
+    EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK.." + device)) << sig;
+    EXPECT_FALSE(terminal.AltScreen()) << sig;
+    EXPECT_TRUE(terminal.CursorVisible()) << sig;
+  }
 }
 
 }  // namespace
