@@ -85,8 +85,9 @@ Columns ColumnsOf(const CsvRecord& record) {
     if (!IsPhoneHeader(header[i])) continue;
     PhoneColumn column{i, std::nullopt, TypeFromHeader(header[i])};
     if (header[i].ends_with(" - value")) {
-      std::string typeHeader = header[i].substr(0, header[i].size() - 8) + " - type";
-      column.typeColumn = Find(header, {typeHeader});
+      // Older exports name the type column "- Type", newer ones "- Label".
+      const std::string stem = header[i].substr(0, header[i].size() - 8);
+      column.typeColumn = Find(header, {stem + " - type", stem + " - label"});
     }
     columns.phones.push_back(column);
   }

@@ -71,5 +71,18 @@ TEST(ContactFile, ReadsCardsInOtherCharacterSetsAndStructuredNames) {
   EXPECT_EQ((*contacts)[1].name, "Anne Marie Smith, Jr.");
 }
 
+TEST(ContactFile, TakesTheTypesOfNumberedPhoneColumnsUnderEitherName) {
+  const std::string text =
+      "First Name,Last Name,Phone 1 - Label,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n"
+      "Ana,Ruiz,Mobile,555-0101,Work,555-0102\r\n";
+  std::optional<std::vector<Contact>> contacts = ReadContacts(text, ContactFormat::Csv);
+  ASSERT_TRUE(contacts);
+  ASSERT_EQ(contacts->size(), 1u);
+  EXPECT_EQ((*contacts)[0].name, "Ana Ruiz");
+  ASSERT_EQ((*contacts)[0].phones.size(), 2u);
+  EXPECT_EQ((*contacts)[0].phones[0].type, "mobile");
+  EXPECT_EQ((*contacts)[0].phones[1].type, "work");
+}
+
 }  // namespace
 }  // namespace vox
