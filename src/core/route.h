@@ -24,6 +24,7 @@ enum class Route {
   LoadList,
   CreateList,
   CallAttempt,        // a call to the entry the dial queue has chosen
+  ManualDial,         // the options menu's "Dial a number manually"
   DialCycle,          // prepare the modem, dial, wait out the dial time
   CallProgress,       // the top of the call progress screen, then its loop
   CallProgressLoop,   // the call progress loop from a new pass

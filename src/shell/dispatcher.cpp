@@ -103,11 +103,12 @@ Route Dispatch(Program& program, Route route) {
     case Route::LoadList: return RunLoadList(program);
     case Route::CreateList: return RunCreateList(program);
     case Route::CallAttempt: return BeginDialing(program);
+    case Route::ManualDial: return DialANumberManually(program);
     case Route::DialCycle: return RunDialCycle(program);
     case Route::CallProgress: return ShowCallProgress(program);
     case Route::CallProgressLoop: return ContinueCallProgress(program);
     case Route::CallProgressResume: return ResumeCallProgress(program);
-    case Route::KeypadTones: return SendKeypadTonesNotBuilt(program);
+    case Route::KeypadTones: return SendTheKeypadTones(program);
     case Route::TakeCall: return TakeTheCall(program);
     case Route::IncomingCall: return TimeIncomingCall(program);
     case Route::EndCall: return EndTheCall(program);

@@ -16,7 +16,7 @@ Route MenuItemRoute(int item) {
     case menu_item::kSortList: return Route::SortList;
     case menu_item::kLoadList: return Route::LoadList;
     case menu_item::kCallTimer: return Route::IncomingCall;
-    case menu_item::kDialManually: return Route::NotBuiltYet;
+    case menu_item::kDialManually: return Route::ManualDial;
     case menu_item::kRemoveEntry: return Route::RemoveEntries;
     case menu_item::kConfigure: return Route::ConfigureDialog;
     case menu_item::kMakeList: return Route::CreateList;
