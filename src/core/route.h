@@ -15,7 +15,6 @@ enum class Route {
   SampleList,         // the one-entry sample list, then the full entry
   ConfigureDialog,
   OptionsMenu,
-  NotBuiltYet,        // a menu item whose command is still to come: says so, then the quick return
   MacroEditor,
   AddEntry,           // the list commands of the options menu
   EditEntry,

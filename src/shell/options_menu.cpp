@@ -7,7 +7,7 @@
 
 namespace vox {
 
-// One line per item: a command that is built replaces its item's NotBuiltYet.
+// One line per item.
 Route MenuItemRoute(int item) {
   switch (item) {
     case menu_item::kAddEntry: return Route::AddEntry;
@@ -38,7 +38,6 @@ Route OptionsMenu(Program& program) {
   std::string mode;
   int key = kit.RunPickList(items, items, mode, bar, keycode::kShiftTab, true);
   if (key == keycode::kEsc) return Route::QuickReturn;
-  program.state.menuItem = bar.current;
   return MenuItemRoute(bar.current);
 }
 
