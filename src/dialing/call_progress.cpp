@@ -23,10 +23,6 @@ constexpr int kLowerLeftHeight = 8;
 constexpr int kCallWindowRow = 9;
 constexpr int kCallWindowRows = 7;  // rows 9 to 15: the call window and its shadow
 
-void RepaintLowerLeft(TextScreen& screen) {
-  PaintPattern(screen, kLowerLeftRow, 1, kLowerLeftWidth, kLowerLeftHeight);
-}
-
 // The pause between a result (or R) and the redial. The user's redial-pause
 // setting says how long that is to be, so it is honoured; the result's
 // message stays for at least its 2 seconds, also when the setting is shorter.
@@ -43,15 +39,6 @@ bool IsDigitKey(const KeyEvent& key) {
   return key.kind == KeyEvent::Kind::Plain && key.code >= '0' && key.code <= '9';
 }
 
-// The hang-up commands of the ways out: a link that fails while they are
-// written does not stop the way out, which goes on as if they had been sent.
-void HangUpOnTheWayOut(DialContext& ctx) {
-  try {
-    SendHangUp(ctx);
-  } catch (const RuntimeFailure&) {
-  }
-}
-
 void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
   kit.DropWindow(slot::kMenu);  // the call window stays on the screen as drawn
   kit.OpenWindow(slot::kMenu, "", kLowerLeftRow, 2, 42, 6, attr::kWhiteOnBlue,
@@ -63,21 +50,6 @@ void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
                     2, 2);
   kit.PrintInWindow("- You may send touch-tone sounds", 3, 2);
   kit.PrintInWindow("  by pressing the keypad keys.", 4, 2);
-}
-
-// Esc in the loop or in one of its 2-second waits.
-ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
-  if (call.callStarted) {
-    if (!ctx.hangUpSuppressed) HangUpOnTheWayOut(ctx);
-    return {ProgressExit::EndCall};
-  }
-  TextScreen& screen = ctx.kit.screen();
-  RepaintLowerLeft(screen);
-  ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
-  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
-  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kScreenRows - kCallWindowRow + 1);
-  if (ctx.drawVersionBox) ctx.drawVersionBox();
-  return {ProgressExit::Restart};
 }
 
 // Busy, no answer or no dial tone: the message for 2 seconds, then the next dial.
@@ -123,6 +95,31 @@ void ReadResponse(ModemLink& link, CallState& call) {
 }
 
 }  // namespace
+
+void RepaintLowerLeft(TextScreen& screen) {
+  PaintPattern(screen, kLowerLeftRow, 1, kLowerLeftWidth, kLowerLeftHeight);
+}
+
+void HangUpOnTheWayOut(DialContext& ctx) {
+  try {
+    SendHangUp(ctx);
+  } catch (const RuntimeFailure&) {
+  }
+}
+
+ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
+  if (call.callStarted) {
+    if (!ctx.hangUpSuppressed) HangUpOnTheWayOut(ctx);
+    return {ProgressExit::EndCall};
+  }
+  TextScreen& screen = ctx.kit.screen();
+  RepaintLowerLeft(screen);
+  ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
+  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
+  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kScreenRows - kCallWindowRow + 1);
+  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  return {ProgressExit::Restart};
+}
 
 void ShowCallProgressTop(DialContext& ctx, const CallState& call) {
   TextScreen& screen = ctx.kit.screen();

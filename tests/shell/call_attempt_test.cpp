@@ -259,7 +259,8 @@ TEST(CallAttempt, ASilentModemEndsTheProgramWithThePortClosed) {
 
 // Keypad tones on: the status row shows the call timer text, the help window
 // offers R, and R hangs up and redials after its pause. Keypad tones off: R
-// and the digits do nothing.
+// and the digits do nothing (with keypad tones on a digit opens the keypad
+// tones box, tested with the keypad tones).
 TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
   for (bool keypadTones : {true, false}) {
     SCOPED_TRACE(keypadTones ? "keypad tones on" : "keypad tones off");
@@ -279,8 +280,7 @@ TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
       } else {
         EXPECT_EQ(shell.machine.CharAt(18, 4), 176);  // no help window
       }
-      // A digit would send keypad tones, which are not built yet: it beeps.
-      shell.PressNow(KeyEvent::Plain('5'));
+      if (!keypadTones) shell.PressNow(KeyEvent::Plain('5'));
       shell.PressNow(KeyEvent::Plain('R'));
     });
     shell.StopWhen([&] {
@@ -293,7 +293,7 @@ TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
     EXPECT_TRUE(shell.AllStepsDone());
     EXPECT_EQ(shell.Dials(), keypadTones ? 2 : 1);
     EXPECT_EQ(Saw(shell.statuses, " Pausing before redialing..."), keypadTones);
-    EXPECT_EQ(shell.machine.speaker.beeps, keypadTones ? 1 : 0);
+    EXPECT_EQ(shell.machine.speaker.beeps, 0);
     if (keypadTones) {
       // The dial ends in command mode, and the registers give long tones.
       EXPECT_EQ(shell.ModemLines()[3], "ATDT5550110;");
