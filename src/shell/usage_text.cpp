@@ -20,7 +20,8 @@ Main screen keys:
   F8 F9 F10   keypad tones, credit card, dial prefix on or off
   F1          options menu (add, edit, log, sort, load, timer, configure...)
   Esc         end the program
-While a call rings: Enter talks (starts the call timer), Esc gives up.
+While a call rings: Enter talks (starts the call timer), Esc gives up;
+with keypad tones on, digits are sent as touch tones.
 During the call timer: F5 notes, Esc or Q ends the call and logs it.
 
 Files (current directory):
