@@ -483,6 +483,34 @@ TEST(CallAttempt, MacrosInACircleAreNotDialled) {
   EXPECT_EQ(shell.Status().substr(0, 13), "Note of Adams");
 }
 
+// The queue moves on from a busy entry to one that cannot be dialled (its
+// macros name each other, or it left the list meanwhile): back at the list,
+// the busy entry's link is closed, as after every call attempt.
+TEST(CallAttempt, TheLinkIsClosedWhenTheNextQueuedEntryCannotBeDialled) {
+  for (bool entryGone : {false, true}) {
+    SCOPED_TRACE(entryGone ? "entry no longer in the list" : "macros in a circle");
+    CallShell shell(DialRules('0', DialOutcome::Busy));
+    Start(shell, 2);
+    shell.program.state.marks = std::string("\x10\x10");
+    shell.program.settings.macros[0] = "B";
+    shell.program.settings.macros[1] = "A1";
+    shell.program.list.entries[1].number = "A";
+    shell.When([&] { return shell.StatusShows(" Busy!"); }, [&] {
+      if (entryGone) shell.program.list.entries.pop_back();
+    });
+    shell.When([&] { return shell.StatusText().rfind(" The macros name", 0) == 0; },
+               [&] { shell.PressNow(key::kSpace); });
+    shell.Press(key::kEnter);
+    ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::QuickReturn));
+
+    EXPECT_EQ(shell.Dials(), 1);
+    EXPECT_EQ(shell.program.call.link, nullptr);
+    EXPECT_EQ(shell.connector.Opens(), 1);
+    EXPECT_EQ(shell.modem.DtrDrops(), 1);
+    EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
+  }
+}
+
 // With the credit-card option on the call window shows the number up to the
 // bar: the calling-card number is not shown.
 TEST(CallAttempt, TheCallWindowLeavesTheCallingCardNumberOut) {
