@@ -28,10 +28,12 @@ DialContext CallContext(Program& program) {
 
 void CloseLink(Program& program) { program.call.link.reset(); }
 
-// The quick return after a call attempt. The call's traps no longer fit:
-// a failure on the main screen comes back to the main screen, not into a
-// call whose link is closed.
+// The quick return after a call attempt. The link is closed (it may still be
+// open from the entry tried before, when the dial queue moved on to one that
+// cannot be dialled). The call's traps no longer fit: a failure on the main
+// screen comes back to the main screen, not into a call whose link is closed.
 Route ReturnToList(Program& program) {
+  CloseLink(program);
   program.traps.Set(Trap::MainScreen);
   return Route::QuickReturn;
 }
@@ -91,6 +93,9 @@ Route OpenCallAttempt(Program& program) {
 }  // namespace
 
 Route BeginDialing(Program& program) {
+  // The link of the entry the dial queue moved on from: closed before
+  // anything else, whichever way this attempt goes.
+  CloseLink(program);
   StartFreshCall(program.call);
   const PhoneEntry* entry = EntryBeingCalled(program);
   if (!entry) return ReturnToList(program);

@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -40,6 +42,28 @@ std::vector<std::string> DialsIn(const std::string& logPath) {
     dials.push_back(bytes.substr(at, bytes.find("\\r", at) - at));
   return dials;
 }
+
+// The program's processor time while the terminal is pumped until done, as
+// a share of the real time that took.
+struct Stretch {
+  bool done = false;
+  double cpuShare = 0;
+};
+Stretch MeasureUntil(PtyTerminal& terminal, const std::function<bool()>& done, int timeoutMs) {
+  const long cpuBefore = terminal.CpuTicks();
+  const auto start = std::chrono::steady_clock::now();
+  Stretch stretch;
+  stretch.done = terminal.PumpUntil(done, timeoutMs);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpuSeconds =
+      static_cast<double>(terminal.CpuTicks() - cpuBefore) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  stretch.cpuShare = cpuSeconds / std::max(seconds, 1.0);
+  return stretch;
+}
+
+// Sleeping waits use next to nothing; a waiting loop that spins uses all.
+constexpr double kSleepingShare = 0.05;
 
 bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
   return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
@@ -87,9 +111,14 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
 
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Busy!"); }, 30000));
-  ASSERT_TRUE(terminal.PumpUntil(
+  // The pause after "Busy!" and the redial (the modem prepared, the number
+  // dialled, the dial wait) sleep as well.
+  const Stretch redial = MeasureUntil(
+      terminal,
       [&] { return rowShows(13, " Try #2 ") && rowShows(25, " Lift phone and press ENTER"); },
-      30000));
+      30000);
+  ASSERT_TRUE(redial.done);
+  EXPECT_LE(redial.cpuShare, kSleepingShare);
   EXPECT_TRUE(rowShows(10, "Busy Line"));
   EXPECT_TRUE(rowShows(12, "555-O123"));
 
@@ -119,6 +148,42 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
   EXPECT_EQ(DialsIn(logPath), (std::vector<std::string>{"ATDT5550123", "ATDT5550123"}));
   const std::string device = std::filesystem::canonical(sim.DevicePath()).filename().string();
   EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK.." + device));
+}
+
+// R with keypad tones on: the hang-up command, then the pause before the
+// redial with the modem's echo and "OK" unread, then the modem prepared and
+// the number dialled again. The program sleeps all the while.
+TEST(CallEndToEnd, ThePauseAfterRSleepsWithTheModemsRepliesUnread) {
+  TempDir dir;
+  SimulatorProcess sim((dir / "modem.log").string(), {});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  dir.Write("vxtr.cnf", SettingsFileBytes(1));  // keypad tones on
+  dir.Write("vxtr.lst", ListFileBytes({{"Adams", "A note", "555-0110", 0}}));
+  PtyTerminal terminal;
+  ASSERT_NE(StartProgram(terminal, dir, sim, {}), 0);
+  auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
+
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(19, "- Press R to redial"); }, 30000));
+  terminal.Send("r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Pausing before redialing..."); },
+                                 5000));
+  const Stretch pause =
+      MeasureUntil(terminal, [&] { return !rowShows(25, " Pausing before redialing..."); }, 30000);
+  ASSERT_TRUE(pause.done);
+  EXPECT_LE(pause.cpuShare, kSleepingShare);
+  const Stretch redial = MeasureUntil(
+      terminal, [&] { return rowShows(13, " Try #2 ") && rowShows(19, "- Press R to redial"); },
+      30000);
+  ASSERT_TRUE(redial.done);
+  EXPECT_LE(redial.cpuShare, kSleepingShare);
+
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 15000));
+  terminal.Send("\x1b");
+  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->code, 0);
 }
 
 // A stop signal while the call progress screen waits on a ringing line: the
