@@ -12,6 +12,7 @@
 #include "shell/command_line.h"
 #include "shell/dispatcher.h"
 #include "shell/program.h"
+#include "shell/usage_text.h"
 
 namespace {
 
@@ -58,5 +59,16 @@ int RunOnTerminal(const std::string& commandTail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the terminal is touched: no screen, no file.
+  switch (vox::InfoRequestOf(argc, argv)) {
+    case vox::InfoRequest::Help:
+      std::cout << vox::HelpText() << std::flush;
+      return std::cout ? 0 : 1;
+    case vox::InfoRequest::Version:
+      std::cout << vox::VersionReport() << std::flush;
+      return std::cout ? 0 : 1;
+    case vox::InfoRequest::None:
+      break;
+  }
   return RunOnTerminal(vox::JoinArguments(argc, argv));
 }

@@ -1,7 +1,8 @@
 // The real program in a terminal, taken through every screen it has over and
-// over (menus, dialogs, the list commands, the call log, and a call through
-// the modem simulator with notes and a log record, with a redial now and
-// then), while its memory (VmRSS) and its open descriptors stay flat.
+// over (menus, dialogs, the list commands, the call log and its pager,
+// manual dialing, and now and then a call through the modem simulator with
+// notes and a log record, a redialled busy line and a timed incoming call),
+// while its memory (VmRSS) and its open descriptors stay flat.
 //
 // The normal test suite runs a short round; VOXTREL_SOAK=1 (scripts/soak.sh)
 // runs the long one, VOXTREL_SOAK_CYCLES cycles (default 3000).
@@ -49,7 +50,7 @@ Usage UsageOf(pid_t pid) {
 
 int CyclesWanted() {
   const char* soak = std::getenv("VOXTREL_SOAK");
-  if (!soak || std::string(soak) != "1") return 100;  // the short round
+  if (!soak || std::string(soak) != "1") return 60;  // the short round
   const char* cycles = std::getenv("VOXTREL_SOAK_CYCLES");
   return cycles ? std::atoi(cycles) : 3000;
 }
@@ -150,6 +151,28 @@ class Soak {
            Step("soak note", 0, "soak note") && Step(kF1, 0, "Press F5 to take notes.") &&
            Step(kEsc, 0, "Press F1 to save/end call.") && Step(kF1, 10, kMainScreen);
   }
+  // The call log in the built-in pager, page by page to its end ("z" turns
+  // a page; on the main screen it only finds no entry).
+  bool ViewLog() {
+    if (!Step(kF1, 10, "ENTER=pick     ESC=back") || !Step("v\r", 0, "Telephone number: 555-0111"))
+      return false;
+    for (int page = 0; page < 1000; ++page) {
+      auto back = [&] { return OnScreen(10, kMainScreen) && !OnScreen(0, "Telephone number:"); };
+      auto waiting = [&] { return OnScreen(0, "Press any key to continue") && Settled(); };
+      if (!terminal.PumpUntil([&] { return (back() && Settled()) || waiting(); }, 15000)) break;
+      if (back()) return true;
+      const std::string shown = Unclocked();
+      terminal.Send("z");
+      terminal.PumpUntil([&] { return Unclocked() != shown; }, 15000);
+    }
+    failure = "the log pager did not come back to the main screen";
+    return false;
+  }
+  // An incoming call timed from the menu, ended and logged.
+  bool Incoming() {
+    return Step(kF1, 10, "ENTER=pick     ESC=back") && Step("b\r", 0, "Press ESC when your call is done.") &&
+           Step(kEsc, 0, "Press F1 to save/end call.") && Step(kF1, 10, kMainScreen);
+  }
   // A busy line redialled, then given up.
   bool Redial() { return Dial(1, 13, " Try #2 ") && Back(13, " Try #2 "); }
 
@@ -159,10 +182,10 @@ class Soak {
            Visit('r', 10, "F10=delete") && Visit('s', 15, " Sort telephone list ") &&
            Visit('l', 20, "ENTER=pick   ESC=back") && Visit('c', 1, "Configure Voxtrel") &&
            Visit('w', 2, "Make and Edit Macro(s)") && Visit('m', 10, "Type the name of the NEW") &&
-           Visit('v', 0, "Telephone number: 555-0111") &&
+           ViewLog() && Visit('d', 10, "Manual Dialing") &&
            Step(kF8, 12, "Keypad tones:  Yes") && Step(kF8, 12, "Keypad tones:   No") &&
            Step("\t", 25, "Calls:", false) && Step("\t", 25, "Calls:") &&
-           (n % callEvery != 0 || (Call() && Redial()));
+           (n % callEvery != 0 || (Call() && Redial() && Incoming()));
   }
 
   static std::string Printable(const std::string& keys) {
@@ -176,7 +199,7 @@ class Soak {
   PtyTerminal terminal;
   pid_t pid = 0;
   std::string failure;
-  int callEvery = 100;  // cycles
+  int callEvery = 50;  // cycles
 };
 
 TEST(Soak, EveryScreenOverAndOverKeepsMemoryAndDescriptorsFlat) {
@@ -184,7 +207,7 @@ TEST(Soak, EveryScreenOverAndOverKeepsMemoryAndDescriptorsFlat) {
   ASSERT_FALSE(soak.sim.DevicePath().empty());
   ASSERT_TRUE(soak.Start()) << soak.Screen();
   const int cycles = CyclesWanted();
-  soak.callEvery = cycles > 500 ? 25 : 100;
+  soak.callEvery = cycles > 500 ? 25 : 50;
   const int warmUp = std::min(25, cycles / 4);  // caches, the first log record, curses' buffers
   Usage base;
   for (int n = 1; n <= cycles; ++n) {
