@@ -48,7 +48,7 @@ std::optional<int> PickOrSearch(Program& program) {
 
 void TellOfEntriesBeyondLimit(Program& program) {
   const PhoneList& list = program.list;
-  if (list.linesBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
+  if (list.recordsBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
   program.state.limitNoticeGivenFor = list.baseName;
   ShowStatusText(program.kit.screen(), kScreenCols, 2,
                  "Only the first" + NumberText(kEntryLimit) +
@@ -98,7 +98,7 @@ Route RunSortList(Program& program) {
   std::optional<SortOrder> order = AskSortOrder(kit);
   if (!order) return Route::QuickReturn;
   program.traps.Set(Trap::MissingFilesScreen);
-  ScratchFile scratch = CreateSortScratch(program.dir);
+  ScratchFile scratch = CreateSortScratch(program.list, program.dir);
   program.traps.Set(Trap::DiskFullScreen);
   program.main.highlighted = 1;  // shown after the restart
   // Abandoned, the list file is untouched; the restart reads it again.

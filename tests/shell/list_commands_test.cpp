@@ -1,7 +1,14 @@
 #include "shell/list_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -22,6 +29,38 @@ void Open(Shell& shell, char letter) {
 }
 
 std::vector<ListEntry> Entries(std::initializer_list<ListEntry> entries) { return entries; }
+
+constexpr const char* kMissingFiles = "PROBLEM!  You are either in the wrong";
+constexpr const char* kDiskFull = "PROBLEM!  Your disk is full.  This";
+
+bool ShowsProblem(const Shell& shell, const char* firstLine) {
+  return !shell.program.problemLines.empty() && shell.program.problemLines[0] == firstLine;
+}
+
+struct SawProblemScreen {};
+
+// The scripted keys from the main screen on a disk that takes 1000 bytes
+// per file: whether the run ended on the problem screen of that first line.
+ChildResult RunOnFullDisk(Shell& shell, const char* firstLine) {
+  return RunWithFileSizeLimit<SawProblemScreen>(1000, [&] {
+    shell.Run(Route::MainScreenReentry);
+    if (ShowsProblem(shell, firstLine)) throw SawProblemScreen{};
+  });
+}
+
+// Permissions do not bind the superuser, so then the check runs in a child
+// that has given up its rights (the directory opened to it).
+bool HoldsUnprivileged(Shell& shell, const std::function<bool()>& check) {
+  if (::geteuid() != 0) return check();
+  ::chmod(shell.dir.path().c_str(), 0755);
+  pid_t child = ::fork();
+  if (child == 0) {
+    bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
+    ::_exit(dropped && check() ? 0 : 1);
+  }
+  int status = -1;
+  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+}
 
 // --- adding and editing ----------------------------------------------------
 
@@ -139,6 +178,47 @@ TEST(EditEntry, ChangesTheHighlightedEntryInItsPlaceKeepingItsCount) {
             ListFileBytes(Entries({{"Adams", "a", "1", 4}, {"XBaker", "b", "2-9", 7}, {"Carter", "c", "3", 9}})));
 }
 
+TEST(EditEntry, EscOrAnEmptyNameOrNumberChangesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> keys;  // in the form over Baker's entry
+  };
+  const Case cases[] = {
+      {"Esc after a change", {KeyEvent::Plain('X'), key::kEsc}},
+      {"the name erased", {key::kDel, key::kDel, key::kDel, key::kDel, key::kDel, key::F(1)}},
+      {"the number erased", {key::kEnter, key::kEnter, key::kDel, key::kDel, key::kDel, key::kDel,
+                             key::kDel, key::kDel, key::kDel, key::kDel, key::F(1)}},  // 555-0111
+  };
+  for (const Case& c : cases) {
+    Shell shell;
+    shell.StartWithList(3);
+    const std::string before = shell.dir.Read("vxtr.lst");
+    shell.Press(key::kDown);
+    Open(shell, 'E');
+    for (const KeyEvent& k : c.keys) shell.Press(k);
+    shell.Run(Route::MainScreenReentry);
+    EXPECT_EQ(shell.dir.Read("vxtr.lst"), before) << c.what;
+    EXPECT_EQ(shell.program.list.entries[1].name, "Baker") << c.what;
+    EXPECT_NE(shell.Row(10).find("ENTER=dial"), std::string::npos) << c.what;  // restarted
+  }
+}
+
+TEST(AddEntry, AFailedSaveOfAnAddOrEditShowsTheMissingFilesScreenAndKeepsTheList) {
+  for (char command : {'A', 'E'}) {
+    Shell shell;
+    shell.StartWithList(30);
+    const std::string before = shell.dir.Read("vxtr.lst");
+    Open(shell, command);
+    shell.Type("Zed");
+    shell.Press({key::kEnter, key::kEnter});
+    shell.Type("555");
+    shell.Press(key::F(1));
+    EXPECT_EQ(RunOnFullDisk(shell, kMissingFiles), ChildResult::Threw) << command;
+    EXPECT_EQ(shell.dir.Read("vxtr.lst"), before) << command;
+    EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"})) << command;
+  }
+}
+
 // --- removing --------------------------------------------------------------
 
 const std::vector<ListEntry> kThree = {{"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}};
@@ -246,6 +326,41 @@ TEST(RemoveEntries, RecordsBeyondTheLimitMoveUpAndStay) {
   EXPECT_EQ(shell.Status().substr(0, 13), "Note of Baker");
 }
 
+TEST(RemoveEntries, AFullDiskKeepsTheList) {
+  Shell shell;
+  shell.StartWithList(30);
+  const std::string before = shell.dir.Read("vxtr.lst");
+  Open(shell, 'R');
+  shell.Press(key::F(10));
+  EXPECT_EQ(RunOnFullDisk(shell, kMissingFiles), ChildResult::Threw);
+  EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
+}
+
+// A blank line after the 300th record is no record: it is not kept, so the
+// rewritten file holds whole records only and reads back.
+TEST(RemoveEntries, ABlankLineAfterThe300thRecordIsDroppedNotMovedUp) {
+  Shell shell;
+  shell.WriteSettings();
+  shell.dir.Write("vxtr.lst", ListFileBytes(SampleEntries(300)) + "\r\n");
+  shell.Run();
+  EXPECT_EQ(shell.Status().substr(0, 13), "Note of Adams") << "no notice: nothing lies beyond";
+  Open(shell, 'R');
+  shell.Press(key::F(10));
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_TRUE(shell.program.problemLines.empty());
+  std::vector<ListEntry> rest = SampleEntries(300);
+  rest.erase(rest.begin());
+  EXPECT_TRUE(shell.dir.Read("vxtr.lst") == ListFileBytes(rest));
+  EXPECT_EQ(shell.program.list.count(), 299);
+  shell.Press(key::kEsc);
+  shell.Run(Route::MainScreenReentry);
+  shell.program.problemLines.clear();
+  shell.Run(Route::RestartPath);  // a later start reads it as well
+  EXPECT_TRUE(shell.program.problemLines.empty());
+  EXPECT_EQ(shell.program.list.count(), 299);
+}
+
 // --- sorting ---------------------------------------------------------------
 
 std::vector<std::string> NamesIn(const PhoneList& list) {
@@ -312,25 +427,28 @@ TEST(SortList, TheSortMenuAndItsEsc) {
   EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
 }
 
+// The sort menu, its last order, and Esc with the Enter that starts the
+// sort, so that the passes read it.
+void SortInLastOrderThenEsc(Shell& shell) {
+  Open(shell, 'S');
+  shell.Press(key::kEnd);
+  const int64_t enter = shell.machine.clock.NowMs() + 1000;  // after every key before
+  shell.machine.keys.Press(key::kEnter, enter);
+  shell.machine.keys.Press(key::kEsc, enter);
+  shell.Run(Route::MainScreenReentry);
+}
+
 TEST(SortList, EscDuringTheSortLeavesTheFileAlone) {
   Shell shell;
   shell.StartWithList(20);
   const std::string before = shell.dir.Read("vxtr.lst");
-  // Esc comes with the Enter that starts the sort, so the passes read it.
-  const int64_t now = shell.machine.clock.NowMs();
-  shell.machine.keys.Press(key::F(1), now + 100);
-  shell.machine.keys.Press(KeyEvent::Plain('S'), now + 200);
-  shell.machine.keys.Press(key::kEnd, now + 300);
-  shell.machine.keys.Press(key::kEnter, now + 400);
-  shell.machine.keys.Press(key::kEsc, now + 400);
-  shell.Run(Route::MainScreenReentry);
+  SortInLastOrderThenEsc(shell);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
-  EXPECT_EQ(shell.dir.Read("vxtr.old"), "");
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"tarvex.tmp", "vxtr.cnf", "vxtr.lst"}))
+      << "the scratch file stays behind";
   EXPECT_NE(shell.Row(10).find("ENTER=dial"), std::string::npos);  // restarted
   EXPECT_EQ(shell.program.list.entries[0].name, "Adams");
 }
-
-struct SawProblemScreen {};
 
 TEST(SortList, AFullDiskShowsTheDiskFullScreenAndKeepsTheList) {
   Shell shell;
@@ -339,32 +457,83 @@ TEST(SortList, AFullDiskShowsTheDiskFullScreenAndKeepsTheList) {
   Open(shell, 'S');
   shell.Press(key::kEnter);
   shell.Press(key::kSpace);  // the disk-full screen waits for a key
-  auto result = RunWithFileSizeLimit<SawProblemScreen>(1000, [&] {
-    shell.Run(Route::MainScreenReentry);
-    if (!shell.program.problemLines.empty() &&
-        shell.program.problemLines[0] == "PROBLEM!  Your disk is full.  This")
-      throw SawProblemScreen{};
-  });
-  EXPECT_EQ(result, ChildResult::Threw);
+  EXPECT_EQ(RunOnFullDisk(shell, kDiskFull), ChildResult::Threw);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
   EXPECT_EQ(shell.dir.Read("vxtr.old"), "");
 }
 
-TEST(SortList, AFullDiskDuringARemoveKeepsTheList) {
+TEST(SortList, AScratchFileThatCannotBeMadeShowsTheMissingFilesScreen) {
   Shell shell;
-  shell.StartWithList(30);
+  shell.StartWithList(3);
   const std::string before = shell.dir.Read("vxtr.lst");
-  Open(shell, 'R');
-  shell.Press(key::F(10));
-  auto result = RunWithFileSizeLimit<SawProblemScreen>(1000, [&] {
-    shell.Run(Route::MainScreenReentry);
-    if (!shell.program.problemLines.empty() &&
-        shell.program.problemLines[0] == "PROBLEM!  You are either in the wrong")
-      throw SawProblemScreen{};
-  });
-  EXPECT_EQ(result, ChildResult::Threw);
+  std::filesystem::create_directory(shell.dir / "tarvex.tmp");
+  shell.dir.Write("tarvex.tmp/in the way", "x");
+  Open(shell, 'S');
+  shell.Press(key::kEnter);
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_TRUE(ShowsProblem(shell, kMissingFiles));
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
-  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
+  EXPECT_EQ(shell.dir.Read("tarvex.tmp/in the way"), "x");
+}
+
+// The sorted copy of a private list is private from the start: an abandoned
+// sort leaves it behind.
+TEST(SortList, TheScratchFileHasTheListsPermissionsFromTheStart) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  for (bool listThere : {true, false}) {
+    Shell shell;
+    shell.WriteSettings();
+    if (listThere) {
+      shell.WriteList(SampleEntries(20));
+      fs::permissions(shell.dir / "vxtr.lst", kOwnerOnly);
+    }
+    shell.Run();
+    SortInLastOrderThenEsc(shell);
+    ASSERT_TRUE(fs::exists(shell.dir / "tarvex.tmp")) << listThere;
+    EXPECT_EQ(fs::status(shell.dir / "tarvex.tmp").permissions() & fs::perms::mask, kOwnerOnly)
+        << listThere;
+  }
+}
+
+// A list kept on another file system through a link: no rename reaches it,
+// yet the sorted list lands where the link points and the link stays.
+TEST(SortList, AListLinkedFromAnotherFileSystemIsSortedWhereItLives) {
+  namespace fs = std::filesystem;
+  struct stat here {}, shm {};
+  if (::stat("/dev/shm", &shm) != 0 || !fs::is_directory("/dev/shm"))
+    GTEST_SKIP() << "no /dev/shm";
+  Shell shell;
+  ASSERT_EQ(::stat(shell.dir.path().c_str(), &here), 0);
+  if (here.st_dev == shm.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
+  const fs::path away = fs::path("/dev/shm") / shell.dir.path().filename();
+  fs::create_directory(away);
+  struct RemoveAway {
+    fs::path path;
+    ~RemoveAway() { fs::remove_all(path); }
+  } removeAway{away};
+  const std::vector<ListEntry> entries = {{"Smith", "", "1", 0}, {"adams", "", "2", 0}};
+  {
+    std::ofstream(away / "vxtr.lst", std::ios::binary) << ListFileBytes(entries);
+  }
+  fs::create_symlink(away / "vxtr.lst", shell.dir / "vxtr.lst");
+  shell.WriteSettings();
+  shell.Run();
+  Open(shell, 'S');
+  shell.Press(key::kEnter);
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_TRUE(shell.program.problemLines.empty());
+  EXPECT_EQ(NamesIn(shell.program.list), (std::vector<std::string>{"adams", "Smith"}));
+  EXPECT_TRUE(fs::is_symlink(shell.dir / "vxtr.lst"));
+  std::ifstream in(away / "vxtr.lst", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            ListFileBytes({entries[1], entries[0]}));
+  EXPECT_EQ(shell.dir.Read("vxtr.old"), ListFileBytes(entries));
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst", "vxtr.old"}));
+  std::vector<std::string> awayNames;
+  for (const auto& entry : fs::directory_iterator(away))
+    awayNames.push_back(entry.path().filename().string());
+  EXPECT_EQ(awayNames, std::vector<std::string>{"vxtr.lst"});
 }
 
 // --- loading ---------------------------------------------------------------
@@ -467,6 +636,8 @@ TEST(CreateList, TheNameTypedBecomesTheListOrIsRefused) {
                                   // beep is for the ninth character)
       {".abc", "vxtr", 1},        // refused, and the command ends
       {"friends", "FRIENDS", 0},
+      {"at&t", "AT&T", 0},
+      {"mom's", "MOM'S", 0},
   };
   for (const Case& c : cases) {
     Shell shell;
@@ -551,6 +722,39 @@ TEST(CreateList, AnExistingNameThenNDeletesThatFileOnly) {
   EXPECT_EQ(shell.program.state.listBaseName, "OLD");
   EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"OLD.log", "vxtr.cnf", "vxtr.lst"}));
   EXPECT_EQ(shell.At(12, 4, 12), "Sample Entry");  // the new list starts empty
+}
+
+// With OLD.lst and OLD.LST both there, the list OLD reads OLD.lst: that file
+// is the one warned about and deleted.
+TEST(CreateList, NDeletesTheFileTheListIsReadFrom) {
+  Shell shell;
+  shell.StartWithList(2);
+  shell.WriteList(SampleEntries(1), "OLD.lst");
+  shell.WriteList(SampleEntries(2), "OLD.LST");
+  Open(shell, 'M');
+  shell.Type("old");
+  shell.Press(key::kEnter);
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_NE(shell.Row(12).find("OLD.lst already"), std::string::npos);
+  Open(shell, 'M');
+  shell.Type("old");
+  shell.Press(key::kEnter);
+  shell.Type("n");
+  shell.Press(key::kEnter);
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"OLD.LST", "vxtr.cnf", "vxtr.lst"}));
+}
+
+// A list that is there but cannot be read is never put aside for the sample
+// list, which the next save would write over it.
+TEST(UnreadableList, ShowsTheMissingFilesScreenAndIsKept) {
+  Shell shell;
+  shell.WriteSettings();
+  shell.WriteList(SampleEntries(2));
+  ::chmod((shell.dir / "vxtr.lst").c_str(), 0200);
+  EXPECT_TRUE(HoldsUnprivileged(shell, [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
+  ::chmod((shell.dir / "vxtr.lst").c_str(), 0600);
+  EXPECT_EQ(shell.dir.Read("vxtr.lst"), ListFileBytes(SampleEntries(2)));
 }
 
 }  // namespace
