@@ -20,10 +20,9 @@ constexpr int kTextWidth = 60;
 constexpr int kFieldCol = 11;
 constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
 constexpr uint8_t kClickColour = attr::kWhiteOnRed;
-// The form's fourth setting, 14: the toolkit takes it as the form's back-tab
-// code, the key code that stands for Shift-Tab.
-constexpr int kFormBackTabCode = 14;
-static_assert(kFormBackTabCode == keycode::kShiftTab);
+// DefineForm's fourth value is the form's back-tab code: the key code that
+// Shift-Tab stands for, 14.
+constexpr int kFormBackTabCode = keycode::kShiftTab;
 
 enum class FormKind { Add, Edit };
 

@@ -57,9 +57,9 @@ enum class SortRun {
 // exactly once and equal keys keep their list order. Shows how many entries
 // are left after each pass on the menu's bottom border and appends each
 // picked entry to the scratch file; Esc read between two entries abandons
-// the sort. The records kept
-// from beyond the entry limit follow the sorted entries unchanged. Throws
-// std::system_error when the scratch file cannot be written.
+// the sort. The records kept from beyond the entry limit follow the sorted
+// entries unchanged. Throws std::system_error when the scratch file cannot
+// be written.
 SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder order,
                            ScratchFile& scratch);
 

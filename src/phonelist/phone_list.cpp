@@ -46,11 +46,12 @@ PhoneEntry EntryFrom(const std::string& nameLine, const std::string& noteLine,
   return entry;
 }
 
-// The next record's three lines; false at a clean end of the file (no line
-// left). A record cut short at the end leaves lines[0] and at most lines[1]
-// read and throws RecordCutShort; a read error throws RuntimeFailure.
+// The file ends after one or two lines of a record.
 struct RecordCutShort {};
 
+// The next record's three lines; false at a clean end of the file (no line
+// left). A record cut short throws RecordCutShort, a read error
+// RuntimeFailure.
 bool ReadRecordLines(TextLineReader& reader, std::string (&lines)[3]) {
   try {
     if (!reader.ReadLine(lines[0])) return false;

@@ -9,11 +9,11 @@ namespace vox {
 
 class ScratchFile {
  public:
-  // Creates path afresh with mode (limited by the umask, like any new file)
-  // from the start, so a private file's content is never readable by others
-  // here, not even in a scratch file left behind: whatever stood under that
-  // name (a file left by an earlier run, a link) is removed first, so nothing
-  // else is written through it. Throws std::system_error.
+  // Creates path afresh, with mode (limited by the umask, like any new file)
+  // from the start, so the copy of a private file is never open to others,
+  // not even when it is left behind. Whatever stood under that name (a file
+  // left by an earlier run, a link) is removed first, so nothing else is
+  // written through it. Throws std::system_error.
   static ScratchFile Create(const std::filesystem::path& path, std::filesystem::perms mode);
 
   ScratchFile(ScratchFile&& other) noexcept;

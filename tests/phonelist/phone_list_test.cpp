@@ -2,14 +2,13 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <string>
 
 #include "core/failure.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace vox {
 namespace {
@@ -163,29 +162,15 @@ TEST_F(PhoneListFile, AFifoNamedAsTheListReadsAsMissingAndIsNotReplaced) {
 
 // Only a missing name gives the sample list: a list that is there but
 // cannot be read is not put aside for a sample that the next save would
-// write over it. Permissions do not bind the superuser, so the read then
-// runs in a child that has given up its rights.
+// write over it.
 TEST_F(PhoneListFile, AListThatCannotBeOpenedIsUnreadableNotMissing) {
   const std::string old = Records(2);
   dir.Write("vxtr.lst", old);
   ::chmod((dir / "vxtr.lst").c_str(), 0200);
-  auto read = [this] {
+  EXPECT_TRUE(test::HoldsUnprivileged(dir.path(), [this] {
     PhoneList list;
     return ReadPhoneList(list, dir.path()) == ListRead::Unreadable && list.count() == 0;
-  };
-  if (::geteuid() != 0) {
-    EXPECT_TRUE(read());
-  } else {
-    ::chmod(dir.path().c_str(), 0755);
-    pid_t child = ::fork();
-    if (child == 0) {
-      bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-      ::_exit(dropped && read() ? 0 : 1);
-    }
-    int status = -1;
-    ASSERT_EQ(::waitpid(child, &status, 0), child);
-    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
-  }
+  }));
   ::chmod((dir / "vxtr.lst").c_str(), 0600);
   EXPECT_EQ(dir.Read("vxtr.lst"), old);
 }

@@ -2,18 +2,16 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <functional>
 #include <iterator>
 #include <string>
 #include <vector>
 
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 
 namespace vox::test {
 namespace {
@@ -46,20 +44,6 @@ ChildResult RunOnFullDisk(Shell& shell, const char* firstLine) {
     shell.Run(Route::MainScreenReentry);
     if (ShowsProblem(shell, firstLine)) throw SawProblemScreen{};
   });
-}
-
-// Permissions do not bind the superuser, so then the check runs in a child
-// that has given up its rights (the directory opened to it).
-bool HoldsUnprivileged(Shell& shell, const std::function<bool()>& check) {
-  if (::geteuid() != 0) return check();
-  ::chmod(shell.dir.path().c_str(), 0755);
-  pid_t child = ::fork();
-  if (child == 0) {
-    bool dropped = ::setgid(65534) == 0 && ::setuid(65534) == 0;
-    ::_exit(dropped && check() ? 0 : 1);
-  }
-  int status = -1;
-  return ::waitpid(child, &status, 0) == child && WIFEXITED(status) && WEXITSTATUS(status) == 0;
 }
 
 // --- adding and editing ----------------------------------------------------
@@ -708,41 +692,47 @@ TEST(CreateList, AnExistingNameAsksFirstAndYThenEscKeepsTheList) {
   EXPECT_EQ(shell.dir.Read("old.lst"), ListFileBytes(SampleEntries(1)));
 }
 
+// "old" and Enter at the name prompt, then each answer at the warning.
+void CreateAnswering(Shell& shell, const std::vector<std::string>& answers) {
+  Open(shell, 'M');
+  shell.Type("old");
+  shell.Press(key::kEnter);
+  for (const std::string& answer : answers) {
+    shell.Type(answer);
+    shell.Press(key::kEnter);
+  }
+  shell.Run(Route::MainScreenReentry);
+}
+
 TEST(CreateList, AnExistingNameThenNDeletesThatFileOnly) {
   Shell shell;
   shell.StartWithList(2);
   shell.WriteList(SampleEntries(1), "Old.lst");
   shell.dir.Write("OLD.log", "the log");
-  Open(shell, 'M');
-  shell.Type("old");
-  shell.Press(key::kEnter);
-  shell.Type("n");
-  shell.Press(key::kEnter);
-  shell.Run(Route::MainScreenReentry);
+  CreateAnswering(shell, {"n"});
   EXPECT_EQ(shell.program.state.listBaseName, "OLD");
   EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"OLD.log", "vxtr.cnf", "vxtr.lst"}));
   EXPECT_EQ(shell.At(12, 4, 12), "Sample Entry");  // the new list starts empty
 }
 
-// With OLD.lst and OLD.LST both there, the list OLD reads OLD.lst: that file
-// is the one warned about and deleted.
-TEST(CreateList, NDeletesTheFileTheListIsReadFrom) {
+// With OLD.lst and OLD.LST both there, the list OLD is read from OLD.lst:
+// that file is the one warned about and deleted first, then OLD.LST, which
+// the list would be read from next, in turn.
+TEST(CreateList, EachFileTheListWouldBeReadFromIsWarnedAboutAndDeleted) {
   Shell shell;
   shell.StartWithList(2);
   shell.WriteList(SampleEntries(1), "OLD.lst");
   shell.WriteList(SampleEntries(2), "OLD.LST");
-  Open(shell, 'M');
-  shell.Type("old");
-  shell.Press(key::kEnter);
-  shell.Run(Route::MainScreenReentry);
+  CreateAnswering(shell, {});
   EXPECT_NE(shell.Row(12).find("OLD.lst already"), std::string::npos);
-  Open(shell, 'M');
-  shell.Type("old");
-  shell.Press(key::kEnter);
-  shell.Type("n");
-  shell.Press(key::kEnter);
-  shell.Run(Route::MainScreenReentry);
+  CreateAnswering(shell, {"n"});
   EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"OLD.LST", "vxtr.cnf", "vxtr.lst"}));
+  EXPECT_NE(shell.Row(12).find("OLD.LST already"), std::string::npos);
+  EXPECT_EQ(shell.program.state.listBaseName, "vxtr") << "not settled yet";
+  CreateAnswering(shell, {"n"});
+  EXPECT_EQ(shell.program.state.listBaseName, "OLD");
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
+  EXPECT_EQ(shell.At(12, 4, 12), "Sample Entry");
 }
 
 // A list that is there but cannot be read is never put aside for the sample
@@ -752,7 +742,7 @@ TEST(UnreadableList, ShowsTheMissingFilesScreenAndIsKept) {
   shell.WriteSettings();
   shell.WriteList(SampleEntries(2));
   ::chmod((shell.dir / "vxtr.lst").c_str(), 0200);
-  EXPECT_TRUE(HoldsUnprivileged(shell, [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
+  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
   ::chmod((shell.dir / "vxtr.lst").c_str(), 0600);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), ListFileBytes(SampleEntries(2)));
 }
