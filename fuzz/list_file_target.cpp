@@ -33,7 +33,7 @@ int FuzzListFile(const uint8_t* data, size_t size) {
     Require(entry.name.size() <= 36, "a name longer than 36 characters");
     Require(entry.note.size() == 60, "a note not of 60 characters");
   }
-  if (list.count() < kEntryLimit) Require(list.linesBeyondLimit.empty(), "lines kept below the limit");
+  if (list.count() < kEntryLimit) Require(list.recordsBeyondLimit.empty(), "records kept below the limit");
 
   WritePhoneList(list, dir);
   Require(NamesIn(dir) == std::vector<std::string>{"fuzz.lst"}, "a save left another file");
@@ -48,7 +48,7 @@ int FuzzListFile(const uint8_t* data, size_t size) {
     Require(SameAfterWriting(list.entries[static_cast<size_t>(i)], back.entries[static_cast<size_t>(i)]),
             "an entry changed on its way through the file");
   }
-  Require(back.linesBeyondLimit == list.linesBeyondLimit, "the lines beyond the limit changed");
+  Require(back.recordsBeyondLimit == list.recordsBeyondLimit, "the records beyond the limit changed");
   Require(ListFileContent(back) == *written, "writing the list again gives other bytes");
   return 0;
 }

@@ -74,7 +74,7 @@ int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
   if (ReadPhoneList(list, dir) != ListRead::Read) {
     return Fail(err, listPath.filename().string() + " cannot be read as a telephone list");
   }
-  if (!list.linesBeyondLimit.empty()) {
+  if (!list.recordsBeyondLimit.empty()) {
     err << "voxtrel-export: " << listPath.filename().string() << " holds more than " << kEntryLimit
         << " entries; the first " << kEntryLimit << " are written\n";
   }

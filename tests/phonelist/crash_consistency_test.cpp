@@ -38,7 +38,7 @@ PhoneList ListOf(int entries, const std::string& tag) {
 [[noreturn]] void SaveForEver(const PhoneList& a, const PhoneList& b, const std::filesystem::path& dir) {
   for (;;) {
     WritePhoneList(a, dir);
-    ScratchFile scratch = CreateSortScratch(dir);
+    ScratchFile scratch = CreateSortScratch(b, dir);
     scratch.Append(ListFileContent(b));
     ReplaceListBySorted(b, dir, scratch);
   }

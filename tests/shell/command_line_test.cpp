@@ -44,10 +44,12 @@ TEST(CommandLine, ReadsTheListNameAndTheOption) {
       {"A,B", "vxtr", false},
       {"A+B", "vxtr", false},
       {"C:LIST", "vxtr", false},
-      {"A$B", "vxtr", false},        // shell characters
-      {"A`B", "vxtr", false},
-      {"O'BRIEN", "vxtr", false},
-      {"A&B", "vxtr", false},
+      {"at&t", "AT&T", false},       // no command interpreter sees a name
+      {"MOM'S /H", "MOM'S", true},
+      {"A$B(1)!", "A$B(1)!", false},
+      {"A`B", "A`B", false},
+      {"A[B", "vxtr", false},
+      {"A=B", "vxtr", false},
       {"-RF", "vxtr", false},        // would read as an option to a command
       {"A\tB", "vxtr", false},       // control characters
       {"12345678", "12345678", false},
