@@ -218,9 +218,12 @@ TEST(Soak, EveryScreenOverAndOverKeepsMemoryAndDescriptorsFlat) {
   std::printf("%d cycles: VmRSS %ld kB -> %ld kB, descriptors %d -> %d\n", cycles, base.rssKb,
               end.rssKb, base.descriptors, end.descriptors);
   EXPECT_EQ(end.descriptors, base.descriptors);
+#ifndef __SANITIZE_ADDRESS__
   // A leak of a few hundred bytes a cycle would show over the cycles; the
-  // allocator's own growth stays well below this.
+  // allocator's own growth stays well below this. (AddressSanitizer holds
+  // freed memory back on purpose and finds leaks itself.)
   EXPECT_LE(end.rssKb - base.rssKb, 512) << "from " << base.rssKb << " kB to " << end.rssKb << " kB";
+#endif
   soak.terminal.Send(kEsc);
   auto ending = soak.terminal.WaitForEnd(10000);
   ASSERT_TRUE(ending);
