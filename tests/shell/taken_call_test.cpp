@@ -12,12 +12,6 @@ namespace {
 
 using sim::DialOutcome;
 
-const std::string kLiftPhone = " Lift phone and press ENTER to talk.";
-
-bool FinalNotesShown(const CallShell& shell) {
-  return shell.Row(2).find("Call's length was:") != std::string::npos;
-}
-
 // Moves the fake clock on to the given time of day of the same day.
 void SetTimeOfDay(CallShell& shell, int hour, int minute, int second) {
   FakeClock& clock = shell.machine.clock;
