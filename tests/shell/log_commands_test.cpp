@@ -52,9 +52,7 @@ TEST(LogCall, RaisesTheCallCountUpTo32767) {
   const Case cases[] = {{5, 1, 6}, {32766, 1, 32767}, {32767, 1, 32767}, {5, 0, 5}};
   for (const Case& c : cases) {
     Shell shell;
-    shell.WriteSettings();
-    shell.WriteList({{"Only", "Note", "555-0100", c.before}});
-    shell.Run();
+    shell.StartWithList({{"Only", "Note", "555-0100", c.before}});
     shell.program.callRecord = AcmeCall(c.entryIndex);
     EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
     EXPECT_EQ(NameLine(shell.dir.Read("vxtr.lst"), 1),

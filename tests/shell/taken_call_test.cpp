@@ -136,9 +136,7 @@ TEST(TakenCall, LabelsOf36And40CharactersReachTheLog) {
   for (const std::string& label : {name36, label40}) {
     SCOPED_TRACE(label);
     CallShell shell(DialRules('0', DialOutcome::Nothing));
-    shell.WriteSettings();
-    shell.WriteList({{name36, "", "555-0110", 0}});
-    shell.Run();
+    shell.StartWithList({{name36, "", "555-0110", 0}});
     shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] {
       // A typed number is labelled by its composed text.
       if (label != name36) shell.program.callRecord.label = label;
