@@ -1,7 +1,7 @@
 // Voxtrel: a text-mode telephone dialer. Works in the current directory.
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -15,13 +15,19 @@
 
 namespace {
 
+// Through stdio rather than iostreams, which would set up every standard
+// stream and locale facet at start for the sake of one line at the end.
+void TellOnStandardError(const std::string& text) {
+  std::fprintf(stderr, "voxtrel: %s\n", text.c_str());
+}
+
 // A problem screen vanishes with the program's screen; its words stay on the
 // terminal, and the exit status says the run failed.
 int ReportProblem(const vox::Program& program) {
   if (program.problemLines.empty()) return 0;
   std::string text;
   for (const std::string& line : program.problemLines) text += (text.empty() ? "" : " ") + line;
-  std::cerr << "voxtrel: " << text << "\n";
+  TellOnStandardError(text);
   return 1;
 }
 
@@ -47,10 +53,10 @@ int RunOnTerminal(const std::string& commandTail) {
     return ReportProblem(program);
   } catch (const std::exception& e) {
     if (session) session->Close();  // the terminal first, so the message is readable
-    std::cerr << "voxtrel: " << e.what() << "\n";
+    TellOnStandardError(e.what());
   } catch (...) {
     if (session) session->Close();
-    std::cerr << "voxtrel: stopped by an unexpected error\n";
+    TellOnStandardError("stopped by an unexpected error");
   }
   return 1;
 }

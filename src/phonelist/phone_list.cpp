@@ -73,6 +73,7 @@ void ReadLinesBeyondLimit(TextLineReader& reader, std::vector<std::string>& line
 
 ListRead ReadEntries(TextLineReader& reader, PhoneList& list) {
   list.entries.clear();
+  list.entries.reserve(kEntryLimit);  // one block, not a trail of outgrown ones
   list.linesBeyondLimit.clear();
   PhoneEntry entry;
   try {

@@ -32,14 +32,16 @@ bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 // The user's locale decides the character set. The bare C locale says nothing
 // about the terminal, and terminals today speak UTF-8, so it is taken as
 // C.UTF-8; any other locale that is not UTF-8 is believed, and glyphs it
-// cannot show fall back to line drawing and ASCII.
+// cannot show fall back to line drawing and ASCII. Only the character set is
+// taken from the locale: the program formats its numbers, dates and sorts
+// itself, and loading the other categories costs start-up time.
 void ChooseLocale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (LocaleIsUtf8()) return;
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0 &&
       std::setlocale(LC_CTYPE, "C.UTF-8") && LocaleIsUtf8())
     return;
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
 }
 
 std::string Capability(const char* name) {
@@ -165,6 +167,7 @@ void TerminalSession::Close() {
   parts_->open = false;
   parts_->keyboard.Detach();
   parts_->pointer.Stop();
+  parts_->display.Release();
   endwin();
   delscreen(parts_->curses);
   RemoveTerminalSignals();

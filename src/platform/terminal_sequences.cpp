@@ -1,0 +1,151 @@
+#include "platform/terminal_sequences.h"
+
+#include <string_view>
+
+#include "platform/curses_api.h"
+
+namespace vox {
+
+namespace {
+
+constexpr std::string_view kCsi = "\x1b[";
+
+std::string StringCapability(const char* name) {
+  char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return "";
+  return text;
+}
+
+bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+
+std::string WithParameters(const std::string& capability, int a, int b = 0) {
+  if (capability.empty()) return "";
+  char* text = tiparm(capability.c_str(), a, b);
+  return text ? text : "";
+}
+
+// The parameters of an "ESC [ params m" sequence, or nullopt-like "" with
+// ok false when the sequence has another form.
+bool SgrParameters(const std::string& sequence, std::string& params) {
+  if (sequence.size() < kCsi.size() + 1 || sequence.compare(0, kCsi.size(), kCsi) != 0 ||
+      sequence.back() != 'm')
+    return false;
+  params = sequence.substr(kCsi.size(), sequence.size() - kCsi.size() - 1);
+  for (char c : params)
+    if ((c < '0' || c > '9') && c != ';') return false;
+  return true;
+}
+
+void AddParameter(std::string& params, std::string_view param) {
+  if (!params.empty()) params += ';';
+  params += param;
+}
+
+}  // namespace
+
+TerminalSequences::TerminalSequences() {
+  sgr0_ = StringCapability("sgr0");
+  bold_ = StringCapability("bold");
+  blink_ = StringCapability("blink");
+  reverse_ = StringCapability("rev");
+  smacs_ = StringCapability("smacs");
+  rmacs_ = StringCapability("rmacs");
+  cup_ = StringCapability("cup");
+  cuf_ = StringCapability("cuf");
+  hpa_ = StringCapability("hpa");
+  setaf_ = StringCapability("setaf");
+  setab_ = StringCapability("setab");
+  lastCellScrolls_ = FlagCapability("am") && !FlagCapability("xenl");
+  backColourErase_ = FlagCapability("bce");
+  // The description gives rep for single bytes only; in the ECMA-48 form it
+  // repeats whatever character came last, a UTF-8 glyph as well.
+  std::string rep = StringCapability("rep");
+  repeatForm_ = !rep.empty() && WithParameters(rep, 'x', 5) == "x\x1b[4b";
+
+  std::string params;
+  ansiForm_ = !setaf_.empty() && !setab_.empty();
+  for (const char* name : {"bold", "blink", "rev"}) {
+    std::string sequence = StringCapability(name);
+    ansiForm_ = ansiForm_ && (sequence.empty() || SgrParameters(sequence, params));
+  }
+  for (int colour = 0; colour < kColours && ansiForm_; ++colour) {
+    ansiForm_ = SgrParameters(WithParameters(setaf_, colour), fgParams_[colour]) &&
+                SgrParameters(WithParameters(setab_, colour), bgParams_[colour]);
+  }
+}
+
+std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
+  if (row == fromRow && col == fromCol) return "";
+  std::string best = WithParameters(cup_, row, col);
+  if (row == fromRow && fromCol >= 0) {
+    std::string alternative = col > fromCol ? WithParameters(cuf_, col - fromCol) : "";
+    if (alternative.empty() || (!hpa_.empty() && WithParameters(hpa_, col).size() < alternative.size()))
+      alternative = WithParameters(hpa_, col);
+    if (!alternative.empty() && alternative.size() < best.size()) best = alternative;
+  }
+  return best;
+}
+
+std::string TerminalSequences::Repeat(int count) const {
+  if (!repeatForm_ || count <= 0) return "";
+  return std::string(kCsi) + std::to_string(count) + "b";
+}
+
+std::string TerminalSequences::Normal() const {
+  return sgr0_;
+}
+
+std::string TerminalSequences::Colour(bool foreground, int colour) const {
+  return WithParameters(foreground ? setaf_ : setab_, colour);
+}
+
+// One sequence: the attributes that must go off force a reset, after which
+// everything the new look has is set again.
+std::string TerminalSequences::CombinedChange(const TerminalLook& from, const TerminalLook& to,
+                                              bool reset) const {
+  std::string params;
+  if (reset) params = "0";
+  if (to.bold && (reset || !from.bold)) AddParameter(params, "1");
+  if (to.blink && (reset || !from.blink)) AddParameter(params, "5");
+  if (to.reverse && (reset || !from.reverse)) AddParameter(params, "7");
+  if (to.fg >= 0 && to.fg < kColours && (reset || to.fg != from.fg))
+    AddParameter(params, fgParams_[to.fg]);
+  if (to.bg >= 0 && to.bg < kColours && (reset || to.bg != from.bg))
+    AddParameter(params, bgParams_[to.bg]);
+  if (params.empty()) return "";
+  return std::string(kCsi) + params + "m";
+}
+
+std::string TerminalSequences::SeparateChange(const TerminalLook& from, const TerminalLook& to,
+                                              bool reset) const {
+  std::string text = reset ? sgr0_ : "";
+  if (to.bold && (reset || !from.bold)) text += bold_;
+  if (to.blink && (reset || !from.blink)) text += blink_;
+  if (to.reverse && (reset || !from.reverse)) text += reverse_;
+  if (to.fg >= 0 && (reset || to.fg != from.fg)) text += Colour(true, to.fg);
+  if (to.bg >= 0 && (reset || to.bg != from.bg)) text += Colour(false, to.bg);
+  return text;
+}
+
+std::string TerminalSequences::ChangeLook(const TerminalLook& from, const TerminalLook& to,
+                                          bool known) const {
+  if (known && from == to) return "";
+  // Unknown: everything off first, then only what the new look has.
+  std::string text = known ? "" : sgr0_;
+  const TerminalLook start = known ? from : TerminalLook{};
+  bool reset = (start.bold && !to.bold) || (start.blink && !to.blink) ||
+               (start.reverse && !to.reverse);
+  if (start.lineDrawing && !to.lineDrawing) text += rmacs_;
+  // A reset in ESC [ 0 m form leaves the character set alone; sgr0 may not.
+  bool charsetLost = false;
+  if (ansiForm_) {
+    text += CombinedChange(start, to, reset);
+  } else {
+    text += SeparateChange(start, to, reset);
+    charsetLost = reset;
+  }
+  if (to.lineDrawing && (!start.lineDrawing || charsetLost)) text += smacs_;
+  return text;
+}
+
+}  // namespace vox
