@@ -36,6 +36,8 @@ bool TextLineReader::Fill() {
   buffer_.erase(0, pos_);
   pos_ = 0;
   const size_t kept = buffer_.size();
+  // Room for a cut line and a chunk in one block from the start.
+  if (buffer_.capacity() < 2 * kChunk) buffer_.reserve(2 * kChunk);
   buffer_.resize(kept + kChunk);  // read straight into the buffer
   for (;;) {
     ssize_t got = ::read(fd_, buffer_.data() + kept, kChunk);

@@ -137,6 +137,7 @@ bool PtyTerminal::PumpOnce(int timeoutMs) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
     vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
+    bytesShown_ += static_cast<size_t>(n);
     got = true;
   }
   for (;;) {

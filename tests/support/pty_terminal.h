@@ -58,6 +58,8 @@ class PtyTerminal {
   VTermScreenCell CellAt(int row, int col) const;  // 1-based
   std::string TextAt(int row, int col, int length) const;  // UTF-8
   bool AltScreen() const { return altScreen_; }
+  // How many bytes the child has written to the terminal so far.
+  size_t BytesShown() const { return bytesShown_; }
   bool CursorVisible() const { return cursorVisible_; }
 
  private:
@@ -78,6 +80,7 @@ class PtyTerminal {
   VTermScreenCallbacks callbacks_{};
   bool altScreen_ = false;
   bool cursorVisible_ = true;
+  size_t bytesShown_ = 0;
 };
 
 }  // namespace vox::test
