@@ -116,7 +116,7 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder orde
     written[static_cast<size_t>(*pick)] = true;
     scratch.Append(EntryRecord(list.entries[static_cast<size_t>(*pick)]));
   }
-  for (const std::string& line : list.linesBeyondLimit) scratch.Append(line + "\r\n");
+  scratch.Append(list.textBeyondLimit);
   return SortRun::Written;
 }
 

@@ -63,9 +63,9 @@ bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
 }
 
 // Past the entry limit the lines are kept as they are, whatever they hold.
-void ReadLinesBeyondLimit(TextLineReader& reader, std::vector<std::string>& lines) {
+void ReadLinesBeyondLimit(TextLineReader& reader, std::string& text) {
   try {
-    for (std::string line; reader.ReadLine(line);) lines.push_back(line);
+    for (std::string line; reader.ReadLine(line);) text.append(line).append("\r\n");
   } catch (const std::system_error& error) {
     throw RuntimeFailure(error.what());
   }
@@ -74,12 +74,12 @@ void ReadLinesBeyondLimit(TextLineReader& reader, std::vector<std::string>& line
 ListRead ReadEntries(TextLineReader& reader, PhoneList& list) {
   list.entries.clear();
   list.entries.reserve(kEntryLimit);  // one block, not a trail of outgrown ones
-  list.linesBeyondLimit.clear();
+  list.textBeyondLimit.clear();
   PhoneEntry entry;
   try {
     while (list.count() < kEntryLimit && ReadRecord(reader, entry))
       list.entries.push_back(std::move(entry));
-    if (list.count() == kEntryLimit) ReadLinesBeyondLimit(reader, list.linesBeyondLimit);
+    if (list.count() == kEntryLimit) ReadLinesBeyondLimit(reader, list.textBeyondLimit);
   } catch (const RuntimeFailure&) {
     return list.entries.empty() ? ListRead::FailedInFirstRecord : ListRead::FailedLater;
   }
@@ -107,8 +107,9 @@ fs::path ListFilePath(const std::string& baseName, const fs::path& dir) {
 
 std::string ListFileContent(const PhoneList& list) {
   std::string bytes;
+  bytes.reserve(list.entries.size() * EntryRecord(PhoneEntry{}).size() + list.textBeyondLimit.size());
   for (const PhoneEntry& entry : list.entries) bytes += EntryRecord(entry);
-  for (const std::string& line : list.linesBeyondLimit) bytes += line + "\r\n";
+  bytes += list.textBeyondLimit;
   return bytes;
 }
 
@@ -139,7 +140,7 @@ void MakeSampleList(PhoneList& list) {
   sample.number = "555-0100";
   sample.calls = 0;
   list.entries.assign(1, sample);
-  list.linesBeyondLimit.clear();
+  list.textBeyondLimit.clear();
 }
 
 }  // namespace vox

@@ -19,10 +19,12 @@ struct PhoneEntry {
 struct PhoneList {
   std::string baseName = "vxtr";
   std::vector<PhoneEntry> entries;  // 0..300
-  // The lines after the 300th record of a longer file, as read. Every save
-  // writes them back unchanged after the entries, so a list that outgrew the
-  // limit loses nothing by being changed here.
-  std::vector<std::string> linesBeyondLimit;
+  // The lines after the 300th record of a longer file, as read, each ended
+  // by CR LF. Every save writes them back unchanged after the entries, so a
+  // list that outgrew the limit loses nothing by being changed here. Kept as
+  // one text: a file of millions of short lines costs its size, not a string
+  // for each line.
+  std::string textBeyondLimit;
   int count() const { return static_cast<int>(entries.size()); }
 };
 

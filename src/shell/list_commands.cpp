@@ -48,7 +48,7 @@ std::optional<int> PickOrSearch(Program& program) {
 
 void TellOfEntriesBeyondLimit(Program& program) {
   const PhoneList& list = program.list;
-  if (list.linesBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
+  if (list.textBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
   program.state.limitNoticeGivenFor = list.baseName;
   ShowStatusText(program.kit.screen(), kScreenCols, 2,
                  "Only the first" + NumberText(kEntryLimit) +

@@ -23,7 +23,7 @@ TEST(SortPasses, ShowTheEntriesLeftAndWriteTheKeptLinesLast) {
                  style::kDoubleBorder + style::kShadow);
   PhoneList list;
   list.entries = {Entry("b", "2", 0), Entry("C", "3", 0), Entry("a", "1", 0)};
-  list.linesBeyondLimit = {"Kept as read", ""};
+  list.textBeyondLimit = "Kept as read\r\n\r\n";
   m.keys.Type("xy");  // keys other than Esc are dropped and the sort goes on
   ScratchFile scratch = CreateSortScratch(dir.path());
   EXPECT_EQ(WriteSortedEntries(kit, list, SortOrder::NameAscending, scratch), SortRun::Written);

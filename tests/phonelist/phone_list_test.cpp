@@ -99,16 +99,16 @@ TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheRest) {
   PhoneList list = Read(Records(300) + beyond);
   ASSERT_EQ(list.count(), 300);
   EXPECT_EQ(list.entries[299].name, "Name 300");
-  EXPECT_EQ(list.linesBeyondLimit.size(), 4u);
+  EXPECT_EQ(list.textBeyondLimit, beyond);
   list.entries[0].calls = 9;
   WritePhoneList(list, dir.path());
   EXPECT_EQ(dir.Read("vxtr.lst"),
             Record("Name 1", " 9", "note", "1") + Records(300).substr(Records(1).size()) + beyond);
 
   PhoneList exact = Read(Records(300));  // nothing beyond: nothing kept
-  EXPECT_TRUE(exact.linesBeyondLimit.empty());
+  EXPECT_TRUE(exact.textBeyondLimit.empty());
   MakeSampleList(list);
-  EXPECT_TRUE(list.linesBeyondLimit.empty());
+  EXPECT_TRUE(list.textBeyondLimit.empty());
 }
 
 TEST_F(PhoneListFile, EmptyFileGivesNoEntries) {
