@@ -77,12 +77,11 @@ void SetUpModes() {
   for (const KeypadSequence& key : KeypadSequences()) define_key(key.sequence, key.character);
 }
 
+// The display sends colours itself, so curses is asked only how many there
+// are; no pair needs defining.
 ColourMap SetUpColours() {
   if (!has_colors() || start_color() == ERR) return ColourMap(0, 0);
-  ColourMap colours(COLORS, COLOR_PAIRS);
-  for (const PairDefinition& p : colours.Pairs())
-    init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
-  return colours;
+  return ColourMap(COLORS, COLOR_PAIRS);
 }
 
 SCREEN* StartCurses() {
@@ -147,8 +146,9 @@ struct TerminalSession::Parts {
 std::unique_ptr<TerminalSession> TerminalSession::Open() {
   SCREEN* curses = StartCurses();
   std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
+  // Nothing is drawn yet: the first screen goes out whole when the program
+  // has made it.
   session->parts_ = std::make_unique<Parts>(curses, SetUpColours());
-  session->Present();
   return session;
 }
 
