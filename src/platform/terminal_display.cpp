@@ -20,6 +20,9 @@ namespace {
 constexpr int kLongestGapSentAgain = 3;
 constexpr uint8_t kGreyOnBlack = 0x07;
 
+// Code page 437 bytes drawn as an empty cell: NUL, space, no-break space.
+bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == ' ' || ch == 0xFF; }
+
 void WriteAll(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
@@ -85,7 +88,7 @@ void TerminalDisplay::Invalidate() {
   werase(stdscr);
   clearok(curscr, TRUE);
   wrefresh(stdscr);
-  cursorRow_ = cursorCol_ = -1;
+  cursorRow_ = cursorCol_ = wrapRow_ = -1;
   // curses clears in grey on black (pair 0): where the terminal clears in the
   // colour set, or has no colours, that is what every cell now shows.
   if (sequences_.ClearsInBackground() || !colours_.HasColour()) {
@@ -116,7 +119,7 @@ bool TerminalDisplay::ShowTooSmall(int rows, int cols) {
   mvwaddnstr(stdscr, 0, 0, text.c_str(), cols);
   curs_set(0);
   wrefresh(stdscr);
-  cursorRow_ = cursorCol_ = -1;
+  cursorRow_ = cursorCol_ = wrapRow_ = -1;
   return true;
 }
 
@@ -134,12 +137,26 @@ TerminalLook TerminalDisplay::LookOf(uint8_t attr) const {
 }
 
 // length cells of the same character and look from row, col on: the glyph
-// once and a repeat where the terminal has one and it is shorter.
-void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
+// once and a repeat where the terminal has one and it is shorter. next is
+// the cell drawn right after the run, if one is.
+void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, const Cell* next) {
   const Glyph& glyph = glyphs_[cell.ch];
   TerminalLook look = LookOf(cell.attr);
   look.lineDrawing = glyph.lineDrawing;
-  out_ += sequences_.MoveTo(row, col, cursorRow_, cursorCol_);
+  // A blank shows only its background: it keeps the foreground, bold and
+  // blink the terminal has rather than change them for nothing, unless the
+  // cell after it wants the blank's own.
+  bool nextWantsOwn = next && !IsBlank(next->ch) && LookOf(next->attr) == LookOf(cell.attr);
+  if (IsBlank(cell.ch) && look_ && !look.reverse && !look_->reverse && !look_->lineDrawing &&
+      !nextWantsOwn) {
+    look.fg = look_->fg;
+    look.bold = look_->bold;
+    look.blink = look_->blink;
+  }
+  bool wrapsHere = col == 0 && wrapRow_ >= 0 && row == wrapRow_ + 1 &&
+                   sequences_.WrapsAtRightMargin();
+  if (!wrapsHere) out_ += sequences_.MoveTo(row, col, cursorRow_, cursorCol_);
+  wrapRow_ = -1;
   out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());
   look_ = look;
   out_ += glyph.bytes;
@@ -153,7 +170,10 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   cursorCol_ = col + length;
   // After the last column the cursor waits to wrap; where it is depends on
   // the terminal, so the next cell is placed exactly.
-  if (cursorCol_ >= kScreenCols) cursorRow_ = cursorCol_ = -1;
+  if (cursorCol_ >= kScreenCols) {
+    wrapRow_ = row;
+    cursorRow_ = cursorCol_ = -1;
+  }
 }
 
 // Each changed cell, and short runs of unchanged cells between two changed
@@ -180,7 +200,8 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
     int length = 1;
     while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
       ++length;
-    DrawRun(row, col, line[col], length);
+    const Cell* next = col + length < kScreenCols && send[col + length] ? &line[col + length] : nullptr;
+    DrawRun(row, col, line[col], length, next);
     col += length;
   }
 }
@@ -193,6 +214,7 @@ void TerminalDisplay::PlaceCursor(const CursorState& cursor) {
     cursorRow_ = cursor.row - 1;
     cursorCol_ = cursor.col - 1;
   }
+  wrapRow_ = -1;  // the next update places its first cell exactly
   Send();
   // Through curses, which writes it at once and restores it at the end.
   bool wasVisible = drawnCursor_ && drawnCursor_->visible && drawnCursor_->row >= 1 &&

@@ -41,7 +41,7 @@ class TerminalDisplay {
   };
   void ChooseGlyphs();
   bool ShowTooSmall(int rows, int cols);
-  void DrawRun(int row, int col, const Cell& cell, int length);
+  void DrawRun(int row, int col, const Cell& cell, int length, const Cell* next);
   void DrawRow(int row, const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;
@@ -58,6 +58,7 @@ class TerminalDisplay {
   // What the terminal has now: cursor (row, col 0-based, -1 unknown) and look.
   int cursorRow_ = -1;
   int cursorCol_ = -1;
+  int wrapRow_ = -1;  // the row whose last column was just written, -1 if none
   std::optional<TerminalLook> look_;
   std::string out_;  // bytes of the update being composed
 };

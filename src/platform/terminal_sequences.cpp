@@ -57,6 +57,7 @@ TerminalSequences::TerminalSequences() {
   setab_ = StringCapability("setab");
   lastCellScrolls_ = FlagCapability("am") && !FlagCapability("xenl");
   backColourErase_ = FlagCapability("bce");
+  autoMargin_ = FlagCapability("am");
   // The description gives rep for single bytes only; in the ECMA-48 form it
   // repeats whatever character came last, a UTF-8 glyph as well.
   std::string rep = StringCapability("rep");

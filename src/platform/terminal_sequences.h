@@ -42,6 +42,9 @@ class TerminalSequences {
 
   // Writing the bottom-right cell would scroll the screen.
   bool LastCellScrolls() const { return lastCellScrolls_; }
+  // A character written after the last column lands at the start of the
+  // next row.
+  bool WrapsAtRightMargin() const { return autoMargin_; }
 
  private:
   std::string Colour(bool foreground, int colour) const;
@@ -54,6 +57,7 @@ class TerminalSequences {
   bool ansiForm_ = false;  // every attribute and colour sequence is ESC [ ... m
   bool lastCellScrolls_ = false;
   bool backColourErase_ = false;
+  bool autoMargin_ = false;
   bool repeatForm_ = false;  // rep is "char ESC [ n-1 b", which repeats any glyph
   static constexpr int kColours = 16;
   std::array<std::string, kColours> fgParams_{}, bgParams_{};  // "34", "38;5;12"
