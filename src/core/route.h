@@ -23,7 +23,18 @@ enum class Route {
   SortList,
   LoadList,
   CreateList,
-  CallAttempt,        // Enter on the main screen (the dial queue has chosen)
+  CallAttempt,        // a call to the entry the dial queue has chosen
+  DialCycle,          // prepare the modem, dial, wait out the dial time
+  CallProgress,       // the top of the call progress screen, then its loop
+  CallProgressLoop,   // the call progress loop from a new pass
+  CallProgressResume, // after a link failure in the call progress: a pause, then a new pass
+  KeypadTones,        // a digit on the call progress screen with keypad tones on
+  TakeCall,           // Enter on the call progress screen: hang up, time the call
+  IncomingCall,       // time a call that came in from outside
+  EndCall,            // the final notes window of a timed call
+  LogCall,            // the finished call (Program::callRecord) goes to the call log
+  CreateCallLog,      // no call log yet: create it with its header, then log the call
+  ViewCallLog,        // the call log with the built-in pager or the viewer program
   ModemPortMessage,   // the modem error line, then the restart path after Enter
   NotEnoughMemoryScreen,
   MissingFilesScreen,

@@ -2,6 +2,7 @@
 #include <algorithm>
 #include <string>
 
+#include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
 #include "records/status_line.h"
 
@@ -25,24 +26,6 @@ bool Acknowledged(const std::string& response) {
   return response.find("OK") != std::string::npos || NumericOK(response);
 }
 
-// Watches the link's descriptor while the modem is being read, so the wait
-// wakes when its answer arrives.
-class LinkWatch {
- public:
-  LinkWatch(Waiter& waiter, int fd) : waiter_(waiter), fd_(fd) {
-    if (fd_ >= 0) waiter_.Watch(fd_);
-  }
-  ~LinkWatch() {
-    if (fd_ >= 0) waiter_.Unwatch(fd_);
-  }
-  LinkWatch(const LinkWatch&) = delete;
-  LinkWatch& operator=(const LinkWatch&) = delete;
-
- private:
-  Waiter& waiter_;
-  int fd_;
-};
-
 void ReadAllWaiting(ModemLink& link, std::string& response) {
   while (link.ModemWaiting() != 0) {
     std::string chunk = link.ReadModem();
@@ -60,7 +43,7 @@ AwaitResult AwaitOK(DialContext& ctx) {
 
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
-  LinkWatch watch(devices.waiter, link.WaitFd());
+  LinkWatch watch(devices.waiter, link);
   const int64_t deadline = devices.clock.NowMs() + kAnswerTimeMs;
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);

@@ -3,6 +3,7 @@
 // settings, the keyboard flags of the latest look at the keyboard, and the
 // open modem link. One context lives for one call attempt.
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -19,10 +20,18 @@ struct DialContext {
   bool& cancelFlag;               // the program's cancel flag: the key read was Esc
   bool enterFlag = false;         // the key read was Enter
   bool hangUpSuppressed = false;  // "/H": no hang-up command before dialing
-  ModemLink* link = nullptr;      // owned by the call attempt; closing it is destroying it
+  // The open link, owned by the call in progress (CallState::link); closing
+  // it is destroying it.
+  ModemLink* link = nullptr;
   // Where the words of the window that ends the program go (the program's
   // problem lines), so that they are still told once the screen is gone.
   std::vector<std::string>* problemLines = nullptr;
+  // The version box of the main screen, which the call screens draw again
+  // over the background they repaint (the shell owns how it looks).
+  std::function<void()> drawVersionBox = nullptr;
+  // Called before the call progress reads the modem, so that the shell can
+  // set the error trap that suits a failure from then on.
+  std::function<void()> beforeModemRead = nullptr;
 
   Devices& devices() { return kit.devices(); }
   // The open link; a dialing step run without one is a fault reported as a

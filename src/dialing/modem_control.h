@@ -4,8 +4,9 @@
 // (so it ends on time across midnight), keeps the status-row clock current
 // and looks at the keyboard on every pass.
 //
-// The link's descriptor is watched only while AwaitOK reads the modem: in a
-// wait that does not read, unread modem data would wake the wait at once.
+// The link's descriptor is watched only while a loop reads the modem on
+// every pass (AwaitOK, the call progress): in a wait that does not read,
+// unread modem data would wake the wait at once.
 
 #include <string>
 #include <vector>

@@ -2,6 +2,7 @@
 #include "platform/clock.h"
 #include "platform/keyboard.h"
 #include "platform/pointer.h"
+#include "platform/program_runner.h"
 #include "platform/speaker.h"
 #include "platform/text_screen.h"
 #include "platform/waiter.h"
@@ -17,6 +18,7 @@ struct Devices {
   Waiter& waiter;
   Speaker& speaker;
   Pointer& pointer;
+  ProgramRunner& programs;  // other programs run on the terminal (the log viewer)
 };
 
 }  // namespace vox

@@ -25,6 +25,8 @@ class TerminalKeyboard : public Keyboard {
   void EnableMouse(bool enabled) { mouse_ = enabled; }
   // The terminal has been handed back: read nothing more from it.
   void Detach() { attached_ = false; }
+  // The terminal is the program's again (another program had it meanwhile).
+  void Attach() { attached_ = true; }
 
  private:
   struct Input {

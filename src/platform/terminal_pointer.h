@@ -19,6 +19,7 @@ class TerminalPointer : public Pointer {
 
   // Stops mouse reports before the terminal is handed back.
   void Stop();
+  bool Started() const { return started_; }
 
  private:
   std::function<void(bool)> onStarted_;

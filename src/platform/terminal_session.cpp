@@ -16,6 +16,7 @@
 #include "platform/terminal_display.h"
 #include "platform/terminal_keyboard.h"
 #include "platform/terminal_pointer.h"
+#include "platform/terminal_program_runner.h"
 #include "platform/terminal_signals.h"
 #include "platform/terminal_speaker.h"
 #include "platform/terminal_waiter.h"
@@ -63,7 +64,9 @@ std::string CrashResetText(bool mouseOn) {
   return text;
 }
 
-void SetUpModes() {
+// Also run when the terminal comes back from another program, which may
+// have left the keypad in its normal mode: keypad() sends the switch again.
+void SetUpInputModes() {
   raw();
   noecho();
   nonl();
@@ -72,6 +75,10 @@ void SetUpModes() {
   nodelay(stdscr, TRUE);
   meta(stdscr, TRUE);
   set_escdelay(kEscDelayMs);
+}
+
+void SetUpModes() {
+  SetUpInputModes();
   // Keypad keys arrive as the characters on them (this replaces bindings such
   // as "upper left of keypad" that some descriptions give a few of them).
   for (const KeypadSequence& key : KeypadSequences()) define_key(key.sequence, key.character);
@@ -129,7 +136,29 @@ struct TerminalSession::Parts {
         pointer([this](bool on) {
           keyboard.EnableMouse(on);
           SetCrashResetText(CrashResetText(on));
-        }) {}
+        }),
+        programs([this] { HandOver(); }, [this] { TakeBack(); }) {}
+
+  // Another program gets the terminal as the user's shell left it: mouse
+  // reports off, curses mode left (the terminal's own settings, the normal
+  // screen, the cursor shown), nothing read from the keyboard meanwhile.
+  void HandOver() {
+    mouseWasOn = pointer.Started();
+    pointer.Stop();
+    keyboard.FlushKeys();
+    keyboard.Detach();
+    endwin();
+  }
+  // And back: the program's terminal modes and keypad mode, the mouse as it
+  // was, and the whole screen drawn again over whatever the other left.
+  void TakeBack() {
+    reset_prog_mode();
+    SetUpInputModes();
+    keyboard.Attach();
+    if (mouseWasOn) pointer.Start();
+    display.Invalidate();
+    display.Present(screen);
+  }
 
   SCREEN* curses;
   bool open = true;
@@ -140,7 +169,9 @@ struct TerminalSession::Parts {
   TerminalWaiter waiter;
   TerminalSpeaker speaker;
   TerminalPointer pointer;
-  Devices devices{screen, keyboard, clock, waiter, speaker, pointer};
+  TerminalProgramRunner programs;
+  bool mouseWasOn = false;
+  Devices devices{screen, keyboard, clock, waiter, speaker, pointer, programs};
 };
 
 std::unique_ptr<TerminalSession> TerminalSession::Open() {

@@ -7,6 +7,8 @@
 #include "core/failure.h"
 #include "platform/stop_requested.h"
 #include "shell/list_commands.h"
+#include "shell/call_commands.h"
+#include "shell/log_commands.h"
 #include "shell/main_screen.h"
 #include "shell/not_built_yet.h"
 #include "shell/options_menu.h"
@@ -73,11 +75,8 @@ Route RouteForTrap(Trap trap) {
     // that fails counts as no such file), so what fails there is the screen
     // or memory: the restart path, with the list that was current.
     case Trap::ListCreation: return Route::RestartPath;
-    // The call progress and the creation of a new call log resume inside
-    // commands still to come; until then the restart path brings the
-    // program back to a known state.
-    case Trap::CallProgress: return Route::RestartPath;
-    case Trap::LogCreation: return Route::RestartPath;
+    case Trap::CallProgress: return Route::CallProgressResume;
+    case Trap::LogCreation: return Route::CreateCallLog;
   }
   return Route::MissingFilesScreen;
 }
@@ -103,10 +102,21 @@ Route Dispatch(Program& program, Route route) {
     case Route::SortList: return RunSortList(program);
     case Route::LoadList: return RunLoadList(program);
     case Route::CreateList: return RunCreateList(program);
-    // The call attempt is still to come: the dial queue has already chosen
-    // the entry, and the main screen comes back.
-    case Route::CallAttempt: return Route::QuickReturn;
+    case Route::CallAttempt: return BeginDialing(program);
+    case Route::DialCycle: return RunDialCycle(program);
+    case Route::CallProgress: return ShowCallProgress(program);
+    case Route::CallProgressLoop: return ContinueCallProgress(program);
+    case Route::CallProgressResume: return ResumeCallProgress(program);
+    case Route::KeypadTones: return SendKeypadTonesNotBuilt(program);
+    case Route::TakeCall: return TakeTheCall(program);
+    case Route::IncomingCall: return TimeIncomingCall(program);
+    case Route::EndCall: return EndTheCall(program);
+    case Route::LogCall: return LogCall(program);
+    case Route::CreateCallLog: return CreateLogAndLogCall(program);
+    case Route::ViewCallLog: return ViewCallLog(program);
     case Route::ModemPortMessage:
+      // The port goes before the wait for Enter: the user is to fix the modem.
+      program.call.link.reset();
       ShowModemErrorLine(kit);
       return Route::RestartPath;
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
@@ -147,6 +157,9 @@ void RunProgram(Program& program, Route first) {
     route = ++failuresInARow > kFailuresInARowLimit ? Route::MissingFilesScreen
                                                     : RouteForTrap(program.traps.Active());
   }
+  // However the run ends (a problem screen, the modem that does not answer),
+  // the modem port is closed and its lock released.
+  program.call.link.reset();
 }
 
 }  // namespace vox

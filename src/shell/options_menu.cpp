@@ -12,10 +12,10 @@ Route MenuItemRoute(int item) {
   switch (item) {
     case menu_item::kAddEntry: return Route::AddEntry;
     case menu_item::kEditEntry: return Route::EditEntry;
-    case menu_item::kViewLog: return Route::NotBuiltYet;
+    case menu_item::kViewLog: return Route::ViewCallLog;
     case menu_item::kSortList: return Route::SortList;
     case menu_item::kLoadList: return Route::LoadList;
-    case menu_item::kCallTimer: return Route::NotBuiltYet;
+    case menu_item::kCallTimer: return Route::IncomingCall;
     case menu_item::kDialManually: return Route::NotBuiltYet;
     case menu_item::kRemoveEntry: return Route::RemoveEntries;
     case menu_item::kConfigure: return Route::ConfigureDialog;

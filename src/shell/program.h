@@ -10,8 +10,9 @@
 #include <utility>
 #include <vector>
 
-#include "dialing/modem_link.h"
+#include "dialing/call_state.h"
 #include "phonelist/phone_list.h"
+#include "records/call_record.h"
 #include "platform/devices.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
@@ -49,13 +50,6 @@ struct MainScreenState {
   double tryCounter = 0;     // the redial "Try #" number
 };
 
-// Flags of the call in progress that the restart and quick return clear.
-struct CallFlags {
-  std::string modemResponse;  // what the modem has answered so far
-  bool callStarted = false;
-  bool notesStarted = false;
-};
-
 // How deep the dispatcher runs, so a test can prove the stack stays bounded.
 struct DispatchStats {
   int depth = 0;         // handlers running now
@@ -76,7 +70,8 @@ struct Program {
 
   ProgramState state;
   MainScreenState main;
-  CallFlags call;
+  CallState call;         // the call in progress and its modem link; the restart path clears it
+  CallRecord callRecord;  // the current call, from its dialing to its log record
   Settings settings;
   PhoneList list;
   ErrorTraps traps;

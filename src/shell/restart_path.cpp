@@ -7,7 +7,7 @@ namespace vox {
 namespace {
 
 void ClearCallFlags(Program& program) {
-  program.call = CallFlags{};
+  program.call = CallState{};  // also closes the modem link, if one is open
 }
 
 Route ReadList(Program& program) {

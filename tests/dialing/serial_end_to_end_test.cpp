@@ -18,7 +18,7 @@
 #include <vector>
 
 #include "dial_rig.h"
-#include "simulator_process.h"
+#include "support/simulator_process.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"
@@ -152,7 +152,8 @@ class SerialEndToEndTest : public ::testing::Test {
   PollWaiter waiter{clock, keys};
   test::FakeSpeaker speaker;
   test::FakePointer pointer;
-  Devices devices{screen, keys, clock, waiter, speaker, pointer};
+  test::FakeProgramRunner programs;
+  Devices devices{screen, keys, clock, waiter, speaker, pointer, programs};
   ScreenKit kit{devices};
   Settings settings = test::DefaultDialSettings();
   bool cancelFlag = false;

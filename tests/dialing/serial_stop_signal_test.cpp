@@ -23,7 +23,7 @@
 #include "platform/stop_requested.h"
 #include "platform/terminal_session.h"
 #include "screen/screen_kit.h"
-#include "simulator_process.h"
+#include "support/simulator_process.h"
 #include "support/pty_terminal.h"
 #include "support/temp_dir.h"
 

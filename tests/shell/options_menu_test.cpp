@@ -69,8 +69,6 @@ TEST(OptionsMenu, EscComesBackThroughTheQuickReturn) {
 // on blue, that stays until a key.
 TEST(OptionsMenu, AnItemNotBuiltYetBeepsAndSaysSo) {
   const std::pair<char, std::string> cases[] = {
-      {'v', "View Voxtrel's log"},
-      {'b', "Begin call timer"},
       {'d', "Dial a number manually"},
   };
   for (const auto& [letter, item] : cases) {

@@ -3,6 +3,7 @@
 
 #include "platform/devices.h"
 #include "support/fake_clock.h"
+#include "support/fake_program_runner.h"
 #include "support/fake_waiter.h"
 #include "support/scripted_keyboard.h"
 
@@ -43,7 +44,8 @@ class FakeMachine {
   FakeWaiter waiter{clock, keys};
   FakeSpeaker speaker;
   FakePointer pointer;
-  Devices devices{screen, keys, clock, waiter, speaker, pointer};
+  FakeProgramRunner programs;
+  Devices devices{screen, keys, clock, waiter, speaker, pointer, programs};
 
   // Row text with code page 437 bytes turned into UTF-8, for readable asserts.
   std::string Row(int row) const;

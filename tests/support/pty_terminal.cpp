@@ -137,7 +137,7 @@ bool PtyTerminal::PumpOnce(int timeoutMs) {
     ssize_t n = read(master_, buffer, sizeof buffer);
     if (n <= 0) break;
     vterm_input_write(vterm_, buffer, static_cast<size_t>(n));
-    bytesShown_ += static_cast<size_t>(n);
+    output_.append(buffer, static_cast<size_t>(n));
     got = true;
   }
   for (;;) {
@@ -174,6 +174,25 @@ std::optional<std::string> PtyTerminal::NextReport(int timeoutMs) {
 void PtyTerminal::Send(std::string_view bytes) {
   ssize_t ignored = write(master_, bytes.data(), bytes.size());
   (void)ignored;
+}
+
+bool PtyTerminal::MouseReporting() const {
+  bool on = false;
+  for (size_t at = output_.find("\x1b[?"); at != std::string::npos;
+       at = output_.find("\x1b[?", at + 1)) {
+    size_t end = output_.find_first_not_of("0123456789;", at + 3);
+    if (end == std::string::npos || (output_[end] != 'h' && output_[end] != 'l')) continue;
+    std::stringstream params(output_.substr(at + 3, end - at - 3));
+    for (std::string mode; std::getline(params, mode, ';');)
+      if (mode == "1000" || mode == "1002" || mode == "1003") on = output_[end] == 'h';
+  }
+  return on;
+}
+
+void PtyTerminal::PressKey(VTermKey key) {
+  vterm_keyboard_key(vterm_, key, VTERM_MOD_NONE);
+  char buffer[256];
+  while (size_t n = vterm_output_read(vterm_, buffer, sizeof buffer)) Send({buffer, n});
 }
 
 void PtyTerminal::Resize(int rows, int cols) {

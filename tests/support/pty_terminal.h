@@ -43,6 +43,9 @@ class PtyTerminal {
   std::optional<std::string> NextReport(int timeoutMs = 5000);
 
   void Send(std::string_view bytes);
+  // A key as the emulated terminal sends it in its current modes (cursor
+  // keys differ in the keypad's application mode).
+  void PressKey(VTermKey key);
   void Resize(int rows, int cols);
   void Signal(int sig);
   // Closes the terminal's master side, as when the user's terminal window
@@ -59,8 +62,12 @@ class PtyTerminal {
   std::string TextAt(int row, int col, int length) const;  // UTF-8
   bool AltScreen() const { return altScreen_; }
   // How many bytes the child has written to the terminal so far.
-  size_t BytesShown() const { return bytesShown_; }
+  size_t BytesShown() const { return output_.size(); }
   bool CursorVisible() const { return cursorVisible_; }
+  // Whether the program has last asked the terminal for mouse reports or
+  // to stop them. Read from the output itself: libvterm 0.1.4 misses a mouse
+  // mode that follows another in one sequence ("ESC [ ? 1006;1000 h").
+  bool MouseReporting() const;
 
  private:
   static int OnTermProp(VTermProp prop, VTermValue* value, void* self);
@@ -80,7 +87,7 @@ class PtyTerminal {
   VTermScreenCallbacks callbacks_{};
   bool altScreen_ = false;
   bool cursorVisible_ = true;
-  size_t bytesShown_ = 0;
+  std::string output_;  // everything the child wrote
 };
 
 }  // namespace vox::test

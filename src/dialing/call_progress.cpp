@@ -1,0 +1,171 @@
+#include "dialing/call_progress.h"
+
+#include <algorithm>
+#include <cmath>
+
+#include "core/failure.h"
+#include "dialing/call_result.h"
+#include "dialing/link_watch.h"
+#include "dialing/modem_control.h"
+#include "records/call_timer.h"
+#include "records/status_line.h"
+#include "screen/background_pattern.h"
+#include "screen/status_text.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int kMessageWidth = 38;  // row 25 columns the progress messages clear
+constexpr int kLowerLeftRow = 17;  // rows 17 to 24, columns 1 to 47
+constexpr int kLowerLeftWidth = 47;
+constexpr int kLowerLeftHeight = 8;
+constexpr int kCallWindowRow = 9;
+constexpr int kCallWindowRows = 7;  // rows 9 to 15: the call window and its shadow
+
+void RepaintLowerLeft(TextScreen& screen) {
+  PaintPattern(screen, kLowerLeftRow, 1, kLowerLeftWidth, kLowerLeftHeight);
+}
+
+// The pause between a result (or R) and the redial. The user's redial-pause
+// setting says how long that is to be, so it is honoured; the result's
+// message stays for at least its 2 seconds, also when the setting is shorter.
+int RedialPauseSeconds(const Settings& settings) {
+  constexpr int kMessageSeconds = 2;
+  constexpr double kLongestPause = 3600;  // a hand-edited setting cannot hold the line for ever
+  const double setting = std::clamp(NumberValue(settings.redialPause), 0.0, kLongestPause);
+  return std::max(kMessageSeconds, static_cast<int>(std::lround(setting)));
+}
+
+bool KeypadTonesOn(const DialContext& ctx) { return ctx.settings.options.keypadTones != 0; }
+
+bool IsDigitKey(const KeyEvent& key) {
+  return key.kind == KeyEvent::Kind::Plain && key.code >= '0' && key.code <= '9';
+}
+
+// The hang-up commands of the ways out: a link that fails while they are
+// written does not stop the way out, which goes on as if they had been sent.
+void HangUpOnTheWayOut(DialContext& ctx) {
+  try {
+    SendHangUp(ctx);
+  } catch (const RuntimeFailure&) {
+  }
+}
+
+void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
+  kit.DropWindow(slot::kMenu);  // the call window stays on the screen as drawn
+  kit.OpenWindow(slot::kMenu, "", kLowerLeftRow, 2, 42, 6, attr::kWhiteOnBlue,
+                 style::kDoubleBorder + style::kShadow);
+  kit.SetWindowColour(callStarted ? attr::kYellowOnBlue : attr::kWhiteOnBlue);
+  kit.PrintInWindow("- Lift phone and press ENTER to talk.", 1, 2);
+  kit.SetWindowColour(attr::kWhiteOnBlue);
+  kit.PrintInWindow(callStarted ? "- Press ESC to cancel." : "- Press R to redial, ESC to cancel.",
+                    2, 2);
+  kit.PrintInWindow("- You may send touch-tone sounds", 3, 2);
+  kit.PrintInWindow("  by pressing the keypad keys.", 4, 2);
+}
+
+// Esc in the loop or in one of its 2-second waits.
+ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
+  if (call.callStarted) {
+    if (!ctx.hangUpSuppressed) HangUpOnTheWayOut(ctx);
+    return {ProgressExit::EndCall};
+  }
+  TextScreen& screen = ctx.kit.screen();
+  RepaintLowerLeft(screen);
+  ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
+  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
+  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kScreenRows - kCallWindowRow + 1);
+  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  return {ProgressExit::Restart};
+}
+
+// Busy, no answer or no dial tone: the message for 2 seconds, then the next dial.
+ProgressEnd HandleResult(DialContext& ctx, CallState& call, CallResult result) {
+  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, ResultMessage(result));
+  call.modemResponse.clear();
+  WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
+  if (ctx.cancelFlag) return EndAttempt(ctx, call);
+  return {ProgressExit::NextAttempt};
+}
+
+ProgressEnd RedialNow(DialContext& ctx, CallState& call) {
+  TextScreen& screen = ctx.kit.screen();
+  RepaintLowerLeft(screen);
+  ShowStatusText(screen, kMessageWidth, 2, "Pausing before redialing...");
+  call.modemResponse.clear();
+  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
+  WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
+  if (ctx.cancelFlag) return EndAttempt(ctx, call);
+  return {ProgressExit::NextAttempt};
+}
+
+// What a key read at the top of a pass does; nullopt: nothing, the pass goes on.
+std::optional<ProgressEnd> ActOnKey(DialContext& ctx, CallState& call, const KeyEvent& key) {
+  const bool keypad = KeypadTonesOn(ctx);
+  if (keypad && IsDigitKey(key))
+    return ProgressEnd{ProgressExit::KeypadTones, static_cast<char>(key.code)};
+  if (key.IsPlain(ascii::kEnter)) return ProgressEnd{ProgressExit::TakeCall};
+  if (key.IsPlain(ascii::kEsc)) return EndAttempt(ctx, call);
+  if (keypad && !call.callStarted && (key.IsPlain('R') || key.IsPlain('r')))
+    return RedialNow(ctx, call);
+  return std::nullopt;
+}
+
+// Every character waiting, read; the latest read is the last chunk.
+void ReadResponse(ModemLink& link, CallState& call) {
+  while (link.ModemWaiting() != 0) {
+    std::string chunk = link.ReadModem();
+    if (chunk.empty()) break;  // a count without data must not hold the loop
+    call.lastChunk = chunk;
+    AppendResponse(call.modemResponse, chunk);
+  }
+}
+
+}  // namespace
+
+void ShowCallProgressTop(DialContext& ctx, const CallState& call) {
+  TextScreen& screen = ctx.kit.screen();
+  const bool keypad = KeypadTonesOn(ctx);
+  ShowStatusText(screen, kMessageWidth, 1,
+                 keypad ? " Call timer: OO:OO:OO  " : " Lift phone and press ENTER to talk.");
+  RepaintLowerLeft(screen);
+  if (keypad) ShowKeypadHelp(ctx.kit, call.callStarted);
+}
+
+ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record) {
+  Devices& devices = ctx.devices();
+  LinkWatch watch(devices.waiter, ctx.Link());
+  for (;;) {
+    if (std::optional<KeyEvent> key = devices.keyboard.ReadKey()) {
+      if (std::optional<ProgressEnd> end = ActOnKey(ctx, call, *key)) return *end;
+    }
+    ShowStatusClock(devices.screen, devices.clock);
+    if (call.callStarted) UpdateCallTimer(devices.screen, devices.clock, record);
+    const CallResult result = FindCallResult(call.modemResponse, call.lastChunk);
+    call.lastChunk.clear();
+    if (result == CallResult::Connection) {
+      LeaveToList(ctx, call);
+      return {ProgressExit::LeftToList};
+    }
+    if (result != CallResult::None) return HandleResult(ctx, call, result);
+    if (ctx.Link().ModemWaiting() == 0) {
+      // One sleep until a key, modem data or the next second of the clock.
+      devices.waiter.Wait(devices.clock.NextTickMs());
+      continue;
+    }
+    if (ctx.beforeModemRead) ctx.beforeModemRead();
+    ReadResponse(ctx.Link(), call);
+  }
+}
+
+void LeaveToList(DialContext& ctx, CallState& call) {
+  TextScreen& screen = ctx.kit.screen();
+  ctx.kit.DropWindow(slot::kMenu);
+  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kCallWindowRows);
+  PaintPattern(screen, kScreenRows - 1, 1, kScreenCols, 1);
+  ctx.link = nullptr;
+  call.link.reset();  // drops DTR
+}
+
+}  // namespace vox

@@ -1,0 +1,31 @@
+#pragma once
+// The call in progress: the open modem link and what the call progress has
+// gathered. Cleared with every new call, and by the restart path, which also
+// closes the link by destroying it (DTR dropped, port settings restored, lock
+// released): whatever way the program leaves a call, the port goes with it.
+
+#include <memory>
+#include <string>
+
+#include "dialing/modem_link.h"
+
+namespace vox {
+
+struct CallState {
+  std::string modemResponse;  // the response text: at most its last kResponseLimit characters
+  bool callStarted = false;   // the call counts as started (the first keypad tones)
+  int notesCursorLine = 0;    // 0 until the notes window was opened in this call
+  std::string lastChunk;      // what the latest read of the modem gave
+  std::unique_ptr<ModemLink> link;
+};
+
+// A fresh call: nothing gathered, not started, no notes. The link stays as
+// it is (a new call attempt closes it itself before opening the port).
+inline void StartFreshCall(CallState& call) {
+  call.modemResponse.clear();
+  call.callStarted = false;
+  call.notesCursorLine = 0;
+  call.lastChunk.clear();
+}
+
+}  // namespace vox

@@ -1,0 +1,19 @@
+#pragma once
+// One dial of the call's number: the modem prepared, the numbers to ignore
+// taken out, the dial command written and its time waited out. Every redial
+// of the same number runs it again over the open link.
+
+#include "dialing/dial_context.h"
+#include "records/call_record.h"
+
+namespace vox {
+
+enum class DialCycleResult {
+  Dialled,    // on to the call progress
+  ToRestart,  // Esc while the modem hung up or took its registers, or in the dial wait
+  ToList,     // Esc while the modem took its initialisation string
+};
+
+DialCycleResult DialCycle(DialContext& ctx, CallRecord& call, double tryCounter);
+
+}  // namespace vox

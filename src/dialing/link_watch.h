@@ -1,0 +1,27 @@
+#pragma once
+// Watches the modem link's descriptor for as long as it lives, so that the
+// program's one wait also wakes when modem data arrives. Only loops that read
+// the modem on every pass hold one: unread data would wake every wait at once.
+
+#include "dialing/modem_link.h"
+#include "platform/waiter.h"
+
+namespace vox {
+
+class LinkWatch {
+ public:
+  LinkWatch(Waiter& waiter, const ModemLink& link) : waiter_(waiter), fd_(link.WaitFd()) {
+    if (fd_ >= 0) waiter_.Watch(fd_);
+  }
+  ~LinkWatch() {
+    if (fd_ >= 0) waiter_.Unwatch(fd_);
+  }
+  LinkWatch(const LinkWatch&) = delete;
+  LinkWatch& operator=(const LinkWatch&) = delete;
+
+ private:
+  Waiter& waiter_;
+  int fd_;
+};
+
+}  // namespace vox

@@ -1,0 +1,31 @@
+#pragma once
+// The road of one call, as routes: the call attempt for an entry, each dial,
+// the call progress screen, taking and timing the call, and its end.
+
+#include "core/route.h"
+#include "shell/program.h"
+
+namespace vox {
+
+// A fresh call to the entry the dial queue has chosen: its number composed,
+// the call window shown, the modem link opened.
+Route BeginDialing(Program& program);
+// The modem prepared, the number dialled and its dial time waited out.
+Route RunDialCycle(Program& program);
+// The top of the call progress screen, then its loop.
+Route ShowCallProgress(Program& program);
+// The call progress loop from a new pass.
+Route ContinueCallProgress(Program& program);
+// A new pass after a link failure, once a key or the next clock second has
+// come, so that a link that keeps failing cannot make the program spin.
+Route ResumeCallProgress(Program& program);
+// A digit key on the call progress screen with keypad tones on.
+Route SendKeypadTonesNotBuilt(Program& program);
+// Enter on the call progress screen.
+Route TakeTheCall(Program& program);
+// The options menu's "Begin call timer".
+Route TimeIncomingCall(Program& program);
+// The final notes window; the finished call then goes to the call log.
+Route EndTheCall(Program& program);
+
+}  // namespace vox

@@ -1,0 +1,126 @@
+#include "shell/log_commands.h"
+
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "records/call_log.h"
+#include "records/log_pager.h"
+#include "records/log_viewer.h"
+#include "screen/status_text.h"
+#include "shell/dial_queue.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int16_t kCallCountLimit = 32767;
+constexpr int kSavingColumn = 23;
+constexpr std::string_view kSavingLog = "\xB3 Saving log... \xB3";  // │ Saving log... │
+
+void RaiseCallCount(PhoneList& list, int entryIndex) {
+  if (entryIndex < 1 || entryIndex > list.count()) return;  // a manual or incoming call
+  int16_t& calls = list.entries[static_cast<size_t>(entryIndex - 1)].calls;
+  if (calls < kCallCountLimit) ++calls;
+}
+
+// The served position gets a blank; with no mark left the marks read empty.
+void ClearServedMark(std::string& marks, int queueMark) {
+  if (queueMark < 1 || queueMark > static_cast<int>(marks.size())) return;
+  marks[static_cast<size_t>(queueMark - 1)] = ' ';
+  if (marks.find(static_cast<char>(kMarkChar)) == std::string::npos) marks.clear();
+}
+
+// Under the main screen's trap: a failure of the append or of the list save
+// ends at the main screen with the list as held in memory.
+Route AppendAndCount(Program& program) {
+  const CallRecord& record = program.callRecord;
+  program.traps.Set(Trap::MainScreen);
+  if (AppendCallToLog(program.dir, program.state.listBaseName, record) == LogWrite::Failed)
+    return Route::MainScreenFull;
+  program.kit.screen().PutText(kStatusLine, kSavingColumn, kSavingLog, attr::kStatusRow);
+  program.kit.HideCursor();
+  RaiseCallCount(program.list, record.entryIndex);
+  WritePhoneList(program.list, program.dir);
+  ClearServedMark(program.state.marks, record.queueMark);
+  if (program.state.marks.empty()) return Route::RestartPath;
+  DialQueue(program.state, program.main);
+  return Route::CallAttempt;
+}
+
+// Any key but a mouse click.
+void WaitForKey(Devices& devices) {
+  devices.keyboard.FlushKeys();
+  for (;;) {
+    std::optional<KeyEvent> key = devices.keyboard.ReadKey();
+    if (key && !key->IsMouse()) return;
+    if (!key) devices.waiter.Wait(std::nullopt);
+  }
+}
+
+// The list is read again by the restart at the end; its texts are not kept
+// while another program runs.
+void EmptyEntryTexts(PhoneList& list) {
+  for (PhoneEntry& entry : list.entries) {
+    entry.name.clear();
+    entry.note.clear();
+    entry.number.clear();
+  }
+}
+
+void RunViewerProgram(Program& program, const std::filesystem::path& log) {
+  ScreenKit& kit = program.kit;
+  std::vector<std::string> args = ViewerArguments(program.settings.viewerCommand, log);
+  ProgramRun run = args.empty() ? ProgramRun::NotFound : program.devices.programs.RunOnTerminal(args);
+  if (run != ProgramRun::Ended) {
+    // Said on the status row and held until a key, since the restart would
+    // otherwise wipe it at once.
+    ShowStatusText(kit.screen(), kScreenCols, 1, ViewerFailureText(run, args));
+    kit.HideCursor();
+    kit.Beep();
+    WaitForKey(program.devices);
+  }
+  // The other program may have reset the mouse.
+  program.state.mousePresent = kit.MouseStart();
+}
+
+}  // namespace
+
+Route LogCall(Program& program) {
+  // A call begun with keypad tones may still hold the serial port.
+  program.call.link.reset();
+  program.traps.Set(Trap::LogCreation);
+  switch (FindCallLog(program.dir, program.state.listBaseName)) {
+    case CallLogState::Readable: return AppendAndCount(program);
+    case CallLogState::Missing: return CreateLogAndLogCall(program);
+    // A log that is there but cannot be read (its permissions, a directory
+    // of that name) is never replaced by a new one.
+    case CallLogState::Unreadable: return Route::MissingFilesScreen;
+  }
+  return Route::MissingFilesScreen;
+}
+
+Route CreateLogAndLogCall(Program& program) {
+  program.traps.Set(Trap::MissingFilesScreen);
+  if (CreateCallLog(program.dir, program.state.listBaseName) == LogWrite::Failed)
+    return Route::MissingFilesScreen;
+  return AppendAndCount(program);
+}
+
+Route ViewCallLog(Program& program) {
+  program.traps.Set(Trap::RestartPath);
+  if (FindCallLog(program.dir, program.state.listBaseName) != CallLogState::Readable)
+    return Route::RestartPath;
+  const std::filesystem::path log = CallLogPath(program.dir, program.state.listBaseName);
+  program.traps.Set(Trap::MissingFilesScreen);
+  EmptyEntryTexts(program.list);
+  program.kit.screen().Clear(attr::kWhiteOnBlue);
+  if (!UsesBuiltInViewer(program.settings.viewerCommand)) {
+    RunViewerProgram(program, log);
+  } else if (PageCallLog(program.devices, log, attr::kWhiteOnBlue) == PagerOutcome::ReadFailed) {
+    return Route::MissingFilesScreen;
+  }
+  return Route::RestartPath;
+}
+
+}  // namespace vox

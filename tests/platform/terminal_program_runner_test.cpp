@@ -1,0 +1,118 @@
+// The log viewer run from the real program on a pseudo-terminal: the viewer
+// gets the terminal in its own settings and the keyboard's signals, and the
+// program's screen, keys and mouse come back whole afterwards.
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <string>
+
+#include "support/pty_terminal.h"
+#include "support/temp_dir.h"
+
+namespace vox::test {
+namespace {
+
+std::string ListBytes() {
+  std::string bytes;
+  for (const char* name : {"Adams", "Baker", "Carter"}) {
+    bytes += std::string(name) + std::string(36 - std::string(name).size(), ' ') + " 0\r\n";
+    std::string note = std::string("Note of ") + name;
+    bytes += note + std::string(60 - note.size(), ' ') + "\r\n";
+    bytes += "555-0100" + std::string(52, ' ') + "\r\n";
+  }
+  return bytes;
+}
+
+// The viewer setting is stored in capitals, like every setting read back.
+std::string SettingsBytes(const std::string& viewer) {
+  const char* texts[22] = {"1", "2400", "", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0", "",
+                           "", "", "", "", "", "", "", "", "", "", "5", "", "0-", ""};
+  std::string bytes;
+  for (int i = 0; i < 22; ++i) bytes += (i == 2 ? viewer : std::string(texts[i])) + "\r\n";
+  for (int i = 0; i < 3; ++i) bytes += " 0 \r\n";
+  return bytes;
+}
+
+std::string Screen(const PtyTerminal& terminal) {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+  return text;
+}
+
+bool MainScreenShown(const PtyTerminal& terminal) {
+  return terminal.TextAt(10, 1, 80).find("ENTER=dial  F1=options  ESC=done") != std::string::npos;
+}
+
+TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole) {
+  TempDir work;
+  TempDir bin;
+  work.Write("vxtr.cnf", SettingsBytes("SHOWLOG"));
+  work.Write("vxtr.lst", ListBytes());
+  work.Write("VXTR.LOG", "Name\r\n");
+  // The viewer notes what it was given and the terminal's modes, then
+  // interrupts its whole process group, the program included, as Ctrl-C
+  // would.
+  const std::string out = (work / "viewer.out").string();
+  bin.Write("showlog",
+            "#!/bin/sh\n"
+            "echo \"$@\" > \"$VIEWER_OUT\"\n"
+            "stty -g >> \"$VIEWER_OUT\"\n"
+            "printf 'viewer output\\n'\n"
+            "kill -INT 0\n");
+  ::chmod((bin / "showlog").c_str(), 0755);
+
+  PtyTerminal terminal;
+  const std::string ownModes = terminal.Modes();
+  const char* path = std::getenv("PATH");
+  terminal.Start({{"TERM", "xterm-256color"},
+                  {"LANG", "C.UTF-8"},
+                  {"PATH", bin.path().string() + ":" + (path ? path : "/usr/bin:/bin")},
+                  {"VIEWER_OUT", out}},
+                 [&work](int) {
+                   if (::chdir(work.path().c_str()) != 0) return 98;
+                   ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
+                   return 97;
+                 });
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return MainScreenShown(terminal) && terminal.TextAt(25, 1, 13) == "Note of Adams";
+  }));
+  terminal.PumpFor(200);
+  const std::string before = Screen(terminal);
+  ASSERT_TRUE(terminal.MouseReporting());
+
+  terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return terminal.TextAt(10, 1, 80).find("ENTER=pick     ESC=back") != std::string::npos;
+  }));
+  terminal.Send("v");
+  terminal.PressKey(VTERM_KEY_ENTER);
+  ASSERT_TRUE(terminal.PumpUntil([&] { return work.Read("viewer.out").find('\n') != std::string::npos &&
+                                              MainScreenShown(terminal); }));
+  terminal.PumpFor(300);
+
+  const std::string told = work.Read("viewer.out");
+  EXPECT_EQ(told.substr(0, told.find('\n')), "./VXTR.LOG");  // the file as found, whatever its case
+  EXPECT_EQ(told.substr(told.find('\n') + 1), ownModes);      // the terminal's own settings
+  EXPECT_FALSE(terminal.WaitForEnd(0).has_value());           // the interrupt was the viewer's
+  EXPECT_TRUE(terminal.AltScreen());
+  EXPECT_EQ(Screen(terminal), before);                          // every cell drawn again
+  EXPECT_TRUE(terminal.MouseReporting());
+
+  // Cursor keys in the keypad mode the program set again, and a click.
+  terminal.PressKey(VTERM_KEY_DOWN);
+  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(25, 1, 13) == "Note of Baker"; }));
+  terminal.Send("\x1b[<0;5;14M\x1b[<0;5;14m");  // the third entry's row
+  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(25, 1, 14) == "Note of Carter"; }));
+
+  terminal.Send("\x1b");
+  auto ending = terminal.WaitForEnd();
+  ASSERT_TRUE(ending.has_value());
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->code, 0);
+}
+
+}  // namespace
+}  // namespace vox::test
