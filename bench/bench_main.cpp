@@ -3,8 +3,8 @@
 // abook with as many contacts, launched in turn in one run. Prints one table,
 // each figure also as a ratio to the floor. Not a test: nothing is asserted.
 //
-//   voxtrel_bench --voxtrel PATH --floor PATH [--runs 9] [--idle-seconds 10]
-//                 [--hostile-mb 100] [--work DIR]
+//   voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH] [--runs 9]
+//                 [--idle-seconds 10] [--hostile-mb 100] [--work DIR]
 
 #include <unistd.h>
 
@@ -20,6 +20,7 @@
 #include <string>
 #include <vector>
 
+#include "call_scenarios.h"
 #include "list_timing.h"
 #include "pty_launch.h"
 
@@ -37,6 +38,7 @@ struct Options {
   std::string voxtrel;
   std::string floor;
   std::string abook = "/usr/bin/abook";
+  std::string modemSim;
   std::string truePath = "/bin/true";
   std::string work;
   int runs = 9;
@@ -45,7 +47,7 @@ struct Options {
 };
 
 struct Samples {
-  std::vector<double> startupMs, hwmKiB, firstBytes, moveBytes;
+  std::vector<double> startupMs, hwmKiB, firstBytes, moveBytes, libraries;
 };
 
 struct Idle {
@@ -114,7 +116,9 @@ void MeasureOnce(const Command& command, Samples& samples) {
   Burst first = launch.ReadUntilQuiet(kQuietMs);
   samples.startupMs.push_back((first.lastByteUs - launch.spawnUs()) / 1000.0);
   samples.firstBytes.push_back(static_cast<double>(first.bytes));
-  samples.hwmKiB.push_back(static_cast<double>(launch.Figures().hwmKiB));
+  ProcessFigures figures = launch.Figures();
+  samples.hwmKiB.push_back(static_cast<double>(figures.hwmKiB));
+  samples.libraries.push_back(static_cast<double>(figures.sharedLibraries));
   for (int move = 0; move < kMovesPerRun; ++move) {
     launch.Send(kDownKey);
     samples.moveBytes.push_back(static_cast<double>(launch.ReadUntilQuiet(kMoveQuietMs).bytes));
@@ -172,8 +176,35 @@ struct Row {
   std::string goal;
 };
 
+// The call rows: Voxtrel's figures only (the others have no calls).
+void PrintCallRows(size_t columns, const CallScenarios& calls, const std::string& stretch) {
+  auto cells = [&](const std::optional<CallFigures>& figures,
+                   const std::function<std::string(const CallFigures&)>& text) {
+    std::vector<std::string> row(columns, "");
+    row.back() = figures ? text(*figures) : "not built yet";
+    return row;
+  };
+  const std::pair<const char*, const std::optional<CallFigures>*> screens[] = {
+      {"call progress on a silent modem", &calls.progress}, {"call timer running", &calls.timer}};
+  for (const auto& [name, figures] : screens) {
+    PrintRow(std::string("wake-ups, ") + name + ", " + stretch,
+             cells(*figures, [](const CallFigures& f) { return std::to_string(f.wakeUps); }),
+             "one per clock second at most");
+    PrintRow(std::string("CPU time, ") + name + ", " + stretch,
+             cells(*figures, [](const CallFigures& f) { return Fixed(f.cpuMs, 0) + " ms"; }), "");
+    PrintRow(std::string("clock second drawn after the real second, worst, ") + name,
+             cells(*figures,
+                   [](const CallFigures& f) {
+                     return Fixed(f.worstLateMs, 1) + " ms (" + std::to_string(f.secondsDrawn) +
+                            " redraws)";
+                   }),
+             "within 50 ms");
+  }
+}
+
 void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>& samples,
-                const std::vector<Idle>& idle, double launchMs, int idleSeconds) {
+                const std::vector<Idle>& idle, const CallScenarios& calls, double launchMs,
+                int idleSeconds) {
   std::printf("| figure |");
   for (const Command& command : commands) std::printf(" %s |", command.label.c_str());
   std::printf(" goal |\n|---|");
@@ -187,6 +218,8 @@ void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>
        [&](size_t i) { return Median(samples[i].startupMs) - launchMs; }, " ms", 1, ""},
       {"peak resident memory (VmHWM)", [&](size_t i) { return Median(samples[i].hwmKiB); },
        " KiB", 0, "below abook"},
+      {"shared libraries mapped (ld.so and libc among them)",
+       [&](size_t i) { return Median(samples[i].libraries); }, "", 0, ""},
       {"bytes of the first screen", [&](size_t i) { return Median(samples[i].firstBytes); }, "", 0,
        "no more than the screen needs"},
       {"bytes sent per bar move (Down)", [&](size_t i) { return Median(samples[i].moveBytes); },
@@ -204,15 +237,7 @@ void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>
                              : WithRatio(row.value(i), floor, row.unit, row.decimals));
     PrintRow(row.figure, cells, row.goal);
   }
-  // The call attempt and the call timer are not in this build of the
-  // program: their rows say so rather than show a number.
-  std::vector<std::string> notBuilt(commands.size(), "");
-  notBuilt.back() = "not built yet";
-  PrintRow("wake-ups / CPU, call progress on a silent modem, " + idleTime, notBuilt,
-           "one per clock second at most");
-  PrintRow("wake-ups / CPU, call timer running, " + idleTime, notBuilt,
-           "one per clock second at most");
-  PrintRow("clock second drawn after the real second (worst)", notBuilt, "within 50 ms");
+  PrintCallRows(commands.size(), calls, idleTime);
 }
 
 void PrintListTimings(const Options& options) {
@@ -248,6 +273,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     if (name == "--voxtrel") options.voxtrel = value;
     else if (name == "--floor") options.floor = value;
     else if (name == "--abook") options.abook = value;
+    else if (name == "--modem-sim") options.modemSim = value;
     else if (name == "--work") options.work = value;
     else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
     else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
@@ -258,6 +284,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
   // The programs run in folders of their own.
   options.voxtrel = fs::absolute(options.voxtrel).string();
   options.floor = fs::absolute(options.floor).string();
+  if (!options.modemSim.empty()) options.modemSim = fs::absolute(options.modemSim).string();
   if (options.work.empty()) {
     char pattern[] = "/tmp/voxtrel-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return std::nullopt;
@@ -282,12 +309,17 @@ int Run(const Options& options) {
     }
   }
   std::vector<Idle> idle = MeasureIdle(commands, options.idleSeconds);
+  // Without the simulator, or with a program that has no call screens, the
+  // call rows say "not built yet".
+  CallScenarios calls;
+  if (!options.modemSim.empty())
+    calls = MeasureCalls(options.voxtrel, options.modemSim, options.work, options.idleSeconds);
   double launchMs = Median(launches);
 
   std::printf("80x25 pty, TERM=xterm-256color, %d runs each alternating, medians; the harness's "
               "own launch (fork to the end of %s) costs %.1f ms\n\n",
               options.runs, options.truePath.c_str(), launchMs);
-  PrintTable(commands, samples, idle, launchMs, options.idleSeconds);
+  PrintTable(commands, samples, idle, calls, launchMs, options.idleSeconds);
   PrintListTimings(options);
   return 0;
 }
@@ -299,8 +331,9 @@ int main(int argc, char** argv) {
   std::optional<bench::Options> options = bench::ParseOptions(argc, argv);
   if (!options) {
     std::fprintf(stderr,
-                 "usage: voxtrel_bench --voxtrel PATH --floor PATH [--abook PATH] [--runs N]\n"
-                 "                     [--idle-seconds S] [--hostile-mb MB] [--work DIR]\n");
+                 "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
+                 "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
+                 "                     [--hostile-mb MB] [--work DIR]\n");
     return 2;
   }
   return bench::Run(*options);

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <fstream>
+#include <set>
 #include <sstream>
 #include <stdexcept>
 
@@ -20,6 +21,12 @@ namespace bench {
 int64_t NowUs() {
   timespec ts{};
   clock_gettime(CLOCK_MONOTONIC, &ts);
+  return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
+}
+
+int64_t RealTimeUs() {
+  timespec ts{};
+  clock_gettime(CLOCK_REALTIME, &ts);
   return static_cast<int64_t>(ts.tv_sec) * 1000000 + ts.tv_nsec / 1000;
 }
 
@@ -42,6 +49,17 @@ long StatusField(pid_t pid, const std::string& name) {
   for (std::string line; std::getline(status, line);)
     if (line.rfind(name + ":", 0) == 0) return std::atol(line.c_str() + name.size() + 1);
   return 0;
+}
+
+int SharedLibrariesOf(pid_t pid) {
+  std::ifstream maps("/proc/" + std::to_string(pid) + "/maps");
+  std::set<std::string> libraries;
+  for (std::string line; std::getline(maps, line);) {
+    size_t path = line.find('/');
+    if (path != std::string::npos && line.find(".so", path) != std::string::npos)
+      libraries.insert(line.substr(path));
+  }
+  return static_cast<int>(libraries.size());
 }
 
 long long CpuTicksOf(pid_t pid) {
@@ -109,7 +127,7 @@ std::vector<std::pair<int64_t, std::string>> PtyLaunch::ReadFor(int ms) {
     ssize_t got = read(master_, chunk, sizeof chunk);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (got <= 0) break;
-    chunks.emplace_back(NowUs(), std::string(chunk, static_cast<size_t>(got)));
+    chunks.emplace_back(RealTimeUs(), std::string(chunk, static_cast<size_t>(got)));
   }
   return chunks;
 }
@@ -124,6 +142,7 @@ ProcessFigures PtyLaunch::Figures() const {
   figures.hwmKiB = StatusField(pid_, "VmHWM");
   figures.wakeUps = StatusField(pid_, "voluntary_ctxt_switches");
   figures.cpuTicks = CpuTicksOf(pid_);
+  figures.sharedLibraries = SharedLibrariesOf(pid_);
   return figures;
 }
 

@@ -14,6 +14,8 @@ namespace bench {
 
 // Monotonic time in microseconds.
 int64_t NowUs();
+// The time of day (CLOCK_REALTIME) in microseconds: what the program's clock shows.
+int64_t RealTimeUs();
 
 struct Command {
   std::string label;
@@ -34,6 +36,7 @@ struct ProcessFigures {
   long hwmKiB = 0;
   long long cpuTicks = 0;
   long long wakeUps = 0;  // voluntary context switches: sleeps it woke from
+  int sharedLibraries = 0;  // distinct .so files mapped
 };
 
 class PtyLaunch {
@@ -47,7 +50,7 @@ class PtyLaunch {
 
   // Reads until the program has been silent for quietMs (or maxMs passed).
   Burst ReadUntilQuiet(int quietMs, int maxMs = 10000);
-  // Reads whatever comes within ms, with each chunk's arrival time.
+  // Reads whatever comes within ms, with each chunk's arrival (RealTimeUs).
   std::vector<std::pair<int64_t, std::string>> ReadFor(int ms);
   void Send(const std::string& bytes);
   ProcessFigures Figures() const;

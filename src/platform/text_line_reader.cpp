@@ -12,7 +12,7 @@ namespace vox {
 namespace {
 // Lines are taken out as they come, so the buffer holds one chunk and a
 // line cut at its end, whatever the file's size.
-constexpr size_t kChunk = 16384;
+constexpr size_t kChunk = 4096;
 constexpr char kEndOfFileMark = '\x1A';
 }  // namespace
 
