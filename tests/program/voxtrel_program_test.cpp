@@ -9,6 +9,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "support/pty_terminal.h"
@@ -149,6 +150,8 @@ bool SameLook(const VTermScreenCell& a, const VTermScreenCell& b) {
 
 // Moving the bar one row down repaints the row it leaves, the row it comes
 // to and the status row's changed field, and nothing else: at most 110 bytes.
+// Each change of colours is one sequence, and the colours are not reset
+// after the update.
 TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
   constexpr int kFirstListRow = 12;
   constexpr int kNameCol = 4;
@@ -171,7 +174,12 @@ TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
   EXPECT_TRUE(SameLook(terminal.CellAt(kFirstListRow, kNameCol), plain));
   EXPECT_EQ(terminal.TextAt(kFirstListRow, kNameCol, 8), "Entry 01");
   EXPECT_EQ(terminal.TextAt(kFirstListRow + 1, kNameCol, 8), "Entry 02");
-  EXPECT_LE(terminal.BytesShown() - before, 110u);
+  const std::string update = terminal.OutputFrom(before);
+  EXPECT_LE(update.size(), 110u);
+  for (const char* reset : {"\x1b[m", "\x1b[0m", "\x1b[39;49m", "\x1b(B"})
+    EXPECT_EQ(update.find(reset), std::string::npos) << reset;
+  EXPECT_FALSE(std::regex_search(update, std::regex("\x1b\\[[0-9;]*m\x1b\\[[0-9;]*m")))
+      << "two colour sequences in a row";
 }
 
 }  // namespace
