@@ -136,8 +136,8 @@ TerminalLook TerminalDisplay::LookOf(uint8_t attr) const {
   return look;
 }
 
-// length cells of the same character and look from row, col on: the glyph
-// once and a repeat where the terminal has one and it is shorter. next is
+// length cells of the same character and look from row, col on: a single
+// byte character repeated where the terminal can and that is shorter. next is
 // the cell drawn right after the run, if one is.
 void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, const Cell* next) {
   const Glyph& glyph = glyphs_[cell.ch];
@@ -159,12 +159,12 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, co
   wrapRow_ = -1;
   out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());
   look_ = look;
-  out_ += glyph.bytes;
-  std::string repeat = sequences_.Repeat(length - 1);
-  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * (length - 1)) {
+  std::string repeat =
+      glyph.bytes.size() == 1 && length > 1 ? sequences_.Repeat(glyph.bytes[0], length) : "";
+  if (!repeat.empty() && repeat.size() < static_cast<size_t>(length)) {
     out_ += repeat;
   } else {
-    for (int i = 1; i < length; ++i) out_ += glyph.bytes;
+    for (int i = 0; i < length; ++i) out_ += glyph.bytes;
   }
   cursorRow_ = row;
   cursorCol_ = col + length;

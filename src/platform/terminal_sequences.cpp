@@ -10,10 +10,29 @@ namespace {
 
 constexpr std::string_view kCsi = "\x1b[";
 
+// Without its padding ("$<5>", "$<2*/>"): delays for slow serial terminals
+// that tputs would turn into waits or fill characters, meaningless here.
+std::string WithoutPadding(std::string_view text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "$<") == 0) {
+      size_t end = text.find('>', i + 2);
+      if (end != std::string_view::npos &&
+          text.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") ==
+              std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+
 std::string StringCapability(const char* name) {
   char* text = tigetstr(name);
   if (text == nullptr || text == reinterpret_cast<char*>(-1)) return "";
-  return text;
+  return WithoutPadding(text);
 }
 
 bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
@@ -21,7 +40,7 @@ bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
 std::string WithParameters(const std::string& capability, int a, int b = 0) {
   if (capability.empty()) return "";
   char* text = tiparm(capability.c_str(), a, b);
-  return text ? text : "";
+  return text ? WithoutPadding(text) : "";
 }
 
 // The parameters of an "ESC [ params m" sequence, or nullopt-like "" with
@@ -58,10 +77,7 @@ TerminalSequences::TerminalSequences() {
   lastCellScrolls_ = FlagCapability("am") && !FlagCapability("xenl");
   backColourErase_ = FlagCapability("bce");
   autoMargin_ = FlagCapability("am");
-  // The description gives rep for single bytes only; in the ECMA-48 form it
-  // repeats whatever character came last, a UTF-8 glyph as well.
-  std::string rep = StringCapability("rep");
-  repeatForm_ = !rep.empty() && WithParameters(rep, 'x', 5) == "x\x1b[4b";
+  rep_ = StringCapability("rep");
 
   std::string params;
   ansiForm_ = !setaf_.empty() && !setab_.empty();
@@ -87,9 +103,9 @@ std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol
   return best;
 }
 
-std::string TerminalSequences::Repeat(int count) const {
-  if (!repeatForm_ || count <= 0) return "";
-  return std::string(kCsi) + std::to_string(count) + "b";
+std::string TerminalSequences::Repeat(char ch, int count) const {
+  if (rep_.empty() || ch == '\0' || count <= 0) return "";
+  return WithParameters(rep_, static_cast<unsigned char>(ch), count);
 }
 
 std::string TerminalSequences::Normal() const {

@@ -34,9 +34,10 @@ class TerminalSequences {
   std::string ChangeLook(const TerminalLook& from, const TerminalLook& to, bool known) const;
   // Every attribute and colour back to the terminal's normal.
   std::string Normal() const;
-  // The last character written, count more times over ("" when the
-  // terminal cannot repeat a character of any kind).
-  std::string Repeat(int count) const;
+  // The single-byte character ch count times, as the description's repeat
+  // sequence ("" when it has none). Only single bytes: a terminal may
+  // repeat nothing else (tmux leaves a UTF-8 glyph alone).
+  std::string Repeat(char ch, int count) const;
   // A cleared screen takes the background colour set at the time.
   bool ClearsInBackground() const { return backColourErase_; }
 
@@ -58,7 +59,7 @@ class TerminalSequences {
   bool lastCellScrolls_ = false;
   bool backColourErase_ = false;
   bool autoMargin_ = false;
-  bool repeatForm_ = false;  // rep is "char ESC [ n-1 b", which repeats any glyph
+  std::string rep_;
   static constexpr int kColours = 16;
   std::array<std::string, kColours> fgParams_{}, bgParams_{};  // "34", "38;5;12"
 };
