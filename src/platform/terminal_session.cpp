@@ -147,6 +147,7 @@ struct TerminalSession::Parts {
     pointer.Stop();
     keyboard.FlushKeys();
     keyboard.Detach();
+    display.Release();  // the colours the screen left set are not the other's
     endwin();
   }
   // And back: the program's terminal modes and keypad mode, the mouse as it
