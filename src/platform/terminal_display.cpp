@@ -1,5 +1,6 @@
 #include "platform/terminal_display.h"
 
+#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,11 +24,18 @@ constexpr uint8_t kGreyOnBlack = 0x07;
 // Code page 437 bytes drawn as an empty cell: NUL, space, no-break space.
 bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == ' ' || ch == 0xFF; }
 
+// All of bytes, also when the terminal was left non-blocking by another
+// program and takes them a part at a time.
 void WriteAll(const std::string& bytes) {
   size_t done = 0;
   while (done < bytes.size()) {
     ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
     if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, -1);
+      continue;
+    }
     if (put <= 0) return;  // the terminal is gone: nothing to show it on
     done += static_cast<size_t>(put);
   }
@@ -200,7 +208,8 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
     int length = 1;
     while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
       ++length;
-    const Cell* next = col + length < kScreenCols && send[col + length] ? &line[col + length] : nullptr;
+    const bool followed = col + length < kScreenCols && send[col + length];
+    const Cell* next = followed ? &line[col + length] : nullptr;
     DrawRun(row, col, line[col], length, next);
     col += length;
   }
