@@ -55,7 +55,9 @@ bool SgrParameters(const std::string& sequence, std::string& params) {
   return true;
 }
 
+// An empty one is left out: alone it would mean a reset.
 void AddParameter(std::string& params, std::string_view param) {
+  if (param.empty()) return;
   if (!params.empty()) params += ';';
   params += param;
 }
@@ -79,12 +81,13 @@ TerminalSequences::TerminalSequences() {
   autoMargin_ = FlagCapability("am");
   rep_ = StringCapability("rep");
 
-  std::string params;
   ansiForm_ = !setaf_.empty() && !setab_.empty();
-  for (const char* name : {"bold", "blink", "rev"}) {
-    std::string sequence = StringCapability(name);
-    ansiForm_ = ansiForm_ && (sequence.empty() || SgrParameters(sequence, params));
-  }
+  const std::pair<const std::string*, std::string*> attributes[] = {
+      {&bold_, &boldParams_}, {&blink_, &blinkParams_}, {&reverse_, &reverseParams_}};
+  for (const auto& [sequence, params] : attributes)
+    ansiForm_ = ansiForm_ && (sequence->empty() || SgrParameters(*sequence, *params));
+  std::string unused;
+  charsetBySgr_ = SgrParameters(smacs_, unused);
   for (int colour = 0; colour < kColours && ansiForm_; ++colour) {
     ansiForm_ = SgrParameters(WithParameters(setaf_, colour), fgParams_[colour]) &&
                 SgrParameters(WithParameters(setab_, colour), bgParams_[colour]);
@@ -96,8 +99,9 @@ std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol
   std::string best = WithParameters(cup_, row, col);
   if (row == fromRow && fromCol >= 0) {
     std::string alternative = col > fromCol ? WithParameters(cuf_, col - fromCol) : "";
-    if (alternative.empty() || (!hpa_.empty() && WithParameters(hpa_, col).size() < alternative.size()))
-      alternative = WithParameters(hpa_, col);
+    std::string column = WithParameters(hpa_, col);
+    if (alternative.empty() || (!column.empty() && column.size() < alternative.size()))
+      alternative = column;
     if (!alternative.empty() && alternative.size() < best.size()) best = alternative;
   }
   return best;
@@ -122,9 +126,9 @@ std::string TerminalSequences::CombinedChange(const TerminalLook& from, const Te
                                               bool reset) const {
   std::string params;
   if (reset) params = "0";
-  if (to.bold && (reset || !from.bold)) AddParameter(params, "1");
-  if (to.blink && (reset || !from.blink)) AddParameter(params, "5");
-  if (to.reverse && (reset || !from.reverse)) AddParameter(params, "7");
+  if (to.bold && (reset || !from.bold)) AddParameter(params, boldParams_);
+  if (to.blink && (reset || !from.blink)) AddParameter(params, blinkParams_);
+  if (to.reverse && (reset || !from.reverse)) AddParameter(params, reverseParams_);
   if (to.fg >= 0 && to.fg < kColours && (reset || to.fg != from.fg))
     AddParameter(params, fgParams_[to.fg]);
   if (to.bg >= 0 && to.bg < kColours && (reset || to.bg != from.bg))
@@ -153,14 +157,10 @@ std::string TerminalSequences::ChangeLook(const TerminalLook& from, const Termin
   bool reset = (start.bold && !to.bold) || (start.blink && !to.blink) ||
                (start.reverse && !to.reverse);
   if (start.lineDrawing && !to.lineDrawing) text += rmacs_;
-  // A reset in ESC [ 0 m form leaves the character set alone; sgr0 may not.
-  bool charsetLost = false;
-  if (ansiForm_) {
-    text += CombinedChange(start, to, reset);
-  } else {
-    text += SeparateChange(start, to, reset);
-    charsetLost = reset;
-  }
+  // A reset in ESC [ 0 m form leaves the character set alone unless the set
+  // is chosen by such a sequence too; sgr0 may end it.
+  bool charsetLost = reset && (!ansiForm_ || charsetBySgr_);
+  text += ansiForm_ ? CombinedChange(start, to, reset) : SeparateChange(start, to, reset);
   if (to.lineDrawing && (!start.lineDrawing || charsetLost)) text += smacs_;
   return text;
 }

@@ -62,6 +62,8 @@ class TerminalSequences {
   std::string rep_;
   static constexpr int kColours = 16;
   std::array<std::string, kColours> fgParams_{}, bgParams_{};  // "34", "38;5;12"
+  std::string boldParams_, blinkParams_, reverseParams_;         // "1", "5", "7"
+  bool charsetBySgr_ = false;  // line drawing is an ESC [ ... m too: a reset ends it
 };
 
 }  // namespace vox
