@@ -212,8 +212,8 @@ void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>
   std::printf("---|\n");
   const std::string idleTime = std::to_string(idleSeconds) + " s";
   std::vector<Row> rows = {
-      {"spawn to last byte of the first screen", [&](size_t i) { return Median(samples[i].startupMs); },
-       " ms", 1, "below abook; net of launch within 1 ms of the floor"},
+      {"spawn to last byte of the first screen",
+       [&](size_t i) { return Median(samples[i].startupMs); }, " ms", 1, "below abook; net of launch within 1 ms of the floor"},
       {"the same, net of the launch",
        [&](size_t i) { return Median(samples[i].startupMs) - launchMs; }, " ms", 1, ""},
       {"peak resident memory (VmHWM)", [&](size_t i) { return Median(samples[i].hwmKiB); },
