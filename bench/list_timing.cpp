@@ -51,6 +51,7 @@ const char* OutcomeText(vox::ListRead outcome) {
     case vox::ListRead::NotOpened: return "not opened";
     case vox::ListRead::FailedInFirstRecord: return "refused (first record)";
     case vox::ListRead::FailedLater: return "refused (later record)";
+    case vox::ListRead::Unreadable: return "unreadable";
   }
   return "?";
 }

@@ -3,7 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev)
+packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev groff-base man-db dpkg-dev)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -12,6 +12,7 @@
 #include "shell/command_line.h"
 #include "shell/dispatcher.h"
 #include "shell/program.h"
+#include "shell/usage_text.h"
 
 namespace {
 
@@ -19,6 +20,12 @@ namespace {
 // stream and locale facet at start for the sake of one line at the end.
 void TellOnStandardError(const std::string& text) {
   std::fprintf(stderr, "voxtrel: %s\n", text.c_str());
+}
+
+// The help or version text; 0 when all of it was written.
+int TellOnStandardOutput(const std::string& text) {
+  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
 }
 
 // A problem screen vanishes with the program's screen; its words stay on the
@@ -64,5 +71,12 @@ int RunOnTerminal(const std::string& commandTail) {
 }  // namespace
 
 int main(int argc, char** argv) {
+  // Answered before the terminal is touched: no screen, no file.
+  switch (vox::InfoRequestOf(argc, argv)) {
+    case vox::InfoRequest::Help: return TellOnStandardOutput(vox::HelpText());
+    case vox::InfoRequest::Version: return TellOnStandardOutput(vox::VersionReport());
+    case vox::InfoRequest::None:
+      break;
+  }
   return RunOnTerminal(vox::JoinArguments(argc, argv));
 }

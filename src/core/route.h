@@ -15,7 +15,6 @@ enum class Route {
   SampleList,         // the one-entry sample list, then the full entry
   ConfigureDialog,
   OptionsMenu,
-  NotBuiltYet,        // a menu item whose command is still to come: says so, then the quick return
   MacroEditor,
   AddEntry,           // the list commands of the options menu
   EditEntry,
@@ -24,6 +23,7 @@ enum class Route {
   LoadList,
   CreateList,
   CallAttempt,        // a call to the entry the dial queue has chosen
+  ManualDial,         // the options menu's "Dial a number manually"
   DialCycle,          // prepare the modem, dial, wait out the dial time
   CallProgress,       // the top of the call progress screen, then its loop
   CallProgressLoop,   // the call progress loop from a new pass

@@ -23,10 +23,6 @@ constexpr int kLowerLeftHeight = 8;
 constexpr int kCallWindowRow = 9;
 constexpr int kCallWindowRows = 7;  // rows 9 to 15: the call window and its shadow
 
-void RepaintLowerLeft(TextScreen& screen) {
-  PaintPattern(screen, kLowerLeftRow, 1, kLowerLeftWidth, kLowerLeftHeight);
-}
-
 // The pause between a result (or R) and the redial. The user's redial-pause
 // setting says how long that is to be, so it is honoured; the result's
 // message stays for at least its 2 seconds, also when the setting is shorter.
@@ -44,15 +40,6 @@ bool IsDigitKey(const KeyEvent& key) {
   return key.kind == KeyEvent::Kind::Plain && key.code >= '0' && key.code <= '9';
 }
 
-// The hang-up commands of the ways out: a link that fails while they are
-// written does not stop the way out, which goes on as if they had been sent.
-void HangUpOnTheWayOut(DialContext& ctx) {
-  try {
-    SendHangUp(ctx);
-  } catch (const RuntimeFailure&) {
-  }
-}
-
 void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
   kit.DropWindow(slot::kMenu);  // the call window stays on the screen as drawn
   kit.OpenWindow(slot::kMenu, "", kLowerLeftRow, 2, 42, 6, attr::kWhiteOnBlue,
@@ -64,21 +51,6 @@ void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
                     2, 2);
   kit.PrintInWindow("- You may send touch-tone sounds", 3, 2);
   kit.PrintInWindow("  by pressing the keypad keys.", 4, 2);
-}
-
-// Esc in the loop or in one of its 2-second waits.
-ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
-  if (call.callStarted) {
-    if (!ctx.hangUpSuppressed) HangUpOnTheWayOut(ctx);
-    return {ProgressExit::EndCall};
-  }
-  TextScreen& screen = ctx.kit.screen();
-  RepaintLowerLeft(screen);
-  ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
-  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
-  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kScreenRows - kCallWindowRow + 1);
-  if (ctx.drawVersionBox) ctx.drawVersionBox();
-  return {ProgressExit::Restart};
 }
 
 // Busy, no answer or no dial tone: the message for 2 seconds, then the next dial.
@@ -101,17 +73,25 @@ ProgressEnd RedialNow(DialContext& ctx, CallState& call) {
   return {ProgressExit::NextAttempt};
 }
 
-// What a key read at the top of a pass does; nullopt: nothing, the pass goes on.
-std::optional<ProgressEnd> ActOnKey(DialContext& ctx, CallState& call, const KeyEvent& key) {
+// What a key read at the top of a pass leads to.
+enum class KeyAct { None, KeypadTones, TakeCall, EndAttempt, RedialNow };
+
+KeyAct KeyActFor(const DialContext& ctx, const CallState& call, const KeyEvent& key) {
   const bool keypad = KeypadTonesOn(ctx);
-  if (keypad && IsDigitKey(key))
-    return ProgressEnd{ProgressExit::KeypadTones, static_cast<char>(key.code)};
-  if (key.IsPlain(ascii::kEnter)) return ProgressEnd{ProgressExit::TakeCall};
-  if (key.IsPlain(ascii::kEsc)) return EndAttempt(ctx, call);
+  if (keypad && IsDigitKey(key)) return KeyAct::KeypadTones;
+  if (key.IsPlain(ascii::kEnter)) return KeyAct::TakeCall;
+  if (key.IsPlain(ascii::kEsc)) return KeyAct::EndAttempt;
   if (keypad && !call.callStarted && (key.IsPlain('R') || key.IsPlain('r')))
-    return RedialNow(ctx, call);
-  return std::nullopt;
+    return KeyAct::RedialNow;
+  return KeyAct::None;
 }
+
+// What ended the passes of the loop: a key that leads out, or a result.
+struct PassesEnd {
+  KeyAct act = KeyAct::None;
+  char key = 0;
+  CallResult result = CallResult::None;
+};
 
 // Every character waiting, read; the latest read is the last chunk.
 void ReadResponse(ModemLink& link, CallState& call) {
@@ -125,6 +105,31 @@ void ReadResponse(ModemLink& link, CallState& call) {
 
 }  // namespace
 
+void RepaintLowerLeft(TextScreen& screen) {
+  PaintPattern(screen, kLowerLeftRow, 1, kLowerLeftWidth, kLowerLeftHeight);
+}
+
+void HangUpOnTheWayOut(DialContext& ctx) {
+  try {
+    SendHangUp(ctx);
+  } catch (const RuntimeFailure&) {
+  }
+}
+
+ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
+  if (call.callStarted) {
+    if (!ctx.hangUpSuppressed) HangUpOnTheWayOut(ctx);
+    return {ProgressExit::EndCall};
+  }
+  TextScreen& screen = ctx.kit.screen();
+  RepaintLowerLeft(screen);
+  ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
+  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
+  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kScreenRows - kCallWindowRow + 1);
+  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  return {ProgressExit::Restart};
+}
+
 void ShowCallProgressTop(DialContext& ctx, const CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   const bool keypad = KeypadTonesOn(ctx);
@@ -134,22 +139,25 @@ void ShowCallProgressTop(DialContext& ctx, const CallState& call) {
   if (keypad) ShowKeypadHelp(ctx.kit, call.callStarted);
 }
 
-ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record) {
+namespace {
+
+// The passes, until a key or a result leads out. The link is watched only
+// here, where every pass reads what woke it: the waits of the ways out (the
+// hang-up command, the pause before a redial) do not read the modem, and its
+// unread echo or "OK" would wake a watched wait at once, over and over.
+PassesEnd RunPasses(DialContext& ctx, CallState& call, CallRecord& record) {
   Devices& devices = ctx.devices();
   LinkWatch watch(devices.waiter, ctx.Link());
   for (;;) {
     if (std::optional<KeyEvent> key = devices.keyboard.ReadKey()) {
-      if (std::optional<ProgressEnd> end = ActOnKey(ctx, call, *key)) return *end;
+      const KeyAct act = KeyActFor(ctx, call, *key);
+      if (act != KeyAct::None) return {act, static_cast<char>(key->code)};
     }
     ShowStatusClock(devices.screen, devices.clock);
     if (call.callStarted) UpdateCallTimer(devices.screen, devices.clock, record);
     const CallResult result = FindCallResult(call.modemResponse, call.lastChunk);
     call.lastChunk.clear();
-    if (result == CallResult::Connection) {
-      LeaveToList(ctx, call);
-      return {ProgressExit::LeftToList};
-    }
-    if (result != CallResult::None) return HandleResult(ctx, call, result);
+    if (result != CallResult::None) return {KeyAct::None, 0, result};
     if (ctx.Link().ModemWaiting() == 0) {
       // One sleep until a key, modem data or the next second of the clock.
       devices.waiter.Wait(devices.clock.NextTickMs());
@@ -158,6 +166,24 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
     if (ctx.beforeModemRead) ctx.beforeModemRead();
     ReadResponse(ctx.Link(), call);
   }
+}
+
+}  // namespace
+
+ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record) {
+  const PassesEnd end = RunPasses(ctx, call, record);
+  switch (end.act) {
+    case KeyAct::KeypadTones: return {ProgressExit::KeypadTones, end.key};
+    case KeyAct::TakeCall: return {ProgressExit::TakeCall};
+    case KeyAct::EndAttempt: return EndAttempt(ctx, call);
+    case KeyAct::RedialNow: return RedialNow(ctx, call);
+    case KeyAct::None: break;
+  }
+  if (end.result == CallResult::Connection) {
+    LeaveToList(ctx, call);
+    return {ProgressExit::LeftToList};
+  }
+  return HandleResult(ctx, call, end.result);
 }
 
 void LeaveToList(DialContext& ctx, CallState& call) {

@@ -33,6 +33,20 @@ void ShowCallProgressTop(DialContext& ctx, const CallState& call);
 // second of the clock.
 ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record);
 
+// Rows 17 to 24, columns 1 to 47 (under the keypad help window and the
+// keypad tones box) repainted with the background pattern.
+void RepaintLowerLeft(TextScreen& screen);
+
+// The user ends the attempt (Esc in the loop or in one of its waits): a
+// started call is hung up (unless suppressed) and ends with its notes and
+// log; one not started shows "Returning to the menu...", is hung up and
+// leaves by the restart path.
+ProgressEnd EndAttempt(DialContext& ctx, CallState& call);
+
+// The hang-up command of a way out of the call: a link that fails while it
+// is written does not stop the way out, which goes on as if it had been sent.
+void HangUpOnTheWayOut(DialContext& ctx);
+
 // Back to the list: the call window and row 24 repainted, the link closed.
 void LeaveToList(DialContext& ctx, CallState& call);
 

@@ -16,6 +16,7 @@ struct CallState {
   bool callStarted = false;   // the call counts as started (the first keypad tones)
   int notesCursorLine = 0;    // 0 until the notes window was opened in this call
   std::string lastChunk;      // what the latest read of the modem gave
+  char keypadDigit = 0;       // the digit key that opens the keypad tones box
   std::unique_ptr<ModemLink> link;
 };
 
@@ -26,6 +27,7 @@ inline void StartFreshCall(CallState& call) {
   call.callStarted = false;
   call.notesCursorLine = 0;
   call.lastChunk.clear();
+  call.keypadDigit = 0;
 }
 
 }  // namespace vox

@@ -20,6 +20,9 @@ constexpr int kTextWidth = 60;
 constexpr int kFieldCol = 11;
 constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
 constexpr uint8_t kClickColour = attr::kWhiteOnRed;
+// DefineForm's fourth value is the form's back-tab code: the key code that
+// Shift-Tab stands for, 14.
+constexpr int kFormBackTabCode = keycode::kShiftTab;
 
 enum class FormKind { Add, Edit };
 
@@ -37,7 +40,7 @@ void DrawForm(ScreenKit& kit, FormKind kind) {
 }
 
 void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, kScreenRows, "E1", keycode::kShiftTab);
+  kit.DefineForm(kForm, kScreenRows, "E1", kFormBackTabCode);
   kit.DefineField(kForm, kNameField, ScreenKit::kCodeAny, 15, kFieldCol, kNameWidth, kFieldColour,
                   kFieldColour, kClickColour, "");
   kit.DefineField(kForm, kNoteField, ScreenKit::kCodeAny, 18, kFieldCol, kTextWidth, kFieldColour,

@@ -6,7 +6,7 @@
 #include "phonelist/key_wait.h"
 #include "phonelist/list_name.h"
 #include "phonelist/menu_area.h"
-#include "platform/file_names.h"
+#include "phonelist/phone_list.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -54,10 +54,11 @@ std::optional<std::string> AskName(ScreenKit& kit) {
   }
 }
 
-// The list file of that name in dir, matched without regard to case. A
-// directory that cannot be searched counts as holding no such file.
-std::optional<fs::path> ExistingListFile(const fs::path& dir, const std::string& fileName) {
-  const fs::path found = ResolveFileName(dir, fileName);
+// The file the list of that name is read from (and saved to), found as the
+// reader finds it, so the file warned about, and deleted on N, is that very
+// one. A directory that cannot be searched counts as holding no such file.
+std::optional<fs::path> ExistingListFile(const fs::path& dir, const std::string& baseName) {
+  const fs::path found = ListFilePath(baseName, dir);
   std::error_code error;
   if (!fs::is_regular_file(found, error)) return std::nullopt;
   return found;
@@ -89,6 +90,20 @@ Answer AskWhetherAnotherName(ScreenKit& kit) {
   return answer == "Y" ? Answer::AnotherName : Answer::ThisName;
 }
 
+// What becomes of name: a fresh list, the file found replaced, the command
+// cancelled, or nothing when the user wants another name.
+std::optional<NewList> SettleName(ScreenKit& kit, const fs::path& dir, const std::string& name) {
+  std::optional<fs::path> existing = ExistingListFile(dir, name);
+  if (!existing) return NewList{NewList::Kind::Fresh, name, {}};
+  ShowCaution(kit, *existing);
+  switch (AskWhetherAnotherName(kit)) {
+    case Answer::Cancelled: return NewList{};
+    case Answer::AnotherName: return std::nullopt;
+    case Answer::ThisName: return NewList{NewList::Kind::ReplaceExisting, name, *existing};
+  }
+  return NewList{};
+}
+
 }  // namespace
 
 NameCheck CheckNewListName(std::string& name) {
@@ -98,21 +113,18 @@ NameCheck CheckNewListName(std::string& name) {
   return IsUsableListName(name) ? NameCheck::Accepted : NameCheck::AskAgain;
 }
 
-NewList AskForNewList(ScreenKit& kit, const fs::path& dir) {
+NewList AskForNewList(ScreenKit& kit, const fs::path& dir, std::string name) {
   for (;;) {
     ClearMenuArea(kit);
     OpenCreateWindow(kit);
-    ShowNamePrompt(kit);
-    std::optional<std::string> name = AskName(kit);
-    if (!name) return {};
-    std::optional<fs::path> existing = ExistingListFile(dir, *name + ".LST");
-    if (!existing) return {NewList::Kind::Fresh, *name, {}};
-    ShowCaution(kit, *existing);
-    switch (AskWhetherAnotherName(kit)) {
-      case Answer::Cancelled: return {};
-      case Answer::AnotherName: continue;
-      case Answer::ThisName: return {NewList::Kind::ReplaceExisting, *name, *existing};
+    if (name.empty()) {
+      ShowNamePrompt(kit);
+      std::optional<std::string> typed = AskName(kit);
+      if (!typed) return {};
+      name = *typed;
     }
+    if (std::optional<NewList> settled = SettleName(kit, dir, name)) return *settled;
+    name.clear();  // another name is asked for
   }
 }
 

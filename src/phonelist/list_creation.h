@@ -33,8 +33,9 @@ NameCheck CheckNewListName(std::string& name);
 
 // Asks in window 3 for the new list's name until it is usable, and when a
 // list file of that name exists in dir asks whether to use another name
-// (Y, asked again) or this one (N).
-NewList AskForNewList(ScreenKit& kit, const std::filesystem::path& dir);
+// (Y, asked again) or this one (N). Given a name, the question is skipped
+// the first time round: the warning comes at once if its file is there.
+NewList AskForNewList(ScreenKit& kit, const std::filesystem::path& dir, std::string name = "");
 
 // Deletes exactly file (a plain unlink, no command interpreter). False when
 // it is still there.

@@ -71,17 +71,6 @@ bool ComesBefore(const PhoneEntry& a, const PhoneEntry& b, SortOrder order) {
   return IsAscending(order) ? KeyLess(a, b, order) : KeyLess(b, a, order);
 }
 
-std::vector<PhoneEntry> SortedEntries(const std::vector<PhoneEntry>& entries, SortOrder order) {
-  std::vector<bool> written(entries.size(), false);
-  std::vector<PhoneEntry> sorted;
-  for (;;) {
-    const int pick = *SelectionPass(entries, written, order, [] { return true; });
-    if (pick < 0) return sorted;
-    written[static_cast<size_t>(pick)] = true;
-    sorted.push_back(entries[static_cast<size_t>(pick)]);
-  }
-}
-
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit) {
   ClearMenuArea(kit);
   kit.DropWindow(slot::kMenu);
@@ -99,8 +88,13 @@ std::optional<SortOrder> AskSortOrder(ScreenKit& kit) {
   return static_cast<SortOrder>(position.current - 1);
 }
 
-ScratchFile CreateSortScratch(const fs::path& dir) {
-  return ScratchFile::Create(dir / std::string(kSortScratchName));
+ScratchFile CreateSortScratch(const PhoneList& list, const fs::path& dir) {
+  std::error_code ec;
+  const fs::file_status listFile = fs::status(ListFilePath(list.baseName, dir), ec);
+  const fs::perms mode = fs::is_regular_file(listFile)
+                             ? listFile.permissions() & fs::perms::all
+                             : fs::perms::owner_read | fs::perms::owner_write;
+  return ScratchFile::Create(dir / std::string(kSortScratchName), mode);
 }
 
 SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder order,
@@ -116,7 +110,7 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder orde
     written[static_cast<size_t>(*pick)] = true;
     scratch.Append(EntryRecord(list.entries[static_cast<size_t>(*pick)]));
   }
-  scratch.Append(list.textBeyondLimit);
+  scratch.Append(list.recordsBeyondLimit);
   return SortRun::Written;
 }
 

@@ -37,28 +37,29 @@ inline constexpr std::string_view kSortScratchName = "tarvex.tmp";
 // key first); counts as numbers.
 bool ComesBefore(const PhoneEntry& a, const PhoneEntry& b, SortOrder order);
 
-// The entries in the order the selection passes write them: each pass picks
-// the first entry not yet written whose key no later unwritten entry's key
-// comes before. So every entry is written exactly once and equal keys keep
-// their list order.
-std::vector<PhoneEntry> SortedEntries(const std::vector<PhoneEntry>& entries, SortOrder order);
-
 // Draws the sort menu in window 3 and runs it; nothing on Esc.
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit);
 
-// Creates the scratch file afresh in dir. Throws std::system_error.
-ScratchFile CreateSortScratch(const std::filesystem::path& dir);
+// Creates the scratch file afresh in dir, with the permissions of the list's
+// file (owner only when there is none, or it cannot be looked at), so that
+// the sorted copy of a private list is never readable by others, not even
+// when an abandoned or failed sort leaves it behind. Throws
+// std::system_error.
+ScratchFile CreateSortScratch(const PhoneList& list, const std::filesystem::path& dir);
 
 enum class SortRun {
   Written,    // every entry is in the scratch file, in order
   Abandoned,  // Esc during the passes: the list file is untouched
 };
 
-// The selection passes: shows how many entries are left after each pass on
-// the menu's bottom border and appends each picked entry to the scratch
-// file; Esc read between two entries abandons the sort. The lines kept from
-// beyond the entry limit follow the sorted entries unchanged. Throws
-// std::system_error when the scratch file cannot be written.
+// The selection passes: each picks the first entry not yet written whose key
+// no later unwritten entry's key comes before, so every entry is written
+// exactly once and equal keys keep their list order. Shows how many entries
+// are left after each pass on the menu's bottom border and appends each
+// picked entry to the scratch file; Esc read between two entries abandons
+// the sort. The records kept from beyond the entry limit follow the sorted
+// entries unchanged. Throws std::system_error when the scratch file cannot
+// be written.
 SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder order,
                            ScratchFile& scratch);
 
@@ -66,7 +67,8 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder orde
 void ShowSavingList(ScreenKit& kit);
 
 // Keeps the list file as it is as the backup (base name + ".old", replaced
-// whole), then renames the scratch file over the list file. Throws
+// whole), then puts the scratch file's content in place of the list file
+// where it lies (ScratchFile::ReplaceFile). Throws
 // std::system_error; the list file is then as it was.
 void ReplaceListBySorted(const PhoneList& list, const std::filesystem::path& dir,
                          ScratchFile& scratch);

@@ -46,44 +46,68 @@ PhoneEntry EntryFrom(const std::string& nameLine, const std::string& noteLine,
   return entry;
 }
 
-// False at a clean end of the file (no line left); a record cut short, or a
-// read error, throws RuntimeFailure.
+// The file ends after one or two lines of a record.
+struct RecordCutShort {};
+
+// The next record's three lines; false at a clean end of the file (no line
+// left). A record cut short throws RecordCutShort, a read error
+// RuntimeFailure.
+bool ReadRecordLines(TextLineReader& reader, std::string (&lines)[3]) {
+  try {
+    if (!reader.ReadLine(lines[0])) return false;
+    if (!reader.ReadLine(lines[1]) || !reader.ReadLine(lines[2])) throw RecordCutShort{};
+  } catch (const std::system_error& error) {
+    throw RuntimeFailure(error.what());
+  }
+  return true;
+}
+
 bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
   std::string lines[3];
   try {
-    if (!reader.ReadLine(lines[0])) return false;
-    if (!reader.ReadLine(lines[1]) || !reader.ReadLine(lines[2])) {
-      throw RuntimeFailure("the list file ends inside a record");
-    }
-  } catch (const std::system_error& error) {
-    throw RuntimeFailure(error.what());
+    if (!ReadRecordLines(reader, lines)) return false;
+  } catch (const RecordCutShort&) {
+    throw RuntimeFailure("the list file ends inside a record");
   }
   entry = EntryFrom(lines[0], lines[1], lines[2]);
   return true;
 }
 
-// Past the entry limit the lines are kept as they are, whatever they hold.
-void ReadLinesBeyondLimit(TextLineReader& reader, std::string& text) {
+// Past the entry limit whole records are kept as they are, whatever they
+// hold; lines left over at the end make no record and are dropped.
+void ReadRecordsBeyondLimit(TextLineReader& reader, std::string& records) {
+  std::string lines[3];
   try {
-    for (std::string line; reader.ReadLine(line);) text.append(line).append("\r\n");
-  } catch (const std::system_error& error) {
-    throw RuntimeFailure(error.what());
+    while (ReadRecordLines(reader, lines))
+      for (const std::string& line : lines) records.append(line).append("\r\n");
+  } catch (const RecordCutShort&) {
+    // The end of the file: a cut record, or a blank line, goes.
   }
 }
 
 ListRead ReadEntries(TextLineReader& reader, PhoneList& list) {
-  list.entries.clear();
   list.entries.reserve(kEntryLimit);  // one block, not a trail of outgrown ones
-  list.textBeyondLimit.clear();
   PhoneEntry entry;
   try {
     while (list.count() < kEntryLimit && ReadRecord(reader, entry))
       list.entries.push_back(std::move(entry));
-    if (list.count() == kEntryLimit) ReadLinesBeyondLimit(reader, list.textBeyondLimit);
+    if (list.count() == kEntryLimit) ReadRecordsBeyondLimit(reader, list.recordsBeyondLimit);
   } catch (const RuntimeFailure&) {
     return list.entries.empty() ? ListRead::FailedInFirstRecord : ListRead::FailedLater;
   }
   return ListRead::Read;
+}
+
+// A name that opens no file is missing unless a regular file stands there
+// (one the user may not read) or the name cannot even be looked at. A FIFO
+// or a device counts as missing: nothing would be read from it, and no save
+// replaces it.
+bool IsMissing(const fs::path& path) {
+  std::error_code error;
+  const fs::file_status status = fs::status(path, error);
+  if (status.type() == fs::file_type::not_found) return true;
+  if (status.type() == fs::file_type::none || fs::is_regular_file(status)) return false;
+  return true;
 }
 
 }  // namespace
@@ -107,19 +131,22 @@ fs::path ListFilePath(const std::string& baseName, const fs::path& dir) {
 
 std::string ListFileContent(const PhoneList& list) {
   std::string bytes;
-  bytes.reserve(list.entries.size() * EntryRecord(PhoneEntry{}).size() + list.textBeyondLimit.size());
+  bytes.reserve(list.entries.size() * EntryRecord(PhoneEntry{}).size() +
+                list.recordsBeyondLimit.size());
   for (const PhoneEntry& entry : list.entries) bytes += EntryRecord(entry);
-  bytes += list.textBeyondLimit;
+  bytes += list.recordsBeyondLimit;
   return bytes;
 }
 
 ListRead ReadPhoneList(PhoneList& list, const fs::path& dir) {
-  std::optional<TextLineReader> reader = TextLineReader::Open(ListFilePath(list.baseName, dir));
-  if (!reader) {
-    MakeSampleList(list);
-    return ListRead::NotOpened;
-  }
-  return ReadEntries(*reader, list);
+  const fs::path file = ListFilePath(list.baseName, dir);
+  list.entries.clear();
+  list.recordsBeyondLimit.clear();
+  std::optional<TextLineReader> reader = TextLineReader::Open(file);
+  if (reader) return ReadEntries(*reader, list);
+  if (!IsMissing(file)) return ListRead::Unreadable;
+  MakeSampleList(list);
+  return ListRead::NotOpened;
 }
 
 void WritePhoneList(const PhoneList& list, const fs::path& dir) {
@@ -140,7 +167,7 @@ void MakeSampleList(PhoneList& list) {
   sample.number = "555-0100";
   sample.calls = 0;
   list.entries.assign(1, sample);
-  list.textBeyondLimit.clear();
+  list.recordsBeyondLimit.clear();
 }
 
 }  // namespace vox

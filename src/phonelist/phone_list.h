@@ -19,12 +19,15 @@ struct PhoneEntry {
 struct PhoneList {
   std::string baseName = "vxtr";
   std::vector<PhoneEntry> entries;  // 0..300
-  // The lines after the 300th record of a longer file, as read, each ended
-  // by CR LF. Every save writes them back unchanged after the entries, so a
-  // list that outgrew the limit loses nothing by being changed here. Kept as
-  // one text: a file of millions of short lines costs its size, not a string
-  // for each line.
-  std::string textBeyondLimit;
+  // The whole records after the 300th of a longer file, each its three lines
+  // as read, ended by CR LF, in one text (a file of millions of short lines
+  // costs its size, not a string for each record). Every save writes them
+  // back unchanged after the entries, so a list that outgrew the limit loses
+  // nothing by being changed here. Lines left over after them (a blank line,
+  // a record cut short at the end) are dropped: written back, they would
+  // move up among the first 300 records with the next removal and make the
+  // list unreadable.
+  std::string recordsBeyondLimit;
   int count() const { return static_cast<int>(entries.size()); }
 };
 
@@ -44,7 +47,9 @@ std::string EntryRecord(const PhoneEntry& entry);
 // list cut in its first record and one cut later end on different screens.
 enum class ListRead {
   Read,                 // every record, up to the entry limit
-  NotOpened,            // no file to read: list holds the sample list
+  NotOpened,            // no file of that name (or a FIFO, a device): list holds the sample list
+  Unreadable,           // a file is there but cannot be opened: list is empty, never the
+                        // sample list, which the next save would write over the file
   FailedInFirstRecord,  // cut short or unreadable before one whole record
   FailedLater,          // cut short or unreadable after the first record
 };
@@ -53,7 +58,7 @@ enum class ListRead {
 // baseName + ".lst" without regard to case, else that name for a new file.
 std::filesystem::path ListFilePath(const std::string& baseName, const std::filesystem::path& dir);
 
-// The whole file content of a list: its entries' records, then the lines
+// The whole file content of a list: its entries' records, then the records
 // kept from beyond the entry limit.
 std::string ListFileContent(const PhoneList& list);
 

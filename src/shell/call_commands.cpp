@@ -3,11 +3,12 @@
 #include "dialing/call_progress.h"
 #include "dialing/call_window.h"
 #include "dialing/dial_cycle.h"
+#include "dialing/keypad_tones.h"
 #include "dialing/list_call.h"
+#include "dialing/manual_dial.h"
 #include "dialing/take_call.h"
 #include "records/end_call.h"
 #include "records/status_line.h"
-#include "screen/status_text.h"
 #include "shell/dial_queue.h"
 #include "shell/main_screen.h"
 
@@ -27,19 +28,23 @@ DialContext CallContext(Program& program) {
 
 void CloseLink(Program& program) { program.call.link.reset(); }
 
-// The quick return after a call attempt. The call's traps no longer fit:
-// a failure on the main screen comes back to the main screen, not into a
-// call whose link is closed.
+// The quick return after a call attempt. The link is closed (it may still be
+// open from the entry tried before, when the dial queue moved on to one that
+// cannot be dialled). The call's traps no longer fit: a failure on the main
+// screen comes back to the main screen, not into a call whose link is closed.
 Route ReturnToList(Program& program) {
+  CloseLink(program);
   program.traps.Set(Trap::MainScreen);
   return Route::QuickReturn;
 }
 
 // The next dial: the next marked entry when the call came from the dial
 // queue (the one just tried keeps its mark), else the same number again.
+// The call's own queue mark says so, not the served mark: a number typed by
+// hand after a queued attempt was left is redialled itself.
 Route NextAttempt(Program& program) {
   program.main.tryCounter += 1;
-  if (program.main.servedMark == 0) return Route::DialCycle;
+  if (program.callRecord.queueMark == 0) return Route::DialCycle;
   DialQueue(program.state, program.main);
   return Route::CallAttempt;
 }
@@ -51,7 +56,9 @@ Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
     case ProgressExit::Restart: return Route::RestartPath;
     case ProgressExit::NextAttempt: return NextAttempt(program);
     case ProgressExit::LeftToList: return ReturnToList(program);
-    case ProgressExit::KeypadTones: return Route::KeypadTones;
+    case ProgressExit::KeypadTones:
+      program.call.keypadDigit = end.digit;
+      return Route::KeypadTones;
   }
   return Route::RestartPath;
 }
@@ -69,18 +76,9 @@ const PhoneEntry* EntryBeingCalled(const Program& program) {
   return &program.list.entries[static_cast<size_t>(index - 1)];
 }
 
-}  // namespace
-
-Route BeginDialing(Program& program) {
-  StartFreshCall(program.call);
-  const PhoneEntry* entry = EntryBeingCalled(program);
-  if (!entry) return ReturnToList(program);
-  program.callRecord =
-      ListCallRecord(*entry, program.main.entryBeingCalled, program.main.servedMark);
-  if (!ComposeCallNumber(program.callRecord, program.settings)) {
-    TellMacrosCutOff(program.kit);
-    return ReturnToList(program);
-  }
+// The call attempt for the current call, its number already composed: the
+// call window, and the modem link opened for the dial cycle.
+Route OpenCallAttempt(Program& program) {
   DialContext ctx = CallContext(program);
   ShowCallWindow(ctx, program.callRecord);
   ShowTryLabel(program.kit.screen(), program.main.tryCounter, true);
@@ -90,6 +88,33 @@ Route BeginDialing(Program& program) {
   program.call.link =
       program.modem->OpenModemLink(program.settings.comPort, program.settings.baudRate);
   return Route::DialCycle;
+}
+
+}  // namespace
+
+Route BeginDialing(Program& program) {
+  // The link of the entry the dial queue moved on from: closed before
+  // anything else, whichever way this attempt goes.
+  CloseLink(program);
+  StartFreshCall(program.call);
+  const PhoneEntry* entry = EntryBeingCalled(program);
+  if (!entry) return ReturnToList(program);
+  program.callRecord =
+      ListCallRecord(*entry, program.main.entryBeingCalled, program.main.servedMark);
+  if (!ComposeCallNumber(program.callRecord, program.settings)) {
+    TellMacrosCutOff(program.kit);
+    return ReturnToList(program);
+  }
+  return OpenCallAttempt(program);
+}
+
+Route DialANumberManually(Program& program) {
+  DialContext ctx = CallContext(program);
+  ManualDial typed = DialManually(ctx, program.state.lastTypedNumber);
+  if (!typed.dial) return ReturnToList(program);
+  StartFreshCall(program.call);
+  program.callRecord = typed.call;  // composed already: the attempt does not compose again
+  return OpenCallAttempt(program);
 }
 
 Route RunDialCycle(Program& program) {
@@ -120,12 +145,17 @@ Route ResumeCallProgress(Program& program) {
   return Route::CallProgressLoop;
 }
 
-// Sending touch tones from the keypad is not built yet: the key beeps and
-// row 25 says so, and the call progress goes on.
-Route SendKeypadTonesNotBuilt(Program& program) {
-  program.kit.Beep();
-  ShowStatusText(program.kit.screen(), 38, 2, "Keypad tones are not built yet.");
-  return Route::CallProgressLoop;
+Route SendTheKeypadTones(Program& program) {
+  // A write that fails is a link failure of the call progress, also before
+  // the loop has first read the modem: a new pass of the loop.
+  program.traps.Set(Trap::CallProgress);
+  DialContext ctx = CallContext(program);
+  switch (SendKeypadTones(ctx, program.call, program.callRecord, program.call.keypadDigit)) {
+    case KeypadEnd::BackToProgress: return Route::CallProgress;
+    case KeypadEnd::Restart: return Route::RestartPath;
+    case KeypadEnd::EndCall: return Route::EndCall;
+  }
+  return Route::RestartPath;
 }
 
 Route TakeTheCall(Program& program) {

@@ -8,7 +8,8 @@
 namespace vox {
 
 // A fresh call to the entry the dial queue has chosen: its number composed,
-// the call window shown, the modem link opened.
+// the call window shown, the modem link opened. A number typed by hand goes
+// the same way from the call window on (DialANumberManually).
 Route BeginDialing(Program& program);
 // The modem prepared, the number dialled and its dial time waited out.
 Route RunDialCycle(Program& program);
@@ -19,8 +20,12 @@ Route ContinueCallProgress(Program& program);
 // A new pass after a link failure, once a key or the next clock second has
 // come, so that a link that keeps failing cannot make the program spin.
 Route ResumeCallProgress(Program& program);
-// A digit key on the call progress screen with keypad tones on.
-Route SendKeypadTonesNotBuilt(Program& program);
+// The options menu's "Dial a number manually": the typed number, once it
+// passes the check, dialled as a list entry is.
+Route DialANumberManually(Program& program);
+// A digit key on the call progress screen with keypad tones on: the keypad
+// tones box, the digits sent as touch tones.
+Route SendTheKeypadTones(Program& program);
 // Enter on the call progress screen.
 Route TakeTheCall(Program& program);
 // The options menu's "Begin call timer".

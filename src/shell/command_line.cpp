@@ -22,6 +22,14 @@ CommandLine ParseCommandLine(std::string_view tail) {
   return result;
 }
 
+InfoRequest InfoRequestOf(int argc, const char* const* argv) {
+  if (argc < 2) return InfoRequest::None;
+  const std::string_view first = argv[1];
+  if (first == "--help") return InfoRequest::Help;
+  if (first == "--version") return InfoRequest::Version;
+  return InfoRequest::None;
+}
+
 std::string JoinArguments(int argc, const char* const* argv) {
   std::string tail;
   for (int i = 1; i < argc; ++i) {

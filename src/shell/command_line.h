@@ -15,6 +15,12 @@ struct CommandLine {
   bool hangUpSuppressed = false;
 };
 
+// The two long options, looked at before the list name is: only an exact
+// "--help" or "--version" as the first argument asks for one. Anything else
+// (other words with a leading "-" among them) is a command tail as always.
+enum class InfoRequest { None, Help, Version };
+InfoRequest InfoRequestOf(int argc, const char* const* argv);
+
 // Reads a command tail (the text typed after the program's name). Any text is
 // accepted; an unusable list name gives the default list.
 CommandLine ParseCommandLine(std::string_view tail);

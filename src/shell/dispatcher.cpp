@@ -10,7 +10,6 @@
 #include "shell/call_commands.h"
 #include "shell/log_commands.h"
 #include "shell/main_screen.h"
-#include "shell/not_built_yet.h"
 #include "shell/options_menu.h"
 #include "shell/problem_screens.h"
 #include "shell/quick_return.h"
@@ -94,7 +93,6 @@ Route Dispatch(Program& program, Route route) {
     case Route::SampleList: return UseSampleList(program);
     case Route::ConfigureDialog: return RunConfigureDialog(program);
     case Route::OptionsMenu: return OptionsMenu(program);
-    case Route::NotBuiltYet: return ShowNotBuiltYet(program);
     case Route::MacroEditor: return RunMacroEditor(program);
     case Route::AddEntry: return RunAddEntry(program);
     case Route::EditEntry: return RunEditEntry(program);
@@ -103,11 +101,12 @@ Route Dispatch(Program& program, Route route) {
     case Route::LoadList: return RunLoadList(program);
     case Route::CreateList: return RunCreateList(program);
     case Route::CallAttempt: return BeginDialing(program);
+    case Route::ManualDial: return DialANumberManually(program);
     case Route::DialCycle: return RunDialCycle(program);
     case Route::CallProgress: return ShowCallProgress(program);
     case Route::CallProgressLoop: return ContinueCallProgress(program);
     case Route::CallProgressResume: return ResumeCallProgress(program);
-    case Route::KeypadTones: return SendKeypadTonesNotBuilt(program);
+    case Route::KeypadTones: return SendTheKeypadTones(program);
     case Route::TakeCall: return TakeTheCall(program);
     case Route::IncomingCall: return TimeIncomingCall(program);
     case Route::EndCall: return EndTheCall(program);

@@ -48,7 +48,7 @@ std::optional<int> PickOrSearch(Program& program) {
 
 void TellOfEntriesBeyondLimit(Program& program) {
   const PhoneList& list = program.list;
-  if (list.textBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
+  if (list.recordsBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
   program.state.limitNoticeGivenFor = list.baseName;
   ShowStatusText(program.kit.screen(), kScreenCols, 2,
                  "Only the first" + NumberText(kEntryLimit) +
@@ -98,7 +98,7 @@ Route RunSortList(Program& program) {
   std::optional<SortOrder> order = AskSortOrder(kit);
   if (!order) return Route::QuickReturn;
   program.traps.Set(Trap::MissingFilesScreen);
-  ScratchFile scratch = CreateSortScratch(program.dir);
+  ScratchFile scratch = CreateSortScratch(program.list, program.dir);
   program.traps.Set(Trap::DiskFullScreen);
   program.main.highlighted = 1;  // shown after the restart
   // Abandoned, the list file is untouched; the restart reads it again.
@@ -134,21 +134,28 @@ Route RunCreateList(Program& program) {
   program.state.marks.clear();
   // The current base name changes only once the new list is settled, so
   // every way out before that keeps the list that was current.
-  NewList answer = AskForNewList(program.kit, program.dir);
-  switch (answer.kind) {
-    case NewList::Kind::Cancelled: break;
-    case NewList::Kind::Fresh: program.state.listBaseName = answer.baseName; break;
-    case NewList::Kind::ReplaceExisting:
-      // A file that cannot be deleted would come back as the "new" list:
-      // the user is told, and the list that was current stays current.
-      if (!DeleteListFile(answer.existing)) {
-        ShowCannotDelete(program.kit, answer.existing);
+  std::string name;
+  for (;;) {
+    NewList answer = AskForNewList(program.kit, program.dir, name);
+    switch (answer.kind) {
+      case NewList::Kind::Cancelled: return Route::RestartPath;
+      case NewList::Kind::Fresh:
+        program.state.listBaseName = answer.baseName;
+        return Route::RestartPath;
+      case NewList::Kind::ReplaceExisting:
+        // A file that cannot be deleted would come back as the "new" list:
+        // the user is told, and the list that was current stays current.
+        if (!DeleteListFile(answer.existing)) {
+          ShowCannotDelete(program.kit, answer.existing);
+          return Route::RestartPath;
+        }
+        // Another file of that name in other letter case would now be read
+        // as the list: it is warned about in turn, so the new list starts
+        // empty and no file goes unannounced.
+        name = answer.baseName;
         break;
-      }
-      program.state.listBaseName = answer.baseName;
-      break;
+    }
   }
-  return Route::RestartPath;
 }
 
 }  // namespace vox

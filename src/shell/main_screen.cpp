@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "core/version.h"
 #include "shell/settings_commands.h"
 #include "shell/dial_queue.h"
 #include "shell/narrow_search.h"
@@ -84,7 +85,7 @@ void DrawVersionBox(ScreenKit& kit) {
   kit.OpenWindow(slot::kDialog, "", 17, 49, 29, 6, attr::kYellowOnRed,
                  style::kNoBorder + style::kShadow);
   kit.SetWindowColour(attr::kWhiteOnRed);
-  kit.PrintInWindow("Version 3.00", 1, kCentre);
+  kit.PrintInWindow("Version " + ShownVersion(), 1, kCentre);
 }
 
 Route ShowMainScreenFull(Program& program) {

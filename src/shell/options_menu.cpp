@@ -7,7 +7,7 @@
 
 namespace vox {
 
-// One line per item: a command that is built replaces its item's NotBuiltYet.
+// One line per item.
 Route MenuItemRoute(int item) {
   switch (item) {
     case menu_item::kAddEntry: return Route::AddEntry;
@@ -16,7 +16,7 @@ Route MenuItemRoute(int item) {
     case menu_item::kSortList: return Route::SortList;
     case menu_item::kLoadList: return Route::LoadList;
     case menu_item::kCallTimer: return Route::IncomingCall;
-    case menu_item::kDialManually: return Route::NotBuiltYet;
+    case menu_item::kDialManually: return Route::ManualDial;
     case menu_item::kRemoveEntry: return Route::RemoveEntries;
     case menu_item::kConfigure: return Route::ConfigureDialog;
     case menu_item::kMakeList: return Route::CreateList;
@@ -38,7 +38,6 @@ Route OptionsMenu(Program& program) {
   std::string mode;
   int key = kit.RunPickList(items, items, mode, bar, keycode::kShiftTab, true);
   if (key == keycode::kEsc) return Route::QuickReturn;
-  program.state.menuItem = bar.current;
   return MenuItemRoute(bar.current);
 }
 

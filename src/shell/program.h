@@ -32,8 +32,8 @@ struct ProgramState {
   std::array<uint8_t, 2 * kBannerCellCount> bannerCells{};  // (character, attribute) pairs
   bool cancelFlag = false;  // a command or a wait was cancelled by the user
   std::string marks;        // MarkString: kMarkChar per marked entry, "" when none
-  int menuItem = 0;         // the options menu item picked last (1-based), 0 = none
   std::string limitNoticeGivenFor;  // the list last told to hold more than 300 records
+  std::string lastTypedNumber;      // the manual-dial field's text, offered again next time
 };
 
 // The main screen's state; all of it survives every command and every pass

@@ -20,7 +20,9 @@ Route ReadList(Program& program) {
     case ListRead::NotOpened:  // the sample list, which starts without marks
       program.state.marks.clear();
       return Route::MainScreenFull;
-    case ListRead::FailedInFirstRecord: return Route::MissingFilesScreen;
+    case ListRead::FailedInFirstRecord:
+    case ListRead::Unreadable:  // never the sample list, which a save would write over it
+      return Route::MissingFilesScreen;
     case ListRead::FailedLater: return Route::NotEnoughMemoryScreen;
   }
   return Route::MissingFilesScreen;

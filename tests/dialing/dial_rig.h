@@ -22,6 +22,14 @@ class ModemSource : public TimedSource {
   sim::HayesModem& modem_;
 };
 
+// The made-up descriptor the simulated modem's links report: the fake waiter
+// knows it, so a wait that watches it while replies lie unread comes straight
+// back, as poll() on the real port does.
+inline constexpr int kSimulatedModemFd = 1000;
+inline void AttachModem(FakeWaiter& waiter, sim::HayesModem& modem) {
+  waiter.AttachDescriptor(kSimulatedModemFd, [&modem] { return modem.Ready() > 0; });
+}
+
 // Modem rules changed from the defaults by change.
 template <typename Change>
 sim::ModemRules Rules(Change change) {
@@ -46,8 +54,13 @@ inline Settings DefaultDialSettings() {
 struct DialRig {
   explicit DialRig(sim::ModemRules rules = {}) : modem(machine.clock, std::move(rules)) {
     machine.waiter.AddSource(&source);
+    link.SetWaitFd(kSimulatedModemFd);
+    AttachModem(machine.waiter, modem);
   }
-  ~DialRig() { machine.waiter.RemoveSource(&source); }
+  ~DialRig() {
+    machine.waiter.DetachDescriptor(kSimulatedModemFd);
+    machine.waiter.RemoveSource(&source);
+  }
 
   int64_t Now() { return machine.clock.NowMs(); }
   int64_t Elapsed() { return machine.clock.ElapsedMs(); }

@@ -25,6 +25,11 @@ TEST(NewListName, IsCutAtItsFirstDotAndChecked) {
       {"A B", NameCheck::AskAgain, "A B"},
       {"A?", NameCheck::AskAgain, "A?"},
       {"A>B", NameCheck::AskAgain, "A>B"},
+      {"A\\B", NameCheck::AskAgain, "A\\B"},
+      {"-X", NameCheck::AskAgain, "-X"},
+      {"AT&T", NameCheck::Accepted, "AT&T"},
+      {"MOM'S", NameCheck::Accepted, "MOM'S"},
+      {"$(X)!`", NameCheck::Accepted, "$(X)!`"},
       {"   ", NameCheck::AskAgain, ""},
       {"  .X", NameCheck::AskAgain, ""},
   };

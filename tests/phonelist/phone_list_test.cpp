@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace vox {
 namespace {
@@ -93,22 +94,42 @@ TEST_F(PhoneListFile, LongFieldsAreCutAsRead) {
 }
 
 // The records past the 300th are not shown, but every save writes them back
-// as they were read, after the shown entries.
-TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheRest) {
-  const std::string beyond = Record("Name 301", " 1", "note", "301") + "a stray line\r\n";
-  PhoneList list = Read(Records(300) + beyond);
-  ASSERT_EQ(list.count(), 300);
-  EXPECT_EQ(list.entries[299].name, "Name 300");
-  EXPECT_EQ(list.textBeyondLimit, beyond);
-  list.entries[0].calls = 9;
-  WritePhoneList(list, dir.path());
-  EXPECT_EQ(dir.Read("vxtr.lst"),
-            Record("Name 1", " 9", "note", "1") + Records(300).substr(Records(1).size()) + beyond);
-
-  PhoneList exact = Read(Records(300));  // nothing beyond: nothing kept
-  EXPECT_TRUE(exact.textBeyondLimit.empty());
+// as they were read, after the shown entries. Lines left over at the end (a
+// blank line, a record cut short) are no record and are dropped, so a save
+// never moves them up among the records that are read.
+TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheWholeOnesBeyond) {
+  const std::string record301 = Record("Name 301", " 1", "note", "301");
+  struct Case {
+    const char* what;
+    std::string beyond;  // after the 300th record
+    std::vector<std::string> kept;
+  };
+  const Case cases[] = {
+      {"nothing", "", {}},
+      {"a blank line", "\r\n", {}},
+      {"a cut record", "Name 301\r\nnote\r\n", {}},
+      {"one record", record301, {record301}},
+      {"a record, then a cut one", record301 + "Name 302\r\nnote", {record301}},
+      {"a record, then a blank line", record301 + "\r\n", {record301}},
+      {"two records", record301 + record301, {record301, record301}},
+  };
+  for (const Case& c : cases) {
+    PhoneList list = Read(Records(300) + c.beyond);
+    EXPECT_EQ(outcome, ListRead::Read) << c.what;
+    ASSERT_EQ(list.count(), 300) << c.what;
+    EXPECT_EQ(list.entries[299].name, "Name 300") << c.what;
+    std::string kept;
+    for (const std::string& record : c.kept) kept += record;
+    EXPECT_EQ(list.recordsBeyondLimit, kept) << c.what;
+    list.entries[0].calls = 9;
+    WritePhoneList(list, dir.path());
+    EXPECT_EQ(dir.Read("vxtr.lst"),
+              Record("Name 1", " 9", "note", "1") + Records(300).substr(Records(1).size()) + kept)
+        << c.what;
+  }
+  PhoneList list = Read(Records(300) + record301);
   MakeSampleList(list);
-  EXPECT_TRUE(list.textBeyondLimit.empty());
+  EXPECT_TRUE(list.recordsBeyondLimit.empty());
 }
 
 TEST_F(PhoneListFile, EmptyFileGivesNoEntries) {
@@ -137,6 +158,21 @@ TEST_F(PhoneListFile, AFifoNamedAsTheListReadsAsMissingAndIsNotReplaced) {
   EXPECT_THROW(WritePhoneList(list, dir.path()), RuntimeFailure);
   EXPECT_TRUE(std::filesystem::is_fifo(dir / "PIPE.lst"));
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"PIPE.lst"});
+}
+
+// Only a missing name gives the sample list: a list that is there but
+// cannot be read is not put aside for a sample that the next save would
+// write over it.
+TEST_F(PhoneListFile, AListThatCannotBeOpenedIsUnreadableNotMissing) {
+  const std::string old = Records(2);
+  dir.Write("vxtr.lst", old);
+  ::chmod((dir / "vxtr.lst").c_str(), 0200);
+  EXPECT_TRUE(test::HoldsUnprivileged(dir.path(), [this] {
+    PhoneList list;
+    return ReadPhoneList(list, dir.path()) == ListRead::Unreadable && list.count() == 0;
+  }));
+  ::chmod((dir / "vxtr.lst").c_str(), 0600);
+  EXPECT_EQ(dir.Read("vxtr.lst"), old);
 }
 
 TEST_F(PhoneListFile, AReadOnlyListIsReadButNotReplaced) {

@@ -18,7 +18,7 @@ TEST(ScratchFile, ReplacesTheTargetWholeKeepingItsPermissions) {
   test::TempDir dir;
   dir.Write("list.lst", "old");
   fs::permissions(dir / "list.lst", kOwnerOnly);
-  ScratchFile scratch = ScratchFile::Create(dir / "sort.tmp");
+  ScratchFile scratch = ScratchFile::Create(dir / "sort.tmp", kOwnerOnly);
   scratch.Append("new ");
   scratch.Append("content");
   EXPECT_EQ(dir.Read("list.lst"), "old");  // untouched until the end
@@ -34,7 +34,7 @@ TEST(ScratchFile, NeverWritesThroughALinkAndReplacesALinkedTargetWhereItLives) {
   fs::create_symlink(dir / "elsewhere", dir / "sort.tmp");  // left under the scratch name
   dir.Write("real.lst", "old");
   fs::create_symlink(dir / "real.lst", dir / "link.lst");
-  ScratchFile scratch = ScratchFile::Create(dir / "sort.tmp");
+  ScratchFile scratch = ScratchFile::Create(dir / "sort.tmp", kOwnerOnly);
   scratch.Append("sorted");
   scratch.ReplaceFile(dir / "link.lst");
   EXPECT_EQ(dir.Read("elsewhere"), "keep me");

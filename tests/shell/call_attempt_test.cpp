@@ -259,7 +259,8 @@ TEST(CallAttempt, ASilentModemEndsTheProgramWithThePortClosed) {
 
 // Keypad tones on: the status row shows the call timer text, the help window
 // offers R, and R hangs up and redials after its pause. Keypad tones off: R
-// and the digits do nothing.
+// and the digits do nothing (with keypad tones on a digit opens the keypad
+// tones box, tested with the keypad tones).
 TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
   for (bool keypadTones : {true, false}) {
     SCOPED_TRACE(keypadTones ? "keypad tones on" : "keypad tones off");
@@ -279,8 +280,7 @@ TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
       } else {
         EXPECT_EQ(shell.machine.CharAt(18, 4), 176);  // no help window
       }
-      // A digit would send keypad tones, which are not built yet: it beeps.
-      shell.PressNow(KeyEvent::Plain('5'));
+      if (!keypadTones) shell.PressNow(KeyEvent::Plain('5'));
       shell.PressNow(KeyEvent::Plain('R'));
     });
     shell.StopWhen([&] {
@@ -293,13 +293,59 @@ TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
     EXPECT_TRUE(shell.AllStepsDone());
     EXPECT_EQ(shell.Dials(), keypadTones ? 2 : 1);
     EXPECT_EQ(Saw(shell.statuses, " Pausing before redialing..."), keypadTones);
-    EXPECT_EQ(shell.machine.speaker.beeps, keypadTones ? 1 : 0);
+    EXPECT_EQ(shell.machine.speaker.beeps, 0);
     if (keypadTones) {
       // The dial ends in command mode, and the registers give long tones.
       EXPECT_EQ(shell.ModemLines()[3], "ATDT5550110;");
       EXPECT_EQ(shell.ModemLines()[4], "ATH0");
       EXPECT_EQ(shell.ModemLines()[6], "AT S8=2 S11=255");
     }
+  }
+}
+
+// The waits after R and after Esc hang up first, so the modem's echo and
+// "OK" lie unread while the program waits without reading the modem: the
+// link is not watched then, and the waits sleep (a few wakes a second; a
+// watched link with unread data would wake every wait at once).
+TEST(CallAttempt, WaitsWithTheModemsRepliesUnreadSleep) {
+  const struct {
+    const char* name;
+    DialOutcome outcome;
+    bool keypadTones;
+    std::string keyWhen;  // the status text at which the key is pressed
+    KeyEvent key;
+    std::string waitText;  // the status text of the wait with replies unread
+  } cases[] = {
+      {"R, keypad tones on", DialOutcome::Nothing, true, " Call timer: OO:OO:OO",
+       KeyEvent::Plain('r'), " Pausing before redialing..."},
+      {"Esc after a result", DialOutcome::Busy, false, " Busy!", key::kEsc, kReturning},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    CallShell shell(DialRules('0', c.outcome));
+    Start(shell);
+    shell.program.settings.options.keypadTones = c.keypadTones;
+    int64_t pressedMs = 0, pressedWaits = 0;
+    shell.When([&] { return shell.StatusShows(c.keyWhen); }, [&] {
+      pressedMs = shell.machine.clock.NowMs();
+      pressedWaits = shell.machine.waiter.Waits();
+      shell.PressNow(c.key);
+    });
+    bool sawUnread = false;
+    shell.When([&] { return shell.StatusShows(c.waitText) && shell.modem.Ready() > 0; }, [&] {
+      sawUnread = true;
+      EXPECT_FALSE(shell.machine.waiter.Watching(kSimulatedModemFd));
+    });
+    // R: up to the redial's progress screen; Esc: up to the restart path.
+    shell.StopWhen([&] { return shell.Dials() == 2 && shell.StatusShows(c.keyWhen); });
+    shell.Press(key::kEnter);
+    shell.RunUntil(Route::MainScreenReentry, Route::RestartPath);
+
+    EXPECT_TRUE(sawUnread);
+    const int64_t seconds = (shell.machine.clock.NowMs() - pressedMs) / 1000;
+    const int64_t wakes = shell.machine.waiter.Waits() - pressedWaits;
+    EXPECT_GE(seconds, 1);
+    EXPECT_LE(wakes, 3 * seconds + 3) << seconds << " seconds";
   }
 }
 
@@ -435,6 +481,34 @@ TEST(CallAttempt, MacrosInACircleAreNotDialled) {
   shell.Press(key::kSpace);
   EXPECT_FALSE(shell.RunUntil(Route::CallAttempt, Route::Exit));
   EXPECT_EQ(shell.Status().substr(0, 13), "Note of Adams");
+}
+
+// The queue moves on from a busy entry to one that cannot be dialled (its
+// macros name each other, or it left the list meanwhile): back at the list,
+// the busy entry's link is closed, as after every call attempt.
+TEST(CallAttempt, TheLinkIsClosedWhenTheNextQueuedEntryCannotBeDialled) {
+  for (bool entryGone : {false, true}) {
+    SCOPED_TRACE(entryGone ? "entry no longer in the list" : "macros in a circle");
+    CallShell shell(DialRules('0', DialOutcome::Busy));
+    Start(shell, 2);
+    shell.program.state.marks = std::string("\x10\x10");
+    shell.program.settings.macros[0] = "B";
+    shell.program.settings.macros[1] = "A1";
+    shell.program.list.entries[1].number = "A";
+    shell.When([&] { return shell.StatusShows(" Busy!"); }, [&] {
+      if (entryGone) shell.program.list.entries.pop_back();
+    });
+    shell.When([&] { return shell.StatusText().rfind(" The macros name", 0) == 0; },
+               [&] { shell.PressNow(key::kSpace); });
+    shell.Press(key::kEnter);
+    ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::QuickReturn));
+
+    EXPECT_EQ(shell.Dials(), 1);
+    EXPECT_EQ(shell.program.call.link, nullptr);
+    EXPECT_EQ(shell.connector.Opens(), 1);
+    EXPECT_EQ(shell.modem.DtrDrops(), 1);
+    EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
+  }
 }
 
 // With the credit-card option on the call window shows the number up to the

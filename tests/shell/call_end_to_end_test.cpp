@@ -8,8 +8,10 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -41,22 +43,47 @@ std::vector<std::string> DialsIn(const std::string& logPath) {
   return dials;
 }
 
+// The program's processor time while the terminal is pumped until done, as
+// a share of the real time that took.
+struct Stretch {
+  bool done = false;
+  double cpuShare = 0;
+};
+Stretch MeasureUntil(PtyTerminal& terminal, const std::function<bool()>& done, int timeoutMs) {
+  const long cpuBefore = terminal.CpuTicks();
+  const auto start = std::chrono::steady_clock::now();
+  Stretch stretch;
+  stretch.done = terminal.PumpUntil(done, timeoutMs);
+  const double seconds =
+      std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+  const double cpuSeconds =
+      static_cast<double>(terminal.CpuTicks() - cpuBefore) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  stretch.cpuShare = cpuSeconds / std::max(seconds, 1.0);
+  return stretch;
+}
+
+// Sleeping waits use next to nothing; a waiting loop that spins uses all.
+constexpr double kSleepingShare = 0.05;
+
 bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
   return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
 }
 
-// The program in dir on the terminal, the simulator as COM1, up to its main
-// screen; gives its process id, 0 when it did not get there.
-pid_t StartProgram(PtyTerminal& terminal, const TempDir& dir, const SimulatorProcess& sim) {
+// The built program on the terminal, in dir, with COM1 the simulator's
+// device, up to its main screen; gives its process id, 0 when it did not get
+// there.
+pid_t StartProgram(PtyTerminal& terminal, const TempDir& dir, const SimulatorProcess& sim,
+                   std::vector<std::string> args) {
+  args.insert(args.begin(), VOXTREL_BINARY);
   terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
                   {"VOXTREL_COM1", sim.DevicePath()}},
                  [&](int reportFd) {
                    std::filesystem::current_path(dir.path());
                    Report(reportFd, std::to_string(::getpid()));
-                   // "/H": no hang-up command before each dial, so the test is quicker.
-                   char* argv[] = {const_cast<char*>(VOXTREL_BINARY), const_cast<char*>("/H"),
-                                   nullptr};
-                   ::execv(argv[0], argv);
+                   std::vector<char*> argv;
+                   for (std::string& a : args) argv.push_back(a.data());
+                   argv.push_back(nullptr);
+                   ::execv(argv[0], argv.data());
                    return 127;
                  });
   std::optional<std::string> pidText = terminal.NextReport();
@@ -77,15 +104,21 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
   dir.Write("vxtr.lst", ListFileBytes({{"Busy Line", "Always engaged", "555-0123", 0}}));
 
   PtyTerminal terminal;
-  const pid_t pid = StartProgram(terminal, dir, sim);
+  // "/H": no hang-up command before each dial, so the test is quicker.
+  const pid_t pid = StartProgram(terminal, dir, sim, {"/H"});
   ASSERT_GT(pid, 0);
   auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
 
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Busy!"); }, 30000));
-  ASSERT_TRUE(terminal.PumpUntil(
+  // The pause after "Busy!" and the redial (the modem prepared, the number
+  // dialled, the dial wait) sleep as well.
+  const Stretch redial = MeasureUntil(
+      terminal,
       [&] { return rowShows(13, " Try #2 ") && rowShows(25, " Lift phone and press ENTER"); },
-      30000));
+      30000);
+  ASSERT_TRUE(redial.done);
+  EXPECT_LE(redial.cpuShare, kSleepingShare);
   EXPECT_TRUE(rowShows(10, "Busy Line"));
   EXPECT_TRUE(rowShows(12, "555-O123"));
 
@@ -117,6 +150,42 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
   EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK.." + device));
 }
 
+// R with keypad tones on: the hang-up command, then the pause before the
+// redial with the modem's echo and "OK" unread, then the modem prepared and
+// the number dialled again. The program sleeps all the while.
+TEST(CallEndToEnd, ThePauseAfterRSleepsWithTheModemsRepliesUnread) {
+  TempDir dir;
+  SimulatorProcess sim((dir / "modem.log").string(), {});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  dir.Write("vxtr.cnf", SettingsFileBytes(1));  // keypad tones on
+  dir.Write("vxtr.lst", ListFileBytes({{"Adams", "A note", "555-0110", 0}}));
+  PtyTerminal terminal;
+  ASSERT_NE(StartProgram(terminal, dir, sim, {}), 0);
+  auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
+
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(19, "- Press R to redial"); }, 30000));
+  terminal.Send("r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Pausing before redialing..."); },
+                                 5000));
+  const Stretch pause =
+      MeasureUntil(terminal, [&] { return !rowShows(25, " Pausing before redialing..."); }, 30000);
+  ASSERT_TRUE(pause.done);
+  EXPECT_LE(pause.cpuShare, kSleepingShare);
+  const Stretch redial = MeasureUntil(
+      terminal, [&] { return rowShows(13, " Try #2 ") && rowShows(19, "- Press R to redial"); },
+      30000);
+  ASSERT_TRUE(redial.done);
+  EXPECT_LE(redial.cpuShare, kSleepingShare);
+
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 15000));
+  terminal.Send("\x1b");
+  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
+  ASSERT_TRUE(ending);
+  EXPECT_EQ(ending->code, 0);
+}
+
 // A stop signal while the call progress screen waits on a ringing line: the
 // program ends through its normal way out, so the port is unlocked and the
 // terminal given back, and the exit status tells the signal.
@@ -128,7 +197,7 @@ TEST(CallEndToEnd, AStopSignalDuringACallReleasesThePortAndTheTerminal) {
     dir.Write("vxtr.cnf", SettingsFileBytes());
     dir.Write("vxtr.lst", ListFileBytes({{"Ringing Line", "Nobody answers", "555-0155", 0}}));
     PtyTerminal terminal;
-    const pid_t pid = StartProgram(terminal, dir, sim);
+    const pid_t pid = StartProgram(terminal, dir, sim, {"/H"});
     ASSERT_GT(pid, 0) << sig;
     auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
     terminal.Send("\r");
@@ -146,6 +215,50 @@ TEST(CallEndToEnd, AStopSignalDuringACallReleasesThePortAndTheTerminal) {
     EXPECT_FALSE(terminal.AltScreen()) << sig;
     EXPECT_TRUE(terminal.CursorVisible()) << sig;
   }
+}
+
+// A number typed in the manual-dial window with keypad tones on, then touch
+// tones from the keyboard, the call ended with Esc and logged: the simulator
+// received every command line in order.
+TEST(CallEndToEnd, AManualCallSendsKeypadTonesAndIsLogged) {
+  TempDir dir;
+  const std::string logPath = (dir / "modem.log").string();
+  SimulatorProcess sim(logPath, {});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  dir.Write("vxtr.cnf", SettingsFileBytes(1));  // keypad tones on
+  dir.Write("vxtr.lst", ListFileBytes({{"Adams", "A note", "555-0110", 0}}));
+
+  PtyTerminal terminal;
+  ASSERT_NE(StartProgram(terminal, dir, sim, {}), 0);
+  auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
+  terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=pick"); }, 5000));
+  terminal.Send("d\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(11, "Type a phone number."); }, 5000));
+  terminal.Send("555-0123\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(19, "- Press R to redial"); }, 30000));
+  EXPECT_TRUE(rowShows(10, "Dialing"));
+  EXPECT_TRUE(rowShows(12, "555-O123"));
+
+  terminal.Send("7");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(19, "Press keypad keys."); }, 5000));
+  terminal.Send("8\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(19, "- Press ESC to cancel."); }, 5000));
+
+  terminal.Send("\x1b");  // ends the started call: its notes, then the log
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(2, "Call's length was:"); }, 10000));
+  terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
+  terminal.Send("\x1b");
+  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->code, 0);
+
+  EXPECT_EQ(SimulatorCommandLines(logPath),
+            (std::vector<std::string>{"ATH0", "AT S8=2 S11=255", "AT S7=45 M1 X4 V1 Q0 L3",
+                                      "ATDT5550123;", "ATDT78;", "ATH0"}));
+  EXPECT_NE(dir.Read("vxtr.log").find("555-0123"), std::string::npos);
 }
 
 }  // namespace

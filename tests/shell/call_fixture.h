@@ -20,11 +20,14 @@ class CallShell : public Shell {
  public:
   explicit CallShell(sim::ModemRules rules = {}) : modem(machine.clock, std::move(rules)) {
     program.modem = &connector;
+    connector.GiveLinksWaitFd(kSimulatedModemFd);
+    AttachModem(machine.waiter, modem);
     machine.waiter.AddSource(&source);
     machine.waiter.AddSource(&watcher);
   }
   ~CallShell() {
     program.call.link.reset();  // the link talks to the modem, which goes first
+    machine.waiter.DetachDescriptor(kSimulatedModemFd);
     machine.waiter.RemoveSource(&watcher);
     machine.waiter.RemoveSource(&source);
   }

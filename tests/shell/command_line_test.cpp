@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vox {
 namespace {
@@ -43,10 +44,12 @@ TEST(CommandLine, ReadsTheListNameAndTheOption) {
       {"A,B", "vxtr", false},
       {"A+B", "vxtr", false},
       {"C:LIST", "vxtr", false},
-      {"A$B", "vxtr", false},        // shell characters
-      {"A`B", "vxtr", false},
-      {"O'BRIEN", "vxtr", false},
-      {"A&B", "vxtr", false},
+      {"at&t", "AT&T", false},       // no command interpreter sees a name
+      {"MOM'S /H", "MOM'S", true},
+      {"A$B(1)!", "A$B(1)!", false},
+      {"A`B", "A`B", false},
+      {"A[B", "vxtr", false},
+      {"A=B", "vxtr", false},
       {"-RF", "vxtr", false},        // would read as an option to a command
       {"A\tB", "vxtr", false},       // control characters
       {"12345678", "12345678", false},
@@ -63,6 +66,31 @@ TEST(CommandLine, JoinsTheArgumentsWithBlanks) {
   const char* argv[] = {"voxtrel", "FRIENDS", "/H"};
   EXPECT_EQ(JoinArguments(3, argv), "FRIENDS /H");
   EXPECT_EQ(JoinArguments(1, argv), "");
+}
+
+// Only an exact "--help" or "--version" as the first argument is an option;
+// every other word goes to the list-name rules (a leading "-" gives the
+// default list, as the table above shows).
+TEST(CommandLine, KnowsExactlyTwoLongOptionsAsTheFirstArgument) {
+  struct Case {
+    std::vector<const char*> argv;
+    InfoRequest request;
+  };
+  const Case cases[] = {
+      {{"voxtrel"}, InfoRequest::None},
+      {{"voxtrel", "--help"}, InfoRequest::Help},
+      {{"voxtrel", "--version"}, InfoRequest::Version},
+      {{"voxtrel", "--help", "FRIENDS"}, InfoRequest::Help},
+      {{"voxtrel", "FRIENDS", "--help"}, InfoRequest::None},
+      {{"voxtrel", "--HELP"}, InfoRequest::None},
+      {{"voxtrel", "--versions"}, InfoRequest::None},
+      {{"voxtrel", "-h"}, InfoRequest::None},
+      {{"voxtrel", "--"}, InfoRequest::None},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(InfoRequestOf(static_cast<int>(c.argv.size()), c.argv.data()), c.request)
+        << (c.argv.size() > 1 ? c.argv[1] : "(none)");
+  }
 }
 
 }  // namespace

@@ -1,12 +1,17 @@
 #include "shell/list_commands.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 
 namespace vox::test {
 namespace {
@@ -22,6 +27,24 @@ void Open(Shell& shell, char letter) {
 }
 
 std::vector<ListEntry> Entries(std::initializer_list<ListEntry> entries) { return entries; }
+
+constexpr const char* kMissingFiles = "PROBLEM!  You are either in the wrong";
+constexpr const char* kDiskFull = "PROBLEM!  Your disk is full.  This";
+
+bool ShowsProblem(const Shell& shell, const char* firstLine) {
+  return !shell.program.problemLines.empty() && shell.program.problemLines[0] == firstLine;
+}
+
+struct SawProblemScreen {};
+
+// The scripted keys from the main screen on a disk that takes 1000 bytes
+// per file: whether the run ended on the problem screen of that first line.
+ChildResult RunOnFullDisk(Shell& shell, const char* firstLine) {
+  return RunWithFileSizeLimit<SawProblemScreen>(1000, [&] {
+    shell.Run(Route::MainScreenReentry);
+    if (ShowsProblem(shell, firstLine)) throw SawProblemScreen{};
+  });
+}
 
 // --- adding and editing ----------------------------------------------------
 
@@ -139,6 +162,47 @@ TEST(EditEntry, ChangesTheHighlightedEntryInItsPlaceKeepingItsCount) {
             ListFileBytes(Entries({{"Adams", "a", "1", 4}, {"XBaker", "b", "2-9", 7}, {"Carter", "c", "3", 9}})));
 }
 
+TEST(EditEntry, EscOrAnEmptyNameOrNumberChangesNothing) {
+  struct Case {
+    const char* what;
+    std::vector<KeyEvent> keys;  // in the form over Baker's entry
+  };
+  const Case cases[] = {
+      {"Esc after a change", {KeyEvent::Plain('X'), key::kEsc}},
+      {"the name erased", {key::kDel, key::kDel, key::kDel, key::kDel, key::kDel, key::F(1)}},
+      {"the number erased", {key::kEnter, key::kEnter, key::kDel, key::kDel, key::kDel, key::kDel,
+                             key::kDel, key::kDel, key::kDel, key::kDel, key::F(1)}},  // 555-0111
+  };
+  for (const Case& c : cases) {
+    Shell shell;
+    shell.StartWithList(3);
+    const std::string before = shell.dir.Read("vxtr.lst");
+    shell.Press(key::kDown);
+    Open(shell, 'E');
+    for (const KeyEvent& k : c.keys) shell.Press(k);
+    shell.Run(Route::MainScreenReentry);
+    EXPECT_EQ(shell.dir.Read("vxtr.lst"), before) << c.what;
+    EXPECT_EQ(shell.program.list.entries[1].name, "Baker") << c.what;
+    EXPECT_NE(shell.Row(10).find("ENTER=dial"), std::string::npos) << c.what;  // restarted
+  }
+}
+
+TEST(AddEntry, AFailedSaveOfAnAddOrEditShowsTheMissingFilesScreenAndKeepsTheList) {
+  for (char command : {'A', 'E'}) {
+    Shell shell;
+    shell.StartWithList(30);
+    const std::string before = shell.dir.Read("vxtr.lst");
+    Open(shell, command);
+    shell.Type("Zed");
+    shell.Press({key::kEnter, key::kEnter});
+    shell.Type("555");
+    shell.Press(key::F(1));
+    EXPECT_EQ(RunOnFullDisk(shell, kMissingFiles), ChildResult::Threw) << command;
+    EXPECT_EQ(shell.dir.Read("vxtr.lst"), before) << command;
+    EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"})) << command;
+  }
+}
+
 // --- removing --------------------------------------------------------------
 
 const std::vector<ListEntry> kThree = {{"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}};
@@ -246,6 +310,41 @@ TEST(RemoveEntries, RecordsBeyondTheLimitMoveUpAndStay) {
   EXPECT_EQ(shell.Status().substr(0, 13), "Note of Baker");
 }
 
+TEST(RemoveEntries, AFullDiskKeepsTheList) {
+  Shell shell;
+  shell.StartWithList(30);
+  const std::string before = shell.dir.Read("vxtr.lst");
+  Open(shell, 'R');
+  shell.Press(key::F(10));
+  EXPECT_EQ(RunOnFullDisk(shell, kMissingFiles), ChildResult::Threw);
+  EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
+}
+
+// A blank line after the 300th record is no record: it is not kept, so the
+// rewritten file holds whole records only and reads back.
+TEST(RemoveEntries, ABlankLineAfterThe300thRecordIsDroppedNotMovedUp) {
+  Shell shell;
+  shell.WriteSettings();
+  shell.dir.Write("vxtr.lst", ListFileBytes(SampleEntries(300)) + "\r\n");
+  shell.Run();
+  EXPECT_EQ(shell.Status().substr(0, 13), "Note of Adams") << "no notice: nothing lies beyond";
+  Open(shell, 'R');
+  shell.Press(key::F(10));
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_TRUE(shell.program.problemLines.empty());
+  std::vector<ListEntry> rest = SampleEntries(300);
+  rest.erase(rest.begin());
+  EXPECT_TRUE(shell.dir.Read("vxtr.lst") == ListFileBytes(rest));
+  EXPECT_EQ(shell.program.list.count(), 299);
+  shell.Press(key::kEsc);
+  shell.Run(Route::MainScreenReentry);
+  shell.program.problemLines.clear();
+  shell.Run(Route::RestartPath);  // a later start reads it as well
+  EXPECT_TRUE(shell.program.problemLines.empty());
+  EXPECT_EQ(shell.program.list.count(), 299);
+}
+
 // --- sorting ---------------------------------------------------------------
 
 std::vector<std::string> NamesIn(const PhoneList& list) {
@@ -312,25 +411,28 @@ TEST(SortList, TheSortMenuAndItsEsc) {
   EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
 }
 
+// The sort menu, its last order, and Esc with the Enter that starts the
+// sort, so that the passes read it.
+void SortInLastOrderThenEsc(Shell& shell) {
+  Open(shell, 'S');
+  shell.Press(key::kEnd);
+  const int64_t enter = shell.machine.clock.NowMs() + 1000;  // after every key before
+  shell.machine.keys.Press(key::kEnter, enter);
+  shell.machine.keys.Press(key::kEsc, enter);
+  shell.Run(Route::MainScreenReentry);
+}
+
 TEST(SortList, EscDuringTheSortLeavesTheFileAlone) {
   Shell shell;
   shell.StartWithList(20);
   const std::string before = shell.dir.Read("vxtr.lst");
-  // Esc comes with the Enter that starts the sort, so the passes read it.
-  const int64_t now = shell.machine.clock.NowMs();
-  shell.machine.keys.Press(key::F(1), now + 100);
-  shell.machine.keys.Press(KeyEvent::Plain('S'), now + 200);
-  shell.machine.keys.Press(key::kEnd, now + 300);
-  shell.machine.keys.Press(key::kEnter, now + 400);
-  shell.machine.keys.Press(key::kEsc, now + 400);
-  shell.Run(Route::MainScreenReentry);
+  SortInLastOrderThenEsc(shell);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
-  EXPECT_EQ(shell.dir.Read("vxtr.old"), "");
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"tarvex.tmp", "vxtr.cnf", "vxtr.lst"}))
+      << "the scratch file stays behind";
   EXPECT_NE(shell.Row(10).find("ENTER=dial"), std::string::npos);  // restarted
   EXPECT_EQ(shell.program.list.entries[0].name, "Adams");
 }
-
-struct SawProblemScreen {};
 
 TEST(SortList, AFullDiskShowsTheDiskFullScreenAndKeepsTheList) {
   Shell shell;
@@ -339,32 +441,83 @@ TEST(SortList, AFullDiskShowsTheDiskFullScreenAndKeepsTheList) {
   Open(shell, 'S');
   shell.Press(key::kEnter);
   shell.Press(key::kSpace);  // the disk-full screen waits for a key
-  auto result = RunWithFileSizeLimit<SawProblemScreen>(1000, [&] {
-    shell.Run(Route::MainScreenReentry);
-    if (!shell.program.problemLines.empty() &&
-        shell.program.problemLines[0] == "PROBLEM!  Your disk is full.  This")
-      throw SawProblemScreen{};
-  });
-  EXPECT_EQ(result, ChildResult::Threw);
+  EXPECT_EQ(RunOnFullDisk(shell, kDiskFull), ChildResult::Threw);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
   EXPECT_EQ(shell.dir.Read("vxtr.old"), "");
 }
 
-TEST(SortList, AFullDiskDuringARemoveKeepsTheList) {
+TEST(SortList, AScratchFileThatCannotBeMadeShowsTheMissingFilesScreen) {
   Shell shell;
-  shell.StartWithList(30);
+  shell.StartWithList(3);
   const std::string before = shell.dir.Read("vxtr.lst");
-  Open(shell, 'R');
-  shell.Press(key::F(10));
-  auto result = RunWithFileSizeLimit<SawProblemScreen>(1000, [&] {
-    shell.Run(Route::MainScreenReentry);
-    if (!shell.program.problemLines.empty() &&
-        shell.program.problemLines[0] == "PROBLEM!  You are either in the wrong")
-      throw SawProblemScreen{};
-  });
-  EXPECT_EQ(result, ChildResult::Threw);
+  std::filesystem::create_directory(shell.dir / "tarvex.tmp");
+  shell.dir.Write("tarvex.tmp/in the way", "x");
+  Open(shell, 'S');
+  shell.Press(key::kEnter);
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_TRUE(ShowsProblem(shell, kMissingFiles));
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
-  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
+  EXPECT_EQ(shell.dir.Read("tarvex.tmp/in the way"), "x");
+}
+
+// The sorted copy of a private list is private from the start: an abandoned
+// sort leaves it behind.
+TEST(SortList, TheScratchFileHasTheListsPermissionsFromTheStart) {
+  namespace fs = std::filesystem;
+  constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
+  for (bool listThere : {true, false}) {
+    Shell shell;
+    shell.WriteSettings();
+    if (listThere) {
+      shell.WriteList(SampleEntries(20));
+      fs::permissions(shell.dir / "vxtr.lst", kOwnerOnly);
+    }
+    shell.Run();
+    SortInLastOrderThenEsc(shell);
+    ASSERT_TRUE(fs::exists(shell.dir / "tarvex.tmp")) << listThere;
+    EXPECT_EQ(fs::status(shell.dir / "tarvex.tmp").permissions() & fs::perms::mask, kOwnerOnly)
+        << listThere;
+  }
+}
+
+// A list kept on another file system through a link: no rename reaches it,
+// yet the sorted list lands where the link points and the link stays.
+TEST(SortList, AListLinkedFromAnotherFileSystemIsSortedWhereItLives) {
+  namespace fs = std::filesystem;
+  struct stat here {}, shm {};
+  if (::stat("/dev/shm", &shm) != 0 || !fs::is_directory("/dev/shm"))
+    GTEST_SKIP() << "no /dev/shm";
+  Shell shell;
+  ASSERT_EQ(::stat(shell.dir.path().c_str(), &here), 0);
+  if (here.st_dev == shm.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
+  const fs::path away = fs::path("/dev/shm") / shell.dir.path().filename();
+  fs::create_directory(away);
+  struct RemoveAway {
+    fs::path path;
+    ~RemoveAway() { fs::remove_all(path); }
+  } removeAway{away};
+  const std::vector<ListEntry> entries = {{"Smith", "", "1", 0}, {"adams", "", "2", 0}};
+  {
+    std::ofstream(away / "vxtr.lst", std::ios::binary) << ListFileBytes(entries);
+  }
+  fs::create_symlink(away / "vxtr.lst", shell.dir / "vxtr.lst");
+  shell.WriteSettings();
+  shell.Run();
+  Open(shell, 'S');
+  shell.Press(key::kEnter);
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_TRUE(shell.program.problemLines.empty());
+  EXPECT_EQ(NamesIn(shell.program.list), (std::vector<std::string>{"adams", "Smith"}));
+  EXPECT_TRUE(fs::is_symlink(shell.dir / "vxtr.lst"));
+  std::ifstream in(away / "vxtr.lst", std::ios::binary);
+  EXPECT_EQ(std::string(std::istreambuf_iterator<char>(in), {}),
+            ListFileBytes({entries[1], entries[0]}));
+  EXPECT_EQ(shell.dir.Read("vxtr.old"), ListFileBytes(entries));
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst", "vxtr.old"}));
+  std::vector<std::string> awayNames;
+  for (const auto& entry : fs::directory_iterator(away))
+    awayNames.push_back(entry.path().filename().string());
+  EXPECT_EQ(awayNames, std::vector<std::string>{"vxtr.lst"});
 }
 
 // --- loading ---------------------------------------------------------------
@@ -467,6 +620,8 @@ TEST(CreateList, TheNameTypedBecomesTheListOrIsRefused) {
                                   // beep is for the ninth character)
       {".abc", "vxtr", 1},        // refused, and the command ends
       {"friends", "FRIENDS", 0},
+      {"at&t", "AT&T", 0},
+      {"mom's", "MOM'S", 0},
   };
   for (const Case& c : cases) {
     Shell shell;
@@ -537,20 +692,59 @@ TEST(CreateList, AnExistingNameAsksFirstAndYThenEscKeepsTheList) {
   EXPECT_EQ(shell.dir.Read("old.lst"), ListFileBytes(SampleEntries(1)));
 }
 
+// "old" and Enter at the name prompt, then each answer at the warning.
+void CreateAnswering(Shell& shell, const std::vector<std::string>& answers) {
+  Open(shell, 'M');
+  shell.Type("old");
+  shell.Press(key::kEnter);
+  for (const std::string& answer : answers) {
+    shell.Type(answer);
+    shell.Press(key::kEnter);
+  }
+  shell.Run(Route::MainScreenReentry);
+}
+
 TEST(CreateList, AnExistingNameThenNDeletesThatFileOnly) {
   Shell shell;
   shell.StartWithList(2);
   shell.WriteList(SampleEntries(1), "Old.lst");
   shell.dir.Write("OLD.log", "the log");
-  Open(shell, 'M');
-  shell.Type("old");
-  shell.Press(key::kEnter);
-  shell.Type("n");
-  shell.Press(key::kEnter);
-  shell.Run(Route::MainScreenReentry);
+  CreateAnswering(shell, {"n"});
   EXPECT_EQ(shell.program.state.listBaseName, "OLD");
   EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"OLD.log", "vxtr.cnf", "vxtr.lst"}));
   EXPECT_EQ(shell.At(12, 4, 12), "Sample Entry");  // the new list starts empty
+}
+
+// With OLD.lst and OLD.LST both there, the list OLD is read from OLD.lst:
+// that file is the one warned about and deleted first, then OLD.LST, which
+// the list would be read from next, in turn.
+TEST(CreateList, EachFileTheListWouldBeReadFromIsWarnedAboutAndDeleted) {
+  Shell shell;
+  shell.StartWithList(2);
+  shell.WriteList(SampleEntries(1), "OLD.lst");
+  shell.WriteList(SampleEntries(2), "OLD.LST");
+  CreateAnswering(shell, {});
+  EXPECT_NE(shell.Row(12).find("OLD.lst already"), std::string::npos);
+  CreateAnswering(shell, {"n"});
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"OLD.LST", "vxtr.cnf", "vxtr.lst"}));
+  EXPECT_NE(shell.Row(12).find("OLD.LST already"), std::string::npos);
+  EXPECT_EQ(shell.program.state.listBaseName, "vxtr") << "not settled yet";
+  CreateAnswering(shell, {"n"});
+  EXPECT_EQ(shell.program.state.listBaseName, "OLD");
+  EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.lst"}));
+  EXPECT_EQ(shell.At(12, 4, 12), "Sample Entry");
+}
+
+// A list that is there but cannot be read is never put aside for the sample
+// list, which the next save would write over it.
+TEST(UnreadableList, ShowsTheMissingFilesScreenAndIsKept) {
+  Shell shell;
+  shell.WriteSettings();
+  shell.WriteList(SampleEntries(2));
+  ::chmod((shell.dir / "vxtr.lst").c_str(), 0200);
+  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
+  ::chmod((shell.dir / "vxtr.lst").c_str(), 0600);
+  EXPECT_EQ(shell.dir.Read("vxtr.lst"), ListFileBytes(SampleEntries(2)));
 }
 
 }  // namespace

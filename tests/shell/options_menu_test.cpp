@@ -65,39 +65,6 @@ TEST(OptionsMenu, EscComesBackThroughTheQuickReturn) {
   EXPECT_EQ(shell.Status().substr(0, 13), "Note of Baker");  // the bar where it was
 }
 
-// The commands still to come: a beep and a message on the status row, white
-// on blue, that stays until a key.
-TEST(OptionsMenu, AnItemNotBuiltYetBeepsAndSaysSo) {
-  const std::pair<char, std::string> cases[] = {
-      {'d', "Dial a number manually"},
-  };
-  for (const auto& [letter, item] : cases) {
-    Shell shell;
-    shell.StartWithList(3);
-    EXPECT_FALSE(shell.RunKeys({key::F(1), KeyEvent::Plain(letter), key::kEnter}));
-    std::string text = " \"" + item + "\" is not built yet. Press a key.";
-    text.resize(80, ' ');
-    EXPECT_EQ(shell.Status(), text) << item;
-    EXPECT_EQ(shell.Attr(25, 1), 31) << item;
-    EXPECT_EQ(shell.Attr(25, 80), 31) << item;
-    EXPECT_EQ(shell.machine.speaker.beeps, 1) << item;
-  }
-}
-
-// The key that ends the message does nothing else (Esc would end the
-// program on the main screen): the main screen comes back as it was.
-TEST(OptionsMenu, AKeyAfterTheNotBuiltMessageLeadsBackToTheMainScreen) {
-  Shell shell;
-  shell.StartWithList(3);
-  EXPECT_FALSE(shell.RunKeys({key::kDown, key::F(1), KeyEvent::Plain('d'), key::kEnter, key::kEsc}));
-  EXPECT_EQ(shell.machine.keys.Remaining(), 0u);
-  EXPECT_FALSE(MenuIsShown(shell));
-  EXPECT_EQ(shell.At(12, 51, 25), "Keypad tones:   No    F8 ");
-  EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00");
-  EXPECT_EQ(shell.Status().substr(0, 13), "Note of Baker");  // the bar where it was
-  EXPECT_EQ(shell.machine.speaker.beeps, 1);
-}
-
 TEST(OptionsMenu, TheFirstLetterJumpsToItsItem) {
   Shell configure;
   configure.StartWithList(3);

@@ -78,4 +78,35 @@ class SimulatorProcess {
   std::string path_;
 };
 
+// The command lines in a simulator's log (every chunk it received, one per
+// line as "seconds.millis bytes" with CR as \r, LF as \n, other control
+// bytes as \xHH and a backslash doubled), in order, split at CR.
+inline std::vector<std::string> SimulatorCommandLines(const std::string& logPath) {
+  std::ifstream log(logPath);
+  std::vector<std::string> lines;
+  std::string partial;
+  for (std::string entry; std::getline(log, entry);) {
+    const std::string text = entry.substr(entry.find(' ') + 1);
+    for (size_t i = 0; i < text.size(); ++i) {
+      char c = text[i];
+      if (c == '\\' && i + 1 < text.size()) {
+        const char kind = text[++i];
+        if (kind == 'r') c = '\r';
+        else if (kind == 'n') c = '\n';
+        else if (kind == 'x' && i + 2 < text.size()) {
+          c = static_cast<char>(std::stoi(text.substr(i + 1, 2), nullptr, 16));
+          i += 2;
+        } else c = kind;
+      }
+      if (c != '\r') {
+        partial += c;
+        continue;
+      }
+      lines.push_back(partial);
+      partial.clear();
+    }
+  }
+  return lines;
+}
+
 }  // namespace vox::test

@@ -376,6 +376,7 @@ void HayesModem::AbortDial(int64_t nowMs) {
 }
 
 void HayesModem::DropDtr() {
+  ++dtrDrops_;
   Settle(clock_.NowMs());
   Remove(Kind::DialResult);
   CancelEscape();

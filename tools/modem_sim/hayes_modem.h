@@ -72,6 +72,9 @@ class HayesModem {
   // The computer closed the port (DTR dropped): the modem hangs up, abandons
   // a dial or escape in progress and forgets a half-typed command, silently.
   void DropDtr();
+  // How often DTR was dropped: a port closed as many times as it was opened
+  // has dropped it once for each opening.
+  int DtrDrops() const { return dtrDrops_; }
   void SetRules(const ModemRules& rules) { rules_ = rules; }
   const ModemRules& Rules() const { return rules_; }
 
@@ -164,6 +167,7 @@ class HayesModem {
   std::optional<int64_t> escapeAtMs_;
   int64_t lastRxMs_ = INT64_MIN / 2;
   std::string tones_;
+  int dtrDrops_ = 0;
 };
 
 }  // namespace vox::sim

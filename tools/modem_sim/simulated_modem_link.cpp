@@ -21,6 +21,7 @@ std::unique_ptr<ModemLink> SimulatedModemConnector::OpenModemLink(const std::str
   if (failOpening_) throw RuntimeFailure("the modem does not raise CTS and DSR");
   auto link = std::make_unique<SimulatedModemLink>(modem_);
   link->FailWrites(failWrites_);
+  link->SetWaitFd(waitFd_);
   ++opens_;
   lastPort_ = portText;
   lastSpeed_ = speed;

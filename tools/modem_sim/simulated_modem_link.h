@@ -22,6 +22,12 @@ class SimulatedModemLink : public ModemLink {
   // From now on every write fails as on a port whose modem keeps CTS low.
   void FailWrites(bool fail) { failWrites_ = fail; }
 
+  // The descriptor the link reports for the program's wait to watch. There
+  // is no real one (-1, the default): a test gives a made-up number that its
+  // fake waiter knows, so that watching the link can be seen and modelled.
+  void SetWaitFd(int fd) { waitFd_ = fd; }
+  int WaitFd() const override { return waitFd_; }
+
  protected:
   void WriteBytes(std::string_view bytes) override;
   int WaitingBytes() override { return static_cast<int>(modem_.Ready()); }
@@ -30,6 +36,7 @@ class SimulatedModemLink : public ModemLink {
  private:
   HayesModem& modem_;
   bool failWrites_ = false;
+  int waitFd_ = -1;
 };
 
 // Opens links to one shared modem, checking the port and speed texts as the
@@ -47,6 +54,8 @@ class SimulatedModemConnector : public ModemConnector {
   void FailOpening(bool fail) { failOpening_ = fail; }
   // Links opened from now on fail every write.
   void FailWrites(bool fail) { failWrites_ = fail; }
+  // Links opened from now on report this descriptor to wait on.
+  void GiveLinksWaitFd(int fd) { waitFd_ = fd; }
 
   int Opens() const { return opens_; }
   const std::string& LastPort() const { return lastPort_; }
@@ -58,6 +67,7 @@ class SimulatedModemConnector : public ModemConnector {
   HayesModem& modem_;
   bool failOpening_ = false;
   bool failWrites_ = false;
+  int waitFd_ = -1;
   int opens_ = 0;
   std::string lastPort_;
   int lastSpeed_ = 0;

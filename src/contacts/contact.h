@@ -1,0 +1,26 @@
+#pragma once
+// A contact as address books hold it: UTF-8 texts, any number of telephone
+// numbers, each with the type its book gave it.
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace vox {
+
+struct ContactPhone {
+  std::string number;  // as written in the file ("+1 (555) 010-0100", "tel:+1-555...")
+  std::string type;    // "mobile", "work fax"; empty when the book gave none
+};
+
+struct Contact {
+  std::string name;
+  std::string note;
+  std::vector<ContactPhone> phones;
+  // A list's own number field and call count, written by voxtrel-export: the
+  // number is taken as it stands (macro letters and all) instead of phones.
+  std::optional<std::string> listNumber;
+  std::optional<int> calls;
+};
+
+}  // namespace vox

@@ -1,0 +1,22 @@
+#pragma once
+// Small text pieces the contact readers share.
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace vox {
+
+// Without blanks, tabs, CR and LF at either end.
+std::string Trimmed(std::string_view text);
+// The lines of text, whatever ends them (CR LF, LF or CR alone).
+std::vector<std::string> SplitLines(std::string_view text);
+// The lines of text joined by one blank, each without white space at its
+// ends, tabs made blanks (blanks inside a line are kept as they are): a note
+// of several lines on one line.
+std::string OnOneLine(std::string_view text);
+bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+// text split at every separator (empty pieces kept).
+std::vector<std::string> SplitAt(std::string_view text, char separator);
+
+}  // namespace vox

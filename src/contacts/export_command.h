@@ -1,0 +1,20 @@
+#pragma once
+// voxtrel-export: a telephone list written out as vCard 4.0 or CSV.
+//
+//   voxtrel-export [--vcard | --csv] [--force] LISTNAME [FILE]
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vox {
+
+// Runs the command with args (without the program's name) in dir. Without
+// FILE (or with "-") the cards go to out. Returns the exit status: 0
+// written, 1 nothing written for a reason told on err, 2 a wrong command
+// line.
+int RunExport(const std::vector<std::string>& args, const std::filesystem::path& dir,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace vox

@@ -1,0 +1,20 @@
+#pragma once
+// voxtrel-import: contact files into a telephone list.
+//
+//   voxtrel-import [--append | --force] [--intl PREFIX] FILE... LISTNAME
+
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace vox {
+
+// Runs the command with args (without the program's name) in dir (files
+// named relative to it, the list written there). Returns the exit status:
+// 0 written, 1 nothing written for a reason told on err, 2 a wrong command
+// line.
+int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir,
+              std::ostream& out, std::ostream& err);
+
+}  // namespace vox

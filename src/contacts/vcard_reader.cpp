@@ -1,0 +1,250 @@
+#include "contacts/vcard_reader.h"
+
+#include <cstdlib>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "contacts/contact_text.h"
+#include "core/text.h"
+#include "platform/charset_conversion.h"
+
+namespace vox {
+namespace {
+
+struct Property {
+  std::string name;                                   // upper case, without its group
+  std::multimap<std::string, std::string> params;     // names upper case; bare 2.1 types under TYPE
+  std::string value;                                  // raw, still escaped
+};
+
+bool IsQuotedPrintable(std::string_view line) {
+  size_t colon = line.find(':');
+  return AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
+}
+
+// The logical lines: a line that starts with a blank or a tab continues the
+// one before (folding); a quoted-printable value that ends in "=" goes on in
+// the next line (a soft line break).
+std::vector<std::string> LogicalLines(std::string_view text) {
+  std::vector<std::string> lines;
+  for (const std::string& line : SplitLines(text)) {
+    if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      lines.back() += line.substr(1);
+    } else if (!lines.empty() && IsQuotedPrintable(lines.back()) && !lines.back().empty() &&
+               lines.back().back() == '=') {
+      lines.back().pop_back();
+      lines.back() += line;
+    } else {
+      lines.push_back(line);
+    }
+  }
+  return lines;
+}
+
+// Splits at separator where it is not inside double quotes.
+std::vector<std::string> SplitOutsideQuotes(std::string_view text, char separator) {
+  std::vector<std::string> pieces(1);
+  bool quoted = false;
+  for (char c : text) {
+    if (c == '"') quoted = !quoted;
+    if (c == separator && !quoted) {
+      pieces.emplace_back();
+    } else {
+      pieces.back() += c;
+    }
+  }
+  return pieces;
+}
+
+std::optional<Property> ParseProperty(const std::string& line) {
+  bool quoted = false;
+  size_t colon = std::string::npos;
+  for (size_t i = 0; i < line.size(); ++i) {
+    if (line[i] == '"') quoted = !quoted;
+    if (line[i] == ':' && !quoted) {
+      colon = i;
+      break;
+    }
+  }
+  if (colon == std::string::npos) return std::nullopt;
+  std::vector<std::string> head = SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
+  Property property;
+  property.name = AsciiUpper(Trimmed(head[0]));
+  if (size_t dot = property.name.rfind('.'); dot != std::string::npos) property.name.erase(0, dot + 1);
+  for (size_t i = 1; i < head.size(); ++i) {
+    size_t equals = head[i].find('=');
+    std::string key = equals == std::string::npos ? "TYPE" : AsciiUpper(Trimmed(head[i].substr(0, equals)));
+    std::string values = equals == std::string::npos ? head[i] : head[i].substr(equals + 1);
+    // A list of values, quoted or not: TYPE=work,voice and TYPE="work,voice".
+    std::string unquoted;
+    for (char c : values) {
+      if (c != '"') unquoted += c;
+    }
+    for (const std::string& value : SplitAt(unquoted, ',')) property.params.emplace(key, Trimmed(value));
+  }
+  property.value = line.substr(colon + 1);
+  return property;
+}
+
+std::optional<std::string> Param(const Property& property, const std::string& key) {
+  auto it = property.params.find(key);
+  if (it == property.params.end()) return std::nullopt;
+  return it->second;
+}
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+std::string DecodeQuotedPrintable(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '=' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+      out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
+      i += 2;
+    } else {
+      out += text[i];
+    }
+  }
+  return out;
+}
+
+// The value's bytes as UTF-8 text, still escaped: quoted-printable decoded
+// and a CHARSET other than UTF-8 converted.
+std::string DecodedValue(const Property& property) {
+  std::string value = property.value;
+  std::optional<std::string> encoding = Param(property, "ENCODING");
+  if (encoding && EqualsIgnoringCase(*encoding, "QUOTED-PRINTABLE")) value = DecodeQuotedPrintable(value);
+  std::optional<std::string> charset = Param(property, "CHARSET");
+  if (charset && !EqualsIgnoringCase(*charset, "UTF-8")) {
+    if (std::optional<std::string> converted = ConvertToUtf8(value, *charset)) value = *converted;
+  }
+  return value;
+}
+
+// A text value without its backslash escapes ("\n" a line break, "\,", "\;",
+// "\\").
+std::string Unescaped(std::string_view text) {
+  std::string out;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\\' || i + 1 == text.size()) {
+      out += text[i];
+      continue;
+    }
+    char next = text[++i];
+    out += (next == 'n' || next == 'N') ? '\n' : next;
+  }
+  return out;
+}
+
+// Splits a structured value (N) at its unescaped ";".
+std::vector<std::string> Components(std::string_view text) {
+  std::vector<std::string> parts(1);
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\\' && i + 1 < text.size()) {
+      parts.back() += text.substr(i, 2);
+      ++i;
+    } else if (text[i] == ';') {
+      parts.emplace_back();
+    } else {
+      parts.back() += text[i];
+    }
+  }
+  for (std::string& part : parts) part = Trimmed(Unescaped(part));
+  return parts;
+}
+
+// "Given Additional Family" from N (family; given; additional; prefixes;
+// suffixes), prefixes and suffixes left out.
+std::string NameFromParts(std::string_view value) {
+  std::vector<std::string> parts = Components(value);
+  parts.resize(3);
+  std::string name;
+  for (const std::string& part : {parts[1], parts[2], parts[0]}) {
+    if (part.empty()) continue;
+    name += (name.empty() ? "" : " ") + part;
+  }
+  return name;
+}
+
+// The telephone types of a TEL line as one text: "mobile", "work fax";
+// "voice", "pref" and the like say nothing to tell numbers apart.
+std::string PhoneType(const Property& property) {
+  static const std::map<std::string, std::string> kNames = {
+      {"CELL", "mobile"}, {"MOBILE", "mobile"}, {"IPHONE", "mobile"}, {"HOME", "home"},
+      {"WORK", "work"},   {"FAX", "fax"},       {"PAGER", "pager"},   {"MAIN", "main"},
+      {"CAR", "car"},     {"OTHER", "other"},   {"TEXTPHONE", "textphone"}, {"VIDEO", "video"},
+      {"MSG", "messages"}, {"BBS", "bbs"},      {"MODEM", "modem"},   {"ISDN", "isdn"}};
+  std::string type;
+  auto [first, last] = property.params.equal_range("TYPE");
+  for (auto it = first; it != last; ++it) {
+    auto name = kNames.find(AsciiUpper(it->second));
+    if (name == kNames.end() || type.find(name->second) != std::string::npos) continue;
+    type += (type.empty() ? "" : " ") + name->second;
+  }
+  return type;
+}
+
+struct CardBuilder {
+  Contact contact;
+  std::string formattedName, structuredName, organisation, nickname;
+
+  void Take(const Property& property) {
+    const std::string value = DecodedValue(property);
+    const std::string& name = property.name;
+    if (name == "FN") formattedName = Trimmed(Unescaped(value));
+    else if (name == "N") structuredName = NameFromParts(value);
+    else if (name == "ORG") organisation = Components(value)[0];
+    else if (name == "NICKNAME") nickname = Trimmed(Unescaped(value));
+    else if (name == "NOTE") contact.note += (contact.note.empty() ? "" : " ") + Unescaped(value);
+    else if (name == "TEL") AddPhone(Trimmed(Unescaped(value)), PhoneType(property));
+    else if (name == "X-VOXTREL-NUMBER") contact.listNumber = Unescaped(value);
+    else if (name == "X-VOXTREL-CALLS") contact.calls = std::atoi(value.c_str());
+  }
+
+  void AddPhone(const std::string& number, const std::string& type) {
+    if (!number.empty()) contact.phones.push_back({number, type});
+  }
+
+  Contact Finish() {
+    for (const std::string* name : {&formattedName, &structuredName, &organisation, &nickname}) {
+      if (!name->empty()) {
+        contact.name = *name;
+        break;
+      }
+    }
+    return contact;
+  }
+};
+
+}  // namespace
+
+std::vector<Contact> ReadVCards(std::string_view text) {
+  std::vector<Contact> contacts;
+  std::optional<CardBuilder> card;
+  int nesting = 0;  // a vCard inside a vCard (an AGENT) is not a contact of its own
+  for (const std::string& line : LogicalLines(text)) {
+    std::optional<Property> property = ParseProperty(line);
+    if (!property) continue;
+    const std::string value = AsciiUpper(Trimmed(property->value));
+    if (property->name == "BEGIN" && value == "VCARD") {
+      if (nesting++ == 0) card.emplace();
+    } else if (value == "BEGIN:VCARD") {
+      ++nesting;  // a card that starts as a property's value (2.1's AGENT)
+    } else if (property->name == "END" && value == "VCARD") {
+      if (nesting > 0 && --nesting == 0 && card) {
+        contacts.push_back(card->Finish());
+        card.reset();
+      }
+    } else if (card && nesting == 1) {
+      card->Take(*property);
+    }
+  }
+  return contacts;
+}
+
+}  // namespace vox

@@ -1,0 +1,21 @@
+#pragma once
+// Runs a program to its end with standard output and standard error caught
+// (standard input reads as empty), in a working directory of the test's.
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace vox::test {
+
+struct ChildResult {
+  int exitCode = -1;  // -1: did not exit normally
+  std::string out;
+  std::string err;
+};
+
+// program is run directly (no command interpreter); args exclude argv[0].
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir);
+
+}  // namespace vox::test
