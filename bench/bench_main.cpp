@@ -196,7 +196,7 @@ void PrintCallRows(size_t columns, const CallScenarios& calls, const std::string
              cells(*figures,
                    [](const CallFigures& f) {
                      return Fixed(f.worstLateMs, 1) + " ms (" + std::to_string(f.secondsDrawn) +
-                            " redraws)";
+                            " of " + std::to_string(f.secondsPassed) + " seconds drawn)";
                    }),
              "within 50 ms");
   }

@@ -88,10 +88,12 @@ CallFigures Watch(PtyLaunch& launch, int seconds) {
   ProcessFigures before = launch.Figures();
   CallFigures figures;
   // Each second's redraw is one write: one chunk, read as it arrives.
+  const int64_t startUs = RealTimeUs();
   for (auto& [realUs, chunk] : launch.ReadFor(seconds * 1000)) {
     ++figures.secondsDrawn;
     figures.worstLateMs = std::max(figures.worstLateMs, (realUs % 1000000) / 1000.0);
   }
+  figures.secondsPassed = static_cast<int>(RealTimeUs() / 1000000 - startUs / 1000000);
   ProcessFigures after = launch.Figures();
   figures.wakeUps = after.wakeUps - before.wakeUps;
   figures.cpuMs = static_cast<double>(after.cpuTicks - before.cpuTicks) * 1000.0 /
