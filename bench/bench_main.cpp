@@ -41,6 +41,7 @@ struct Options {
   std::string modemSim;
   std::string truePath = "/bin/true";
   std::string work;
+  bool workMade = false;  // made here, so removed at the end
   int runs = 9;
   int idleSeconds = 10;
   size_t hostileMb = 100;
@@ -289,6 +290,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     char pattern[] = "/tmp/voxtrel-bench-XXXXXX";
     if (mkdtemp(pattern) == nullptr) return std::nullopt;
     options.work = pattern;
+    options.workMade = true;
   }
   return options;
 }
@@ -336,5 +338,7 @@ int main(int argc, char** argv) {
                  "                     [--hostile-mb MB] [--work DIR]\n");
     return 2;
   }
-  return bench::Run(*options);
+  int status = bench::Run(*options);
+  if (options->workMade) std::filesystem::remove_all(options->work);
+  return status;
 }
