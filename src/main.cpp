@@ -1,7 +1,7 @@
 // Voxtrel: a text-mode telephone dialer. Works in the current directory.
 
+#include <cstdio>
 #include <exception>
-#include <iostream>
 #include <memory>
 #include <string>
 
@@ -16,13 +16,25 @@
 
 namespace {
 
+// Through stdio rather than iostreams, which would set up every standard
+// stream and locale facet at start for the sake of one line at the end.
+void TellOnStandardError(const std::string& text) {
+  std::fprintf(stderr, "voxtrel: %s\n", text.c_str());
+}
+
+// The help or version text; 0 when all of it was written.
+int TellOnStandardOutput(const std::string& text) {
+  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
+  return std::fflush(stdout) == 0 && written ? 0 : 1;
+}
+
 // A problem screen vanishes with the program's screen; its words stay on the
 // terminal, and the exit status says the run failed.
 int ReportProblem(const vox::Program& program) {
   if (program.problemLines.empty()) return 0;
   std::string text;
   for (const std::string& line : program.problemLines) text += (text.empty() ? "" : " ") + line;
-  std::cerr << "voxtrel: " << text << "\n";
+  TellOnStandardError(text);
   return 1;
 }
 
@@ -48,10 +60,10 @@ int RunOnTerminal(const std::string& commandTail) {
     return ReportProblem(program);
   } catch (const std::exception& e) {
     if (session) session->Close();  // the terminal first, so the message is readable
-    std::cerr << "voxtrel: " << e.what() << "\n";
+    TellOnStandardError(e.what());
   } catch (...) {
     if (session) session->Close();
-    std::cerr << "voxtrel: stopped by an unexpected error\n";
+    TellOnStandardError("stopped by an unexpected error");
   }
   return 1;
 }
@@ -61,12 +73,8 @@ int RunOnTerminal(const std::string& commandTail) {
 int main(int argc, char** argv) {
   // Answered before the terminal is touched: no screen, no file.
   switch (vox::InfoRequestOf(argc, argv)) {
-    case vox::InfoRequest::Help:
-      std::cout << vox::HelpText() << std::flush;
-      return std::cout ? 0 : 1;
-    case vox::InfoRequest::Version:
-      std::cout << vox::VersionReport() << std::flush;
-      return std::cout ? 0 : 1;
+    case vox::InfoRequest::Help: return TellOnStandardOutput(vox::HelpText());
+    case vox::InfoRequest::Version: return TellOnStandardOutput(vox::VersionReport());
     case vox::InfoRequest::None:
       break;
   }

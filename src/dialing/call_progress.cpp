@@ -1,12 +1,12 @@
 #include "dialing/call_progress.h"
 
 #include <algorithm>
-#include <cmath>
 
 #include "core/failure.h"
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
+#include "platform/leading_number.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"
 #include "screen/background_pattern.h"
@@ -30,7 +30,8 @@ int RedialPauseSeconds(const Settings& settings) {
   constexpr int kMessageSeconds = 2;
   constexpr double kLongestPause = 3600;  // a hand-edited setting cannot hold the line for ever
   const double setting = std::clamp(NumberValue(settings.redialPause), 0.0, kLongestPause);
-  return std::max(kMessageSeconds, static_cast<int>(std::lround(setting)));
+  // Rounded without std::lround, which would make the program load libm.
+  return std::max(kMessageSeconds, static_cast<int>(RoundWithin(setting, 0, static_cast<long long>(kLongestPause))));
 }
 
 bool KeypadTonesOn(const DialContext& ctx) { return ctx.settings.options.keypadTones != 0; }

@@ -1,8 +1,9 @@
 #include "dialing/call_window.h"
 
-#include <cmath>
+#include <limits>
 
 #include "dialing/dial_string.h"
+#include "platform/leading_number.h"
 #include "records/date_time_texts.h"
 #include "screen/background_pattern.h"
 #include "screen/status_text.h"
@@ -19,7 +20,10 @@ constexpr int kTryLabelRow = 13;
 constexpr int kTryLabelCol = 36;
 
 std::string TryCounterText(double tryCounter) {
-  return std::to_string(std::llround(tryCounter));
+  // The project's rounding rather than std::llround, which would make the
+  // program load libm for this one call.
+  return std::to_string(RoundWithin(tryCounter, std::numeric_limits<long long>::min(),
+                                    std::numeric_limits<long long>::max()));
 }
 
 }  // namespace

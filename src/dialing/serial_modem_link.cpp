@@ -15,8 +15,12 @@ namespace {
 // a speed ("9600" and "9600.0" do, "9600.5" does not).
 std::optional<long long> WholeNumber(const std::string& text) {
   double value = LeadingNumber(text);
-  if (value != std::floor(value) || std::fabs(value) > 1e9) return std::nullopt;
-  return static_cast<long long>(value);
+  if (!(std::fabs(value) <= 1e9)) return std::nullopt;  // NaN too
+  // Compared through a whole number rather than std::floor, which would
+  // make the program load libm for this one call.
+  long long whole = static_cast<long long>(value);
+  if (static_cast<double>(whole) != value) return std::nullopt;
+  return whole;
 }
 
 // Failures of the port or the modem reach the error trap as run-time

@@ -110,7 +110,7 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder orde
     written[static_cast<size_t>(*pick)] = true;
     scratch.Append(EntryRecord(list.entries[static_cast<size_t>(*pick)]));
   }
-  for (const std::string& record : list.recordsBeyondLimit) scratch.Append(record);
+  scratch.Append(list.recordsBeyondLimit);
   return SortRun::Written;
 }
 

@@ -75,17 +75,18 @@ bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
 
 // Past the entry limit whole records are kept as they are, whatever they
 // hold; lines left over at the end make no record and are dropped.
-void ReadRecordsBeyondLimit(TextLineReader& reader, std::vector<std::string>& records) {
+void ReadRecordsBeyondLimit(TextLineReader& reader, std::string& records) {
   std::string lines[3];
   try {
     while (ReadRecordLines(reader, lines))
-      records.push_back(lines[0] + "\r\n" + lines[1] + "\r\n" + lines[2] + "\r\n");
+      for (const std::string& line : lines) records.append(line).append("\r\n");
   } catch (const RecordCutShort&) {
     // The end of the file: a cut record, or a blank line, goes.
   }
 }
 
 ListRead ReadEntries(TextLineReader& reader, PhoneList& list) {
+  list.entries.reserve(kEntryLimit);  // one block, not a trail of outgrown ones
   PhoneEntry entry;
   try {
     while (list.count() < kEntryLimit && ReadRecord(reader, entry))
@@ -130,8 +131,10 @@ fs::path ListFilePath(const std::string& baseName, const fs::path& dir) {
 
 std::string ListFileContent(const PhoneList& list) {
   std::string bytes;
+  bytes.reserve(list.entries.size() * EntryRecord(PhoneEntry{}).size() +
+                list.recordsBeyondLimit.size());
   for (const PhoneEntry& entry : list.entries) bytes += EntryRecord(entry);
-  for (const std::string& record : list.recordsBeyondLimit) bytes += record;
+  bytes += list.recordsBeyondLimit;
   return bytes;
 }
 

@@ -22,12 +22,14 @@ struct PhoneList {
   std::string baseName = "vxtr";
   std::vector<PhoneEntry> entries;  // 0..300
   // The whole records after the 300th of a longer file, each its three lines
-  // as read, ended by CR LF. Every save writes them back unchanged after the
-  // entries, so a list that outgrew the limit loses nothing by being changed
-  // here. Lines left over after them (a blank line, a record cut short at
-  // the end) are dropped: written back, they would move up among the first
-  // 300 records with the next removal and make the list unreadable.
-  std::vector<std::string> recordsBeyondLimit;
+  // as read, ended by CR LF, in one text (a file of millions of short lines
+  // costs its size, not a string for each record). Every save writes them
+  // back unchanged after the entries, so a list that outgrew the limit loses
+  // nothing by being changed here. Lines left over after them (a blank line,
+  // a record cut short at the end) are dropped: written back, they would
+  // move up among the first 300 records with the next removal and make the
+  // list unreadable.
+  std::string recordsBeyondLimit;
   int count() const { return static_cast<int>(entries.size()); }
 };
 

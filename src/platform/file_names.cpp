@@ -1,9 +1,9 @@
 #include "platform/file_names.h"
 
 #include <algorithm>
-#include <optional>
 #include <string>
 #include <system_error>
+#include <vector>
 
 namespace vox {
 
@@ -24,30 +24,33 @@ bool IsRegularFile(const fs::path& path) {
   return fs::is_regular_file(path, ec);
 }
 
-// Among several files differing only in case, the first by byte order is
-// taken, so the choice does not depend on the order the directory lists them.
-std::optional<fs::path> CaseMatch(const fs::path& dir, std::string_view name) {
+// The names in dir that equal name without regard to case, in byte order.
+std::vector<std::string> CaseBlindNames(const fs::path& dir, std::string_view name) {
+  std::vector<std::string> names;
   std::error_code ec;
   fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  if (ec) return std::nullopt;
-  std::optional<std::string> best;
-  for (; it != fs::directory_iterator(); it.increment(ec)) {
-    if (ec) break;
+  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
     std::string candidate = it->path().filename().string();
-    if (!SameIgnoringCase(candidate, name) || !IsRegularFile(it->path())) continue;
-    if (!best || candidate < *best) best = candidate;
+    if (SameIgnoringCase(candidate, name)) names.push_back(std::move(candidate));
   }
-  if (!best) return std::nullopt;
-  return dir / *best;
+  std::sort(names.begin(), names.end());
+  return names;
 }
 
 }  // namespace
+
+std::optional<fs::path> FirstCaseBlindMatch(const fs::path& dir, std::string_view name,
+                                            const std::function<bool(const fs::path&)>& accept) {
+  for (const std::string& candidate : CaseBlindNames(dir, name))
+    if (accept(dir / candidate)) return dir / candidate;
+  return std::nullopt;
+}
 
 fs::path ResolveFileName(const fs::path& dir, std::string_view name) {
   fs::path exact = dir / fs::path(name);
   if (IsRegularFile(exact)) return exact;
   if (name.find('/') != std::string_view::npos) return exact;
-  return CaseMatch(dir, name).value_or(exact);
+  return FirstCaseBlindMatch(dir, name, IsRegularFile).value_or(exact);
 }
 
 }  // namespace vox

@@ -1,5 +1,6 @@
 #include "platform/leading_number.h"
 
+#include <algorithm>
 #include <cmath>
 
 namespace vox {
@@ -37,10 +38,15 @@ double LeadingNumber(std::string_view text) {
 
 long long RoundWithin(double value, long long low, long long high) {
   if (std::isnan(value)) return 0;
-  double rounded = std::round(value);
-  if (rounded <= static_cast<double>(low)) return low;
-  if (rounded >= static_cast<double>(high)) return high;
-  return static_cast<long long>(rounded);
+  if (value <= static_cast<double>(low)) return low;
+  if (value >= static_cast<double>(high)) return high;
+  // Halves away from zero, as std::round, without calling into libm: the
+  // only use of it, and the program need not load it for that.
+  long long whole = static_cast<long long>(value);
+  double fraction = value - static_cast<double>(whole);
+  if (fraction >= 0.5) return std::min(whole + 1, high);
+  if (fraction <= -0.5) return std::max(whole - 1, low);
+  return whole;
 }
 
 }  // namespace vox

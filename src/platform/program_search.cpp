@@ -2,25 +2,18 @@
 
 #include <unistd.h>
 
-#include <algorithm>
 #include <cstdlib>
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "platform/file_names.h"
 
 namespace vox {
 
 namespace {
 
 namespace fs = std::filesystem;
-
-char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
-
-bool SameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(),
-                    [](char x, char y) { return LowerAscii(x) == LowerAscii(y); });
-}
 
 bool Exists(const fs::path& path) {
   std::error_code ec;
@@ -32,22 +25,6 @@ bool IsExecutableFile(const fs::path& path) {
   return fs::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
 }
 
-// The entries of dir whose names match name without regard to case, in byte
-// order, so the choice does not depend on how the directory lists them.
-std::vector<fs::path> CaseMatches(const fs::path& dir, std::string_view name) {
-  std::vector<std::string> names;
-  std::error_code ec;
-  fs::directory_iterator it(dir.empty() ? fs::path(".") : dir, ec);
-  for (; !ec && it != fs::directory_iterator(); it.increment(ec)) {
-    std::string candidate = it->path().filename().string();
-    if (SameIgnoringCase(candidate, name)) names.push_back(candidate);
-  }
-  std::sort(names.begin(), names.end());
-  std::vector<fs::path> paths;
-  for (const std::string& n : names) paths.push_back(dir / n);
-  return paths;
-}
-
 std::optional<fs::path> ResolvePath(const fs::path& given) {
   fs::path resolved = given.root_path();
   for (const fs::path& part : given.relative_path()) {
@@ -56,9 +33,11 @@ std::optional<fs::path> ResolvePath(const fs::path& given) {
       resolved = exact;
       continue;
     }
-    std::vector<fs::path> matches = CaseMatches(resolved, part.string());
-    if (matches.empty()) return std::nullopt;
-    resolved = matches.front();
+    // Any kind of entry: the parts before the last are directories.
+    std::optional<fs::path> match =
+        FirstCaseBlindMatch(resolved, part.string(), [](const fs::path&) { return true; });
+    if (!match) return std::nullopt;
+    resolved = *match;
   }
   if (!IsExecutableFile(resolved)) return std::nullopt;
   return resolved;
@@ -86,8 +65,8 @@ std::optional<fs::path> FindProgram(std::string_view name, std::string_view sear
   for (const fs::path& dir : dirs)
     if (IsExecutableFile(dir / name)) return dir / name;
   for (const fs::path& dir : dirs)
-    for (const fs::path& candidate : CaseMatches(dir, name))
-      if (IsExecutableFile(candidate)) return candidate;
+    if (std::optional<fs::path> match = FirstCaseBlindMatch(dir, name, IsExecutableFile))
+      return match;
   return std::nullopt;
 }
 

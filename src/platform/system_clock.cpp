@@ -6,8 +6,13 @@ namespace vox {
 
 namespace {
 
+// From the precise wall clock, the one NextTickMs counts on: std::time reads
+// a coarse clock that lags by up to a few milliseconds, so a wake-up just
+// after the second turned would still find the old second and skip the new.
 std::tm LocalNow() {
-  std::time_t now = std::time(nullptr);
+  timespec wall{};
+  clock_gettime(CLOCK_REALTIME, &wall);
+  std::time_t now = wall.tv_sec;
   std::tm local{};
   localtime_r(&now, &local);
   return local;

@@ -1,5 +1,9 @@
 #include "platform/terminal_display.h"
 
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
 #include <climits>
 #include <cwchar>
 #include <utility>
@@ -10,6 +14,35 @@
 
 namespace vox {
 
+namespace {
+
+// Cells left unchanged between two changed ones on a row are sent again
+// rather than jumped over when they are this few: a cursor move costs more.
+constexpr int kLongestGapSentAgain = 3;
+constexpr uint8_t kGreyOnBlack = 0x07;
+
+// Code page 437 bytes drawn as an empty cell: NUL, space, no-break space.
+bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == ' ' || ch == 0xFF; }
+
+// All of bytes, also when the terminal was left non-blocking by another
+// program and takes them a part at a time.
+void WriteAll(const std::string& bytes) {
+  size_t done = 0;
+  while (done < bytes.size()) {
+    ssize_t put = ::write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
+    if (put < 0 && errno == EINTR) continue;
+    if (put < 0 && (errno == EAGAIN || errno == EWOULDBLOCK)) {
+      pollfd out{STDOUT_FILENO, POLLOUT, 0};
+      ::poll(&out, 1, -1);
+      continue;
+    }
+    if (put <= 0) return;  // the terminal is gone: nothing to show it on
+    done += static_cast<size_t>(put);
+  }
+}
+
+}  // namespace
+
 // The full sentence where it fits, a short one on very narrow terminals.
 std::string TooSmallText(int cols, int rows) {
   std::string size = std::to_string(cols) + " x " + std::to_string(rows);
@@ -18,32 +51,64 @@ std::string TooSmallText(int cols, int rows) {
   return "Voxtrel needs 80 x 25, not " + size + ".";
 }
 
-TerminalDisplay::TerminalDisplay(const ColourMap& colours) : colours_(colours) { ChooseGlyphs(); }
+TerminalDisplay::TerminalDisplay(const ColourMap& colours) : colours_(colours) {
+  pairColours_.fill({-1, -1});
+  if (colours_.HasColour()) {
+    pairColours_[0] = {COLOR_WHITE, COLOR_BLACK};  // the fixed pair 0
+    for (const PairDefinition& p : colours_.Pairs())
+      if (p.pair >= 0 && p.pair < static_cast<int>(pairColours_.size()))
+        pairColours_[p.pair] = {p.fg, p.bg};
+  }
+  ChooseGlyphs();
+  Invalidate();  // curses sends what it has queued (the alternate screen) first
+}
 
 // A glyph is sent as Unicode when the locale can encode it as one column;
-// anything else takes the fallback.
+// anything else takes the fallback: the terminal's line-drawing set where it
+// has the character, else an ASCII look-alike.
 void TerminalDisplay::ChooseGlyphs() {
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[byte];
-    glyph.wide = static_cast<wchar_t>(Cp437Glyph(static_cast<uint8_t>(byte)));
+    wchar_t wide = static_cast<wchar_t>(Cp437Glyph(static_cast<uint8_t>(byte)));
     char encoded[MB_LEN_MAX];
     std::mbstate_t state{};
-    bool encodable = std::wcrtomb(encoded, glyph.wide, &state) != static_cast<size_t>(-1);
-    glyph.useWide = encodable && wcwidth(glyph.wide) == 1;
-    if (!glyph.useWide) {
-      FallbackGlyph fallback = AsciiFallback(static_cast<uint8_t>(byte));
-      glyph.narrow = fallback.ch;
-      glyph.lineDrawing = fallback.lineDrawing;
+    size_t length = std::wcrtomb(encoded, wide, &state);
+    if (length != static_cast<size_t>(-1) && wcwidth(wide) == 1) {
+      glyph.bytes.assign(encoded, length);
+      continue;
     }
+    FallbackGlyph fallback = AsciiFallback(static_cast<uint8_t>(byte));
+    glyph.bytes.assign(1, fallback.ch);
+    if (!fallback.lineDrawing) continue;
+    chtype mapped = NCURSES_ACS(fallback.ch);
+    glyph.bytes.assign(1, static_cast<char>(mapped & A_CHARTEXT));
+    glyph.lineDrawing = (mapped & A_ALTCHARSET) != 0;
   }
 }
 
+// curses clears the terminal now, so that its own screen (blank) and the
+// terminal agree and it has nothing left to repaint; then all is sent anew.
 void TerminalDisplay::Invalidate() {
+  Release();
   drawn_.reset();
   drawnCursor_.reset();
   tooSmallShown_.reset();
   werase(stdscr);
   clearok(curscr, TRUE);
+  wrefresh(stdscr);
+  cursorRow_ = cursorCol_ = wrapRow_ = -1;
+  // curses clears in grey on black (pair 0): where the terminal clears in the
+  // colour set, or has no colours, that is what every cell now shows.
+  if (sequences_.ClearsInBackground() || !colours_.HasColour()) {
+    drawn_.emplace();
+    drawn_->fill(Cell{' ', kGreyOnBlack});
+  }
+}
+
+void TerminalDisplay::Release() {
+  if (!look_) return;
+  WriteAll(sequences_.Normal());
+  look_.reset();
 }
 
 bool TerminalDisplay::ShowTooSmall(int rows, int cols) {
@@ -52,6 +117,7 @@ bool TerminalDisplay::ShowTooSmall(int rows, int cols) {
     return false;
   }
   if (tooSmallShown_ == std::make_pair(rows, cols)) return true;
+  Release();
   drawn_.reset();
   drawnCursor_.reset();
   tooSmallShown_ = std::make_pair(rows, cols);
@@ -61,36 +127,115 @@ bool TerminalDisplay::ShowTooSmall(int rows, int cols) {
   mvwaddnstr(stdscr, 0, 0, text.c_str(), cols);
   curs_set(0);
   wrefresh(stdscr);
+  cursorRow_ = cursorCol_ = wrapRow_ = -1;
   return true;
 }
 
-void TerminalDisplay::DrawCell(int row, int col, const Cell& cell) {
+TerminalLook TerminalDisplay::LookOf(uint8_t attr) const {
+  CellLook cell = colours_.Look(attr);
+  TerminalLook look;
+  if (colours_.HasColour()) {
+    look.fg = pairColours_[cell.pair].first;
+    look.bg = pairColours_[cell.pair].second;
+  }
+  look.bold = cell.bold;
+  look.blink = cell.blink;
+  look.reverse = cell.reverse;
+  return look;
+}
+
+// length cells of the same character and look from row, col on: a single
+// byte character repeated where the terminal can and that is shorter. next is
+// the cell drawn right after the run, if one is.
+void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, const Cell* next) {
   const Glyph& glyph = glyphs_[cell.ch];
-  CellLook look = colours_.Look(cell.attr);
-  attr_t attrs = A_NORMAL;
-  if (look.bold) attrs |= A_BOLD;
-  if (look.blink) attrs |= A_BLINK;
-  if (look.reverse) attrs |= A_REVERSE;
-  // The bottom-right cell reports ERR (the cursor cannot move past it) but is
-  // drawn all the same, so results are not checked.
-  if (glyph.useWide) {
-    wchar_t text[2] = {glyph.wide, L'\0'};
-    cchar_t cc;
-    setcchar(&cc, text, attrs, static_cast<short>(look.pair), nullptr);
-    mvwadd_wch(stdscr, row, col, &cc);
+  TerminalLook look = LookOf(cell.attr);
+  look.lineDrawing = glyph.lineDrawing;
+  // A blank shows only its background: it keeps the foreground, bold and
+  // blink the terminal has rather than change them for nothing, unless the
+  // cell after it wants the blank's own.
+  bool nextWantsOwn = next && !IsBlank(next->ch) && LookOf(next->attr) == LookOf(cell.attr);
+  if (IsBlank(cell.ch) && look_ && !look.reverse && !look_->reverse && !look_->lineDrawing &&
+      !nextWantsOwn) {
+    look.fg = look_->fg;
+    look.bold = look_->bold;
+    look.blink = look_->blink;
+  }
+  bool wrapsHere = col == 0 && wrapRow_ >= 0 && row == wrapRow_ + 1 &&
+                   sequences_.WrapsAtRightMargin();
+  if (!wrapsHere) out_ += sequences_.MoveTo(row, col, cursorRow_, cursorCol_);
+  wrapRow_ = -1;
+  out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());
+  look_ = look;
+  std::string repeat =
+      glyph.bytes.size() == 1 && length > 1 ? sequences_.Repeat(glyph.bytes[0], length) : "";
+  if (!repeat.empty() && repeat.size() < static_cast<size_t>(length)) {
+    out_ += repeat;
   } else {
-    chtype ch = glyph.lineDrawing ? NCURSES_ACS(glyph.narrow)
-                                  : static_cast<chtype>(static_cast<unsigned char>(glyph.narrow));
-    mvwaddch(stdscr, row, col, ch | attrs | COLOR_PAIR(look.pair));
+    for (int i = 0; i < length; ++i) out_ += glyph.bytes;
+  }
+  cursorRow_ = row;
+  cursorCol_ = col + length;
+  // After the last column the cursor waits to wrap; where it is depends on
+  // the terminal, so the next cell is placed exactly.
+  if (cursorCol_ >= kScreenCols) {
+    wrapRow_ = row;
+    cursorRow_ = cursorCol_ = -1;
+  }
+}
+
+// Each changed cell, and short runs of unchanged cells between two changed
+// ones, in runs of the same character and look.
+void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
+  const Cell* line = &cells[row * kScreenCols];
+  const Cell* shown = drawn_ ? &(*drawn_)[row * kScreenCols] : nullptr;
+  std::array<bool, kScreenCols> send{};
+  int lastChanged = -1;
+  for (int col = 0; col < kScreenCols; ++col) {
+    if (shown && shown[col] == line[col]) continue;
+    send[col] = true;
+    if (lastChanged >= 0 && col - lastChanged - 1 <= kLongestGapSentAgain)
+      for (int gap = lastChanged + 1; gap < col; ++gap) send[gap] = true;
+    lastChanged = col;
+  }
+  // The bottom-right cell would scroll the screen away on some terminals.
+  if (row == kScreenRows - 1 && sequences_.LastCellScrolls()) send[kScreenCols - 1] = false;
+  for (int col = 0; col < kScreenCols;) {
+    if (!send[col]) {
+      ++col;
+      continue;
+    }
+    int length = 1;
+    while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
+      ++length;
+    const bool followed = col + length < kScreenCols && send[col + length];
+    const Cell* next = followed ? &line[col + length] : nullptr;
+    DrawRun(row, col, line[col], length, next);
+    col += length;
   }
 }
 
 void TerminalDisplay::PlaceCursor(const CursorState& cursor) {
   bool visible = cursor.visible && cursor.row >= 1 && cursor.row <= kScreenRows &&
                  cursor.col >= 1 && cursor.col <= kScreenCols;
-  curs_set(visible ? 1 : 0);
-  if (visible) wmove(stdscr, cursor.row - 1, cursor.col - 1);
+  if (visible) {
+    out_ += sequences_.MoveTo(cursor.row - 1, cursor.col - 1, cursorRow_, cursorCol_);
+    cursorRow_ = cursor.row - 1;
+    cursorCol_ = cursor.col - 1;
+  }
+  wrapRow_ = -1;  // the next update places its first cell exactly
+  Send();
+  // Through curses, which writes it at once and restores it at the end.
+  bool wasVisible = drawnCursor_ && drawnCursor_->visible && drawnCursor_->row >= 1 &&
+                    drawnCursor_->row <= kScreenRows && drawnCursor_->col >= 1 &&
+                    drawnCursor_->col <= kScreenCols;
+  if (!drawnCursor_ || wasVisible != visible) curs_set(visible ? 1 : 0);
   drawnCursor_ = cursor;
+}
+
+void TerminalDisplay::Send() {
+  WriteAll(out_);
+  out_.clear();
 }
 
 void TerminalDisplay::Present(const TextScreen& screen) {
@@ -100,14 +245,10 @@ void TerminalDisplay::Present(const TextScreen& screen) {
   if (drawn_ && drawnCursor_ && drawnVersion_ == screen.Version()) return;
 
   const TextScreen::Cells& cells = screen.AllCells();
-  for (int i = 0; i < kScreenRows * kScreenCols; ++i) {
-    if (drawn_ && (*drawn_)[i] == cells[i]) continue;
-    DrawCell(i / kScreenCols, i % kScreenCols, cells[i]);
-  }
+  for (int row = 0; row < kScreenRows; ++row) DrawRow(row, cells);
   drawn_ = cells;
   drawnVersion_ = screen.Version();
   PlaceCursor(screen.Cursor());
-  wrefresh(stdscr);
 }
 
 }  // namespace vox

@@ -1,8 +1,11 @@
 #pragma once
-// Sends the TextScreen to the terminal through curses: each code page 437
-// byte as its glyph, each attribute as a colour pair, only the cells that
-// changed since the last time. The 80 x 25 screen stands at the top left; a
-// smaller terminal gets one line saying so until it is big enough again.
+// Sends the TextScreen to the terminal: each code page 437 byte as its glyph,
+// each attribute as the terminal's colours, only the cells that changed since
+// the last time, composed here into one write. curses keeps the terminal's
+// modes, keys and the message on a too small terminal; its own screen stays
+// untouched, so it never repaints over this one. The 80 x 25 screen stands at
+// the top left; a smaller terminal gets one line saying so until it is big
+// enough again.
 
 #include <array>
 #include <cstdint>
@@ -10,6 +13,7 @@
 #include <string>
 
 #include "platform/colour_map.h"
+#include "platform/terminal_sequences.h"
 #include "platform/text_screen.h"
 
 namespace vox {
@@ -21,31 +25,42 @@ std::string TooSmallText(int cols, int rows);
 class TerminalDisplay {
  public:
   // Glyphs the locale's character set cannot show fall back to line drawing
-  // and ASCII look-alikes.
+  // and ASCII look-alikes. curses must be set up.
   explicit TerminalDisplay(const ColourMap& colours);
 
   void Present(const TextScreen& screen);
   // The terminal changed size or lost its contents: repaint everything.
   void Invalidate();
+  // Attributes and colours back to normal, before the terminal is handed back.
+  void Release();
 
  private:
   struct Glyph {
-    wchar_t wide = L' ';
-    bool useWide = true;
-    char narrow = ' ';
+    std::string bytes = " ";  // in the locale's character set
     bool lineDrawing = false;
   };
   void ChooseGlyphs();
   bool ShowTooSmall(int rows, int cols);
-  void DrawCell(int row, int col, const Cell& cell);
+  void DrawRun(int row, int col, const Cell& cell, int length, const Cell* next);
+  void DrawRow(int row, const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
+  TerminalLook LookOf(uint8_t attr) const;
+  void Send();
 
   ColourMap colours_;
+  TerminalSequences sequences_;
+  std::array<std::pair<int, int>, 256> pairColours_{};  // curses fg, bg of each pair
   std::array<Glyph, 256> glyphs_{};
   std::optional<TextScreen::Cells> drawn_;  // what the terminal shows now
   std::optional<CursorState> drawnCursor_;
   uint64_t drawnVersion_ = 0;
   std::optional<std::pair<int, int>> tooSmallShown_;  // rows, cols of the message
+  // What the terminal has now: cursor (row, col 0-based, -1 unknown) and look.
+  int cursorRow_ = -1;
+  int cursorCol_ = -1;
+  int wrapRow_ = -1;  // the row whose last column was just written, -1 if none
+  std::optional<TerminalLook> look_;
+  std::string out_;  // bytes of the update being composed
 };
 
 }  // namespace vox

@@ -33,14 +33,16 @@ bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
 // The user's locale decides the character set. The bare C locale says nothing
 // about the terminal, and terminals today speak UTF-8, so it is taken as
 // C.UTF-8; any other locale that is not UTF-8 is believed, and glyphs it
-// cannot show fall back to line drawing and ASCII.
+// cannot show fall back to line drawing and ASCII. Only the character set is
+// taken from the locale: the program formats its numbers, dates and sorts
+// itself, and loading the other categories costs start-up time.
 void ChooseLocale() {
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
   if (LocaleIsUtf8()) return;
   if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0 &&
       std::setlocale(LC_CTYPE, "C.UTF-8") && LocaleIsUtf8())
     return;
-  std::setlocale(LC_ALL, "");
+  std::setlocale(LC_CTYPE, "");
 }
 
 std::string Capability(const char* name) {
@@ -82,12 +84,11 @@ void SetUpModes() {
   for (const KeypadSequence& key : KeypadSequences()) define_key(key.sequence, key.character);
 }
 
+// The display sends colours itself, so curses is asked only how many there
+// are; no pair needs defining.
 ColourMap SetUpColours() {
   if (!has_colors() || start_color() == ERR) return ColourMap(0, 0);
-  ColourMap colours(COLORS, COLOR_PAIRS);
-  for (const PairDefinition& p : colours.Pairs())
-    init_pair(static_cast<short>(p.pair), static_cast<short>(p.fg), static_cast<short>(p.bg));
-  return colours;
+  return ColourMap(COLORS, COLOR_PAIRS);
 }
 
 SCREEN* StartCurses() {
@@ -146,6 +147,7 @@ struct TerminalSession::Parts {
     pointer.Stop();
     keyboard.FlushKeys();
     keyboard.Detach();
+    display.Release();  // the colours the screen left set are not the other's
     endwin();
   }
   // And back: the program's terminal modes and keypad mode, the mouse as it
@@ -176,8 +178,9 @@ struct TerminalSession::Parts {
 std::unique_ptr<TerminalSession> TerminalSession::Open() {
   SCREEN* curses = StartCurses();
   std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
+  // Nothing is drawn yet: the first screen goes out whole when the program
+  // has made it.
   session->parts_ = std::make_unique<Parts>(curses, SetUpColours());
-  session->Present();
   return session;
 }
 
@@ -196,6 +199,7 @@ void TerminalSession::Close() {
   parts_->open = false;
   parts_->keyboard.Detach();
   parts_->pointer.Stop();
+  parts_->display.Release();
   endwin();
   delscreen(parts_->curses);
   RemoveTerminalSignals();

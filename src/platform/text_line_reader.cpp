@@ -10,7 +10,9 @@
 namespace vox {
 
 namespace {
-constexpr size_t kChunk = 65536;
+// Lines are taken out as they come, so the buffer holds one chunk and a
+// line cut at its end, whatever the file's size.
+constexpr size_t kChunk = 4096;
 constexpr char kEndOfFileMark = '\x1A';
 }  // namespace
 
@@ -33,17 +35,20 @@ bool TextLineReader::Fill() {
   if (atEnd_) return false;
   buffer_.erase(0, pos_);
   pos_ = 0;
-  char chunk[kChunk];
+  const size_t kept = buffer_.size();
+  // Room for a cut line and a chunk in one block from the start.
+  if (buffer_.capacity() < 2 * kChunk) buffer_.reserve(2 * kChunk);
+  buffer_.resize(kept + kChunk);  // read straight into the buffer
   for (;;) {
-    ssize_t got = ::read(fd_, chunk, sizeof chunk);
+    ssize_t got = ::read(fd_, buffer_.data() + kept, kChunk);
     if (got < 0 && errno == EINTR) continue;
+    buffer_.resize(kept + static_cast<size_t>(got < 0 ? 0 : got));
     if (got < 0) throw std::system_error(errno, std::generic_category(), "cannot read file");
     if (got == 0) {
       atEnd_ = true;
       DropEndOfFileMark();
       return false;
     }
-    buffer_.append(chunk, static_cast<size_t>(got));
     return true;
   }
 }

@@ -4,6 +4,7 @@
 #include <string>
 #include <system_error>
 
+#include "platform/key_press_wait.h"
 #include "platform/text_line_reader.h"
 
 namespace vox {
@@ -90,19 +91,9 @@ int RowsOf(const std::string& text) {
   return rows < 1 ? 1 : rows;
 }
 
-// Mouse clicks are not the key asked for.
-void WaitForKey(Devices& devices) {
-  devices.keyboard.FlushKeys();
-  for (;;) {
-    std::optional<KeyEvent> key = devices.keyboard.ReadKey();
-    if (key && !key->IsMouse()) return;
-    if (!key) devices.waiter.Wait(std::nullopt);
-  }
-}
-
 void AskToContinue(Devices& devices, Console& console) {
   console.PrintText(kContinuePrompt);
-  WaitForKey(devices);
+  WaitForKeyPress(devices);
   console.BlankRow();
 }
 
@@ -137,7 +128,7 @@ PagerOutcome PageCallLog(Devices& devices, const std::filesystem::path& path, ui
   }
   if (count != 0) {
     console.PrintText(kContinuePrompt);
-    WaitForKey(devices);
+    WaitForKeyPress(devices);
   }
   return PagerOutcome::Shown;
 }

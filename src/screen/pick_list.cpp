@@ -38,7 +38,7 @@ Mode ModeFrom(std::string_view mode) {
 struct ScreenKit::Picking {
   ScreenKit& kit;
   const std::vector<std::string>& items;
-  const std::vector<std::string>& infos;
+  const InfoText& info;
   const Window& window;
   ListView view;
   ExitKeys exits;
@@ -48,11 +48,11 @@ struct ScreenKit::Picking {
   uint8_t colour;
   uint8_t barColour;
 
-  Picking(ScreenKit& k, const std::vector<std::string>& its, const std::vector<std::string>& ins,
+  Picking(ScreenKit& k, const std::vector<std::string>& its, const InfoText& infoText,
           const PickPosition& position, bool hScroll)
       : kit(k),
         items(its),
-        infos(ins),
+        info(infoText),
         window(k.CurrentWindow()),
         view(static_cast<int>(its.size()), k.CurrentWindow().WorkRows(), position),
         exits(k.pickExitKeys_),
@@ -93,10 +93,7 @@ struct ScreenKit::Picking {
       kit.screen().PutText(screenRow, window.InsideLeft(), RowText(item),
                            item == view.Current() ? barColour : colour);
     }
-    if (view.Count() > 0 && static_cast<size_t>(view.Current()) <= infos.size())
-      kit.ShowInfo(infos[view.Current() - 1]);
-    else
-      kit.ShowInfo("");
+    kit.ShowInfo(view.Count() > 0 ? info(view.Current()) : "");
   }
 
   std::string MarksText() const {
@@ -205,8 +202,18 @@ void ScreenKit::SetPickKeys(std::string_view exitKeys, std::string_view marks, i
 int ScreenKit::RunPickList(const std::vector<std::string>& items,
                            const std::vector<std::string>& infos, std::string& mode,
                            PickPosition& position, int backTabCode, bool hScroll) {
+  InfoText info = [&infos](int item) {
+    return static_cast<size_t>(item) <= infos.size() ? infos[static_cast<size_t>(item) - 1]
+                                                     : std::string();
+  };
+  return RunPickListWithInfo(items, info, mode, position, backTabCode, hScroll);
+}
+
+int ScreenKit::RunPickListWithInfo(const std::vector<std::string>& items, const InfoText& info,
+                                   std::string& mode, PickPosition& position, int backTabCode,
+                                   bool hScroll) {
   const Mode kind = ModeFrom(mode);
-  Picking pick(*this, items, infos, position, hScroll);
+  Picking pick(*this, items, info, position, hScroll);
   HideCursor();
   int exitCode = 0;
   for (std::optional<int> code; !code;) {

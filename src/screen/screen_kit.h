@@ -10,6 +10,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <optional>
 #include <string>
@@ -95,6 +96,12 @@ class ScreenKit {
   // the list with backTabCode. Returns the exit key code.
   int RunPickList(const std::vector<std::string>& items, const std::vector<std::string>& infos,
                   std::string& mode, PickPosition& position, int backTabCode, bool hScroll);
+  // The same with the info line's text asked for when an item (1-based)
+  // becomes current, rather than held for every item.
+  using InfoText = std::function<std::string(int item)>;
+  int RunPickListWithInfo(const std::vector<std::string>& items, const InfoText& info,
+                          std::string& mode, PickPosition& position, int backTabCode,
+                          bool hScroll);
 
   // File names in the current directory matching spec ("*.LST"), without
   // regard to case, sorted by name ("ASO").

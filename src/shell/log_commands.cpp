@@ -1,9 +1,9 @@
 #include "shell/log_commands.h"
 
-#include <optional>
 #include <string>
 #include <vector>
 
+#include "platform/key_press_wait.h"
 #include "records/call_log.h"
 #include "records/log_pager.h"
 #include "records/log_viewer.h"
@@ -49,16 +49,6 @@ Route AppendAndCount(Program& program) {
   return Route::CallAttempt;
 }
 
-// Any key but a mouse click.
-void WaitForKey(Devices& devices) {
-  devices.keyboard.FlushKeys();
-  for (;;) {
-    std::optional<KeyEvent> key = devices.keyboard.ReadKey();
-    if (key && !key->IsMouse()) return;
-    if (!key) devices.waiter.Wait(std::nullopt);
-  }
-}
-
 // The list is read again by the restart at the end; its texts are not kept
 // while another program runs.
 void EmptyEntryTexts(PhoneList& list) {
@@ -79,7 +69,7 @@ void RunViewerProgram(Program& program, const std::filesystem::path& log) {
     ShowStatusText(kit.screen(), kScreenCols, 1, ViewerFailureText(run, args));
     kit.HideCursor();
     kit.Beep();
-    WaitForKey(program.devices);
+    WaitForKeyPress(program.devices);
   }
   // The other program may have reset the mouse.
   program.state.mousePresent = kit.MouseStart();

@@ -35,16 +35,16 @@ void DrawListWindow(Program& program) {
 
 std::vector<std::string> Names(const PhoneList& list) {
   std::vector<std::string> names;
+  names.reserve(list.entries.size());  // one block, not a trail of outgrown ones
   for (const PhoneEntry& entry : list.entries) names.push_back(entry.name);
   return names;
 }
 
-// What the status line shows for each entry: its note line or its number.
-std::vector<std::string> StatusTexts(const PhoneList& list, int tabView) {
-  std::vector<std::string> texts;
-  for (const PhoneEntry& entry : list.entries)
-    texts.push_back(tabView == 0 ? NoteLine(entry) : entry.number);
-  return texts;
+// What the status line shows for an entry (1-based): its note line or its
+// number. Made for the entry the bar is on, not held for all of them.
+std::string StatusText(const PhoneList& list, int tabView, int item) {
+  const PhoneEntry& entry = list.entries[static_cast<size_t>(item) - 1];
+  return tabView == 0 ? NoteLine(entry) : entry.number;
 }
 
 // Marks belong to entry positions: once the count has changed they no longer
@@ -59,8 +59,11 @@ int RunList(Program& program) {
   MainScreenState& main = program.main;
   std::string mode = "M";  // marking allowed; holds the new marks on return
   main.pick.current = main.highlighted;
-  int key = kit.RunPickList(Names(program.list), StatusTexts(program.list, main.tabView), mode,
-                            main.pick, keycode::kShiftTab, true);
+  const ScreenKit::InfoText statusText = [&program](int item) {
+    return StatusText(program.list, program.main.tabView, item);
+  };
+  int key = kit.RunPickListWithInfo(Names(program.list), statusText, mode, main.pick,
+                                    keycode::kShiftTab, true);
   program.state.marks = mode;
   main.highlighted = main.pick.current;
   main.selectionIndex = main.highlighted;

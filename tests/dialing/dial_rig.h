@@ -8,6 +8,7 @@
 #include "dialing/dial_context.h"
 #include "modem_sim/hayes_modem.h"
 #include "modem_sim/simulated_modem_link.h"
+#include "settings/default_settings.h"
 #include "support/fake_devices.h"
 
 namespace vox::test {
@@ -38,19 +39,6 @@ sim::ModemRules Rules(Change change) {
   return rules;
 }
 
-inline Settings DefaultDialSettings() {
-  Settings s;
-  s.comPort = "1";
-  s.baudRate = "2400";
-  s.dialMode = "T";
-  s.tildeDelay = "2";
-  s.tildeSeconds = 2;
-  s.initString = "AT S7=45 M1 X4 V1 Q0 L3";
-  s.hangUpCommand = "ATH0";
-  s.cardPrefix = "0-";
-  return s;
-}
-
 struct DialRig {
   explicit DialRig(sim::ModemRules rules = {}) : modem(machine.clock, std::move(rules)) {
     machine.waiter.AddSource(&source);
@@ -77,7 +65,7 @@ struct DialRig {
 
   FakeMachine machine;
   ScreenKit kit{machine.devices};
-  Settings settings = DefaultDialSettings();
+  Settings settings = DefaultSettings();
   sim::HayesModem modem;
   sim::SimulatedModemLink link{modem};
   ModemSource source{modem};

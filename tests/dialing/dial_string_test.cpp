@@ -130,7 +130,7 @@ TEST(ComposeNumber, PrefixesAndMacros) {
        "1|(42)"},
   };
   for (const Case& c : cases) {
-    Settings s = DefaultDialSettings();
+    Settings s = DefaultSettings();
     c.tweak(s);
     ComposedNumber composed = ComposeNumber(c.number, s);
     EXPECT_EQ(composed.text, c.composed) << c.name;
@@ -144,7 +144,7 @@ TEST(ComposeNumber, CircularMacrosAreCutOff) {
   };
   const Case cases[] = {{"B1", "A2"}, {"B", "A"}, {"BB", "AA"}};
   for (const Case& c : cases) {
-    Settings s = DefaultDialSettings();
+    Settings s = DefaultSettings();
     s.macros[0] = c.a;
     s.macros[1] = c.b;
     ComposedNumber composed = ComposeNumber("5A", s);

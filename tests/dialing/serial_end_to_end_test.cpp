@@ -155,7 +155,7 @@ class SerialEndToEndTest : public ::testing::Test {
   test::FakeProgramRunner programs;
   Devices devices{screen, keys, clock, waiter, speaker, pointer, programs};
   ScreenKit kit{devices};
-  Settings settings = test::DefaultDialSettings();
+  Settings settings = DefaultSettings();
   bool cancelFlag = false;
 };
 

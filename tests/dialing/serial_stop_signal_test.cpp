@@ -45,7 +45,7 @@ int DialOnTheTerminal(Stage stage, const std::string& lockDir) {
     ScreenKit kit(session->devices());
     kit.StartScreenKit(true, attr::kShadow);
     SerialModemConnector ports(ProcessEnvironment, lockDir);
-    Settings settings = test::DefaultDialSettings();
+    Settings settings = DefaultSettings();
     bool cancelFlag = false;
     std::unique_ptr<ModemLink> link = ports.OpenModemLink(settings.comPort, settings.baudRate);
     DialContext ctx{kit, settings, cancelFlag};

@@ -43,7 +43,7 @@ class SortPasses : public ::testing::Test {
 TEST_F(SortPasses, ShowTheEntriesLeftAndWriteTheKeptRecordsLast) {
   PhoneList list;
   list.entries = {Entry("b", "2", 0), Entry("C", "3", 0), Entry("a", "1", 0)};
-  list.recordsBeyondLimit = {"Kept as read\r\n\r\nx\r\n"};
+  list.recordsBeyondLimit = "Kept as read\r\n\r\nx\r\n";
   m.keys.Type("xy");  // keys other than Esc are dropped and the sort goes on
   EXPECT_EQ(Sort(list, SortOrder::NameAscending), SortRun::Written);
   // On the bottom border, the count in the blanks of the banner.

@@ -118,11 +118,11 @@ TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheWholeOnesBeyond) {
     EXPECT_EQ(outcome, ListRead::Read) << c.what;
     ASSERT_EQ(list.count(), 300) << c.what;
     EXPECT_EQ(list.entries[299].name, "Name 300") << c.what;
-    EXPECT_EQ(list.recordsBeyondLimit, c.kept) << c.what;
-    list.entries[0].calls = 9;
-    WritePhoneList(list, dir.path());
     std::string kept;
     for (const std::string& record : c.kept) kept += record;
+    EXPECT_EQ(list.recordsBeyondLimit, kept) << c.what;
+    list.entries[0].calls = 9;
+    WritePhoneList(list, dir.path());
     EXPECT_EQ(dir.Read("vxtr.lst"),
               Record("Name 1", " 9", "note", "1") + Records(300).substr(Records(1).size()) + kept)
         << c.what;

@@ -38,6 +38,9 @@ TEST(FileNames, PrefersTheExactNameAndSkipsDirectories) {
 
   std::filesystem::create_directory(dir / "NOTES.LST");
   EXPECT_EQ(ResolveFileName(dir.path(), "notes.lst"), dir / "notes.lst");
+  dir.Write("notes.Lst", "d");
+  EXPECT_EQ(ResolveFileName(dir.path(), "Notes.lst"), dir / "notes.Lst")
+      << "a directory first in byte order is passed over";
 }
 
 TEST(FileNames, MissingDirectoryGivesTheNameAsAsked) {

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdlib>
+#include <regex>
 #include <string>
 
 #include "support/pty_terminal.h"
@@ -107,6 +108,20 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
   EXPECT_TRUE(terminal.AltScreen());
   EXPECT_EQ(Screen(terminal), before);                          // every cell drawn again
   EXPECT_TRUE(terminal.MouseReporting());
+  // The viewer writes in the terminal's own colours and attributes, not in
+  // those the program's screen left set: the last attribute sequence before
+  // its words is a full reset (curses' "default colours" alone, 39;49, would
+  // leave bold or blink on).
+  const std::string output = terminal.OutputFrom(0);
+  const size_t viewerAt = output.find("viewer output");
+  ASSERT_NE(viewerAt, std::string::npos);
+  const std::string beforeViewer = output.substr(0, viewerAt);
+  std::string lastAttributes = "none";
+  const std::regex sgr("\x1b\\[([0-9;]*)m");
+  for (auto it = std::sregex_iterator(beforeViewer.begin(), beforeViewer.end(), sgr);
+       it != std::sregex_iterator(); ++it)
+    if ((*it)[1] != "39;49") lastAttributes = (*it)[1];
+  EXPECT_TRUE(lastAttributes == "" || lastAttributes == "0") << lastAttributes;
 
   // Cursor keys in the keypad mode the program set again, and a click.
   terminal.PressKey(VTERM_KEY_DOWN);

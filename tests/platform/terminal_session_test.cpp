@@ -153,6 +153,18 @@ TEST_F(TerminalSessionTest, ShowsCodePage437Glyphs) {
   }
 }
 
+// A terminal without colours whose sequences carry padding delays (vt100):
+// the screen comes out whole, non-black backgrounds in reverse, and the
+// delays are not sent as text.
+TEST_F(TerminalSessionTest, AMonochromeTerminalWithPaddingShowsTheWholeScreen) {
+  StartSample("vt100");
+  EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
+  EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");
+  EXPECT_TRUE(terminal.CellAt(2, 1).attrs.reverse);   // white on blue
+  EXPECT_FALSE(terminal.CellAt(2, 5).attrs.reverse);  // grey on black
+  EXPECT_EQ(terminal.OutputFrom(0).find("$<"), std::string::npos);
+}
+
 struct ColourCase {
   const char* term;
   uint8_t attr;

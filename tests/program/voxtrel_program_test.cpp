@@ -7,8 +7,10 @@
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <cstdio>
 #include <filesystem>
 #include <map>
+#include <regex>
 #include <string>
 
 #include "support/pty_terminal.h"
@@ -152,6 +154,59 @@ TEST(VoxtrelProgram, ASavePastTheFileSizeLimitFailsCleanlyAndKeepsTheOldFile) {
   run.ExpectTerminalGivenBack();
   EXPECT_EQ(run.dir.Read("vxtr.cnf"), settings);
   EXPECT_EQ(run.dir.Names(), (std::vector<std::string>{"stderr", "vxtr.cnf"}));
+}
+
+// A list of count entries named "Entry 01 Lastname" on (names of half the
+// column, as most are), with notes "Note for entry 01" on.
+std::string ListFile(int count) {
+  std::string bytes;
+  for (int i = 1; i <= count; ++i) {
+    char number[8];
+    std::snprintf(number, sizeof number, "%02d", i);
+    bytes += (std::string("Entry ") + number + " Lastname").append(19, ' ') + " 0\r\n";
+    bytes += (std::string("Note for entry ") + number).append(43, ' ') + "\r\n";
+    bytes += std::string("555-01").append(number).append(52, ' ') + "\r\n";
+  }
+  return bytes;
+}
+
+bool SameLook(const VTermScreenCell& a, const VTermScreenCell& b) {
+  return vterm_color_is_equal(&a.fg, &b.fg) && vterm_color_is_equal(&a.bg, &b.bg) &&
+         a.attrs.bold == b.attrs.bold && a.attrs.blink == b.attrs.blink;
+}
+
+// Moving the bar one row down repaints the row it leaves, the row it comes
+// to and the status row's changed field, and nothing else: at most 110 bytes.
+// Each change of colours is one sequence, and the colours are not reset
+// after the update.
+TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
+  constexpr int kFirstListRow = 12;
+  constexpr int kNameCol = 4;
+  ProgramRun run;
+  PtyTerminal& terminal = run.terminal;
+  run.dir.Write("vxtr.cnf", SettingsFile());
+  run.dir.Write("vxtr.lst", ListFile(30));
+  run.Start();
+  ASSERT_TRUE(run.Shows(kFirstListRow + 1, kNameCol, "Entry 02"));
+  ASSERT_TRUE(run.Shows(25, 1, "Note for entry 01"));
+  const VTermScreenCell bar = terminal.CellAt(kFirstListRow, kNameCol);
+  const VTermScreenCell plain = terminal.CellAt(kFirstListRow + 1, kNameCol);
+  ASSERT_FALSE(SameLook(bar, plain));
+  const size_t before = terminal.BytesShown();
+
+  terminal.Send("\x1bOB");  // Down
+  ASSERT_TRUE(run.Shows(25, 1, "Note for entry 02"));
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return SameLook(terminal.CellAt(kFirstListRow + 1, kNameCol), bar); }));
+  EXPECT_TRUE(SameLook(terminal.CellAt(kFirstListRow, kNameCol), plain));
+  EXPECT_EQ(terminal.TextAt(kFirstListRow, kNameCol, 8), "Entry 01");
+  EXPECT_EQ(terminal.TextAt(kFirstListRow + 1, kNameCol, 8), "Entry 02");
+  const std::string update = terminal.OutputFrom(before);
+  EXPECT_LE(update.size(), 110u);
+  for (const char* reset : {"\x1b[m", "\x1b[0m", "\x1b[39;49m", "\x1b(B"})
+    EXPECT_EQ(update.find(reset), std::string::npos) << reset;
+  EXPECT_FALSE(std::regex_search(update, std::regex("\x1b\\[[0-9;]*m\x1b\\[[0-9;]*m")))
+      << "two colour sequences in a row";
 }
 
 }  // namespace

@@ -11,42 +11,18 @@
 #include <string>
 
 #include "support/temp_dir.h"
+#include "worked_example_call.h"
 
 namespace vox {
 namespace {
 
-// The call of the worked example: Acme Hardware, 12-34-56, on 02-10-1995
-// at 09:05:07 for 2 minutes 13 seconds, notes on lines 1 and 3.
-CallRecord AcmeCall() {
-  CallRecord record;
-  record.label = "Acme Hardware";
-  record.shownName = "Acme Hardware";
-  record.note = "Hardware and tools";
-  record.number = "12-34-56";
-  record.startDate = "02-10-1995";
-  record.startTime = "09:05:07";
-  record.lengthText = "OO:O2:13";
-  record.noteLines[0] = "Ask for Tom.";
-  record.noteLines[2] = "Call back Monday.";
-  record.entryIndex = 1;
-  return record;
-}
-
-const std::string kAcmeRecord =
-    "\r\n"
-    "Acme Hardware                            Feb 1O, 1995    9:O5:O7 am   OO:O2:13\r\n"
-    "  Telephone number: 12-34-56\r\n"
-    "  Ask for Tom.\r\n"
-    "  \r\n"
-    "  Call back Monday.\r\n";
-
-const std::string kHeader =
-    "Name                                         Date           Time       Length\r\n" +
-    std::string(78, '\xCD') + "\r\n";
+using test::AcmeCall;
+using test::kAcmeRecord;
+using test::kLogHeader;
 
 TEST(CallLog, TheWorkedExampleByteForByte) {
   EXPECT_EQ(CallLogRecord(AcmeCall()), kAcmeRecord);
-  EXPECT_EQ(CallLogHeader(), kHeader);
+  EXPECT_EQ(CallLogHeader(), kLogHeader);
   EXPECT_EQ(CallLine(AcmeCall()).size(), 78u);
 }
 
@@ -121,7 +97,7 @@ TEST_F(CallLogFile, IsCreatedWithItsHeaderOnlyWhenNothingOfThatNameExists) {
   ASSERT_EQ(FindCallLog(dir.path(), "FRIENDS"), CallLogState::Missing);
   ASSERT_EQ(CreateCallLog(dir.path(), "FRIENDS"), LogWrite::Written);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"FRIENDS.log"});
-  EXPECT_EQ(dir.Read("FRIENDS.log"), kHeader);
+  EXPECT_EQ(dir.Read("FRIENDS.log"), kLogHeader);
   EXPECT_EQ(FindCallLog(dir.path(), "FRIENDS"), CallLogState::Readable);
 
   // Never a second time over the first, whatever the case of the name.
@@ -172,9 +148,9 @@ TEST_F(CallLogFile, RecordsAreAppendedWholeAndNeverGluedToATornLine) {
     std::string lead;  // what comes between the old content and the record
   };
   const Case cases[] = {
-      {kHeader, ""},
-      {kHeader + "\r\nTorn record, cut by a full dis", "\r\n"},
-      {kHeader + "ends with a line feed alone\n", "\r\n"},
+      {kLogHeader, ""},
+      {kLogHeader + "\r\nTorn record, cut by a full dis", "\r\n"},
+      {kLogHeader + "ends with a line feed alone\n", "\r\n"},
       {"", ""},  // an empty file has no line to continue
   };
   for (const Case& c : cases) {

@@ -16,6 +16,14 @@ namespace {
 
 namespace key = test::key;
 
+// Screen cells of the fields, in field order.
+struct FieldCell {
+  int row, col, width;
+};
+constexpr FieldCell kFieldCells[] = {{3, 59, 1},   {4, 59, 4},   {5, 59, 1},   {6, 59, 8},
+                                     {7, 59, 1},   {8, 59, 1},   {11, 15, 50}, {13, 15, 50},
+                                     {15, 15, 50}, {18, 15, 50}, {20, 15, 50}, {22, 15, 50}};
+
 class ConfigureDialogTest : public ::testing::Test {
  protected:
   // Runs the dialog and saves what it accepted, as the program does.
@@ -38,20 +46,27 @@ class ConfigureDialogTest : public ::testing::Test {
     EXPECT_TRUE(LoadSettings(loaded, dir.path()));
     return loaded;
   }
+  // The dialog on a machine of its own, started with start, after keys and
+  // F1: a failed check beeps once and puts the cursor in field; nothing is
+  // written.
+  void ExpectF1StopsInField(Settings start, const std::vector<KeyEvent>& keys, int field) const {
+    test::FakeMachine machine;
+    ScreenKit screenKit{machine.devices};
+    for (const KeyEvent& k : keys) machine.keys.Press(k);
+    machine.keys.Press(key::F(1));
+    EXPECT_THROW(ConfigureDialog(screenKit, start), test::ScriptEnded);
+    const FieldCell& cell = kFieldCells[field - 1];
+    EXPECT_EQ(machine.speaker.beeps, 1);
+    EXPECT_EQ(machine.screen.Cursor().row, cell.row);
+    EXPECT_EQ(machine.screen.Cursor().col, cell.col);
+    EXPECT_FALSE(FileWritten());
+  }
 
   test::FakeMachine m;
   ScreenKit kit{m.devices};
   Settings settings;
   test::TempDir dir;
 };
-
-// Screen cells of the fields, in field order.
-struct FieldCell {
-  int row, col, width;
-};
-constexpr FieldCell kFieldCells[] = {{3, 59, 1},   {4, 59, 4},   {5, 59, 1},   {6, 59, 8},
-                                     {7, 59, 1},   {8, 59, 1},   {11, 15, 50}, {13, 15, 50},
-                                     {15, 15, 50}, {18, 15, 50}, {20, 15, 50}, {22, 15, 50}};
 
 TEST_F(ConfigureDialogTest, DrawsQuestionsFieldsAndFrame) {
   RunUntilIdle();
@@ -141,17 +156,10 @@ TEST_F(ConfigureDialogTest, FailedCheckBeepsAndPutsTheCursorInItsField) {
       {&Settings::initString, "^M", 10},
   };
   for (const Case& c : cases) {
-    test::FakeMachine machine;
-    ScreenKit screenKit{machine.devices};
+    SCOPED_TRACE(c.value);
     Settings s;
     s.*c.setting = c.value;
-    machine.keys.Press(key::F(1));
-    EXPECT_THROW(ConfigureDialog(screenKit, s), test::ScriptEnded);
-    const FieldCell& cell = kFieldCells[c.field - 1];
-    EXPECT_EQ(machine.speaker.beeps, 1) << c.value;
-    EXPECT_EQ(machine.screen.Cursor().row, cell.row) << c.value;
-    EXPECT_EQ(machine.screen.Cursor().col, cell.col) << c.value;
-    EXPECT_FALSE(FileWritten()) << c.value;
+    ExpectF1StopsInField(s, {}, c.field);
   }
 }
 
@@ -195,18 +203,10 @@ TEST_F(ConfigureDialogTest, TypedValuesFailingAChecksPutTheCursorInTheirField) {
       {10, {key::kDel, key::kDel, key::kDel, key::kDel}, 11},
   };
   for (const Case& c : cases) {
-    test::FakeMachine machine;
-    ScreenKit screenKit{machine.devices};
-    Settings s;
-    for (int i = 0; i < c.enters; ++i) machine.keys.Press(key::kEnter);
-    for (const KeyEvent& k : c.keys) machine.keys.Press(k);
-    machine.keys.Press(key::F(1));
-    EXPECT_THROW(ConfigureDialog(screenKit, s), test::ScriptEnded);
-    const FieldCell& cell = kFieldCells[c.field - 1];
-    EXPECT_EQ(machine.speaker.beeps, 1) << c.field;
-    EXPECT_EQ(machine.screen.Cursor().row, cell.row) << c.field;
-    EXPECT_EQ(machine.screen.Cursor().col, cell.col) << c.field;
-    EXPECT_FALSE(FileWritten());
+    SCOPED_TRACE(c.field);
+    std::vector<KeyEvent> keys(static_cast<size_t>(c.enters), key::kEnter);
+    keys.insert(keys.end(), c.keys.begin(), c.keys.end());
+    ExpectF1StopsInField(Settings{}, keys, c.field);
   }
 }
 

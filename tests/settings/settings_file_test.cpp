@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "settings/default_settings.h"
 #include "settings/settings.h"
 #include "core/failure.h"
 #include "support/file_size_limit.h"
@@ -59,21 +60,13 @@ TEST_F(SettingsFile, LoadsAFullFile) {
 }
 
 TEST_F(SettingsFile, SaveWritesTheExactFormatAndLoadsBack) {
-  Settings s;
-  s.comPort = "1";
-  s.baudRate = "2400";
-  s.viewerCommand = "TYPE";
-  s.dialMode = "T";
-  s.tildeDelay = "2";
-  s.initString = "AT S7=45 M1 X4 V1 Q0 L3";
-  s.hangUpCommand = "ATH0";
+  Settings s = DefaultSettings();
   s.macros[4] = "1,\"800\",\"x\"";
-  s.cardPrefix = "0-";
   s.options = {0, 1, 0};
   SaveSettings(s, dir.path());
   std::string expected = "1\r\n2400\r\nTYPE\r\nT\r\n2\r\nAT S7=45 M1 X4 V1 Q0 L3\r\nATH0\r\n\r\n";
   expected += "\r\n\r\n\r\n\r\n1,\"800\",\"x\"\r\n\r\n\r\n\r\n\r\n\r\n";  // macros A..J
-  expected += "\r\n\r\n0-\r\n\r\n 0 \r\n 1 \r\n 0 \r\n";
+  expected += "5\r\n\r\n0-\r\n\r\n 0 \r\n 1 \r\n 0 \r\n";
   EXPECT_EQ(dir.Read("vxtr.cnf"), expected);
   EXPECT_EQ(fs::status(dir / "vxtr.cnf").permissions(),
             fs::perms::owner_read | fs::perms::owner_write);

@@ -16,7 +16,6 @@ namespace {
 
 using sim::DialOutcome;
 
-const std::string kLiftPhone = " Lift phone and press ENTER to talk.";
 const std::string kReturning = " Returning to the menu...";
 
 // The texts seen from the first "Preparing the modem..." on.
@@ -227,7 +226,7 @@ TEST(CallAttempt, EscInAStartedCallEndsItWithItsNotes) {
       EXPECT_EQ(shell.At(25, 14, 8), "OO:OO:O2");  // the progress loop keeps the timer
       shell.PressNow(key::kEsc);
     });
-    shell.When([&] { return shell.Row(2).find("Call's length was:") != std::string::npos; },
+    shell.When([&] { return FinalNotesShown(shell); },
                [&] { shell.PressNow(key::F(1)); });
     shell.Press(key::kEnter);
     ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::LogCall));
@@ -363,7 +362,7 @@ TEST(CallAttempt, TheDialQueueMovesOnFromABusyEntry) {
   });
   shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O2"; },
              [&] { shell.PressNow(key::kEsc); });
-  shell.When([&] { return shell.Row(2).find("Call's length was:") != std::string::npos; },
+  shell.When([&] { return FinalNotesShown(shell); },
              [&] { shell.PressNow(key::F(1)); });
   shell.Press(key::kEnter);
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::LogCall));

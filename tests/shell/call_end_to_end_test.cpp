@@ -93,6 +93,15 @@ pid_t StartProgram(PtyTerminal& terminal, const TempDir& dir, const SimulatorPro
   return pid;
 }
 
+// Esc on the main screen: the program ends of itself, with status 0.
+void EscEndsTheProgram(PtyTerminal& terminal) {
+  terminal.Send("\x1b");
+  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
+  ASSERT_TRUE(ending);
+  EXPECT_TRUE(ending->exited);
+  EXPECT_EQ(ending->code, 0);
+}
+
 TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
   TempDir dir;
   const std::string logPath = (dir / "modem.log").string();
@@ -140,11 +149,7 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
   // Esc again ends the program, which leaves the port unlocked.
   terminal.Send("\x1b");
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 15000));
-  terminal.Send("\x1b");
-  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
-  ASSERT_TRUE(ending);
-  EXPECT_TRUE(ending->exited);
-  EXPECT_EQ(ending->code, 0);
+  ASSERT_NO_FATAL_FAILURE(EscEndsTheProgram(terminal));
   EXPECT_EQ(DialsIn(logPath), (std::vector<std::string>{"ATDT5550123", "ATDT5550123"}));
   const std::string device = std::filesystem::canonical(sim.DevicePath()).filename().string();
   EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK.." + device));
@@ -180,10 +185,7 @@ TEST(CallEndToEnd, ThePauseAfterRSleepsWithTheModemsRepliesUnread) {
 
   terminal.Send("\x1b");
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 15000));
-  terminal.Send("\x1b");
-  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
-  ASSERT_TRUE(ending);
-  EXPECT_EQ(ending->code, 0);
+  ASSERT_NO_FATAL_FAILURE(EscEndsTheProgram(terminal));
 }
 
 // A stop signal while the call progress screen waits on a ringing line: the
@@ -249,11 +251,7 @@ TEST(CallEndToEnd, AManualCallSendsKeypadTonesAndIsLogged) {
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(2, "Call's length was:"); }, 10000));
   terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
-  terminal.Send("\x1b");
-  std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
-  ASSERT_TRUE(ending);
-  EXPECT_TRUE(ending->exited);
-  EXPECT_EQ(ending->code, 0);
+  ASSERT_NO_FATAL_FAILURE(EscEndsTheProgram(terminal));
 
   EXPECT_EQ(SimulatorCommandLines(logPath),
             (std::vector<std::string>{"ATH0", "AT S8=2 S11=255", "AT S7=45 M1 X4 V1 Q0 L3",

@@ -147,6 +147,14 @@ class CallShell : public Shell {
   Watcher watcher{*this};
 };
 
+// Row 25 of the call progress screen while it waits for the other side.
+inline const std::string kLiftPhone = " Lift phone and press ENTER to talk.";
+
+// The final notes window of an ended call.
+inline bool FinalNotesShown(const CallShell& shell) {
+  return shell.Row(2).find("Call's length was:") != std::string::npos;
+}
+
 // What ends a dial by the number's last digit.
 inline sim::ModemRules DialRules(char digit, sim::DialOutcome outcome,
                                  sim::DialOutcome otherwise = sim::DialOutcome::Nothing) {

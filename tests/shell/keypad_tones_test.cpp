@@ -25,10 +25,6 @@ bool BoxShown(const CallShell& shell) {
 bool StartedHelpShown(const CallShell& shell) {
   return shell.At(19, 4, 22) == "- Press ESC to cancel.";
 }
-bool FinalNotesShown(const CallShell& shell) {
-  return shell.Row(2).find("Call's length was:") != std::string::npos;
-}
-
 // The command lines after the list entry's dial command (ATDT5550110;).
 std::vector<std::string> AfterTheDial(const std::vector<std::string>& lines) {
   auto dial = std::find(lines.begin(), lines.end(), "ATDT5550110;");

@@ -142,9 +142,7 @@ TEST(AddEntry, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
 
 TEST(EditEntry, ChangesTheHighlightedEntryInItsPlaceKeepingItsCount) {
   Shell shell;
-  shell.WriteSettings();
-  shell.WriteList(Entries({{"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}}));
-  shell.Run();
+  shell.StartWithList(Entries({{"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}}));
   shell.Press(key::kDown);
   Open(shell, 'E');
   shell.Run(Route::MainScreenReentry);
@@ -209,9 +207,7 @@ const std::vector<ListEntry> kThree = {{"Adams", "a", "1", 4}, {"Baker", "b", "2
 
 TEST(RemoveEntries, F10DeletesTheHighlightedEntryAndTheWindowShowsTheFile) {
   Shell shell;
-  shell.WriteSettings();
-  shell.WriteList(kThree);
-  shell.Run();
+  shell.StartWithList(kThree);
   Open(shell, 'R');
   shell.Press({key::kDown, key::F(10)});
   shell.Run(Route::MainScreenReentry);
@@ -244,9 +240,7 @@ TEST(RemoveEntries, TheEntryFoundByTheSearchOrDoubleClickedIsDeleted) {
   };
   for (const Case& c : cases) {
     Shell shell;
-    shell.WriteSettings();
-    shell.WriteList(kThree);
-    shell.Run();
+    shell.StartWithList(kThree);
     Open(shell, 'R');
     for (const KeyEvent& k : c.keys) shell.Press(k);
     shell.Run(Route::MainScreenReentry);
@@ -256,9 +250,7 @@ TEST(RemoveEntries, TheEntryFoundByTheSearchOrDoubleClickedIsDeleted) {
 
 TEST(RemoveEntries, ShiftTabDeletesNothing) {
   Shell shell;
-  shell.WriteSettings();
-  shell.WriteList(kThree);
-  shell.Run();
+  shell.StartWithList(kThree);
   Open(shell, 'R');
   shell.Press(key::kShiftTab);
   shell.Run(Route::MainScreenReentry);
@@ -267,9 +259,7 @@ TEST(RemoveEntries, ShiftTabDeletesNothing) {
 
 TEST(RemoveEntries, TheLastEntryGoesAndTheSampleListFollows) {
   Shell shell;
-  shell.WriteSettings();
-  shell.WriteList({kThree[0]});
-  shell.Run();
+  shell.StartWithList({kThree[0]});
   Open(shell, 'R');
   shell.Press(key::F(10));
   const int beeps = shell.machine.speaker.beeps;
@@ -289,9 +279,7 @@ TEST(RemoveEntries, TheLastEntryGoesAndTheSampleListFollows) {
 
 TEST(RemoveEntries, RecordsBeyondTheLimitMoveUpAndStay) {
   Shell shell;
-  shell.WriteSettings();
-  shell.WriteList(SampleEntries(302));
-  shell.Run();
+  shell.StartWithList(302);
   EXPECT_EQ(shell.Status(),
             Padded(" Only the first 300 entries of this list are shown.   Press a key to continue.", 80));
   Open(shell, 'R');
@@ -379,9 +367,7 @@ TEST(SortList, EachOrderSortsTheFileAndKeepsTheOldOneAsBackup) {
   };
   for (const Case& c : cases) {
     Shell shell;
-    shell.WriteSettings();
-    shell.WriteList(c.entries);
-    shell.Run();
+    shell.StartWithList(c.entries);
     const std::string before = shell.dir.Read("vxtr.lst");
     shell.Press(key::kDown);  // the bar goes back to the first entry after a sort
     Open(shell, 'S');

@@ -6,38 +6,12 @@
 #include <string>
 #include <vector>
 
+#include "records/worked_example_call.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
 
 namespace vox::test {
 namespace {
-
-const std::string kHeader =
-    "Name                                         Date           Time       Length\r\n" +
-    std::string(78, '\xCD') + "\r\n";
-
-const std::string kAcmeRecord =
-    "\r\n"
-    "Acme Hardware                            Feb 1O, 1995    9:O5:O7 am   OO:O2:13\r\n"
-    "  Telephone number: 12-34-56\r\n"
-    "  Ask for Tom.\r\n"
-    "  \r\n"
-    "  Call back Monday.\r\n";
-
-// The call of the log's worked example, made to entry entryIndex.
-CallRecord AcmeCall(int entryIndex, int queueMark = 0) {
-  CallRecord record;
-  record.label = "Acme Hardware";
-  record.number = "12-34-56";
-  record.startDate = "02-10-1995";
-  record.startTime = "09:05:07";
-  record.lengthText = "OO:O2:13";
-  record.noteLines[0] = "Ask for Tom.";
-  record.noteLines[2] = "Call back Monday.";
-  record.entryIndex = entryIndex;
-  record.queueMark = queueMark;
-  return record;
-}
 
 // The first line of entry n in a list file's bytes.
 std::string NameLine(const std::string& bytes, int n) {
@@ -57,7 +31,7 @@ TEST(LogCall, TheFirstCallCreatesTheLogThenEachCallAddsOneRecord) {
   shell.StartWithList(3);  // Baker has 1 call
   shell.program.callRecord = AcmeCall(2);
   EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
-  EXPECT_EQ(shell.dir.Read("vxtr.log"), kHeader + kAcmeRecord);
+  EXPECT_EQ(shell.dir.Read("vxtr.log"), kLogHeader + kAcmeRecord);
   EXPECT_EQ(shell.At(25, 23, 17), "\u2502 Saving log... \u2502");
   EXPECT_EQ(shell.Attr(25, 23), 31);
   EXPECT_FALSE(shell.machine.screen.Cursor().visible);
@@ -65,7 +39,7 @@ TEST(LogCall, TheFirstCallCreatesTheLogThenEachCallAddsOneRecord) {
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
 
   EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
-  EXPECT_EQ(shell.dir.Read("vxtr.log"), kHeader + kAcmeRecord + kAcmeRecord);
+  EXPECT_EQ(shell.dir.Read("vxtr.log"), kLogHeader + kAcmeRecord + kAcmeRecord);
   EXPECT_EQ(shell.dir.Names(), (std::vector<std::string>{"vxtr.cnf", "vxtr.log", "vxtr.lst"}));
 }
 
@@ -78,9 +52,7 @@ TEST(LogCall, RaisesTheCallCountUpTo32767) {
   const Case cases[] = {{5, 1, 6}, {32766, 1, 32767}, {32767, 1, 32767}, {5, 0, 5}};
   for (const Case& c : cases) {
     Shell shell;
-    shell.WriteSettings();
-    shell.WriteList({{"Only", "Note", "555-0100", c.before}});
-    shell.Run();
+    shell.StartWithList({{"Only", "Note", "555-0100", c.before}});
     shell.program.callRecord = AcmeCall(c.entryIndex);
     EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
     EXPECT_EQ(NameLine(shell.dir.Read("vxtr.lst"), 1),
@@ -128,7 +100,7 @@ TEST(LogCall, ALogThatCannotBeReadIsLeftAsItWas) {
 TEST(LogCall, AFailedAppendGoesBackToTheMainScreen) {
   Shell shell;
   shell.StartWithList(3);
-  const std::string log = kHeader + kAcmeRecord;
+  const std::string log = kLogHeader + kAcmeRecord;
   shell.dir.Write("vxtr.log", log);
   const std::string listBefore = shell.dir.Read("vxtr.lst");
   shell.program.callRecord = AcmeCall(2);
@@ -150,7 +122,7 @@ TEST(LogCall, AFailedListSaveShowsTheListAsHeldInMemory) {
   std::filesystem::create_directory(shell.dir / "vxtr.lst");
   shell.program.callRecord = AcmeCall(2);
   EXPECT_FALSE(shell.Run(Route::LogCall));
-  EXPECT_EQ(shell.dir.Read("vxtr.log"), kHeader + kAcmeRecord);
+  EXPECT_EQ(shell.dir.Read("vxtr.log"), kLogHeader + kAcmeRecord);
   EXPECT_EQ(shell.program.list.entries[1].calls, 2);
   EXPECT_NE(shell.Row(10).find("ENTER=dial  F1=options  ESC=done"), std::string::npos);
 }
@@ -165,7 +137,7 @@ const std::initializer_list<KeyEvent> kViewLog = {key::F(1), KeyEvent::Plain('v'
 TEST(ViewCallLog, TheBuiltInPagerShowsTheLogOnABlueScreen) {
   Shell shell;
   shell.StartWithList(3);
-  shell.dir.Write("vxtr.log", kHeader + kAcmeRecord);
+  shell.dir.Write("vxtr.log", kLogHeader + kAcmeRecord);
   EXPECT_FALSE(shell.RunKeys(kViewLog));
   EXPECT_EQ(shell.At(1, 1, 4), "Name");
   EXPECT_EQ(shell.At(4, 1, 13), "Acme Hardware");
@@ -202,7 +174,7 @@ TEST(ViewCallLog, AnyOtherSettingRunsThatProgramOnTheLog) {
     shell.dir.Write("vxtr.cnf", SettingsWithViewer(c.stored));
     shell.WriteList(SampleEntries(3));
     shell.Run();
-    shell.dir.Write("VXTR.LOG", kHeader + kAcmeRecord);
+    shell.dir.Write("VXTR.LOG", kLogHeader + kAcmeRecord);
     bool clearedFirst = false;
     shell.machine.programs.whileRunning = [&](const std::vector<std::string>&) {
       clearedFirst = shell.Attr(1, 1) == 31 && shell.At(1, 1, 80) == std::string(80, ' ');
@@ -228,7 +200,7 @@ TEST(ViewCallLog, AViewerThatDoesNotStartIsReportedUntilAKey) {
     shell.dir.Write("vxtr.cnf", SettingsWithViewer("NOVIEWER"));
     shell.WriteList(SampleEntries(3));
     shell.Run();
-    shell.dir.Write("vxtr.log", kHeader);
+    shell.dir.Write("vxtr.log", kLogHeader);
     shell.machine.programs.result = result;
     EXPECT_FALSE(shell.RunKeys(kViewLog));
     const std::string text = result == ProgramRun::NotFound

@@ -13,8 +13,6 @@ namespace {
 
 using sim::DialOutcome;
 
-const std::string kLiftPhone = " Lift phone and press ENTER to talk.";
-
 bool ManualWindowShown(const CallShell& shell) {
   return shell.Row(11).find("Type a phone number.") != std::string::npos;
 }

@@ -32,9 +32,7 @@ TEST(NarrowSearch, FindsTheFirstNameThatBeginsWithTheLetters) {
   };
   for (const SearchCase& c : cases) {
     Shell shell;
-    shell.WriteSettings();
-    shell.WriteList(kNames);
-    shell.Run();
+    shell.StartWithList(kNames);
     shell.Press(key::F(5));
     shell.Type(c.typed);
     shell.Press(key::kEnter);
@@ -51,9 +49,7 @@ TEST(NarrowSearch, SetsTheCancelFlagWhenNothingIsFound) {
   const SearchCase cases[] = {{"smi", 3, 0}, {"xy", 1, 1}, {"", 1, 0}};
   for (const SearchCase& c : cases) {
     Shell shell;
-    shell.WriteSettings();
-    shell.WriteList(kNames);
-    shell.Run();
+    shell.StartWithList(kNames);
     shell.program.main.lastSearch = c.typed;
     shell.program.main.highlighted = 1;
     shell.Press(key::kEnter);
@@ -69,9 +65,7 @@ TEST(NarrowSearch, SetsTheCancelFlagWhenNothingIsFound) {
 
 TEST(NarrowSearch, AsksOnTheNinthListRowAndStartsFromTheLastText) {
   Shell shell;
-  shell.WriteSettings();
-  shell.WriteList(kNames);
-  shell.Run();
+  shell.StartWithList(kNames);
   shell.Press(key::F(5));
   shell.Type("smi");
   shell.Press(key::kEsc);  // Esc ends the input, the text still counts

@@ -80,13 +80,15 @@ class Shell {
   void WriteList(const std::vector<ListEntry>& entries, const std::string& name = "vxtr.lst") {
     dir.Write(name, ListFileBytes(entries));
   }
-  // Settings and a list of count entries, then the program up to its main
+  // Settings and a list of those entries, then the program up to its main
   // screen's first wait for a key.
-  void StartWithList(int count) {
+  void StartWithList(const std::vector<ListEntry>& entries) {
     WriteSettings();
-    WriteList(SampleEntries(count));
+    WriteList(entries);
     Run();
   }
+  // The same with count of the sample entries.
+  void StartWithList(int count) { StartWithList(SampleEntries(count)); }
 
   // Each key becomes due a little after the one before, so that the screen's
   // flushing of type-ahead never eats a key meant for the next step.

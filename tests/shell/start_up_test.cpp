@@ -57,9 +57,7 @@ TEST(StartUp, TheCommandLineChoosesTheListWithoutRegardToCase) {
 TEST(StartUp, DropsOldMarksShowsThePointerAndPaintsTheBackground) {
   Shell shell;
   shell.program.state.marks = "\x10";
-  shell.WriteSettings();
-  shell.WriteList(SampleEntries(1));
-  shell.Run();
+  shell.StartWithList(1);
   EXPECT_EQ(shell.At(12, 3, 6), " Adams");
   EXPECT_TRUE(shell.machine.pointer.shown);
   EXPECT_EQ(shell.machine.pointer.row, 13);

@@ -12,12 +12,6 @@ namespace {
 
 using sim::DialOutcome;
 
-const std::string kLiftPhone = " Lift phone and press ENTER to talk.";
-
-bool FinalNotesShown(const CallShell& shell) {
-  return shell.Row(2).find("Call's length was:") != std::string::npos;
-}
-
 // Moves the fake clock on to the given time of day of the same day.
 void SetTimeOfDay(CallShell& shell, int hour, int minute, int second) {
   FakeClock& clock = shell.machine.clock;
@@ -142,9 +136,7 @@ TEST(TakenCall, LabelsOf36And40CharactersReachTheLog) {
   for (const std::string& label : {name36, label40}) {
     SCOPED_TRACE(label);
     CallShell shell(DialRules('0', DialOutcome::Nothing));
-    shell.WriteSettings();
-    shell.WriteList({{name36, "", "555-0110", 0}});
-    shell.Run();
+    shell.StartWithList({{name36, "", "555-0110", 0}});
     shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] {
       // A typed number is labelled by its composed text.
       if (label != name36) shell.program.callRecord.label = label;

@@ -61,6 +61,10 @@ class PtyTerminal {
   VTermScreenCell CellAt(int row, int col) const;  // 1-based
   std::string TextAt(int row, int col, int length) const;  // UTF-8
   bool AltScreen() const { return altScreen_; }
+  // How many bytes the child has written to the terminal so far, and the
+  // bytes from a count on.
+  size_t BytesShown() const { return output_.size(); }
+  std::string OutputFrom(size_t count) const { return output_.substr(count); }
   bool CursorVisible() const { return cursorVisible_; }
   // Whether the program has last asked the terminal for mouse reports or
   // to stop them. Read from the output itself: libvterm 0.1.4 misses a mouse

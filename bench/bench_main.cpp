@@ -1,0 +1,344 @@
+// The benchmark: Voxtrel's real binary in a pseudo-terminal beside the floor
+// (a trivial ncurses program built in the same tree) and, where installed,
+// abook with as many contacts, launched in turn in one run. Prints one table,
+// each figure also as a ratio to the floor. Not a test: nothing is asserted.
+//
+//   voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH] [--runs 9]
+//                 [--idle-seconds 10] [--hostile-mb 100] [--work DIR]
+
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "call_scenarios.h"
+#include "list_timing.h"
+#include "pty_launch.h"
+
+namespace bench {
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kQuietMs = 300;      // silence that ends a screen
+constexpr int kMoveQuietMs = 150;  // silence that ends the answer to a key
+constexpr int kMovesPerRun = 5;
+constexpr const char* kDownKey = "\x1bOB";  // xterm's Down in keypad mode
+
+struct Options {
+  std::string voxtrel;
+  std::string floor;
+  std::string abook = "/usr/bin/abook";
+  std::string modemSim;
+  std::string truePath = "/bin/true";
+  std::string work;
+  bool workMade = false;  // made here, so removed at the end
+  int runs = 9;
+  int idleSeconds = 10;
+  size_t hostileMb = 100;
+};
+
+struct Samples {
+  std::vector<double> startupMs, hwmKiB, firstBytes, moveBytes, libraries;
+};
+
+struct Idle {
+  long long wakeUps = 0;
+  double cpuMs = 0;
+};
+
+double Median(std::vector<double> values) {
+  if (values.empty()) return 0;
+  std::sort(values.begin(), values.end());
+  return values[values.size() / 2];
+}
+
+const std::map<std::string, std::string> kTerminal = {
+    {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+
+// A full settings file, so the program goes straight to its list.
+std::string SettingsFile() {
+  const char* lines[25] = {"1", "2400", "TYPE", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0",
+                           "",  "",     "",     "",  "",  "",  "",  "",  "",  "",  "",  "5",
+                           "",  "0-",   "",     " 0 ", " 0 ", " 0 "};
+  std::string bytes;
+  for (const char* line : lines) bytes += std::string(line) + "\r\n";
+  return bytes;
+}
+
+void WriteFile(const fs::path& path, const std::string& bytes) {
+  fs::create_directories(path.parent_path());
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+Command VoxtrelCommand(const Options& options) {
+  fs::path dir = fs::path(options.work) / "voxtrel";
+  WriteFile(dir / "vxtr.cnf", SettingsFile());
+  WriteFile(dir / "vxtr.lst", ListOf300());
+  auto env = kTerminal;
+  env["HOME"] = dir.string();
+  env["VOXTREL_COM1"] = "/dev/null";
+  return {"Voxtrel, 300 entries", {options.voxtrel}, dir.string(), env};
+}
+
+Command AbookCommand(const Options& options) {
+  fs::path home = fs::path(options.work) / "abook";
+  std::string book = "# abook addressbook file\n\n[format]\nprogram=abook\nversion=0.6.1\n\n";
+  for (int i = 0; i < 300; ++i) {
+    book += "[" + std::to_string(i) + "]\nname=Entry " + std::to_string(1000 + i) +
+            " Lastname\nemail=entry" + std::to_string(i) + "@example.org\nphone=555-" +
+            std::to_string(1000 + i) + "\n\n";
+  }
+  WriteFile(home / ".abook" / "addressbook", book);
+  WriteFile(home / ".abook" / "abookrc", "");
+  auto env = kTerminal;
+  env["HOME"] = home.string();
+  return {"abook, 300", {options.abook}, home.string(), env};
+}
+
+Command FloorCommand(const Options& options) {
+  auto env = kTerminal;
+  env["HOME"] = options.work;
+  return {"floor", {options.floor}, options.work, env};
+}
+
+// One launch: the first screen, its memory, then a few bar moves.
+void MeasureOnce(const Command& command, Samples& samples) {
+  PtyLaunch launch(command);
+  Burst first = launch.ReadUntilQuiet(kQuietMs);
+  samples.startupMs.push_back((first.lastByteUs - launch.spawnUs()) / 1000.0);
+  samples.firstBytes.push_back(static_cast<double>(first.bytes));
+  ProcessFigures figures = launch.Figures();
+  samples.hwmKiB.push_back(static_cast<double>(figures.hwmKiB));
+  samples.libraries.push_back(static_cast<double>(figures.sharedLibraries));
+  for (int move = 0; move < kMovesPerRun; ++move) {
+    launch.Send(kDownKey);
+    samples.moveBytes.push_back(static_cast<double>(launch.ReadUntilQuiet(kMoveQuietMs).bytes));
+  }
+  launch.Stop();
+}
+
+// All programs at once on the idle list screen, left alone for the time.
+std::vector<Idle> MeasureIdle(const std::vector<Command>& commands, int seconds) {
+  std::vector<std::unique_ptr<PtyLaunch>> launches;
+  for (const Command& command : commands) launches.push_back(std::make_unique<PtyLaunch>(command));
+  std::vector<ProcessFigures> before;
+  for (auto& launch : launches) {
+    launch->ReadUntilQuiet(kQuietMs);
+    before.push_back(launch->Figures());
+  }
+  for (int tick = 0; tick < seconds * 4; ++tick)
+    for (auto& launch : launches) launch->ReadFor(250 / static_cast<int>(launches.size()));
+  std::vector<Idle> idle;
+  const double msPerTick = 1000.0 / static_cast<double>(sysconf(_SC_CLK_TCK));
+  for (size_t i = 0; i < launches.size(); ++i) {
+    ProcessFigures after = launches[i]->Figures();
+    idle.push_back({after.wakeUps - before[i].wakeUps,
+                    static_cast<double>(after.cpuTicks - before[i].cpuTicks) * msPerTick});
+  }
+  return idle;
+}
+
+std::string Fixed(double value, int decimals) {
+  char text[64];
+  std::snprintf(text, sizeof text, "%.*f", decimals, value);
+  return text;
+}
+
+// "9.0 ms (x1.45)": the value and its ratio to the floor's.
+std::string WithRatio(double value, double floor, const std::string& unit, int decimals) {
+  std::string text = Fixed(value, decimals) + unit;
+  if (floor > 0) text += " (x" + Fixed(value / floor, 2) + ")";
+  else if (value == 0) text += " (=)";
+  return text;
+}
+
+void PrintRow(const std::string& figure, const std::vector<std::string>& cells,
+              const std::string& goal) {
+  std::printf("| %s |", figure.c_str());
+  for (const std::string& cell : cells) std::printf(" %s |", cell.c_str());
+  std::printf(" %s |\n", goal.c_str());
+}
+
+struct Row {
+  std::string figure;
+  std::function<double(size_t)> value;
+  std::string unit;
+  int decimals;
+  std::string goal;
+};
+
+// The call rows: Voxtrel's figures only (the others have no calls).
+void PrintCallRows(size_t columns, const CallScenarios& calls, const std::string& stretch) {
+  auto cells = [&](const std::optional<CallFigures>& figures,
+                   const std::function<std::string(const CallFigures&)>& text) {
+    std::vector<std::string> row(columns, "");
+    row.back() = figures ? text(*figures) : "not built yet";
+    return row;
+  };
+  const std::pair<const char*, const std::optional<CallFigures>*> screens[] = {
+      {"call progress on a silent modem", &calls.progress}, {"call timer running", &calls.timer}};
+  for (const auto& [name, figures] : screens) {
+    PrintRow(std::string("wake-ups, ") + name + ", " + stretch,
+             cells(*figures, [](const CallFigures& f) { return std::to_string(f.wakeUps); }),
+             "one per clock second at most");
+    PrintRow(std::string("CPU time, ") + name + ", " + stretch,
+             cells(*figures, [](const CallFigures& f) { return Fixed(f.cpuMs, 0) + " ms"; }), "");
+    PrintRow(std::string("clock second drawn after the real second, worst, ") + name,
+             cells(*figures,
+                   [](const CallFigures& f) {
+                     return Fixed(f.worstLateMs, 1) + " ms (" + std::to_string(f.secondsDrawn) +
+                            " of " + std::to_string(f.secondsPassed) + " seconds drawn)";
+                   }),
+             "within 50 ms");
+  }
+}
+
+void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>& samples,
+                const std::vector<Idle>& idle, const CallScenarios& calls, double launchMs,
+                int idleSeconds) {
+  std::printf("| figure |");
+  for (const Command& command : commands) std::printf(" %s |", command.label.c_str());
+  std::printf(" goal |\n|---|");
+  for (size_t i = 0; i < commands.size(); ++i) std::printf("---|");
+  std::printf("---|\n");
+  const std::string idleTime = std::to_string(idleSeconds) + " s";
+  std::vector<Row> rows = {
+      {"spawn to last byte of the first screen",
+       [&](size_t i) { return Median(samples[i].startupMs); }, " ms", 1, "below abook; net of launch within 1 ms of the floor"},
+      {"the same, net of the launch",
+       [&](size_t i) { return Median(samples[i].startupMs) - launchMs; }, " ms", 1, ""},
+      {"peak resident memory (VmHWM)", [&](size_t i) { return Median(samples[i].hwmKiB); },
+       " KiB", 0, "below abook"},
+      {"shared libraries mapped (ld.so and libc among them)",
+       [&](size_t i) { return Median(samples[i].libraries); }, "", 0, ""},
+      {"bytes of the first screen", [&](size_t i) { return Median(samples[i].firstBytes); }, "", 0,
+       "no more than the screen needs"},
+      {"bytes sent per bar move (Down)", [&](size_t i) { return Median(samples[i].moveBytes); },
+       "", 0, "at most 110"},
+      {"wake-ups on the idle list screen, " + idleTime,
+       [&](size_t i) { return static_cast<double>(idle[i].wakeUps); }, "", 0, "0"},
+      {"CPU time on the idle list screen, " + idleTime, [&](size_t i) { return idle[i].cpuMs; },
+       " ms", 0, "0"},
+  };
+  for (const Row& row : rows) {
+    std::vector<std::string> cells;
+    double floor = row.value(0);
+    for (size_t i = 0; i < commands.size(); ++i)
+      cells.push_back(i == 0 ? Fixed(floor, row.decimals) + row.unit
+                             : WithRatio(row.value(i), floor, row.unit, row.decimals));
+    PrintRow(row.figure, cells, row.goal);
+  }
+  PrintCallRows(commands.size(), calls, idleTime);
+}
+
+void PrintListTimings(const Options& options) {
+  std::printf("\n| list file | Voxtrel read | Voxtrel save | outcome |\n|---|---|---|---|\n");
+  fs::path dir = fs::path(options.work) / "list";
+  fs::create_directories(dir);
+  std::string mb = std::to_string(options.hostileMb) + " MB";
+  std::vector<std::pair<std::string, std::string>> files = {
+      {"300 entries", ListOf300()},
+      {"hostile: 300 entries then " + mb + " of empty lines", HostileLines(options.hostileMb)},
+      {"hostile: " + mb + " without a line end", HostileOneLine(options.hostileMb)},
+  };
+  for (auto& [label, content] : files) {
+    int runs = content.size() > 1000000 ? 3 : options.runs;
+    ListTiming timing = TimeList(label, content, dir.string(), runs);
+    content = std::string();
+    auto cell = [](int64_t us, int64_t floorUs) {
+      return WithRatio(us / 1000.0, floorUs / 1000.0, " ms", 2);
+    };
+    std::printf("| %s | %s | %s | %s |\n", label.c_str(),
+                cell(timing.readUs, timing.floorReadUs).c_str(),
+                timing.outcome == "read" ? cell(timing.saveUs, timing.floorSaveUs).c_str() : "-",
+                timing.outcome.c_str());
+  }
+  std::printf("(ratios to the floor: the same bytes read raw, and written raw to a scratch file, "
+              "flushed and renamed)\n");
+}
+
+std::optional<Options> ParseOptions(int argc, char** argv) {
+  Options options;
+  for (int i = 1; i + 1 < argc; i += 2) {
+    std::string name = argv[i], value = argv[i + 1];
+    if (name == "--voxtrel") options.voxtrel = value;
+    else if (name == "--floor") options.floor = value;
+    else if (name == "--abook") options.abook = value;
+    else if (name == "--modem-sim") options.modemSim = value;
+    else if (name == "--work") options.work = value;
+    else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
+    else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
+    else if (name == "--hostile-mb") options.hostileMb = std::strtoul(value.c_str(), nullptr, 10);
+    else return std::nullopt;
+  }
+  if (options.voxtrel.empty() || options.floor.empty()) return std::nullopt;
+  // The programs run in folders of their own.
+  options.voxtrel = fs::absolute(options.voxtrel).string();
+  options.floor = fs::absolute(options.floor).string();
+  if (!options.modemSim.empty()) options.modemSim = fs::absolute(options.modemSim).string();
+  if (options.work.empty()) {
+    char pattern[] = "/tmp/voxtrel-bench-XXXXXX";
+    if (mkdtemp(pattern) == nullptr) return std::nullopt;
+    options.work = pattern;
+    options.workMade = true;
+  }
+  return options;
+}
+
+int Run(const Options& options) {
+  std::vector<Command> commands = {FloorCommand(options)};
+  if (access(options.abook.c_str(), X_OK) == 0) commands.push_back(AbookCommand(options));
+  commands.push_back(VoxtrelCommand(options));
+
+  std::vector<double> launches;
+  std::vector<Samples> samples(commands.size());
+  for (int run = 0; run < options.runs; ++run) {
+    launches.push_back(LaunchCostUs(options.truePath) / 1000.0);
+    // Each run starts with another program, so none is always first.
+    for (size_t k = 0; k < commands.size(); ++k) {
+      size_t i = (run + k) % commands.size();
+      MeasureOnce(commands[i], samples[i]);
+    }
+  }
+  std::vector<Idle> idle = MeasureIdle(commands, options.idleSeconds);
+  // Without the simulator, or with a program that has no call screens, the
+  // call rows say "not built yet".
+  CallScenarios calls;
+  if (!options.modemSim.empty())
+    calls = MeasureCalls(options.voxtrel, options.modemSim, options.work, options.idleSeconds);
+  double launchMs = Median(launches);
+
+  std::printf("80x25 pty, TERM=xterm-256color, %d runs each alternating, medians; the harness's "
+              "own launch (fork to the end of %s) costs %.1f ms\n\n",
+              options.runs, options.truePath.c_str(), launchMs);
+  PrintTable(commands, samples, idle, calls, launchMs, options.idleSeconds);
+  PrintListTimings(options);
+  return 0;
+}
+
+}  // namespace
+}  // namespace bench
+
+int main(int argc, char** argv) {
+  std::optional<bench::Options> options = bench::ParseOptions(argc, argv);
+  if (!options) {
+    std::fprintf(stderr,
+                 "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
+                 "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
+                 "                     [--hostile-mb MB] [--work DIR]\n");
+    return 2;
+  }
+  int status = bench::Run(*options);
+  if (options->workMade) std::filesystem::remove_all(options->work);
+  return status;
+}

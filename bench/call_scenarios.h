@@ -1,0 +1,30 @@
+#pragma once
+// The program during a call, against the modem simulator: the call progress
+// screen waiting on a modem that says nothing after the dial, then the call
+// timer running once the call is taken. For each: wake-ups and CPU time over
+// a stretch, and how late after each real clock second the terminal got the
+// redrawn clock.
+
+#include <optional>
+#include <string>
+
+namespace bench {
+
+struct CallFigures {
+  long long wakeUps = 0;
+  double cpuMs = 0;
+  double worstLateMs = 0;  // after the real second, of each second drawn
+  int secondsDrawn = 0;   // redraws seen
+  int secondsPassed = 0;  // whole seconds the clock turned meanwhile
+};
+
+struct CallScenarios {
+  std::optional<CallFigures> progress;  // nullopt: the program has no such screen
+  std::optional<CallFigures> timer;
+};
+
+// voxtrel and modemSim are paths; work is a folder to hold the scenario's files.
+CallScenarios MeasureCalls(const std::string& voxtrel, const std::string& modemSim,
+                           const std::string& work, int seconds);
+
+}  // namespace bench
