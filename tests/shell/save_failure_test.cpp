@@ -1,8 +1,8 @@
-// Every save the program makes (the call log's append among them), with each of its writes, flushes and
-// renames failing in turn (a full disk, an I/O error, a quota): the old file
-// stays byte for byte or the new one is complete, no scratch file is left
-// but the sort's documented one, and the failure ends on the screen the
-// command's trap names.
+// Every save the program makes (the call log's creation and append among
+// them), with each of its writes, flushes and renames failing in turn (a
+// full disk, an I/O error, a quota): the old file stays byte for byte or the
+// new one is complete, no scratch file is left but the sort's documented
+// one, and the failure ends on the screen the command's trap names.
 
 #include <errno.h>
 #include <gtest/gtest.h>
@@ -29,8 +29,10 @@ void Open(Shell& shell, char letter) {
 
 // Where a failed save ends: the missing-files screen (the sort's own
 // passes writing its scratch file lead to the disk-full one), or, for the
-// call log, back on the main screen.
-enum class OnFailure { ProblemScreen, SortProblemScreen, MainScreen };
+// call log, back on the main screen; a log being made for the first call
+// ends on the missing-files screen until it holds its header, and on the
+// main screen after.
+enum class OnFailure { ProblemScreen, SortProblemScreen, MainScreen, NewLog };
 
 struct SaveCase {
   const char* name;
@@ -43,10 +45,9 @@ struct SaveCase {
 
 Route FromMainScreen(Shell&) { return Route::MainScreenReentry; }
 
-// A call to the second entry, timed and noted, handed to the call log (an
-// existing one) as the end of a call hands it.
-Route LogACall(Shell& s) {
-  EXPECT_EQ(CreateCallLog(s.dir.path(), "vxtr"), LogWrite::Written);
+// A call to the second entry, timed and noted, handed to the call log as
+// the end of a call hands it: the first call of the list, with no log yet.
+Route LogTheFirstCall(Shell& s) {
   CallRecord& record = s.program.callRecord;
   record.label = "Baker";
   record.number = "55501 11";
@@ -56,6 +57,12 @@ Route LogACall(Shell& s) {
   record.noteLines[0] = "rang back";
   record.entryIndex = 2;
   return Route::LogCall;
+}
+
+// The same call handed to an existing log.
+Route LogACall(Shell& s) {
+  EXPECT_EQ(CreateCallLog(s.dir.path(), "vxtr"), LogWrite::Written);
+  return LogTheFirstCall(s);
 }
 
 const SaveCase kCases[] = {
@@ -115,6 +122,8 @@ const SaveCase kCases[] = {
      OnFailure::SortProblemScreen},
     // The record appended, then the entry's count raised and the list saved.
     {"call log", LogACall, {"vxtr.log", "vxtr.lst"}, OnFailure::MainScreen},
+    // The log made with its header, then as above.
+    {"new call log", LogTheFirstCall, {"vxtr.log", "vxtr.lst"}, OnFailure::NewLog},
 };
 
 struct Outcome {
@@ -177,6 +186,10 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
     ASSERT_NE(after.files, before.files) << "the save changes nothing";
     ASSERT_GT(counter.Count(FileCall::Rename), 0);
 
+    // For a new log: how many failures left no log, and how many its header
+    // alone (both must happen, or the creation's calls were never failed).
+    int noLog = 0;
+    int headerOnly = 0;
     for (FileCall call : kFileCalls) {
       for (int nth = 1; nth <= counter.Count(call); ++nth) {
         for (auto [error, partWritten] : kFailures) {
@@ -185,8 +198,14 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
           FailingFileCalls failing(call, nth, error, partWritten);
           const Outcome got = RunSave(c, failing);
           ASSERT_TRUE(failing.failed());
+          // A new log may also be left holding its header alone.
+          const bool headerAlone = c.onFailure == OnFailure::NewLog &&
+                                   got.files.count(c.files[0]) &&
+                                   got.files.at(c.files[0]) == CallLogHeader();
           for (const std::string& file : c.files) {
-            EXPECT_TRUE(SameFile(got, before, file) || SameFile(got, after, file)) << file << " is neither the old file nor the new one";
+            EXPECT_TRUE(SameFile(got, before, file) || SameFile(got, after, file) ||
+                        (file == c.files[0] && headerAlone))
+                << file << " is neither the old file nor the new one";
           }
           for (const std::string& name : got.names) {
             EXPECT_TRUE(name == "vxtr.cnf" || name == "vxtr.lst" || name == "vxtr.old" ||
@@ -200,11 +219,20 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
             EXPECT_EQ(got.files, after.files);
             continue;
           }
-          if (c.onFailure == OnFailure::MainScreen) {
+          if (c.onFailure == OnFailure::NewLog && !got.files.count(c.files[0])) {
+            // The log could not be made: nothing else was written.
+            ++noLog;
+            ASSERT_FALSE(got.problemLines.empty()) << "a failed log creation went unreported";
+            EXPECT_EQ(got.problemLines[0], kMissingFiles);
+            EXPECT_EQ(got.files.at(c.files[1]), before.files.at(c.files[1]));
+            continue;
+          }
+          if (c.onFailure == OnFailure::MainScreen || c.onFailure == OnFailure::NewLog) {
             EXPECT_TRUE(got.problemLines.empty());
             EXPECT_TRUE(got.mainScreen) << "the failure did not end on the main screen";
             // The log is written first: a failed append leaves the count alone.
-            if (got.files.at(c.files[0]) == before.files.at(c.files[0])) {
+            headerOnly += headerAlone;
+            if (headerAlone || SameFile(got, before, c.files[0])) {
               EXPECT_EQ(got.files.at(c.files[1]), before.files.at(c.files[1]));
             }
             continue;
@@ -217,6 +245,10 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
               << "the main file changed although the save failed";
         }
       }
+    }
+    if (c.onFailure == OnFailure::NewLog) {
+      EXPECT_GT(noLog, 0) << "no failure hit the log's creation";
+      EXPECT_GT(headerOnly, 0) << "no failure hit the first append";
     }
   }
 }
