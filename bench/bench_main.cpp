@@ -23,6 +23,7 @@
 #include "call_scenarios.h"
 #include "list_timing.h"
 #include "pty_launch.h"
+#include "support/settings_file_bytes.h"
 
 namespace bench {
 namespace {
@@ -65,16 +66,6 @@ double Median(std::vector<double> values) {
 const std::map<std::string, std::string> kTerminal = {
     {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
 
-// A full settings file, so the program goes straight to its list.
-std::string SettingsFile() {
-  const char* lines[25] = {"1", "2400", "TYPE", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0",
-                           "",  "",     "",     "",  "",  "",  "",  "",  "",  "",  "",  "5",
-                           "",  "0-",   "",     " 0 ", " 0 ", " 0 "};
-  std::string bytes;
-  for (const char* line : lines) bytes += std::string(line) + "\r\n";
-  return bytes;
-}
-
 void WriteFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
   std::ofstream(path, std::ios::binary) << bytes;
@@ -82,7 +73,7 @@ void WriteFile(const fs::path& path, const std::string& bytes) {
 
 Command VoxtrelCommand(const Options& options) {
   fs::path dir = fs::path(options.work) / "voxtrel";
-  WriteFile(dir / "vxtr.cnf", SettingsFile());
+  WriteFile(dir / "vxtr.cnf", vox::test::SettingsFileBytes());
   WriteFile(dir / "vxtr.lst", ListOf300());
   auto env = kTerminal;
   env["HOME"] = dir.string();

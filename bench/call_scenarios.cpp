@@ -12,6 +12,7 @@
 
 #include "phonelist/phone_list.h"
 #include "pty_launch.h"
+#include "support/settings_file_bytes.h"
 
 namespace bench {
 namespace {
@@ -62,15 +63,6 @@ class Simulator {
   std::string device_;
 };
 
-std::string SettingsFile() {
-  const char* lines[25] = {"1", "2400", "TYPE", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0",
-                           "",  "",     "",     "",  "",  "",  "",  "",  "",  "",  "",  "5",
-                           "",  "0-",   "",     " 0 ", " 0 ", " 0 "};
-  std::string bytes;
-  for (const char* line : lines) bytes += std::string(line) + "\r\n";
-  return bytes;
-}
-
 // Reads until the terminal output so far holds text, or the time is up.
 bool ReadUntilShown(PtyLaunch& launch, std::string& seen, const std::string& text) {
   int64_t end = NowUs() + static_cast<int64_t>(kScreenWaitMs) * 1000;
@@ -111,7 +103,7 @@ CallScenarios MeasureCalls(const std::string& voxtrel, const std::string& modemS
   if (sim.device().empty()) return scenarios;
   fs::path dir = fs::path(work) / "call";
   fs::create_directories(dir);
-  std::ofstream(dir / "vxtr.cnf", std::ios::binary) << SettingsFile();
+  std::ofstream(dir / "vxtr.cnf", std::ios::binary) << vox::test::SettingsFileBytes();
   vox::PhoneEntry entry;
   entry.name = "Silent Line";
   entry.note = "The modem says nothing after the dial";

@@ -14,21 +14,11 @@
 #include <string>
 
 #include "support/pty_terminal.h"
+#include "support/settings_file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace vox::test {
 namespace {
-
-// A complete settings file (25 lines), so that the program goes straight to
-// the list.
-std::string SettingsFile() {
-  const char* lines[25] = {"1", "2400", "TYPE", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0",
-                           "",  "",     "",     "",  "",  "",  "",  "",  "",  "",  "",  "5",
-                           "",  "0-",   "",     " 0 ", " 0 ", " 0 "};
-  std::string bytes;
-  for (const char* line : lines) bytes += std::string(line) + "\r\n";
-  return bytes;
-}
 
 const std::map<std::string, std::string> kEnvironment = {
     {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""}, {"VOXTREL_COM1", ""}};
@@ -101,7 +91,7 @@ TEST(VoxtrelProgram, AFirstStartConfiguresThenShowsTheListAndEscGivesTheTerminal
 TEST(VoxtrelProgram, AListCutInItsFirstRecordEndsWithTheProblemOnStandardError) {
   ProgramRun run;
   TempDir& dir = run.dir;
-  dir.Write("vxtr.cnf", SettingsFile());
+  dir.Write("vxtr.cnf", SettingsFileBytes());
   dir.Write("vxtr.lst", "Adams                                0\r\n");
   run.Start();
   auto end = run.terminal.WaitForEnd();
@@ -121,7 +111,7 @@ TEST(VoxtrelProgram, AStopSignalAtTheMainScreenEndsTheRunWithTheSignalsStatus) {
   for (int sig : {SIGTERM, SIGINT, SIGHUP}) {
     SCOPED_TRACE(sig);
     ProgramRun run;
-    run.dir.Write("vxtr.cnf", SettingsFile());
+    run.dir.Write("vxtr.cnf", SettingsFileBytes());
     run.Start();
     ASSERT_TRUE(run.ShowsMainScreen());
     run.terminal.Signal(sig);
@@ -139,7 +129,7 @@ TEST(VoxtrelProgram, AStopSignalAtTheMainScreenEndsTheRunWithTheSignalsStatus) {
 // old settings file stays byte for byte, with no scratch file left.
 TEST(VoxtrelProgram, ASavePastTheFileSizeLimitFailsCleanlyAndKeepsTheOldFile) {
   ProgramRun run;
-  const std::string settings = SettingsFile();
+  const std::string settings = SettingsFileBytes();
   run.dir.Write("vxtr.cnf", settings);
   // The old file is larger than the limit; the limit stops only new writes.
   run.Start(settings.size() - 20);
@@ -184,7 +174,7 @@ TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
   constexpr int kNameCol = 4;
   ProgramRun run;
   PtyTerminal& terminal = run.terminal;
-  run.dir.Write("vxtr.cnf", SettingsFile());
+  run.dir.Write("vxtr.cnf", SettingsFileBytes());
   run.dir.Write("vxtr.lst", ListFile(30));
   run.Start();
   ASSERT_TRUE(run.Shows(kFirstListRow + 1, kNameCol, "Entry 02"));

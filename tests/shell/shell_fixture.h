@@ -14,6 +14,7 @@
 #include "shell/dispatcher.h"
 #include "shell/program.h"
 #include "support/fake_devices.h"
+#include "support/settings_file_bytes.h"
 #include "support/fake_waiter.h"
 #include "support/keys.h"
 #include "support/temp_dir.h"
@@ -39,16 +40,6 @@ inline std::string ListFileBytes(const std::vector<ListEntry>& entries) {
     bytes += padded(e.note, 60) + "\r\n";
     bytes += padded(e.number, 60) + "\r\n";
   }
-  return bytes;
-}
-
-// A complete settings file with the given toggles.
-inline std::string SettingsFileBytes(int keypadTones = 0, int cardCall = 0, int prefixCall = 0) {
-  const char* texts[22] = {"1", "2400", "TYPE", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0", "",
-                           "", "", "", "", "", "", "", "", "", "", "5", "", "0-", ""};
-  std::string bytes;
-  for (const char* text : texts) bytes += std::string(text) + "\r\n";
-  for (int toggle : {keypadTones, cardCall, prefixCall}) bytes += " " + std::to_string(toggle) + " \r\n";
   return bytes;
 }
 
