@@ -4,7 +4,8 @@
 // each figure also as a ratio to the floor. Not a test: nothing is asserted.
 //
 //   voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH] [--runs 9]
-//                 [--idle-seconds 10] [--hostile-mb 100] [--work DIR]
+//                 [--idle-seconds 10] [--hostile-mb 100] [--most-records 1000000]
+//                 [--work DIR]
 
 #include <unistd.h>
 
@@ -23,7 +24,9 @@
 #include "call_scenarios.h"
 #include "list_timing.h"
 #include "pty_launch.h"
+#include "sort_timing.h"
 #include "support/settings_file_bytes.h"
+#include "work_growth.h"
 
 namespace bench {
 namespace {
@@ -45,7 +48,8 @@ struct Options {
   bool workMade = false;  // made here, so removed at the end
   int runs = 9;
   int idleSeconds = 10;
-  size_t hostileMb = 100;
+  size_t hostileMb = 100;  // also the long call log
+  size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
 };
 
 struct Samples {
@@ -239,6 +243,8 @@ void PrintListTimings(const Options& options) {
   std::string mb = std::to_string(options.hostileMb) + " MB";
   std::vector<std::pair<std::string, std::string>> files = {
       {"300 entries", ListOf300()},
+      {"300 entries then " + std::to_string(options.mostRecords) + " records past them",
+       ListWithRecordsPast(options.mostRecords)},
       {"hostile: 300 entries then " + mb + " of empty lines", HostileLines(options.hostileMb)},
       {"hostile: " + mb + " without a line end", HostileOneLine(options.hostileMb)},
   };
@@ -258,6 +264,92 @@ void PrintListTimings(const Options& options) {
               "flushed and renamed)\n");
 }
 
+// The pager's way to the last page of a short and two long logs.
+void PrintPagerRows(const Options& options) {
+  std::printf("\n| call log, built-in pager | keys from the list to the last page (paging "
+              "through) | End to the last page's last byte | peak memory (VmHWM) |\n"
+              "|---|---|---|---|\n");
+  const std::pair<std::string, size_t> logs[] = {
+      {"1 KB", 1000}, {"1 MB", 1000 * 1000}, {std::to_string(options.hostileMb) + " MB",
+                                              options.hostileMb * 1000 * 1000}};
+  PagerFigures small;
+  for (const auto& [label, bytes] : logs) {
+    PagerFigures figures = MeasurePager(options.voxtrel, options.work, bytes, options.runs);
+    if (bytes == logs[0].second) small = figures;
+    std::printf("| %s | %d (%ld) | %s%s | %s |\n", label.c_str(), figures.keys, figures.pagingKeys,
+                WithRatio(figures.lastPageMs, small.lastPageMs, " ms", 2).c_str(),
+                figures.shown ? "" : " (last line not seen)",
+                WithRatio(static_cast<double>(figures.hwmKiB), static_cast<double>(small.hwmKiB),
+                          " KiB", 0).c_str());
+  }
+  std::printf("(ratios to the 1 KB log; the keys are F1, V, Enter and End; paging through takes "
+              "a key for each page instead)\n");
+}
+
+void PrintSortRows(const Options& options) {
+  std::printf("\n| sort of 300 entries, in this process | selection passes and scratch file | "
+              "keyboard polls |\n|---|---|---|\n");
+  for (const SortFigures& figures : MeasureSorts(options.work, options.runs))
+    std::printf("| %s | %s | %ld |\n", figures.order.c_str(), (Fixed(figures.ms, 2) + " ms").c_str(),
+                figures.polls);
+  std::printf("(each keyboard ask is one poll() of an empty input, as on the terminal when no "
+              "key waits; goal: under 5 ms in every order)\n");
+}
+
+// The first screen's bytes on the terminals a user has: only a terminal that
+// says it is xterm gets the repeat of the shade glyph.
+void PrintTerminalRows(const Options& options) {
+  std::printf("\n| terminal | bytes of the first screen |\n|---|---|\n");
+  struct Terminal {
+    const char* label;
+    const char* term;
+    std::string answer;
+    std::map<std::string, std::string> env;
+  };
+  const std::string xterm = "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c";
+  const Terminal terminals[] = {
+      {"xterm-256color, answering as xterm", "xterm-256color", xterm, {}},
+      {"xterm-256color, an emulator that names no known terminal", "xterm-256color",
+       Command{}.identityAnswer, {}},
+      {"xterm-256color inside tmux (TMUX set)", "xterm-256color", xterm, {{"TMUX", "/tmp/t,1,0"}}},
+      {"tmux-256color", "tmux-256color", "\x1b[>84;0;0c\x1b[?1;2;4c", {}},
+  };
+  for (const Terminal& terminal : terminals) {
+    Command command = VoxtrelCommand(options);
+    command.env["TERM"] = terminal.term;
+    command.env.insert(terminal.env.begin(), terminal.env.end());
+    command.identityAnswer = terminal.answer;
+    Samples samples;
+    for (int run = 0; run < options.runs; ++run) MeasureOnce(command, samples);
+    std::printf("| %s | %s |\n", terminal.label, Fixed(Median(samples.firstBytes), 0).c_str());
+  }
+}
+
+// Start-up with records past the 300 entries, beside the floor's.
+void PrintRecordsPastRows(const Options& options, const Samples& floor) {
+  std::printf("\n| list file | spawn to last byte of the first screen | peak memory (VmHWM) |\n"
+              "|---|---|---|\n");
+  const double floorMs = Median(floor.startupMs), floorKiB = Median(floor.hwmKiB);
+  std::printf("| floor | %s | %s |\n", (Fixed(floorMs, 1) + " ms").c_str(),
+              (Fixed(floorKiB, 0) + " KiB").c_str());
+  StartFigures none;
+  for (size_t records : {size_t{0}, size_t{3000}, options.mostRecords}) {
+    const int runs = records > 100000 ? std::min(options.runs, 3) : options.runs;
+    StartFigures figures = MeasureStartWithRecordsPast(options.voxtrel, options.work, records, runs);
+    if (records == 0) none = figures;
+    auto both = [](double value, double zero, double floorValue, const std::string& unit,
+                   int decimals) {
+      return Fixed(value, decimals) + unit + " (x" + Fixed(value / zero, 2) + "; floor x" +
+             Fixed(value / floorValue, 2) + ")";
+    };
+    std::printf("| 300 entries and %zu records past them | %s | %s |\n", records,
+                both(figures.startMs, none.startMs, floorMs, " ms", 1).c_str(),
+                both(static_cast<double>(figures.hwmKiB), static_cast<double>(none.hwmKiB),
+                     floorKiB, " KiB", 0).c_str());
+  }
+  std::printf("(ratios to the list with no records past its 300 entries, and to the floor)\n");
+}
+
 std::optional<Options> ParseOptions(int argc, char** argv) {
   Options options;
   for (int i = 1; i + 1 < argc; i += 2) {
@@ -270,6 +362,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
     else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
     else if (name == "--hostile-mb") options.hostileMb = std::strtoul(value.c_str(), nullptr, 10);
+    else if (name == "--most-records") options.mostRecords = std::strtoul(value.c_str(), nullptr, 10);
     else return std::nullopt;
   }
   if (options.voxtrel.empty() || options.floor.empty()) return std::nullopt;
@@ -314,6 +407,10 @@ int Run(const Options& options) {
               options.runs, options.truePath.c_str(), launchMs);
   PrintTable(commands, samples, idle, calls, launchMs, options.idleSeconds);
   PrintListTimings(options);
+  PrintPagerRows(options);
+  PrintSortRows(options);
+  PrintRecordsPastRows(options, samples[0]);
+  PrintTerminalRows(options);
   return 0;
 }
 
@@ -326,7 +423,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
                  "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
-                 "                     [--hostile-mb MB] [--work DIR]\n");
+                 "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n");
     return 2;
   }
   int status = bench::Run(*options);

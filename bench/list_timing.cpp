@@ -52,6 +52,7 @@ const char* OutcomeText(vox::ListRead outcome) {
     case vox::ListRead::FailedInFirstRecord: return "refused (first record)";
     case vox::ListRead::FailedLater: return "refused (later record)";
     case vox::ListRead::Unreadable: return "unreadable";
+    case vox::ListRead::OutOfMemory: return "refused (out of memory)";
   }
   return "?";
 }
@@ -66,6 +67,18 @@ std::string ListOf300() {
     entry.note = "Note for entry " + std::to_string(i);
     entry.number = "555-" + std::to_string(1000 + i);
     entry.calls = static_cast<int16_t>(i % 17);
+    bytes += vox::EntryRecord(entry);
+  }
+  return bytes;
+}
+
+std::string ListWithRecordsPast(size_t records) {
+  std::string bytes = ListOf300();
+  vox::PhoneEntry entry;
+  entry.note = "A record past the 300 the list shows";
+  for (size_t i = 0; i < records; ++i) {
+    entry.name = "Kept " + std::to_string(i);
+    entry.number = "555-" + std::to_string(i % 10000);
     bytes += vox::EntryRecord(entry);
   }
   return bytes;

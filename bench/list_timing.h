@@ -18,6 +18,8 @@ struct ListTiming {
 
 // The file "vxtr.lst" in dir holds the list: 300 entries, or a hostile file.
 std::string ListOf300();
+// 300 entries, then records more records past them.
+std::string ListWithRecordsPast(size_t records);
 // 100 MB (megabytes) of what a damaged or hostile list file may hold.
 std::string HostileLines(size_t megabytes);     // 300 entries, then empty lines
 std::string HostileOneLine(size_t megabytes);  // no line end at all

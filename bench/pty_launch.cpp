@@ -89,6 +89,13 @@ PtyLaunch::PtyLaunch(const Command& command) {
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) RunChild(command);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
+  identityAnswer_ = command.identityAnswer;
+}
+
+// The primary device attributes query ends the program's question.
+void PtyLaunch::AnswerQueries(const char* chunk, size_t size) {
+  if (!identityAnswer_.empty() && std::string_view(chunk, size).find("\x1b[c") != std::string_view::npos)
+    Send(identityAnswer_);
 }
 
 PtyLaunch::~PtyLaunch() {
@@ -108,6 +115,7 @@ Burst PtyLaunch::ReadUntilQuiet(int quietMs, int maxMs) {
     ssize_t got = read(master_, chunk, sizeof chunk);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (got <= 0) break;  // EIO: the program closed its terminal
+    AnswerQueries(chunk, static_cast<size_t>(got));
     burst.lastByteUs = NowUs();
     burst.bytes += static_cast<size_t>(got);
     burst.text.append(chunk, static_cast<size_t>(got));
@@ -127,6 +135,7 @@ std::vector<std::pair<int64_t, std::string>> PtyLaunch::ReadFor(int ms) {
     ssize_t got = read(master_, chunk, sizeof chunk);
     if (got < 0 && (errno == EAGAIN || errno == EINTR)) continue;
     if (got <= 0) break;
+    AnswerQueries(chunk, static_cast<size_t>(got));
     chunks.emplace_back(RealTimeUs(), std::string(chunk, static_cast<size_t>(got)));
   }
   return chunks;

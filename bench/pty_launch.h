@@ -22,6 +22,10 @@ struct Command {
   std::vector<std::string> argv;  // argv[0] is the path run
   std::string workDir;
   std::map<std::string, std::string> env;  // added to a clean environment
+  // What the terminal answers when the program asks what it is (the device
+  // attributes queries): by default an emulator that names no terminal a
+  // program would know, as libvterm does; "" answers nothing.
+  std::string identityAnswer = "\x1b[>0;100;0c\x1b[?1;2c";
 };
 
 // What a read of the terminal gave: how many bytes and when the last came.
@@ -53,6 +57,8 @@ class PtyLaunch {
   // Reads whatever comes within ms, with each chunk's arrival (RealTimeUs).
   std::vector<std::pair<int64_t, std::string>> ReadFor(int ms);
   void Send(const std::string& bytes);
+  // Answers the program's question of what the terminal is, in what it wrote.
+  void AnswerQueries(const char* chunk, size_t size);
   ProcessFigures Figures() const;
   // Ends the program (SIGTERM, then SIGKILL) and reaps it.
   void Stop();
@@ -66,6 +72,7 @@ class PtyLaunch {
   int master_ = -1;
   pid_t pid_ = -1;
   int64_t spawnUs_ = 0;
+  std::string identityAnswer_;
 };
 
 // The time from just before the fork to the end of a program that does

@@ -8,8 +8,8 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 build="$root/build-bench"
 cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build "$build" -j"$(nproc)" --target voxtrel voxtrel_modem_sim voxtrel_bench voxtrel_bench_floor >/dev/null
+cmake --build "$build" -j"$(nproc)" --target voxtrel voxtrel-modem-sim voxtrel_bench voxtrel_bench_floor >/dev/null
 work="$(mktemp -d)"
 trap 'rm -rf "$work"' EXIT
 "$build/bench/voxtrel_bench" --voxtrel "$build/voxtrel" --floor "$build/bench/voxtrel_bench_floor" \
-  --modem-sim "$build/voxtrel_modem_sim" --work "$work" "$@"
+  --modem-sim "$build/voxtrel-modem-sim" --work "$work" "$@"

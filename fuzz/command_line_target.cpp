@@ -4,7 +4,7 @@
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "phonelist/list_name.h"
-#include "shell/command_line.h"
+#include "phonelist/command_line.h"
 
 namespace vox::fuzz {
 

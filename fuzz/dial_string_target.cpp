@@ -1,5 +1,6 @@
 #include <algorithm>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "dialing/dial_context.h"
@@ -14,14 +15,22 @@ namespace vox::fuzz {
 namespace {
 
 // The modem end of the link: keeps what the program wrote.
+// Records what is written; a dial command that ends in command mode (";"
+// and CR) is acknowledged at once, as a modem does once it has dialled.
 class RecordingLink : public ModemLink {
  public:
   std::string written;
 
  protected:
-  void WriteBytes(std::string_view bytes) override { written += bytes; }
-  int WaitingBytes() override { return 0; }
-  std::string ReadBytes() override { return ""; }
+  void WriteBytes(std::string_view bytes) override {
+    written += bytes;
+    if (bytes.ends_with(";\r")) answer_ += "\r\nOK\r\n";
+  }
+  int WaitingBytes() override { return static_cast<int>(answer_.size()); }
+  std::string ReadBytes() override { return std::exchange(answer_, ""); }
+
+ private:
+  std::string answer_;
 };
 
 // The input's fields, one a line: the number, the dial prefix, the
@@ -40,9 +49,10 @@ Settings SettingsFrom(const std::vector<std::string>& f) {
   s.tildeDelay = f[15];
   s.tildeSeconds = TildeSeconds(s.tildeDelay);
   s.dialMode = f[16];
-  s.options.keypadTones = f[17].empty() || f[17] == "0" ? 0 : 1;
-  s.options.cardCall = f[18].empty() || f[18] == "0" ? 0 : 1;
-  s.options.prefixCall = f[19].empty() || f[19] == "0" ? 0 : 1;
+  s.options.keypadTones = !(f[17].empty() || f[17] == "0");
+  s.options.cardCall = !(f[18].empty() || f[18] == "0");
+  s.options.prefixCall = !(f[19].empty() || f[19] == "0");
+  ReadSettingValues(s);
   return s;
 }
 
@@ -65,7 +75,7 @@ bool IsMacroLetter(char c) { return c >= 'A' && c <= 'J'; }
 void CheckComposed(const ComposedNumber& composed, const Settings& s, size_t longestPart) {
   Require(std::none_of(composed.text.begin(), composed.text.end(), IsMacroLetter),
           "a macro letter is left in the composed number");
-  Require(composed.cardUsed == (s.options.cardCall != 0), "cardUsed is not the toggle");
+  Require(composed.cardUsed == s.options.cardCall, "cardUsed is not the toggle");
   // The expansion stops once the text passes 500 characters.
   Require(composed.text.size() <= std::max<size_t>(500, longestPart) + longestPart + 1,
           "the composed number outgrew its limit");
@@ -74,11 +84,12 @@ void CheckComposed(const ComposedNumber& composed, const Settings& s, size_t lon
 void CheckDialCommand(const std::string& written, const std::string& text, const Settings& s,
                       int dialWait) {
   const size_t bars = Count(text, "|");
-  Require(written.rfind("ATD" + s.dialMode, 0) == 0, "the dial command does not start with ATD");
+  Require(written.rfind(std::string("ATD") + DialModeLetter(s.dialing), 0) == 0,
+          "the dial command does not start with ATDT or ATDP");
   Require(!written.empty() && written.back() == '\r', "the dial command does not end with CR");
   Require(Count(written, "atdt") >= bars, "a bar did not open a second dial command");
   const int64_t tildes = std::count(text.begin(), text.end(), '~');
-  const int64_t expected = 3 + tildes * s.tildeSeconds + (s.dialMode == "P" ? 7 : 0);
+  const int64_t expected = 3 + tildes * s.tildeSeconds + (s.dialing == DialMode::Pulse ? 7 : 0);
   Require(dialWait == expected, "the dial wait is not 3, the pauses and the pulse time");
 }
 

@@ -3,9 +3,9 @@
 
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "platform/escape_sequence_filter.h"
-#include "platform/key_event.h"
-#include "platform/key_map.h"
+#include "platform/terminal/escape_sequence_filter.h"
+#include "platform/terminal/key_event.h"
+#include "platform/terminal/key_map.h"
 
 namespace vox::fuzz {
 

@@ -5,7 +5,7 @@
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 #include "phonelist/phone_list.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 
 namespace vox::fuzz {
 
@@ -33,12 +33,16 @@ int FuzzListFile(const uint8_t* data, size_t size) {
     Require(entry.name.size() <= 36, "a name longer than 36 characters");
     Require(entry.note.size() == 60, "a note not of 60 characters");
   }
-  if (list.count() < kEntryLimit) Require(list.recordsBeyondLimit.empty(), "records kept below the limit");
+  if (list.count() < kEntryLimit) Require(!list.recordsPastLimitAt, "records kept below the limit");
 
   WritePhoneList(list, dir);
   Require(NamesIn(dir) == std::vector<std::string>{"fuzz.lst"}, "a save left another file");
   std::optional<std::string> written = ReadWholeFile(dir / "fuzz.lst");
-  Require(written && *written == ListFileContent(list), "the file is not what was written");
+  const std::string entries = EntryRecords(list);
+  Require(written && written->compare(0, entries.size(), entries) == 0,
+          "the file does not begin with the entries written");
+  Require(list.recordsPastLimitAt || written->size() == entries.size(),
+          "a list without records past the limit wrote more than its entries");
 
   PhoneList back;
   back.baseName = "fuzz";
@@ -48,8 +52,10 @@ int FuzzListFile(const uint8_t* data, size_t size) {
     Require(SameAfterWriting(list.entries[static_cast<size_t>(i)], back.entries[static_cast<size_t>(i)]),
             "an entry changed on its way through the file");
   }
-  Require(back.recordsBeyondLimit == list.recordsBeyondLimit, "the records beyond the limit changed");
-  Require(ListFileContent(back) == *written, "writing the list again gives other bytes");
+  Require(back.recordsPastLimitAt.has_value() == list.recordsPastLimitAt.has_value(),
+          "the records past the limit came or went");
+  WritePhoneList(back, dir);
+  Require(ReadWholeFile(dir / "fuzz.lst") == written, "writing the list again gives other bytes");
   return 0;
 }
 

@@ -36,9 +36,21 @@ int FuzzModemResponse(const uint8_t* data, size_t size) {
     else if (Holds(response, "NO CARRIER") && result != CallResult::Busy)
       Require(result == CallResult::NoAnswer, "NO CARRIER not taken as no answer");
     if (result == CallResult::None) {
-      for (std::string_view word : {"BUSY", "NO CARRIER", "NO DIALTONE", "CONNECT"})
+      for (std::string_view word : {"BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "NO DIAL TONE",
+                                    "CONNECT", "ERROR"})
         Require(!Holds(response, word), "a result word went unseen");
     }
+    // What the modem says while it waits is a whole line of the response.
+    const std::string_view word = LatestProgressWord(response);
+    Require(word.empty() || Holds(response, std::string(word) + "\r") ||
+                Holds(response, std::string(word) + "\n"),
+            "a progress word that is no whole line");
+    // The acknowledgement wait's answer is the later of OK and ERROR.
+    const CommandAnswer answer = FindCommandAnswer(response);
+    if (answer.kind == CommandAnswer::Kind::Error)
+      Require(!answer.words.empty(), "a refusal without its words");
+    if (answer.kind == CommandAnswer::Kind::None)
+      Require(!Holds(response, "OK") && !Holds(response, "ERROR"), "an answer went unseen");
     const bool redialled = result == CallResult::Busy || result == CallResult::NoAnswer ||
                            result == CallResult::NoDialTone;
     Require(ResultMessage(result).empty() != redialled, "a redialled result without its message");

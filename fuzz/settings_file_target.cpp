@@ -19,10 +19,10 @@ bool SameSettings(const Settings& a, const Settings& b) {
          a.cardNumber == b.cardNumber && a.cardPrefix == b.cardPrefix &&
          a.dialPrefix == b.dialPrefix && a.options.keypadTones == b.options.keypadTones &&
          a.options.cardCall == b.options.cardCall &&
-         a.options.prefixCall == b.options.prefixCall && a.tildeSeconds == b.tildeSeconds;
+         a.options.prefixCall == b.options.prefixCall && a.tildeSeconds == b.tildeSeconds &&
+         a.portNumber == b.portNumber && a.bitsPerSecond == b.bitsPerSecond &&
+         a.dialing == b.dialing && a.redialSeconds == b.redialSeconds;
 }
-
-bool IsToggle(int value) { return value == 0 || value == 1; }
 
 }  // namespace
 
@@ -35,9 +35,8 @@ int FuzzSettingsFile(const uint8_t* data, size_t size) {
   const bool complete = LoadSettings(settings, dir);
   Require(settings.tildeSeconds >= 0 && settings.tildeSeconds <= kLongestTildeSeconds,
           "a tilde delay outside 0 to 255 seconds");
-  Require(IsToggle(settings.options.keypadTones) && IsToggle(settings.options.cardCall) &&
-              IsToggle(settings.options.prefixCall),
-          "a toggle neither 0 nor 1");
+  Require(settings.redialSeconds >= 0 && settings.redialSeconds <= kLongestRedialSeconds,
+          "a redial pause outside 0 to 3600 seconds");
 
   SaveSettings(settings, dir);
   Require(NamesIn(dir) == std::vector<std::string>{kSettingsFileName}, "a save left another file");

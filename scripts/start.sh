@@ -13,7 +13,7 @@ cd "$demo"
 
 if [ -z "${VOXTREL_COM1:-}" ]; then
   rm -f modem.path
-  "$root/build/voxtrel_modem_sim" --busy-digit 3 --log "$demo/modem.log" >modem.path 2>modem.err &
+  "$root/build/voxtrel-modem-sim" --profile demo --busy-digit 3 --log "$demo/modem.log" >modem.path 2>modem.err &
   sim=$!
   trap 'kill "$sim" 2>/dev/null || true' EXIT
   for _ in $(seq 50); do [ -s modem.path ] && break; sleep 0.1; done

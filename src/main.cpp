@@ -1,18 +1,23 @@
-// Voxtrel: a text-mode telephone dialer. Works in the current directory.
+// Voxtrel: a text-mode telephone dialer. Works in the current directory, or
+// in the folder VOXTREL_DIR names.
 
 #include <cstdio>
+#include <cstdlib>
 #include <exception>
 #include <memory>
+#include <optional>
 #include <string>
 
+#include "core/program_texts.h"
 #include "dialing/serial_modem_link.h"
-#include "platform/stop_requested.h"
-#include "platform/terminal_session.h"
+#include "phonelist/command_line.h"
+#include "platform/process/stop_requested.h"
+#include "platform/terminal/terminal_session.h"
 #include "screen/screen_kit.h"
-#include "shell/command_line.h"
 #include "shell/dispatcher.h"
 #include "shell/program.h"
 #include "shell/usage_text.h"
+#include "shell/working_folder.h"
 
 namespace {
 
@@ -24,8 +29,8 @@ void TellOnStandardError(const std::string& text) {
 
 // The help or version text; 0 when all of it was written.
 int TellOnStandardOutput(const std::string& text) {
-  bool written = std::fwrite(text.data(), 1, text.size(), stdout) == text.size();
-  return std::fflush(stdout) == 0 && written ? 0 : 1;
+  std::fwrite(text.data(), 1, text.size(), stdout);
+  return vox::FinishStandardOutput("voxtrel") ? 0 : 1;
 }
 
 // A problem screen vanishes with the program's screen; its words stay on the
@@ -46,6 +51,7 @@ int RunOnTerminal(const std::string& commandTail) {
     vox::SerialModemConnector serialPorts;
     vox::Program program(kit, ".", commandTail);
     program.modem = &serialPorts;
+    program.phoneModeByEnvironment = vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE"));
     vox::RunProgram(program, vox::Route::StartUp);
     if (program.stopSignal != 0) {
       // Stopped in the middle of whatever it did: its screen means nothing
@@ -77,6 +83,12 @@ int main(int argc, char** argv) {
     case vox::InfoRequest::Version: return TellOnStandardOutput(vox::VersionReport());
     case vox::InfoRequest::None:
       break;
+  }
+  // Before the terminal and any file: a folder that cannot be used ends the
+  // run with nothing drawn and nothing written.
+  if (std::optional<std::string> problem = vox::EnterWorkingFolder(std::getenv("VOXTREL_DIR"))) {
+    TellOnStandardError(*problem);
+    return 1;
   }
   return RunOnTerminal(vox::JoinArguments(argc, argv));
 }

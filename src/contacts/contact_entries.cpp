@@ -5,8 +5,9 @@
 
 #include "contacts/contact_text.h"
 #include "contacts/dial_number.h"
+#include "contacts/latin_text.h"
 #include "core/text.h"
-#include "platform/charset_conversion.h"
+#include "platform/text/charset_conversion.h"
 
 namespace vox {
 namespace {
@@ -15,10 +16,8 @@ constexpr size_t kNameWidth = 36;
 constexpr size_t kNoteWidth = 60;
 constexpr size_t kNumberWidth = 60;
 
-// UTF-8 text as a field: code page 437 on one line, cut to width, no
-// trailing blanks.
-std::string FieldText(std::string_view utf8, size_t width) {
-  std::string text = TransliterateToCp437(OnOneLine(utf8));
+// Text on one line, cut to width, no trailing blanks.
+std::string FieldText(std::string text, size_t width) {
   if (text.size() > width) text.resize(width);
   return WithoutTrailingBlanks(text);
 }
@@ -43,51 +42,100 @@ std::vector<std::string> PhoneLabels(const std::vector<ContactPhone>& phones) {
   return labels;
 }
 
+// A list's own number field as an export wrote it: taken exactly (in code
+// page 437, trailing blanks removed), so a round trip keeps every
+// character, those only this program dials included.
+DialNumber ListNumber(std::string_view utf8) {
+  DialNumber number{WithoutTrailingBlanks(TransliterateToCp437(utf8)), ""};
+  if (number.number.empty()) number.warning = "the number \"\" has nothing to dial; left out";
+  return number;
+}
+
+int DigitCount(std::string_view text) {
+  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+}
+
+// Two numbers in one field, as people type them ("555-0100 / 555-0101"),
+// taken apart: joined, they would be dialled as one stranger's. Only a " / "
+// with a whole number (7 digits or more) on each side counts, so an area
+// code written "030 / 555 0199" stays.
+std::vector<ContactPhone> SeparatedPhones(const std::vector<ContactPhone>& phones) {
+  constexpr std::string_view kBetween = " / ";
+  constexpr int kWholeNumber = 7;
+  std::vector<ContactPhone> separated;
+  for (const ContactPhone& phone : phones) {
+    std::vector<std::string> pieces;
+    std::string_view rest = phone.number;
+    for (size_t at = rest.find(kBetween); at != std::string_view::npos; at = rest.find(kBetween)) {
+      pieces.emplace_back(rest.substr(0, at));
+      rest.remove_prefix(at + kBetween.size());
+    }
+    pieces.emplace_back(rest);
+    const bool whole = std::all_of(pieces.begin(), pieces.end(),
+                                   [](const std::string& piece) { return DigitCount(piece) >= kWholeNumber; });
+    if (pieces.size() == 1 || !whole) {
+      separated.push_back(phone);
+      continue;
+    }
+    for (const std::string& piece : pieces) separated.push_back({piece, phone.type});
+  }
+  return separated;
+}
+
 struct Builder {
   const std::string& intlPrefix;
+  LatinTransliterator latin;
   EntryConversion result;
 
   void Warn(const std::string& who, const std::string& what) {
     result.warnings.push_back((who.empty() ? std::string("(no name)") : who) + ": " + what);
   }
 
-  void Add(const Contact& contact, const std::string& name, const DialNumber& number,
+  // A contact's text in code page 437 on one line; what cannot be written
+  // is said.
+  std::string Cp437(const Contact& contact, const std::string& utf8, const char* what) {
+    Cp437Text text = latin.ToCp437(OnOneLine(utf8));
+    if (text.unwritable > 0) {
+      Warn(contact.name, std::string(what) + " has " + std::to_string(text.unwritable) +
+                             (text.unwritable == 1 ? " character" : " characters") +
+                             " a list cannot hold, written \"?\"");
+    }
+    return text.text;
+  }
+
+  void Add(const Contact& contact, const std::string& name, const std::string& note, const DialNumber& number,
            const std::string& written, const std::string& label) {
-    if (!number.dropped.empty()) {
-      Warn(contact.name, "left out \"" + number.dropped + "\" of the number \"" + written + "\"");
-    }
-    if (number.number.empty()) {
-      Warn(contact.name, "the number \"" + written + "\" has nothing to dial; left out");
-      return;
-    }
+    if (!number.warning.empty()) Warn(contact.name, number.warning);
+    if (number.number.empty()) return;
     if (number.number.size() > kNumberWidth) {
       Warn(contact.name, "the number \"" + written + "\" is longer than 60 characters; left out");
       return;
     }
     PhoneEntry entry;
     entry.name = name.empty() ? number.number : name;  // an entry needs a name to be dialled by
-    entry.note = NoteField(label.empty() ? contact.note
-                                         : label + (Trimmed(contact.note).empty() ? "" : ": " + contact.note));
+    entry.note = NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
     entry.number = number.number;
     entry.calls = static_cast<int16_t>(std::clamp(contact.calls.value_or(0), 0, 32767));
     result.entries.push_back(entry);
   }
 
   void Take(const Contact& contact) {
-    const std::string name = FieldText(contact.name, kNameWidth);
-    if (contact.listNumber) {
-      Add(contact, name, AsListNumber(*contact.listNumber), *contact.listNumber, "");
-      return;
-    }
-    if (contact.phones.empty()) {
+    if (!contact.listNumber && contact.phones.empty()) {
       ++result.withoutNumber;
       return;
     }
-    const std::vector<std::string> labels =
-        contact.phones.size() > 1 ? PhoneLabels(contact.phones) : std::vector<std::string>{""};
-    for (size_t i = 0; i < contact.phones.size(); ++i) {
-      const std::string& written = contact.phones[i].number;
-      Add(contact, name, ToDialNumber(written, intlPrefix), written, labels[i]);
+    const std::string name = FieldText(Cp437(contact, contact.name, "the name"), kNameWidth);
+    const std::string note = Cp437(contact, contact.note, "the note");
+    if (contact.listNumber) {
+      Add(contact, name, note, ListNumber(*contact.listNumber), *contact.listNumber, "");
+      return;
+    }
+    const std::vector<ContactPhone> phones = SeparatedPhones(contact.phones);
+    const std::vector<std::string> labels = phones.size() > 1 ? PhoneLabels(phones) : std::vector<std::string>{""};
+    for (size_t i = 0; i < phones.size(); ++i) {
+      const std::string& written = phones[i].number;
+      const std::string label = latin.ToCp437(OnOneLine(labels[i])).text;  // a type as the file wrote it
+      Add(contact, name, note, ToDialNumber(written, intlPrefix), written, label);
     }
   }
 };
@@ -95,7 +143,7 @@ struct Builder {
 }  // namespace
 
 EntryConversion ContactsToEntries(const std::vector<Contact>& contacts, const std::string& intlPrefix) {
-  Builder builder{intlPrefix, {}};
+  Builder builder{intlPrefix, {}, {}};
   for (const Contact& contact : contacts) builder.Take(contact);
   return builder.result;
 }

@@ -4,7 +4,7 @@
 #include "contacts/contact_text.h"
 #include "contacts/csv_reader.h"
 #include "contacts/vcard_reader.h"
-#include "platform/charset_conversion.h"
+#include "platform/text/charset_conversion.h"
 
 namespace vox {
 

@@ -16,6 +16,11 @@ std::vector<std::string> SplitLines(std::string_view text);
 // of several lines on one line.
 std::string OnOneLine(std::string_view text);
 bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
+// UTF-8 text without the characters that show nothing but change how text
+// runs or breaks: direction marks and embeddings, byte order marks, soft
+// hyphens, zero-width spaces and joiners. Phones put them around numbers
+// written in right-to-left scripts.
+std::string WithoutInvisibleMarks(std::string_view utf8);
 // text split at every separator (empty pieces kept).
 std::vector<std::string> SplitAt(std::string_view text, char separator);
 

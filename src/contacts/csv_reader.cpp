@@ -60,9 +60,15 @@ std::string TypeFromHeader(const std::string& header) {
   return type;
 }
 
+// A column of telephone numbers: one whose header names a kind of telephone
+// (Outlook's "Callback", "ISDN", "Telex", "TTY/TDD Phone" among them).
+// "Number" alone counts; with another word only when that word names a
+// telephone ("Mobile Number"), since "ID Number" or "Account Number" are none.
 bool IsPhoneHeader(const std::string& header) {
   if (header.starts_with("voxtrel ") || HasWord(header, "type") || HasWord(header, "label")) return false;
-  for (std::string_view word : {"phone", "telephone", "tel", "mobile", "cell", "fax", "pager", "number"}) {
+  if (header == "number") return true;
+  for (std::string_view word : {"phone", "telephone", "tel", "mobile", "cell", "fax", "pager", "callback",
+                                "isdn", "telex"}) {
     if (HasWord(header, word)) return true;
   }
   return false;
@@ -135,9 +141,10 @@ Contact ContactOf(const CsvRecord& record, const Columns& columns) {
       start = at + 3;
     }
   }
-  if (columns.listNumber) {
-    std::string number = Field(record, columns.listNumber);
-    if (!number.empty()) contact.listNumber = number;
+  if (columns.listNumber && *columns.listNumber < record.size()) {
+    // Exactly as written: a list number may begin with blanks.
+    const std::string& number = record[*columns.listNumber];
+    if (!Trimmed(number).empty()) contact.listNumber = number;
   }
   if (columns.calls) {
     std::string calls = Field(record, columns.calls);

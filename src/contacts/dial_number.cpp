@@ -4,16 +4,18 @@
 #include <optional>
 
 #include "contacts/contact_text.h"
+#include "contacts/plain_digits.h"
 #include "core/text.h"
 
 namespace vox {
 namespace {
 
-constexpr std::string_view kNumberCharacters = "|~#*()-0123456789ABCDEFGHIJT";
 constexpr std::string_view kKeptAsWritten = "0123456789*#()-~|";
 
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
+bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
+bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '/' || c == '\t'; }
 
 // The digit a telephone keypad puts the letter on.
 char KeypadDigit(char letter) {
@@ -23,18 +25,26 @@ char KeypadDigit(char letter) {
 
 struct Split {
   std::string main;
-  std::string extension;  // digits only
+  std::string extension;
 };
 
-// A "tel:" URI's number and its ";ext=" parameter; the other parameters
-// (phone-context, isub) say nothing a dialer can use.
-Split SplitTelUri(std::string_view uri) {
-  std::vector<std::string> parts = SplitAt(uri, ';');
-  Split split{parts[0], ""};
-  for (size_t i = 1; i < parts.size(); ++i) {
-    if (StartsWithIgnoringCase(parts[i], "ext=")) split.extension = parts[i].substr(4);
+// The text with the first ";" that opens a parameter ("name=value", as in
+// "tel:" URIs and "555-0100;ext=12") and everything after it taken off; its "ext="
+// kept as the extension, the other parameters (phone-context, isub) say
+// nothing a dialer can use. A ";" followed by anything else is a wait.
+Split SplitParameters(std::string_view text) {
+  for (size_t at = text.find(';'); at != std::string_view::npos; at = text.find(';', at + 1)) {
+    size_t i = at + 1;
+    if (i >= text.size() || !IsLetter(text[i])) continue;
+    while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '-')) ++i;
+    if (i >= text.size() || text[i] != '=') continue;
+    Split split{std::string(text.substr(0, at)), ""};
+    for (const std::string& part : SplitAt(text.substr(at + 1), ';')) {
+      if (StartsWithIgnoringCase(part, "ext=")) split.extension = part.substr(4);
+    }
+    return split;
   }
-  return split;
+  return {std::string(text), ""};
 }
 
 // "555-0100 x12", "555-0100x12", "555-0100 ext. 12", "555 0100 extension 12":
@@ -58,6 +68,113 @@ std::optional<Split> SplitExtension(std::string_view text) {
     return Split{std::string(text.substr(0, start)), std::string(text.substr(digits, end - digits))};
   }
   return std::nullopt;
+}
+
+// "sip:", "mailto:", "https:": a scheme name, a colon and no blank after it.
+bool HasUriScheme(std::string_view text) {
+  size_t i = 0;
+  if (text.empty() || !IsLetter(text[0])) return false;
+  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '+' || text[i] == '.' ||
+                             text[i] == '-'))
+    ++i;
+  return i + 1 < text.size() && text[i] == ':' && text[i + 1] != ' ';
+}
+
+bool IsDialKey(char c) { return IsDigit(c) || c == '#' || c == '*' || c == ',' || c == ';'; }
+bool IsPauseLetter(char c) { return c == 'p' || c == 'P' || c == 'w' || c == 'W'; }
+
+// The pause and wait letters phones write ("4567p890w12"): a run of them
+// right after a key and before another key or the end. "p" becomes ",",
+// "w" ";", as the other dialers write them; letters of a word ("1800PLUMBER")
+// are left alone.
+std::string WithPausesAsMarks(std::string text) {
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (!IsPauseLetter(text[i]) || i == 0 || !IsDialKey(text[i - 1])) continue;
+    size_t end = i;
+    while (end < text.size() && IsPauseLetter(text[end])) ++end;
+    if (end < text.size() && !IsDialKey(text[end])) {
+      i = end;
+      continue;
+    }
+    for (; i < end; ++i) text[i] = (text[i] == 'p' || text[i] == 'P') ? ',' : ';';
+    --i;
+  }
+  return text;
+}
+
+bool IsLabelWord(std::string_view word) {
+  for (std::string_view label : {"home", "work", "cell", "mobile", "fax", "office", "main", "direct",
+                                 "private", "business", "pager", "phone", "tel", "voice", "other"}) {
+    if (EqualsIgnoringCase(word, label)) return true;
+  }
+  return false;
+}
+
+// The vanity rule. Letters stand for keypad digits only when they end the
+// number as a vanity number's do ("1-800-FLOWERS", "+1 800 GO FEDEX",
+// "1-800-4MY-HOME"): at least three digits come before the first letter,
+// no digit and nothing but blanks, "-" and "." come after it, each word is
+// in capitals or in small letters, there are at least three letters, the
+// number has 7 to 15 digits with the letters counted, and the letters are
+// not a single word that names a number's kind ("home", "work"). Anything
+// else ("BusinessPhone", "call me", "555-0100 Bob", "555-0100 after 6pm")
+// is words, and words dialled as digits would call a stranger.
+bool IsVanityNumber(std::string_view text) {
+  size_t first = 0;
+  while (first < text.size() && !IsLetter(text[first])) ++first;
+  if (first == text.size()) return true;  // no letters: nothing to decide
+  int digitsBefore = 0;
+  for (size_t i = 0; i < first; ++i) digitsBefore += IsDigit(text[i]);
+  int letters = 0;
+  int words = 0;
+  std::string word;
+  bool wordsHaveOneCase = true;
+  for (size_t i = first; i <= text.size(); ++i) {
+    if (i < text.size() && IsLetter(text[i])) {
+      word += text[i];
+      continue;
+    }
+    if (!word.empty()) {
+      bool upper = IsUpper(word[0]);
+      for (char c : word) wordsHaveOneCase = wordsHaveOneCase && IsUpper(c) == upper;
+      letters += static_cast<int>(word.size());
+      ++words;
+      if (words == 1 && i == text.size() && IsLabelWord(word)) return false;
+      word.clear();
+    }
+    if (i < text.size() && text[i] != ' ' && text[i] != '-' && text[i] != '.') return false;
+  }
+  const int digits = digitsBefore + letters;
+  return digitsBefore >= 3 && wordsHaveOneCase && letters >= 3 && digits >= 7 && digits <= 15;
+}
+
+// "(+49) 30 ...", "(+44)20 ...": a country code in parentheses, as many
+// write it, is a leading "+" all the same; dropped, the "+" would leave a
+// national number of another country.
+std::string WithCountryCodeUnbracketed(std::string text) {
+  if (!text.starts_with("(+")) return text;
+  size_t i = 2;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == 2 || i - 2 > 3 || i >= text.size() || text[i] != ')') return text;
+  return "+" + text.substr(2, i - 2) + " " + text.substr(i + 1);
+}
+
+// The trunk "(0)" after a country code ("+49 (0)30 ...", "0044 (0)20 ..."):
+// written for callers inside the country, never dialled from abroad. In a
+// national number ("(0)30 ...") it is the trunk prefix itself and stays.
+std::string WithoutTrunkZero(std::string text, std::string_view intlPrefix) {
+  size_t i = 0;
+  if (text.starts_with('+')) i = 1;
+  else if (!intlPrefix.empty() && text.starts_with(intlPrefix)) i = intlPrefix.size();
+  else if (text.starts_with("00")) i = 2;
+  else return text;
+  while (i < text.size() && IsSeparator(text[i])) ++i;
+  size_t code = i;
+  while (i < text.size() && IsDigit(text[i])) ++i;
+  if (i == code || i - code > 3) return text;
+  while (i < text.size() && IsSeparator(text[i])) ++i;
+  if (text.compare(i, 3, "(0)") == 0) text.replace(i, 3, " ");
+  return text;
 }
 
 // "-" runs made one, none at the ends.
@@ -100,75 +217,63 @@ std::string WithPlainSeparators(std::string_view text) {
   return out;
 }
 
-}  // namespace
-
-DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
-  std::string text = Trimmed(WithPlainSeparators(written));
-  Split split{text, ""};
-  if (StartsWithIgnoringCase(text, "tel:")) {
-    split = SplitTelUri(std::string_view(text).substr(4));
-  } else if (std::optional<Split> extension = SplitExtension(text)) {
-    split = *extension;
-  }
-  std::string main = Trimmed(split.main);
-  DialNumber result;
+// The number's own characters in the number field's, and those dropped.
+struct Converted {
   std::string number;
+  std::string dropped;
+};
+
+Converted ConvertCharacters(std::string_view main, std::string_view intlPrefix) {
+  Converted result;
   size_t start = 0;
   if (!main.empty() && main[0] == '+') {
-    number += intlPrefix;
+    result.number += intlPrefix;
     start = 1;
   }
   for (size_t i = start; i < main.size(); ++i) {
     const char c = main[i];
-    if (kKeptAsWritten.find(c) != std::string_view::npos) {
-      number += c;
-    } else if (c == ' ' || c == '.' || c == '/' || c == '\t') {
-      number += '-';
-    } else if (IsLetter(c)) {
-      number += KeypadDigit(c);
-    } else if (c == ',') {
-      number += '~';
-    } else if (c == ';') {
-      number += '|';
-    } else {
-      result.dropped += c;
-    }
+    if (kKeptAsWritten.find(c) != std::string_view::npos) result.number += c;
+    else if (IsSeparator(c)) result.number += '-';
+    else if (IsLetter(c)) result.number += KeypadDigit(c);
+    else if (c == ',') result.number += '~';
+    else if (c == ';') result.number += '|';
+    else result.dropped += c;
   }
-  number = TidyDashes(number);
-  if (!split.extension.empty()) {
-    DialNumber extension = ToDialNumber(split.extension, intlPrefix);
-    number += "~" + extension.number;
-    result.dropped += extension.dropped;
-  }
-  if (HasDigit(number)) result.number = number;
+  result.number = TidyDashes(result.number);
   return result;
 }
 
-DialNumber AsListNumber(std::string_view written) {
-  DialNumber result;
-  for (char c : WithoutOuterBlanks(written)) {
-    char upper = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    if (kNumberCharacters.find(upper) != std::string_view::npos) {
-      result.number += upper;
-    } else {
-      result.dropped += c;
-    }
+std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
+
+}  // namespace
+
+DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
+  const std::string text = Trimmed(WithPlainSeparators(WithPlainDigits(WithoutInvisibleMarks(written))));
+  const DialNumber notANumber{"", Quoted(text) + " is not a telephone number; left out"};
+  if (text.find('@') != std::string::npos) return notANumber;
+  std::string_view rest = text;
+  if (StartsWithIgnoringCase(rest, "tel:")) rest.remove_prefix(4);
+  else if (HasUriScheme(rest)) return notANumber;
+  Split split = SplitParameters(rest);
+  if (split.extension.empty()) {
+    if (std::optional<Split> extension = SplitExtension(split.main)) split = *extension;
+  }
+  const std::string main = WithCountryCodeUnbracketed(WithPausesAsMarks(Trimmed(split.main)));
+  if (!IsVanityNumber(main)) return notANumber;
+
+  Converted converted = ConvertCharacters(WithoutTrunkZero(main, intlPrefix), intlPrefix);
+  std::string extension;
+  for (char c : split.extension) {
+    if (IsDigit(c)) extension += c;
+    else if (c != ' ' && c != '-') converted.dropped += c;
+  }
+  if (!extension.empty()) converted.number += "~" + extension;
+  if (!HasDigit(converted.number)) return {"", "the number " + Quoted(text) + " has nothing to dial; left out"};
+  DialNumber result{converted.number, ""};
+  if (!converted.dropped.empty()) {
+    result.warning = "left out " + Quoted(converted.dropped) + " of the number " + Quoted(text);
   }
   return result;
-}
-
-std::string AsTelephoneNumber(std::string_view listNumber) {
-  std::string out;
-  for (char c : listNumber) {
-    if (c == '~') {
-      out += ',';
-    } else if (c == '|') {
-      out += ';';
-    } else if (kKeptAsWritten.find(c) != std::string_view::npos) {
-      out += c;
-    }
-  }
-  return out;
 }
 
 }  // namespace vox

@@ -1,7 +1,8 @@
 #pragma once
-// voxtrel-export: a telephone list written out as vCard 4.0 or CSV.
+// voxtrel-export: a telephone list written out as vCard 3.0, CSV or an abook
+// address book.
 //
-//   voxtrel-export [--vcard | --csv] [--force] LISTNAME [FILE]
+//   voxtrel-export [--vcard | --csv | --abook] [--force] LISTNAME [FILE]
 
 #include <filesystem>
 #include <ostream>

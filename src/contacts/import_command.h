@@ -4,6 +4,7 @@
 //   voxtrel-import [--append | --force] [--intl PREFIX] FILE... LISTNAME
 
 #include <filesystem>
+#include <istream>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -11,10 +12,11 @@
 namespace vox {
 
 // Runs the command with args (without the program's name) in dir (files
-// named relative to it, the list written there). Returns the exit status:
+// named relative to it, the list written there; a FILE "-" is read from in).
+// Returns the exit status:
 // 0 written, 1 nothing written for a reason told on err, 2 a wrong command
 // line.
-int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir,
+int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir, std::istream& in,
               std::ostream& out, std::ostream& err);
 
 }  // namespace vox

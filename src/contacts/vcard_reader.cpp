@@ -1,13 +1,16 @@
 #include "contacts/vcard_reader.h"
 
+#include <algorithm>
 #include <cstdlib>
+#include <iterator>
 #include <map>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "contacts/contact_text.h"
 #include "core/text.h"
-#include "platform/charset_conversion.h"
+#include "platform/text/charset_conversion.h"
 
 namespace vox {
 namespace {
@@ -18,25 +21,34 @@ struct Property {
   std::string value;                                  // raw, still escaped
 };
 
+// A quoted-printable value, marked as 2.1 writers do: "ENCODING=QUOTED-PRINTABLE"
+// or the bare "QUOTED-PRINTABLE".
 bool IsQuotedPrintable(std::string_view line) {
   size_t colon = line.find(':');
   return AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+struct LogicalLine {
+  std::string text;
+  int number;  // the file line it begins on, from 1
+};
+
 // The logical lines: a line that starts with a blank or a tab continues the
 // one before (folding); a quoted-printable value that ends in "=" goes on in
-// the next line (a soft line break).
-std::vector<std::string> LogicalLines(std::string_view text) {
-  std::vector<std::string> lines;
+// the next line whatever it begins with (a soft line break).
+std::vector<LogicalLine> LogicalLines(std::string_view text) {
+  std::vector<LogicalLine> lines;
+  int number = 0;
   for (const std::string& line : SplitLines(text)) {
-    if (!lines.empty() && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-      lines.back() += line.substr(1);
-    } else if (!lines.empty() && IsQuotedPrintable(lines.back()) && !lines.back().empty() &&
-               lines.back().back() == '=') {
-      lines.back().pop_back();
-      lines.back() += line;
+    ++number;
+    std::string* last = lines.empty() ? nullptr : &lines.back().text;
+    if (last && !last->empty() && last->back() == '=' && IsQuotedPrintable(*last)) {
+      last->pop_back();
+      *last += line;
+    } else if (last && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+      *last += line.substr(1);
     } else {
-      lines.push_back(line);
+      lines.push_back({line, number});
     }
   }
   return lines;
@@ -106,6 +118,8 @@ std::string DecodeQuotedPrintable(std::string_view text) {
     if (text[i] == '=' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
+    } else if (text[i] == '=' && i + 1 == text.size()) {
+      // A soft line break with nothing after it.
     } else {
       out += text[i];
     }
@@ -113,15 +127,60 @@ std::string DecodeQuotedPrintable(std::string_view text) {
   return out;
 }
 
-// The value's bytes as UTF-8 text, still escaped: quoted-printable decoded
-// and a CHARSET other than UTF-8 converted.
+int Base64Value(char c) {
+  if (c >= 'A' && c <= 'Z') return c - 'A';
+  if (c >= 'a' && c <= 'z') return c - 'a' + 26;
+  if (c >= '0' && c <= '9') return c - '0' + 52;
+  if (c == '+') return 62;
+  if (c == '/') return 63;
+  return -1;
+}
+
+// Base64 with blanks and line breaks skipped; decoding stops at "=".
+std::string DecodeBase64(std::string_view text) {
+  std::string out;
+  unsigned bits = 0;
+  int count = 0;
+  for (char c : text) {
+    if (c == '=') break;
+    int value = Base64Value(c);
+    if (value < 0) continue;
+    bits = (bits << 6) | static_cast<unsigned>(value);
+    count += 6;
+    if (count >= 8) {
+      count -= 8;
+      out += static_cast<char>((bits >> count) & 0xFF);
+    }
+  }
+  return out;
+}
+
+bool HasParamValue(const Property& property, const std::string& key, std::string_view value) {
+  auto [first, last] = property.params.equal_range(key);
+  for (auto it = first; it != last; ++it) {
+    if (EqualsIgnoringCase(it->second, value)) return true;
+  }
+  return false;
+}
+
+// The value's bytes as UTF-8 text, still escaped: quoted-printable and
+// base64 decoded (also marked by the bare word, as 2.1 allows), a CHARSET
+// other than UTF-8 converted, and bytes without one that are not UTF-8 read
+// as Windows-1252 (what old phones write).
 std::string DecodedValue(const Property& property) {
   std::string value = property.value;
-  std::optional<std::string> encoding = Param(property, "ENCODING");
-  if (encoding && EqualsIgnoringCase(*encoding, "QUOTED-PRINTABLE")) value = DecodeQuotedPrintable(value);
+  if (HasParamValue(property, "ENCODING", "QUOTED-PRINTABLE") ||
+      HasParamValue(property, "TYPE", "QUOTED-PRINTABLE")) {
+    value = DecodeQuotedPrintable(value);
+  } else if (HasParamValue(property, "ENCODING", "BASE64") || HasParamValue(property, "ENCODING", "B") ||
+             HasParamValue(property, "TYPE", "BASE64")) {
+    value = DecodeBase64(value);
+  }
   std::optional<std::string> charset = Param(property, "CHARSET");
   if (charset && !EqualsIgnoringCase(*charset, "UTF-8")) {
     if (std::optional<std::string> converted = ConvertToUtf8(value, *charset)) value = *converted;
+  } else if (!charset && !IsValidUtf8(value)) {
+    if (std::optional<std::string> converted = ConvertToUtf8(value, "WINDOWS-1252")) value = *converted;
   }
   return value;
 }
@@ -194,8 +253,12 @@ struct CardBuilder {
   std::string formattedName, structuredName, organisation, nickname;
 
   void Take(const Property& property) {
-    const std::string value = DecodedValue(property);
     const std::string& name = property.name;
+    // Only what is used is decoded (not a photo's base64).
+    static constexpr std::string_view kUsed[] = {"FN",  "N",   "ORG",  "NICKNAME", "NOTE",
+                                                 "TEL", "X-VOXTREL-NUMBER", "X-VOXTREL-CALLS"};
+    if (std::find(std::begin(kUsed), std::end(kUsed), name) == std::end(kUsed)) return;
+    const std::string value = DecodedValue(property);
     if (name == "FN") formattedName = Trimmed(Unescaped(value));
     else if (name == "N") structuredName = NameFromParts(value);
     else if (name == "ORG") organisation = Components(value)[0];
@@ -226,24 +289,41 @@ struct CardBuilder {
 std::vector<Contact> ReadVCards(std::string_view text) {
   std::vector<Contact> contacts;
   std::optional<CardBuilder> card;
-  int nesting = 0;  // a vCard inside a vCard (an AGENT) is not a contact of its own
-  for (const std::string& line : LogicalLines(text)) {
-    std::optional<Property> property = ParseProperty(line);
+  int cardLine = 0;
+  int nesting = 0;             // a vCard inside a vCard (an AGENT) is not a contact of its own
+  bool agentFollows = false;   // 2.1's "AGENT:" line, its card on the lines after it
+  auto finish = [&](bool closed) {
+    if (!card) return;
+    contacts.push_back(card->Finish());
+    if (!closed) contacts.back().unclosedCardLine = cardLine;
+    card.reset();
+  };
+  for (const LogicalLine& line : LogicalLines(text)) {
+    std::optional<Property> property = ParseProperty(line.text);
     if (!property) continue;
     const std::string value = AsciiUpper(Trimmed(property->value));
+    const bool wasAgent = std::exchange(agentFollows, false);
     if (property->name == "BEGIN" && value == "VCARD") {
-      if (nesting++ == 0) card.emplace();
+      if (nesting == 1 && !wasAgent) {
+        // The card before was cut off: what it holds is kept, and this one
+        // starts afresh.
+        finish(false);
+        nesting = 0;
+      }
+      if (nesting++ == 0) {
+        card.emplace();
+        cardLine = line.number;
+      }
     } else if (value == "BEGIN:VCARD") {
       ++nesting;  // a card that starts as a property's value (2.1's AGENT)
     } else if (property->name == "END" && value == "VCARD") {
-      if (nesting > 0 && --nesting == 0 && card) {
-        contacts.push_back(card->Finish());
-        card.reset();
-      }
+      if (nesting > 0 && --nesting == 0) finish(true);
     } else if (card && nesting == 1) {
+      agentFollows = property->name == "AGENT" && value.empty();
       card->Take(*property);
     }
   }
+  finish(false);
   return contacts;
 }
 

@@ -1,16 +1,10 @@
 #pragma once
-// A failure of the operating system or the run time (a missing or locked
-// file, a full disk, a port that cannot be opened). It is not handled where
-// it happens: the dispatcher sends it to the active error trap.
+// The two ways a command stops short: a failure of the system (sent to the
+// active error trap), and the end of the run.
 
-#include <stdexcept>
-#include <string>
+#include "platform/failure.h"
 
 namespace vox {
-
-struct RuntimeFailure : std::runtime_error {
-  explicit RuntimeFailure(const std::string& what) : std::runtime_error(what) {}
-};
 
 // The program must end now, its last window already shown (the modem that
 // answers no command). Thrown from deep inside a command, caught only by the

@@ -6,10 +6,12 @@
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
-#include "platform/leading_number.h"
+#include "dialing/phone_call.h"
+#include "core/leading_number.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"
 #include "screen/background_pattern.h"
+#include "screen/layout.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -17,24 +19,16 @@ namespace vox {
 namespace {
 
 constexpr int kMessageWidth = 38;  // row 25 columns the progress messages clear
-constexpr int kLowerLeftRow = 17;  // rows 17 to 24, columns 1 to 47
-constexpr int kLowerLeftWidth = 47;
-constexpr int kLowerLeftHeight = 8;
-constexpr int kCallWindowRow = 9;
-constexpr int kCallWindowRows = 7;  // rows 9 to 15: the call window and its shadow
 
 // The pause between a result (or R) and the redial. The user's redial-pause
 // setting says how long that is to be, so it is honoured; the result's
 // message stays for at least its 2 seconds, also when the setting is shorter.
 int RedialPauseSeconds(const Settings& settings) {
   constexpr int kMessageSeconds = 2;
-  constexpr double kLongestPause = 3600;  // a hand-edited setting cannot hold the line for ever
-  const double setting = std::clamp(NumberValue(settings.redialPause), 0.0, kLongestPause);
-  // Rounded without std::lround, which would make the program load libm.
-  return std::max(kMessageSeconds, static_cast<int>(RoundWithin(setting, 0, static_cast<long long>(kLongestPause))));
+  return std::max(kMessageSeconds, settings.redialSeconds);
 }
 
-bool KeypadTonesOn(const DialContext& ctx) { return ctx.settings.options.keypadTones != 0; }
+bool KeypadTonesOn(const DialContext& ctx) { return ctx.settings.options.keypadTones; }
 
 bool IsDigitKey(const KeyEvent& key) {
   return key.kind == KeyEvent::Kind::Plain && key.code >= '0' && key.code <= '9';
@@ -42,8 +36,8 @@ bool IsDigitKey(const KeyEvent& key) {
 
 void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
   kit.DropWindow(slot::kMenu);  // the call window stays on the screen as drawn
-  kit.OpenWindow(slot::kMenu, "", kLowerLeftRow, 2, 42, 6, attr::kWhiteOnBlue,
-                 style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kKeypadHelp, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true});
   kit.SetWindowColour(callStarted ? attr::kYellowOnBlue : attr::kWhiteOnBlue);
   kit.PrintInWindow("- Lift phone and press ENTER to talk.", 1, 2);
   kit.SetWindowColour(attr::kWhiteOnBlue);
@@ -57,6 +51,7 @@ void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
 ProgressEnd HandleResult(DialContext& ctx, CallState& call, CallResult result) {
   ShowStatusText(ctx.kit.screen(), kScreenCols, 2, ResultMessage(result));
   call.modemResponse.clear();
+  call.progressWord.clear();
   WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
   if (ctx.cancelFlag) return EndAttempt(ctx, call);
   return {ProgressExit::NextAttempt};
@@ -67,6 +62,7 @@ ProgressEnd RedialNow(DialContext& ctx, CallState& call) {
   RepaintLowerLeft(screen);
   ShowStatusText(screen, kMessageWidth, 2, "Pausing before redialing...");
   call.modemResponse.clear();
+  call.progressWord.clear();
   HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
   WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
   if (ctx.cancelFlag) return EndAttempt(ctx, call);
@@ -74,7 +70,7 @@ ProgressEnd RedialNow(DialContext& ctx, CallState& call) {
 }
 
 // What a key read at the top of a pass leads to.
-enum class KeyAct { None, KeypadTones, TakeCall, EndAttempt, RedialNow };
+enum class KeyAct { None, KeypadTones, TakeCall, EndAttempt, RedialNow, Answered };
 
 KeyAct KeyActFor(const DialContext& ctx, const CallState& call, const KeyEvent& key) {
   const bool keypad = KeypadTonesOn(ctx);
@@ -93,23 +89,77 @@ struct PassesEnd {
   CallResult result = CallResult::None;
 };
 
-// Every character waiting, read; the latest read is the last chunk.
-void ReadResponse(ModemLink& link, CallState& call) {
+// The modem's word on row 25 while it waits for the far end (RINGING, VOICE,
+// RING); it changes nothing else. Beside the call timer when keypad tones
+// are on, else in place of the text, which it keeps in short.
+void ShowProgressWord(DialContext& ctx, std::string_view word) {
+  TextScreen& screen = ctx.kit.screen();
+  if (KeypadTonesOn(ctx)) {
+    ShowBesideCallTimer(screen, word);
+  } else {
+    ShowStatusText(screen, kMessageWidth, 1, " " + std::string(word) + ": lift phone, ENTER to talk.");
+  }
+  // The cleared columns reach the bar of the longest date, and the loop may
+  // sleep a second before it draws the clock again.
+  ShowStatusClock(screen, ctx.devices().clock);
+}
+
+// The refusal of a dial command: the number is not dialled again. (After
+// keypad tones have started the call it was the tones that were refused;
+// the call goes on, and row 25 says so.)
+std::string DialRefusalText(std::string_view response) {
+  const CommandAnswer answer = FindCommandAnswer(response);
+  return "The modem answered " + (answer.words.empty() ? std::string("ERROR") : answer.words) +
+         " to the dial command: the number was not dialled. Check it and the dial prefix.";
+}
+
+// Every character waiting, read; the latest read is the last chunk. A
+// phone's lines go to its watch as well.
+void ReadResponse(ModemLink& link, CallState& call, bool phoneMode) {
   while (link.ModemWaiting() != 0) {
     std::string chunk = link.ReadModem();
     if (chunk.empty()) break;  // a count without data must not hold the loop
     call.lastChunk = chunk;
     AppendResponse(call.modemResponse, chunk);
+    if (phoneMode) FeedPhoneWatch(call.phone, chunk);
   }
+}
+
+// The landline modem's result words in what it sent, and its words while it
+// waits shown on row 25.
+CallResult LookAtModemWords(DialContext& ctx, CallState& call) {
+  const CallResult result = FindCallResult(call.modemResponse, call.lastChunk);
+  call.lastChunk.clear();
+  if (result == CallResult::Refused && call.callStarted) {
+    // Refused tones: the call itself goes on.
+    call.modemResponse.clear();
+    ShowProgressWord(ctx, "ERROR");
+  } else if (result != CallResult::None) {
+    return result;
+  }
+  if (const std::string_view word = LatestProgressWord(call.modemResponse);
+      !word.empty() && word != call.progressWord) {
+    call.progressWord = word;
+    ShowProgressWord(ctx, word);
+  }
+  return CallResult::None;
 }
 
 }  // namespace
 
+void ShowBesideCallTimer(TextScreen& screen, std::string_view word) {
+  constexpr int kBesideTimerCol = 25;
+  screen.Fill(kStatusLine, kBesideTimerCol, kMessageWidth - kBesideTimerCol + 1, 1, ' ',
+              attr::kStatusRow);
+  screen.PutText(kStatusLine, kBesideTimerCol, word, attr::kStatusRow);
+}
+
 void RepaintLowerLeft(TextScreen& screen) {
-  PaintPattern(screen, kLowerLeftRow, 1, kLowerLeftWidth, kLowerLeftHeight);
+  PaintPattern(screen, layout::kLowerLeft);
 }
 
 void HangUpOnTheWayOut(DialContext& ctx) {
+  if (ctx.phoneMode) return HangUpPhone(ctx);  // a phone's call ends with AT+CHUP, never ATH0
   try {
     SendHangUp(ctx);
   } catch (const RuntimeFailure&) {
@@ -118,14 +168,15 @@ void HangUpOnTheWayOut(DialContext& ctx) {
 
 ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
   if (call.callStarted) {
-    if (!ctx.hangUpSuppressed) HangUpOnTheWayOut(ctx);
+    // A phone keeps its call until told: "/H" does not leave it up.
+    if (!ctx.hangUpSuppressed || ctx.phoneMode) HangUpOnTheWayOut(ctx);
     return {ProgressExit::EndCall};
   }
   TextScreen& screen = ctx.kit.screen();
   RepaintLowerLeft(screen);
   ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
   HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
-  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kScreenRows - kCallWindowRow + 1);
+  PaintPattern(screen, layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
   return {ProgressExit::Restart};
 }
@@ -133,8 +184,13 @@ ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
 void ShowCallProgressTop(DialContext& ctx, const CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   const bool keypad = KeypadTonesOn(ctx);
-  ShowStatusText(screen, kMessageWidth, 1,
-                 keypad ? " Call timer: OO:OO:OO  " : " Lift phone and press ENTER to talk.");
+  if (keypad)
+    ShowStatusText(screen, kMessageWidth, 1, " Call timer: OO:OO:OO  ");
+  else if (ctx.phoneMode)  // what the phone said of the call so far; Enter talks all the same
+    ShowStatusText(screen, kMessageWidth, 2,
+                   call.progressWord.empty() ? "Dialing..." : call.progressWord);
+  else
+    ShowStatusText(screen, kMessageWidth, 1, " Lift phone and press ENTER to talk.");
   RepaintLowerLeft(screen);
   if (keypad) ShowKeypadHelp(ctx.kit, call.callStarted);
 }
@@ -155,16 +211,23 @@ PassesEnd RunPasses(DialContext& ctx, CallState& call, CallRecord& record) {
     }
     ShowStatusClock(devices.screen, devices.clock);
     if (call.callStarted) UpdateCallTimer(devices.screen, devices.clock, record);
-    const CallResult result = FindCallResult(call.modemResponse, call.lastChunk);
-    call.lastChunk.clear();
+    CallResult result = CallResult::None;
+    if (ctx.phoneMode) {
+      const PhoneLook look = LookAtPhoneCall(ctx, call);
+      if (look.answered) return {KeyAct::Answered};
+      result = look.result;
+    } else {
+      result = LookAtModemWords(ctx, call);
+    }
     if (result != CallResult::None) return {KeyAct::None, 0, result};
+    ctx.Link().CheckLine();
     if (ctx.Link().ModemWaiting() == 0) {
       // One sleep until a key, modem data or the next second of the clock.
       devices.waiter.Wait(devices.clock.NextTickMs());
       continue;
     }
     if (ctx.beforeModemRead) ctx.beforeModemRead();
-    ReadResponse(ctx.Link(), call);
+    ReadResponse(ctx.Link(), call, ctx.phoneMode);
   }
 }
 
@@ -177,11 +240,26 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
     case KeyAct::TakeCall: return {ProgressExit::TakeCall};
     case KeyAct::EndAttempt: return EndAttempt(ctx, call);
     case KeyAct::RedialNow: return RedialNow(ctx, call);
+    case KeyAct::Answered:
+      // The phone says the other side answered: the tones after the number
+      // go out now, and the call is taken as Enter takes it.
+      if (!call.phone.tonesSent) {
+        call.phone.tonesSent = true;
+        SendPhoneTones(ctx, call.phone, call.phone.tones);
+      }
+      return {ProgressExit::TakeCall};
     case KeyAct::None: break;
   }
   if (end.result == CallResult::Connection) {
     LeaveToList(ctx, call);
     return {ProgressExit::LeftToList};
+  }
+  if (end.result == CallResult::Refused) {
+    call.refusal = ctx.phoneMode ? "The phone answered " + call.phone.refusal +
+                                       " to the call: the number was not dialled again."
+                                 : DialRefusalText(call.modemResponse);
+    LeaveToList(ctx, call);
+    return {ProgressExit::Refused};
   }
   return HandleResult(ctx, call, end.result);
 }
@@ -189,8 +267,8 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
 void LeaveToList(DialContext& ctx, CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   ctx.kit.DropWindow(slot::kMenu);
-  PaintPattern(screen, kCallWindowRow, 1, kScreenCols, kCallWindowRows);
-  PaintPattern(screen, kScreenRows - 1, 1, kScreenCols, 1);
+  PaintPattern(screen, layout::kCallWindowArea);
+  PaintPattern(screen, layout::kModemErrorRow);
   ctx.link = nullptr;
   call.link.reset();  // drops DTR
 }

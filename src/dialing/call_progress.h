@@ -16,6 +16,7 @@ enum class ProgressExit {
   NextAttempt,  // a result's or R's 2 seconds are over: the next dial
   LeftToList,   // the modem reported a data connection; the link is closed
   KeypadTones,  // a digit with keypad tones on
+  Refused,      // the modem answered the dial command with ERROR: ctx.refusal; nothing is redialled
 };
 
 struct ProgressEnd {
@@ -32,6 +33,9 @@ void ShowCallProgressTop(DialContext& ctx, const CallState& call);
 // characters. Between passes it sleeps until a key, modem data or the next
 // second of the clock.
 ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record);
+
+// A word on row 25 after " Call timer: OO:OO:OO  " (keypad tones on).
+void ShowBesideCallTimer(TextScreen& screen, std::string_view word);
 
 // Rows 17 to 24, columns 1 to 47 (under the keypad help window and the
 // keypad tones box) repainted with the background pattern.

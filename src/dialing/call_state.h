@@ -8,6 +8,7 @@
 #include <string>
 
 #include "dialing/modem_link.h"
+#include "dialing/phone_watch.h"
 
 namespace vox {
 
@@ -17,6 +18,9 @@ struct CallState {
   int notesCursorLine = 0;    // 0 until the notes window was opened in this call
   std::string lastChunk;      // what the latest read of the modem gave
   char keypadDigit = 0;       // the digit key that opens the keypad tones box
+  std::string progressWord;   // the modem's latest word while it waits ("RINGING"), as shown
+  std::string refusal;        // why nothing was dialled, when the modem refused a command
+  PhoneWatch phone;           // phone mode: what the phone told of the call
   std::unique_ptr<ModemLink> link;
 };
 
@@ -28,6 +32,9 @@ inline void StartFreshCall(CallState& call) {
   call.notesCursorLine = 0;
   call.lastChunk.clear();
   call.keypadDigit = 0;
+  call.progressWord.clear();
+  call.refusal.clear();
+  call.phone = PhoneWatch{};
 }
 
 }  // namespace vox

@@ -1,30 +1,16 @@
 #include "dialing/call_window.h"
 
-#include <limits>
-
 #include "dialing/dial_string.h"
-#include "platform/leading_number.h"
 #include "records/date_time_texts.h"
 #include "screen/background_pattern.h"
+#include "screen/layout.h"
 #include "screen/status_text.h"
 
 namespace vox {
 
 namespace {
 
-constexpr int kCallWindowRow = 9;
-constexpr int kCallWindowWidth = 77;
-constexpr int kCallWindowHeight = 6;
 constexpr size_t kNumberShown = 70;
-constexpr int kTryLabelRow = 13;
-constexpr int kTryLabelCol = 36;
-
-std::string TryCounterText(double tryCounter) {
-  // The project's rounding rather than std::llround, which would make the
-  // program load libm for this one call.
-  return std::to_string(RoundWithin(tryCounter, std::numeric_limits<long long>::min(),
-                                    std::numeric_limits<long long>::max()));
-}
 
 }  // namespace
 
@@ -42,23 +28,23 @@ std::string CallWindowNumber(const CallRecord& call) {
 void ShowCallWindow(DialContext& ctx, const CallRecord& call) {
   ScreenKit& kit = ctx.kit;
   kit.DropWindow(slot::kMenu);
-  PaintPattern(kit.screen(), kCallWindowRow, 1, kScreenCols, kScreenRows - kCallWindowRow + 1);
+  PaintPattern(kit.screen(), layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
   ShowStatusText(kit.screen(), kScreenCols, 1, "");
   kit.HideMouse();
   kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, "", kCallWindowRow, kCentre, kCallWindowWidth, kCallWindowHeight,
-                 attr::kWhiteOnBlue, style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kCallWindow, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true});
   kit.PrintInWindow(call.shownName, 1, kCentre);
   kit.PrintInWindow(ZerosToLetterO(call.note.empty() ? "- No Description -" : call.note), 2,
                     kCentre);
   kit.PrintInWindow(CallWindowNumber(call), 3, kCentre);
 }
 
-void ShowTryLabel(TextScreen& screen, double tryCounter, bool lettersO) {
-  std::string label = " Try #" + TryCounterText(tryCounter) + " ";
+void ShowTryLabel(TextScreen& screen, int tryCounter, bool lettersO) {
+  std::string label = " Try #" + std::to_string(tryCounter) + " ";
   if (lettersO) label = ZerosToLetterO(label);
-  screen.PutText(kTryLabelRow, kTryLabelCol, label, attr::kStatusRow);
+  screen.PutText(layout::kTryLabel.row, layout::kTryLabel.col, label, attr::kStatusRow);
 }
 
 }  // namespace vox

@@ -20,6 +20,6 @@ void ShowCallWindow(DialContext& ctx, const CallRecord& call);
 
 // " Try #", the try counter and a blank at row 13, column 36; with
 // lettersO every zero shows as the letter O.
-void ShowTryLabel(TextScreen& screen, double tryCounter, bool lettersO);
+void ShowTryLabel(TextScreen& screen, int tryCounter, bool lettersO);
 
 }  // namespace vox

@@ -23,6 +23,9 @@ struct DialContext {
   // The open link, owned by the call in progress (CallState::link); closing
   // it is destroying it.
   ModemLink* link = nullptr;
+  // The modem is a mobile phone: voice calls by its own commands, no
+  // registers, no hang-up command, the call's state asked for.
+  bool phoneMode = false;
   // Where the words of the window that ends the program go (the program's
   // problem lines), so that they are still told once the screen is gone.
   std::vector<std::string>* problemLines = nullptr;
@@ -32,6 +35,10 @@ struct DialContext {
   // Called before the call progress reads the modem, so that the shell can
   // set the error trap that suits a failure from then on.
   std::function<void()> beforeModemRead = nullptr;
+  // The modem's latest refusal of a command, as it wrote it ("ERROR",
+  // "+CME ERROR: 3"), and the window text telling the user about it.
+  std::string modemAnswer = "";
+  std::string refusal = "";
 
   Devices& devices() { return kit.devices(); }
   // The open link; a dialing step run without one is a fault reported as a

@@ -1,8 +1,10 @@
 #include "dialing/dial_cycle.h"
 
+#include "dialing/call_result.h"
 #include "dialing/call_window.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
+#include "dialing/phone_call.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -13,16 +15,26 @@ constexpr int kDialingWidth = 43;
 
 }  // namespace
 
-DialCycleResult DialCycle(DialContext& ctx, CallRecord& call, double tryCounter) {
+DialCycleResult DialCycle(DialContext& ctx, CallState& state, CallRecord& call, int tryCounter) {
   switch (PrepareModem(ctx)) {
     case PrepareResult::CancelledToRestart: return DialCycleResult::ToRestart;
     case PrepareResult::CancelledToList: return DialCycleResult::ToList;
+    case PrepareResult::Refused: return DialCycleResult::Refused;
     case PrepareResult::Done: break;
   }
   ShowTryLabel(ctx.kit.screen(), tryCounter, false);  // digits as they are from the dial on
   ShowStatusText(ctx.kit.screen(), kDialingWidth, 2, "Dialing...");
   call.number = RemoveIgnoredFromCall(call.number, ctx.settings.ignoreNumbers, call.cardUsed);
-  const int dialWait = SendDialString(ctx, call.number);
+  if (ctx.phoneMode) {
+    // A phone answers the dial at once and tells the call's state when asked:
+    // there is no dial time to wait out.
+    if (!DialByPhone(ctx, state, call.number)) return DialCycleResult::Refused;
+    return DialCycleResult::Dialled;
+  }
+  std::string firstAnswer;
+  const int dialWait = SendDialString(ctx, call.number, &firstAnswer);
+  AppendResponse(state.modemResponse, firstAnswer);
+  state.lastChunk = firstAnswer;
   // Enter only ends the wait early; Esc leaves at once, without a hang-up
   // command: closing the port drops DTR.
   WaitSeconds(ctx, dialWait);

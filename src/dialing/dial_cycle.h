@@ -3,6 +3,7 @@
 // taken out, the dial command written and its time waited out. Every redial
 // of the same number runs it again over the open link.
 
+#include "dialing/call_state.h"
 #include "dialing/dial_context.h"
 #include "records/call_record.h"
 
@@ -12,8 +13,11 @@ enum class DialCycleResult {
   Dialled,    // on to the call progress
   ToRestart,  // Esc while the modem hung up or took its registers, or in the dial wait
   ToList,     // Esc while the modem took its initialisation string
+  Refused,    // the modem refused the hang-up command or the initialisation string: ctx.refusal
 };
 
-DialCycleResult DialCycle(DialContext& ctx, CallRecord& call, double tryCounter);
+// What the modem answered while the dial command was written (a calling-card
+// call's first part) is the start of the call's response text.
+DialCycleResult DialCycle(DialContext& ctx, CallState& state, CallRecord& call, int tryCounter);
 
 }  // namespace vox

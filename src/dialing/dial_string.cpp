@@ -6,6 +6,8 @@
 #include <optional>
 #include <vector>
 
+#include "dialing/call_result.h"
+#include "dialing/link_watch.h"
 #include "screen/status_text.h"
 #include "records/status_line.h"
 
@@ -110,19 +112,38 @@ struct DialWriter {
 };
 
 // The call is split here: the first command ends in command mode, the user
-// says when the second part is wanted, and it goes on as a tone dial.
-void AwaitSecondPart(DialContext& ctx) {
+// says when the second part is wanted, and it goes on as a tone dial. A key
+// pressed while the modem still dials the first part is kept until the modem
+// has answered it or its dial wait is over. False when the first part got a
+// result of its own: then there is nothing to go on with.
+bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& response) {
   Devices& devices = ctx.devices();
+  ModemLink& link = ctx.Link();
   devices.screen.PutText(kStatusLine, 1, " Press a key when ready.              \xB3", attr::kStatusRow);
   ctx.kit.FlushKeys();
+  const int64_t dialledBy = devices.clock.NowMs() + firstWaitSeconds * 1000;
+  bool keyPressed = false;
+  LinkWatch watch(devices.waiter, link);
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
-    if (key && !key->IsMouse()) break;  // any key (a click is none); Esc does not cancel
-    if (!key) devices.waiter.Wait(devices.clock.NextTickMs());
+    // Any key (a click is none); Esc does not cancel.
+    if (key && !key->IsMouse()) keyPressed = true;
+    link.CheckLine();
+    AppendResponse(response, link.ReadAllWaiting());
+    if (FindCallResult(response, response) != CallResult::None) return false;
+    const bool answered = FindCommandAnswer(response).kind == CommandAnswer::Kind::Ok;
+    if (keyPressed && (answered || devices.clock.NowMs() >= dialledBy)) break;
+    if (!key) {
+      const int64_t next = devices.clock.NextTickMs();
+      devices.waiter.Wait(keyPressed ? std::min(next, dialledBy) : next);
+    }
   }
   devices.screen.PutText(kStatusLine, 1, " Dialing...                           \xB3", attr::kStatusRow);
+  return true;
 }
+
+int64_t FinalWait(const Settings& s) { return 3 + (s.dialing == DialMode::Pulse ? 7 : 0); }
 
 }  // namespace
 
@@ -130,7 +151,7 @@ ComposedNumber ComposeNumber(const std::string& number, const Settings& settings
   ComposedNumber composed;
   composed.text = PutPrefixes(number, settings);
   composed.macrosCutOff = !ExpandMacros(composed.text, settings);
-  composed.cardUsed = settings.options.cardCall != 0;
+  composed.cardUsed = settings.options.cardCall;
   return composed;
 }
 
@@ -146,9 +167,10 @@ std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ig
          RemoveIgnored(text.substr(bar + 1), ignore);
 }
 
-int SendDialString(DialContext& ctx, const std::string& text) {
+int SendDialString(DialContext& ctx, const std::string& text, std::string* firstAnswer) {
   const Settings& s = ctx.settings;
-  DialWriter out{ctx, "ATD" + s.dialMode, 0};
+  DialWriter out{ctx, std::string("ATD") + DialModeLetter(s.dialing), 0};
+  std::string answer;
   for (char c : text) {
     switch (c) {
       case '-':
@@ -162,15 +184,19 @@ int SendDialString(DialContext& ctx, const std::string& text) {
         break;
       case kCardBar:
         out.EndCommand(true);
-        AwaitSecondPart(ctx);
+        if (!AwaitSecondPart(ctx, out.dialWait + FinalWait(s), answer)) {
+          if (firstAnswer) *firstAnswer = answer;
+          return 0;  // the result is there already: nothing left to wait for
+        }
         out.pending = "atdt";
         break;
       default:
         out.pending += c;
     }
   }
-  out.EndCommand(s.options.keypadTones != 0);
-  out.dialWait += 3 + (s.dialMode == "P" ? 7 : 0);
+  out.EndCommand(s.options.keypadTones);
+  if (firstAnswer) *firstAnswer = answer;
+  out.dialWait += FinalWait(s);
   return static_cast<int>(std::min<int64_t>(out.dialWait, std::numeric_limits<int>::max()));
 }
 

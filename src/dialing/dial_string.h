@@ -39,7 +39,12 @@ std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ig
 
 // Writes the dial command for text (its A to J already replaced) and gives
 // the seconds the caller is to wait for the dialing to finish. At a bar it
-// ends the first command, waits for a key and goes on with a tone dial.
-int SendDialString(DialContext& ctx, const std::string& text);
+// ends the first command and waits for a key; the second command, a tone
+// dial, goes out only once the modem has answered the first (OK) or the first
+// one's dial wait has passed, since any character sent while a modem dials
+// aborts the dial. What the modem said meanwhile goes to firstAnswer; when
+// that was a result (BUSY, NO DIALTONE, ERROR...) the second command is not
+// written at all.
+int SendDialString(DialContext& ctx, const std::string& text, std::string* firstAnswer = nullptr);
 
 }  // namespace vox

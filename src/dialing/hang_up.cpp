@@ -6,19 +6,19 @@
 
 namespace vox {
 
-void SendHangUp(DialContext& ctx) {
+std::string SendHangUp(DialContext& ctx) {
   std::string command = ctx.settings.hangUpCommand;
   // A "^M" that ends the command is no separator: it is sent as it stands.
   while (auto split = SplitAtCommandBreak(command, 0, true)) {
-    ctx.Link().WriteModemLine(split->line);
+    if (!WriteCommandLine(ctx, split->line)) return split->line;
     command = split->rest;  // leading blanks stay
     WaitSeconds(ctx, 1);
-    if (ctx.cancelFlag) return;
+    if (ctx.cancelFlag) return split->line;
   }
   // Only the last command line has its "~" turned into pauses.
   std::replace(command.begin(), command.end(), '~', ',');
-  ctx.Link().WriteModemLine(command);
-  WaitSeconds(ctx, 1);
+  if (WriteCommandLine(ctx, command)) WaitSeconds(ctx, 1);
+  return command;
 }
 
 }  // namespace vox

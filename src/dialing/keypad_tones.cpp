@@ -4,24 +4,18 @@
 
 #include "dialing/call_progress.h"
 #include "dialing/modem_control.h"
+#include "dialing/phone_call.h"
+#include "screen/layout.h"
 
 namespace vox {
 
 namespace {
 
-constexpr int kBoxRow = 18;
-constexpr int kBoxCol = 5;
-constexpr int kBoxWidth = 38;
-constexpr int kBoxHeight = 4;
-constexpr int kFieldRow = 20;
-constexpr int kFieldCol = 7;
-constexpr int kFieldWidth = 34;
-
 void OpenKeypadBox(ScreenKit& kit) {
   RepaintLowerLeft(kit.screen());
   kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, "", kBoxRow, kBoxCol, kBoxWidth, kBoxHeight, attr::kWhiteOnBlue,
-                 style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kKeypadBox, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true});
   kit.PrintInWindow(" Press keypad keys. Then hit ENTER.", 1, 1);
 }
 
@@ -39,12 +33,12 @@ bool TypeDigits(ScreenKit& kit, std::string& digits) {
   // Not replace-on-type: the cursor stands after the digit that opened the
   // box and the first key typed adds to it, so 7 then 123 holds 7123. The
   // digit pressed on the call progress screen is one of the tones wanted.
-  kit.SetInputStyle(false, false, true);
-  kit.SetInputKeys("E", "0123456789");
-  const int exitKey = kit.InputLine("", "U", kFieldRow, kFieldCol, kFieldWidth,
-                                    attr::kWhiteOnBlue, attr::kBlackOnGrey, digits);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
+  const Key exitKey = kit.InputLine(
+      "", layout::kKeypadField, attr::kWhiteOnBlue, attr::kBlackOnGrey, digits,
+      {.exitKeys = {Key::Esc}, .allowed = "0123456789", .caseRule = CaseRule::Capitals});
   // The box is not closed: the top of the call progress screen covers it.
-  return exitKey != keycode::kEsc;
+  return exitKey != Key::Esc;
 }
 
 // The modem stayed in command mode after the dial command ended with ";":
@@ -66,7 +60,11 @@ KeypadEnd SendKeypadTones(DialContext& ctx, CallState& call, CallRecord& record,
     HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
     return KeypadEnd::Restart;
   }
-  WriteTones(ctx.Link(), digits);
+  // A phone sends tones one AT+VTS each: a dial command would start a call.
+  if (ctx.phoneMode)
+    SendPhoneTones(ctx, call.phone, digits);
+  else
+    WriteTones(ctx.Link(), digits);
   RepaintLowerLeft(ctx.kit.screen());
   WaitSeconds(ctx, 1);
   if (!ctx.cancelFlag) return KeypadEnd::BackToProgress;

@@ -5,7 +5,7 @@
 // wake every other wait (WaitSeconds, the hang-up command) at once.
 
 #include "dialing/modem_link.h"
-#include "platform/waiter.h"
+#include "platform/process/waiter.h"
 
 namespace vox {
 

@@ -2,6 +2,7 @@
 
 #include "core/text.h"
 #include "dialing/dial_string.h"
+#include "screen/key_wait.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -35,8 +36,7 @@ void TellMacrosCutOff(ScreenKit& kit) {
   kit.Beep();
   ShowStatusText(devices.screen, kScreenCols, 2,
                  "The macros name each other in a circle: nothing was dialled. Press a key.");
-  kit.FlushKeys();
-  while (!devices.keyboard.ReadKey()) devices.waiter.Wait(std::nullopt);
+  WaitForKey(devices);
 }
 
 }  // namespace vox

@@ -5,21 +5,13 @@
 
 #include "dialing/list_call.h"
 #include "screen/background_pattern.h"
+#include "screen/layout.h"
 
 namespace vox {
 
 namespace {
 
-constexpr int kLowerHalfRow = 9;    // rows 9 to 25 repainted before the window
-constexpr int kWindowRows = 7;      // rows 9 to 15: the window and its shadow
-constexpr int kWindowRow = 10;
-constexpr int kWindowCol = 2;
-constexpr int kWindowWidth = 77;
-constexpr int kWindowHeight = 4;
-constexpr int kFieldRow = 12;
-constexpr int kFieldCol = 11;
-constexpr int kFieldWidth = 60;
-constexpr std::string_view kTitle = "@\xB5 Manual Dialing \xC6";  // ╡ Manual Dialing ╞
+constexpr WindowTitle kTitle = CentredTitle("\xB5 Manual Dialing \xC6");  // ╡ Manual Dialing ╞
 // Lower-case letters are made capitals before this check, so a to j type
 // the macro letters A to J.
 constexpr std::string_view kTypable = "~#*()-0123456789ABCDEFGHIJT";
@@ -33,11 +25,11 @@ std::string Prompt(int tildeSeconds) {
 void OpenManualWindow(DialContext& ctx) {
   ScreenKit& kit = ctx.kit;
   kit.DropWindow(slot::kMenu);
-  kit.PlaceMouse(11, 2);
-  PaintPattern(kit.screen(), kLowerHalfRow, 1, kScreenCols, kScreenRows - kLowerHalfRow + 1);
+  kit.PlaceMouse(layout::kManualDialMouse);
+  PaintPattern(kit.screen(), layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
-  kit.OpenWindow(slot::kMenu, kTitle, kWindowRow, kWindowCol, kWindowWidth, kWindowHeight,
-                 attr::kBlackOnGrey, style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, kTitle, layout::kManualDialWindow, attr::kBlackOnGrey,
+                 WindowStyle{.border = Border::Double, .shadow = true});
   kit.PrintInWindow(Prompt(ctx.settings.tildeSeconds), 1, kCentre);
 }
 
@@ -46,18 +38,18 @@ std::optional<std::string> TypeNumber(ScreenKit& kit, std::string& text) {
   // The field's own style, whatever the command before it left: the cursor
   // at the start of the number offered, the first key typed replacing it
   // (Enter dials it again, the cursor keys edit it).
-  kit.SetInputStyle(true, true, true);
-  kit.SetInputKeys("", kTypable);
-  const int exitKey = kit.InputLine("", "U", kFieldRow, kFieldCol, kFieldWidth,
-                                    attr::kBlackOnGrey, attr::kBlackOnGrey, text);
+  kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
+  const Key exitKey =
+      kit.InputLine("", layout::kManualNumberField, attr::kBlackOnGrey, attr::kBlackOnGrey, text,
+                    {.allowed = std::string(kTypable), .caseRule = CaseRule::Capitals});
   kit.CloseInputLine();
-  if (text.empty() || exitKey == keycode::kEsc) return std::nullopt;
+  if (text.empty() || exitKey == Key::Esc) return std::nullopt;
   return text;
 }
 
 void CloseManualWindow(ScreenKit& kit) {
   kit.DropWindow(slot::kMenu);
-  PaintPattern(kit.screen(), kLowerHalfRow, 1, kScreenCols, kWindowRows);
+  PaintPattern(kit.screen(), layout::kCallWindowArea);  // the window and its shadow
 }
 
 }  // namespace

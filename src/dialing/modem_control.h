@@ -21,25 +21,60 @@ namespace vox {
 void PollKey(DialContext& ctx);
 
 // Waits seconds whole seconds (0 or less counts as 1); ends early at the first
-// poll that reads Esc or Enter. The flags tell why it ended.
+// poll that reads Esc or Enter. The flags tell why it ended. While a link is
+// open it is looked at on every pass: a modem that went away ends the wait
+// with a failure of kind Lost.
 void WaitSeconds(DialContext& ctx, int seconds);
+
+// Writes one command line. The escape "+++" is no command line: a modem
+// takes it only after a guard time of silence, with no CR, and with silence
+// after it again, so it is written so (a second before and after, which
+// only Esc cuts short). False when Esc cut a guard time short.
+bool WriteCommandLine(DialContext& ctx, const std::string& line);
 
 // Writes the hang-up command: command lines split at "^M" with a 1-second
 // wait after each; Esc in a wait leaves the rest out and the cancel flag set.
-void SendHangUp(DialContext& ctx);
+// Gives the last command line written.
+std::string SendHangUp(DialContext& ctx);
 
-enum class AwaitResult { Done, Cancelled };
+enum class AwaitResult {
+  Done,       // OK (or numeric 0)
+  Cancelled,  // Esc
+  Refused,    // ERROR (or numeric 4, or "+CME ERROR: n"): ctx.modemAnswer holds it
+};
 
 // Waits for the modem's "OK" (or numeric 0) to the last command line. When
 // the modem stays silent for 1 + 7 seconds, shows the modem-not-responding
-// window and leaves for the end of the program (throws EndOfRun).
+// window and leaves for the end of the program (throws EndOfRun). A refusal
+// is an answer, not silence.
 AwaitResult AwaitOK(DialContext& ctx);
 
-enum class PrepareResult { Done, CancelledToRestart, CancelledToList };
+enum class PrepareResult {
+  Done,
+  CancelledToRestart,
+  CancelledToList,
+  Refused,  // the modem refused the hang-up command or the initialisation string: ctx.refusal
+};
 
 // The sequence before every dial command: hang-up (unless suppressed), the
-// register line and the initialisation string, each acknowledged.
+// register line and the initialisation string, each acknowledged. A modem
+// that refuses the register line (many USB modems and phones have no S8 or
+// S11) is told about on row 25 for 2 seconds and prepared on.
 PrepareResult PrepareModem(DialContext& ctx);
+
+// The window text for a command the modem refused: "The modem answered
+// ERROR to COMMAND. Change the SETTING in Configure Voxtrel."
+std::string RefusalText(const std::string& answer, const std::string& command,
+                        const std::string& setting);
+
+// A window telling why nothing was dialled (ctx.refusal's text and the like),
+// and a wait for a key; then back to the list. The caller has closed the port.
+void ShowModemRefusal(ScreenKit& kit, const std::string& text);
+
+// After opening a port whose modem keeps DSR down: "AT", and up to a second
+// for its OK. Throws RuntimeFailure when it stays silent (or refuses), as an
+// open that failed.
+void AskModemReady(DialContext& ctx);
 
 // The modem-not-responding window (window 1); leaves colour 15 on 0 current
 // and the cursor at row 22, column 1, as the program ends. Its lines also go
@@ -47,7 +82,8 @@ PrepareResult PrepareModem(DialContext& ctx);
 void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines = nullptr);
 
 // The link-failure error line on rows 24 and 25, with a beep; waits for
-// Enter (other keys are ignored).
-void ShowModemErrorLine(ScreenKit& kit);
+// Enter (other keys are ignored). portHolder: the process that has the
+// port locked, which the line names instead, when that is why it failed.
+void ShowModemErrorLine(ScreenKit& kit, long portHolder = 0);
 
 }  // namespace vox

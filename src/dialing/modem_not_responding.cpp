@@ -3,6 +3,7 @@
 
 #include "dialing/modem_control.h"
 #include "screen/background_pattern.h"
+#include "screen/layout.h"
 
 namespace vox {
 
@@ -14,9 +15,9 @@ constexpr const char* kLines[] = {"The modem is not responding.", "Please correc
 
 void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines) {
   kit.DropWindow(slot::kDialog);
-  PaintPattern(kit.screen(), 9, 1, kScreenCols, kScreenRows - 8);
-  kit.OpenWindow(slot::kDialog, "@ PROBLEM! ", 11, kCentre, 49, 6, attr::kWhiteOnRed,
-                 style::kDoubleBorder + style::kShadow);
+  PaintPattern(kit.screen(), layout::kLowerHalf);
+  kit.OpenWindow(slot::kDialog, CentredTitle(" PROBLEM! "), layout::kModemProblem,
+                 attr::kWhiteOnRed, WindowStyle{.border = Border::Double, .shadow = true});
   int row = 2;
   for (const char* line : kLines) kit.PrintInWindow(line, row++, kCentre);
   if (problemLines) problemLines->assign(std::begin(kLines), std::end(kLines));

@@ -13,18 +13,44 @@ void PollKey(DialContext& ctx) {
   ctx.enterFlag = key && key->IsPlain(ascii::kEnter);
 }
 
-void WaitSeconds(DialContext& ctx, int seconds) {
+namespace {
+
+// Until the deadline, Esc (or Enter, when enterEnds) ending it early.
+void WaitUntil(DialContext& ctx, int64_t deadline, bool enterEnds) {
   Devices& devices = ctx.devices();
-  // Measured on the monotonic clock: a wait never ends early, also not when
-  // the time of day passes midnight.
-  int64_t deadline = devices.clock.NowMs() + std::max(seconds, 1) * int64_t{1000};
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
     PollKey(ctx);
-    if (ctx.cancelFlag || ctx.enterFlag) return;
+    if (ctx.cancelFlag || (enterEnds && ctx.enterFlag)) return;
+    // The port is looked at without reading it: modem data must wait for
+    // the loop that reads, but a line gone is noticed in every wait.
+    if (ctx.link) ctx.link->CheckLine();
     if (devices.clock.NowMs() >= deadline) return;
     devices.waiter.Wait(std::min(deadline, devices.clock.NextTickMs()));
   }
+}
+
+constexpr int kGuardSeconds = 1;  // the escape's guard time (register S12 at its default)
+
+}  // namespace
+
+void WaitSeconds(DialContext& ctx, int seconds) {
+  // Measured on the monotonic clock: a wait never ends early, also not when
+  // the time of day passes midnight.
+  WaitUntil(ctx, ctx.devices().clock.NowMs() + std::max(seconds, 1) * int64_t{1000}, true);
+}
+
+bool WriteCommandLine(DialContext& ctx, const std::string& line) {
+  if (line != "+++") {
+    ctx.Link().WriteModemLine(line);
+    return true;
+  }
+  Clock& clock = ctx.devices().clock;
+  WaitUntil(ctx, clock.NowMs() + kGuardSeconds * 1000, false);
+  if (ctx.cancelFlag) return false;
+  ctx.Link().WriteModem(line);
+  WaitUntil(ctx, clock.NowMs() + kGuardSeconds * 1000, false);
+  return !ctx.cancelFlag;
 }
 
 }  // namespace vox

@@ -10,8 +10,8 @@
 #include <string>
 
 #include "dialing/modem_link.h"
-#include "platform/lock_file.h"
-#include "platform/serial_port.h"
+#include "platform/serial/lock_file.h"
+#include "platform/serial/serial_port.h"
 
 namespace vox {
 
@@ -19,17 +19,17 @@ namespace vox {
 using EnvironmentLookup = std::function<std::optional<std::string>(const std::string& name)>;
 std::optional<std::string> ProcessEnvironment(const std::string& name);
 
-// The device of port n. Throws RuntimeFailure for a port text that is not a
-// whole number from 1 up.
-std::string SerialDeviceFor(const std::string& portText, const EnvironmentLookup& environment);
-// The speed in bits per second. Throws RuntimeFailure for a speed the port
-// cannot run at.
-int SerialSpeedFor(const std::string& speedText);
+// The device of port n. Throws RuntimeFailure for a port below 1.
+std::string SerialDeviceFor(int port, const EnvironmentLookup& environment);
+// Throws RuntimeFailure for a speed the port cannot run at.
+void CheckSerialSpeed(int bitsPerSecond);
 
 class SerialModemLink : public ModemLink {
  public:
   explicit SerialModemLink(std::unique_ptr<SerialPort> port) : port_(std::move(port)) {}
   int WaitFd() const override { return port_->Fd(); }
+  bool DsrDown() const override { return port_->DsrDown(); }
+  void CheckLine() override;
 
  protected:
   void WriteBytes(std::string_view bytes) override;
@@ -48,8 +48,7 @@ class SerialModemConnector : public ModemConnector {
 
   // Throws RuntimeFailure when the port cannot be opened (no such device,
   // unsupported speed, locked by another program, modem not ready).
-  std::unique_ptr<ModemLink> OpenModemLink(const std::string& portText,
-                                           const std::string& speedText) override;
+  std::unique_ptr<ModemLink> OpenModemLink(int portNumber, int bitsPerSecond) override;
 
  private:
   EnvironmentLookup environment_;

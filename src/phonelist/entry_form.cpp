@@ -3,8 +3,10 @@
 #include <string>
 #include <vector>
 
-#include "phonelist/key_wait.h"
+#include "core/number_text.h"
+#include "screen/key_wait.h"
 #include "screen/background_pattern.h"
+#include "screen/layout.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -17,36 +19,43 @@ constexpr int kNoteField = 2;
 constexpr int kNumberField = 3;
 constexpr int kNameWidth = 36;
 constexpr int kTextWidth = 60;
-constexpr int kFieldCol = 11;
 constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
 constexpr uint8_t kClickColour = attr::kWhiteOnRed;
-// DefineForm's fourth value is the form's back-tab code: the key code that
-// Shift-Tab stands for, 14.
-constexpr int kFormBackTabCode = keycode::kShiftTab;
 
 enum class FormKind { Add, Edit };
 
 void DrawForm(ScreenKit& kit, FormKind kind) {
   kit.DropWindow(slot::kList);
   if (kind == FormKind::Add) kit.DropWindow(slot::kMenu);
-  PaintPattern(kit.screen(), 9, 1, kScreenCols, 17);  // rows 9 to 25
-  kit.OpenWindow(slot::kList, kind == FormKind::Add ? "@ Add to Voxtrel's list " : "@ Edit an entry ",
-                 10, 9, 64, 14, attr::kWhiteOnBlue,
-                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
+  PaintPattern(kit.screen(), layout::kLowerHalf);
+  kit.OpenWindow(
+      slot::kList,
+      CentredTitle(kind == FormKind::Add ? " Add to Voxtrel's list " : " Edit an entry "),
+      layout::kEntryForm, attr::kWhiteOnBlue,
+      WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
   kit.PrintInWindow("Name:", 2, 2);
   kit.PrintInWindow("Note:", 5, 2);
   kit.PrintInWindow("Number:", 8, 2);
   kit.PrintInWindow(" F1=Save    ESC=Abort ", 11, kCentre);  // on the bottom border
 }
 
+FormField TextField(int row, int width) {
+  return {.row = row,
+          .col = layout::kEntryFieldCol,
+          .width = width,
+          .colour = kFieldColour,
+          .editColour = kFieldColour,
+          .clickColour = kClickColour};
+}
+
 void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, kScreenRows, "E1", kFormBackTabCode);
-  kit.DefineField(kForm, kNameField, ScreenKit::kCodeAny, 15, kFieldCol, kNameWidth, kFieldColour,
-                  kFieldColour, kClickColour, "");
-  kit.DefineField(kForm, kNoteField, ScreenKit::kCodeAny, 18, kFieldCol, kTextWidth, kFieldColour,
-                  kFieldColour, kClickColour, "");
-  kit.DefineField(kForm, kNumberField, ScreenKit::kCodeCapitals, 21, kFieldCol, kTextWidth,
-                  kFieldColour, kFieldColour, kClickColour, kNumberCharacters);
+  kit.DefineForm(kForm, {Key::Esc, Key::F1});
+  kit.DefineField(kForm, kNameField, TextField(layout::kNameFieldRow, kNameWidth));
+  kit.DefineField(kForm, kNoteField, TextField(layout::kNoteFieldRow, kTextWidth));
+  FormField number = TextField(layout::kNumberFieldRow, kTextWidth);
+  number.caseRule = CaseRule::Capitals;
+  number.allowed = kNumberCharacters;
+  kit.DefineField(kForm, kNumberField, number);
 }
 
 // The form's texts as an entry, or nothing when the form was left with Esc
@@ -59,10 +68,9 @@ std::optional<PhoneEntry> RunEntryForm(ScreenKit& kit, FormKind kind, PhoneEntry
   std::vector<std::string> values = {entry.name, entry.note.substr(0, kTextWidth), entry.number};
   // Editing starts at the start of the old text and typing changes it, where
   // adding keeps the input style last set.
-  if (kind == FormKind::Edit) kit.SetInputStyle(true, false, true);
+  if (kind == FormKind::Edit) kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = false});
   int field = kNameField;
-  const int exitKey = kit.RunForm(kForm, field, values);
-  if (exitKey == keycode::kEsc) return std::nullopt;
+  if (kit.RunForm(kForm, field, values) == Key::Esc) return std::nullopt;
   entry.name = values[kNameField - 1];
   entry.note = values[kNoteField - 1];
   entry.note.resize(kTextWidth, ' ');
@@ -80,7 +88,7 @@ void ShowListFullMessage(ScreenKit& kit) {
   ShowStatusText(kit.screen(), kScreenCols, 2,
                  "There is only enough room for" + NumberText(kEntryLimit) +
                      " entries.   Press a key to continue.");
-  WaitForAnyKey(kit);
+  WaitForKey(kit.devices(), {.dropTypedAhead = false});
 }
 
 EntryChange AddEntry(ScreenKit& kit, PhoneList& list) {

@@ -4,15 +4,17 @@
 #include <vector>
 
 #include "core/failure.h"
-#include "phonelist/key_wait.h"
+#include "core/number_text.h"
+#include "screen/key_wait.h"
+#include "screen/layout.h"
 #include "screen/status_text.h"
 
 namespace vox {
 
 namespace {
 
-constexpr int kSearchKey = 5;
-constexpr int kDeleteKey = 10;
+constexpr Key kSearchKey = Key::F5;
+constexpr Key kDeleteKey = Key::F10;
 
 std::vector<std::string> Names(const PhoneList& list) {
   std::vector<std::string> names;
@@ -30,11 +32,12 @@ std::vector<std::string> NoteLines(const PhoneList& list) {
 
 void DrawRemoveWindow(ScreenKit& kit, const PhoneList& list) {
   kit.DropWindow(slot::kList);
-  kit.OpenWindow(slot::kList, "@F10=delete         ESC=Quit", 9, 2, 40, 14, attr::kWhiteOnRed,
-                 style::kSingleBorder + style::kTitleInside);
-  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, attr::kWhiteOnBlue);
+  kit.OpenWindow(slot::kList, CentredTitle("F10=delete         ESC=Quit"), layout::kListWindow,
+                 attr::kWhiteOnRed, WindowStyle{.border = Border::Single, .titleInside = true});
+  kit.OpenInfoLine(layout::kInfoLine, attr::kWhiteOnBlue);
   kit.PrintInWindow(" Total entries:" + NumberText(list.count()) + " ", 11, kCentre);
-  kit.screen().PutText(11, 13, " F5=narrow search ", attr::kWhiteOnRed);  // on the title divider
+  kit.screen().PutText(layout::kRemoveDivider.row, layout::kRemoveDivider.col, " F5=narrow search ",
+                       attr::kWhiteOnRed);  // on the title divider
   kit.HideCursor();
 }
 
@@ -43,26 +46,28 @@ void ShowLastEntryMessage(ScreenKit& kit) {
   kit.PrintInWindow("You must keep at least one", 3, kCentre);
   kit.PrintInWindow("entry in the list at all times.", 5, kCentre);
   kit.PrintInWindow("Press a key to continue.", 7, kCentre);
-  WaitForAnyKey(kit);
+  WaitForKey(kit.devices(), {.dropTypedAhead = false});
 }
 
 RemovePick PickEntryToRemove(ScreenKit& kit, const PhoneList& list, int& current) {
-  kit.SetPickKeys("E05MC", "", attr::kBlackOnGrey);
+  PickOptions options;
+  options.exitKeys = {Key::Esc, kDeleteKey, kSearchKey};
+  options.mouse = MousePick::DoubleClick;
+  options.hScroll = true;
+  options.barColour = attr::kBlackOnGrey;
   kit.FlushKeys();
   kit.SetWindowColour(attr::kWhiteOnRed);
-  std::string mode;  // no marking
   PickPosition position;
   position.current = current;
   for (;;) {
-    const int key = kit.RunPickList(Names(list), NoteLines(list), mode, position,
-                                    keycode::kShiftTab, true);
+    const Key key = kit.RunPickList(Names(list), NoteLines(list), options, position).key;
     current = position.current;
-    if (key == keycode::kEsc) return RemovePick::Quit;
+    if (key == Key::Esc) return RemovePick::Quit;
     if (key == kSearchKey) return RemovePick::Search;
     // F10 and a double click (which ends the list as Enter) delete. Shift-Tab
     // ends every pick list too, but deletes nothing: no entry is lost to a
     // key the window does not offer for it.
-    if (key == kDeleteKey || key == keycode::kEnter) return RemovePick::Delete;
+    if (key == kDeleteKey || key == Key::Enter) return RemovePick::Delete;
   }
 }
 

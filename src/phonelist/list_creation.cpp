@@ -3,10 +3,11 @@
 #include <system_error>
 
 #include "core/text.h"
-#include "phonelist/key_wait.h"
+#include "screen/key_wait.h"
 #include "phonelist/list_name.h"
 #include "phonelist/menu_area.h"
 #include "phonelist/phone_list.h"
+#include "screen/layout.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -15,13 +16,13 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr uint8_t kBlinkingBlackOnGrey = attr::kBlackOnGrey | 0x80;  // 240
+constexpr uint8_t kBlinkingBlackOnGrey = attr::kBlackOnGrey | attr::kBlink;
 constexpr uint8_t kNameColour = attr::kWhiteOnBlue;
 constexpr uint8_t kAnswerColour = attr::kBlackOnGrey;
 
 void OpenCreateWindow(ScreenKit& kit) {
-  kit.OpenWindow(slot::kMenu, "@ Create a list ", 9, 49, 29, 7, attr::kWhiteOnGrey,
-                 style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, CentredTitle(" Create a list "), layout::kCreateListBox,
+                 attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true});
   kit.SetWindowColour(attr::kBlackOnGrey);
 }
 
@@ -34,11 +35,11 @@ void ShowNamePrompt(ScreenKit& kit) {
 
 // Edits name in the 8-character field; false on Esc.
 bool InputName(ScreenKit& kit, std::string& name) {
-  kit.SetInputStyle(true, true, true);
-  kit.SetInputKeys("", "");
-  const int key = kit.InputLine("", "U", 14, 59, 8, kNameColour, kNameColour, name);
+  kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
+  const Key key = kit.InputLine("", layout::kNewListNameField, kNameColour, kNameColour, name,
+                                {.caseRule = CaseRule::Capitals});
   kit.CloseInputLine();
-  return key != keycode::kEsc;
+  return key != Key::Esc;
 }
 
 // The name asked for until it can be used; nothing when the command ends.
@@ -82,11 +83,11 @@ enum class Answer { Cancelled, AnotherName, ThisName };
 
 Answer AskWhetherAnotherName(ScreenKit& kit) {
   std::string answer = "Y";
-  kit.SetInputStyle(true, true, true);
-  kit.SetInputKeys("ER", "YN");
-  const int key = kit.InputLine("", "U", 14, 73, 1, kAnswerColour, kAnswerColour, answer);
+  kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
+  const Key key = kit.InputLine("", layout::kAnotherNameField, kAnswerColour, kAnswerColour, answer,
+                                {.allowed = "YN", .caseRule = CaseRule::Capitals});
   kit.CloseInputLine();
-  if (key == keycode::kEsc || answer.empty()) return Answer::Cancelled;
+  if (key == Key::Esc || answer.empty()) return Answer::Cancelled;
   return answer == "Y" ? Answer::AnotherName : Answer::ThisName;
 }
 
@@ -138,7 +139,7 @@ void ShowCannotDelete(ScreenKit& kit, const fs::path& file) {
   kit.Beep();
   ShowStatusText(kit.screen(), kScreenCols, 2,
                  file.filename().string() + " cannot be deleted.   Press a key to continue.");
-  WaitForAnyKey(kit);
+  WaitForKey(kit.devices(), {.dropTypedAhead = false});
 }
 
 }  // namespace vox

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "phonelist/list_name.h"
 #include "phonelist/phone_list.h"
+#include "screen/layout.h"
 #include "screen/wildcard.h"
 
 namespace vox {
@@ -53,15 +54,17 @@ std::string BaseNameOfListFile(const std::string& fileName) {
 std::optional<std::string> AskListToLoad(ScreenKit& kit, const std::vector<std::string>& names) {
   const int count = static_cast<int>(names.size());
   const int shown = std::min(count, kMostNamesShown);
-  kit.OpenWindow(slot::kMenu, "@\xCD\xB5 ENTER=pick   ESC=back \xC6\xCD", 21 - shown, 49, 29,
-                 shown + 2, attr::kWhiteOnGrey, style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, CentredTitle("\xCD\xB5 ENTER=pick   ESC=back \xC6\xCD"),
+                 layout::LoadListBox(shown), attr::kWhiteOnGrey,
+                 WindowStyle{.border = Border::Double, .shadow = true});
   kit.SetWindowColour(attr::kBlackOnGrey);
-  kit.SetPickKeys("ERMC", "");
-  std::string mode;
+  PickOptions options;
+  options.exitKeys = {Key::Esc, Key::Enter};
+  options.mouse = MousePick::DoubleClick;
+  options.hScroll = count > kMostNamesShown;
   PickPosition position;
-  const int key = kit.RunPickList(names, {}, mode, position, keycode::kShiftTab,
-                                  count > kMostNamesShown);
-  if (key == keycode::kEsc || count == 0) return std::nullopt;
+  const Key key = kit.RunPickList(names, {}, options, position).key;
+  if (key == Key::Esc || count == 0) return std::nullopt;
   return names[static_cast<size_t>(position.current - 1)];
 }
 

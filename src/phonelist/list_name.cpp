@@ -10,9 +10,8 @@ namespace {
 // A "." would end the base name; control characters cannot be typed or
 // shown.
 bool IsRefusedCharacter(unsigned char c) {
-  static constexpr std::string_view kRefused = " *?\"/\\[]:|<>+=;,.";
   if (c < 32 || c == 127) return true;
-  return kRefused.find(static_cast<char>(c)) != std::string_view::npos;
+  return kRefusedNameCharacters.find(static_cast<char>(c)) != std::string_view::npos;
 }
 
 }  // namespace

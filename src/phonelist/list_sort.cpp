@@ -1,13 +1,15 @@
 #include "phonelist/list_sort.h"
 
-#include <functional>
+#include <cerrno>
 #include <string>
-#include <system_error>
 
 #include "core/text.h"
-#include "platform/file_names.h"
-#include "platform/safe_file.h"
+#include "platform/failure.h"
+#include "platform/files/file_names.h"
+#include "platform/files/safe_file.h"
 #include "phonelist/menu_area.h"
+#include "phonelist/records_past_limit.h"
+#include "screen/layout.h"
 
 namespace vox {
 
@@ -16,7 +18,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBottomBorder = 7;
-constexpr int kLeftCol = 49;
 
 bool IsAscending(SortOrder order) {
   return order == SortOrder::NameAscending || order == SortOrder::NumberAscending ||
@@ -37,28 +38,51 @@ bool KeyLess(const PhoneEntry& a, const PhoneEntry& b, SortOrder order) {
   return false;
 }
 
-// One selection pass over the entries not yet written; carryOn is asked
-// after each entry examined and stops the pass by answering false. The
-// position of the pick, -1 when nothing is left, nothing when stopped.
-// Every written entry is flagged rather than given a marker key, so no key
-// an entry really holds (an empty name or number, a count of 32767 or -9)
-// can hide it, and a pass picks as long as any entry is left: no order gives
-// up on a valid list, the name orders included.
-std::optional<int> SelectionPass(const std::vector<PhoneEntry>& entries,
-                                 const std::vector<bool>& written, SortOrder order,
-                                 const std::function<bool()>& carryOn) {
-  int best = -1;
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (!written[i] && (best < 0 || ComesBefore(entries[i], entries[best], order)))
-      best = static_cast<int>(i);
-    if (!carryOn()) return std::nullopt;
+// The entries' keys as the order compares them, made once for the sort
+// rather than at each of its count x count comparisons.
+class SortKeys {
+ public:
+  SortKeys(const std::vector<PhoneEntry>& entries, SortOrder order)
+      : entries_(entries), order_(order), ascending_(IsAscending(order)) {
+    if (order == SortOrder::NameAscending || order == SortOrder::NameDescending)
+      for (const PhoneEntry& entry : entries) names_.push_back(AsciiLower(entry.name));
   }
+  // Whether entry a's key comes strictly before entry b's in the order.
+  bool Before(size_t a, size_t b) const { return ascending_ ? Less(a, b) : Less(b, a); }
+
+ private:
+  bool Less(size_t a, size_t b) const {
+    if (!names_.empty()) return names_[a] < names_[b];
+    return KeyLess(entries_[a], entries_[b], order_);
+  }
+  const std::vector<PhoneEntry>& entries_;
+  SortOrder order_;
+  bool ascending_;
+  std::vector<std::string> names_;  // lower-cased, for the name orders
+};
+
+// One selection pass over the entries not yet written: the position of the
+// pick, -1 when nothing is left. Every written entry is flagged rather than
+// given a marker key, so no key an entry really holds (an empty name or
+// number, a count of 32767 or -9) can hide it, and a pass picks as long as
+// any entry is left: no order gives up on a valid list, the name orders
+// included.
+int SelectionPass(const SortKeys& keys, const std::vector<bool>& written) {
+  int best = -1;
+  for (size_t i = 0; i < written.size(); ++i)
+    if (!written[i] && (best < 0 || keys.Before(i, static_cast<size_t>(best))))
+      best = static_cast<int>(i);
   return best;
 }
 
+// The keyboard is asked between two passes rather than after each entry
+// examined: a pass over 300 entries takes microseconds, so Esc still stops
+// the sort at once, without a system call for every comparison. Keys typed
+// before the Esc are dropped, and so is any other key.
 bool EscWaiting(ScreenKit& kit) {
-  std::optional<KeyEvent> key = kit.devices().keyboard.ReadKey();
-  return key && key->IsPlain(ascii::kEsc);  // any other key is dropped
+  while (std::optional<KeyEvent> key = kit.devices().keyboard.ReadKey())
+    if (key->IsPlain(ascii::kEsc)) return true;
+  return false;
 }
 
 void ShowEntriesLeft(ScreenKit& kit, int left) {
@@ -74,17 +98,17 @@ bool ComesBefore(const PhoneEntry& a, const PhoneEntry& b, SortOrder order) {
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit) {
   ClearMenuArea(kit);
   kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, "@ Sort telephone list ", 15, kLeftCol, 29, 8, attr::kWhiteOnGrey,
-                 style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, CentredTitle(" Sort telephone list "), layout::kSortBox,
+                 attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true});
   kit.PrintInWindow(" ENTER=pick  ESC=exit ", 5, kCentre);
   kit.FlushKeys();
   const std::vector<std::string> items(kSortOrderTexts.begin(), kSortOrderTexts.end());
   kit.SetWindowColour(attr::kBlackOnGrey);
-  kit.SetPickKeys("ERMC", "");
-  std::string mode;
+  PickOptions options;
+  options.exitKeys = {Key::Esc, Key::Enter};
+  options.mouse = MousePick::DoubleClick;
   PickPosition position;
-  const int key = kit.RunPickList(items, {}, mode, position, keycode::kShiftTab, false);
-  if (key == keycode::kEsc) return std::nullopt;
+  if (kit.RunPickList(items, {}, options, position).key == Key::Esc) return std::nullopt;
   return static_cast<SortOrder>(position.current - 1);
 }
 
@@ -94,23 +118,31 @@ ScratchFile CreateSortScratch(const PhoneList& list, const fs::path& dir, FileSy
   const fs::perms mode = fs::is_regular_file(listFile)
                              ? listFile.permissions() & fs::perms::all
                              : fs::perms::owner_read | fs::perms::owner_write;
-  return ScratchFile::Create(dir / std::string(kSortScratchName), mode, calls);
+  constexpr int kMostNames = 99;
+  for (int n = 1; n <= kMostNames; ++n) {
+    const std::string name = n == 1 ? std::string(kSortScratchName)
+                                    : "tarvex" + std::to_string(n) + ".tmp";
+    if (std::optional<ScratchFile> made = ScratchFile::TryCreate(dir / name, mode, calls))
+      return std::move(*made);
+  }
+  throw RuntimeFailure::FromErrno(EBUSY, "every scratch name for a sort is in use");
 }
 
-SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder order,
-                           ScratchFile& scratch) {
+SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const fs::path& dir,
+                           SortOrder order, ScratchFile& scratch) {
   kit.SetWindowColour(attr::kWhiteOnGrey);
   kit.PrintInWindow("\xCD\xCD\xCD\xCD Please wait:     \xCD\xCD\xCD\xCD", kBottomBorder, 2);
   std::vector<bool> written(list.entries.size(), false);
-  auto carryOn = [&] { return !EscWaiting(kit); };
+  const SortKeys keys(list.entries, order);
   for (int n = 1; n <= list.count(); ++n) {
-    std::optional<int> pick = SelectionPass(list.entries, written, order, carryOn);
-    if (!pick) return SortRun::Abandoned;
+    const int pick = SelectionPass(keys, written);
+    if (EscWaiting(kit)) return SortRun::Abandoned;
     ShowEntriesLeft(kit, list.count() - n);
-    written[static_cast<size_t>(*pick)] = true;
-    scratch.Append(EntryRecord(list.entries[static_cast<size_t>(*pick)]));
+    written[static_cast<size_t>(pick)] = true;
+    scratch.Append(EntryRecord(list.entries[static_cast<size_t>(pick)]));
   }
-  scratch.Append(list.recordsBeyondLimit);
+  CopyRecordsPastLimit(list, ListFilePath(list.baseName, dir),
+                       [&](std::string_view bytes) { scratch.Append(bytes); });
   return SortRun::Written;
 }
 
@@ -123,20 +155,23 @@ void ShowSavingList(ScreenKit& kit) {
 
 void ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile& scratch) {
   const fs::path listFile = ListFilePath(list.baseName, dir);
+  const FileIdentity* expected = list.readFrom ? &*list.readFrom : nullptr;
+  // Looked at before the backup as well, so a list another program changed
+  // keeps its own backup too.
+  if (expected && IdentityOf(listFile) != *expected) scratch.ReplaceFile(listFile, expected);
   std::error_code ec;
   // A list shown from no file (the sample list) has nothing to keep.
+  // Copied a chunk at a time: a list with many records past the limit is
+  // never held whole.
   if (fs::is_regular_file(listFile, ec)) {
-    std::optional<std::string> old = ReadWholeFile(listFile);
-    if (!old) throw std::system_error(std::make_error_code(std::errc::io_error),
-                              "cannot read " + listFile.string());
-    WriteFileKeepingMode(ResolveFileName(dir, list.baseName + ".old"), *old,
-                         fs::status(listFile).permissions(), scratch.calls());
+    WriteFileKeepingMode(
+        ResolveFileName(dir, list.baseName + ".old"),
+        [&](const ContentSink& put) { CopyFileContent(listFile, put); },
+        fs::status(listFile).permissions(), scratch.calls());
   }
-  scratch.ReplaceFile(listFile);
+  scratch.ReplaceFile(listFile, expected);
 }
 
-void RemoveSortScratch(const fs::path& dir) {
-  fs::remove(dir / std::string(kSortScratchName));
-}
+void RemoveSortScratch(ScratchFile& scratch) { scratch.RemoveIfOwn(); }
 
 }  // namespace vox

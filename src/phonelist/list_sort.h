@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "phonelist/phone_list.h"
-#include "platform/scratch_file.h"
+#include "platform/files/scratch_file.h"
 #include "screen/screen_kit.h"
 
 namespace vox {
@@ -29,7 +29,9 @@ inline constexpr std::array<std::string_view, 6> kSortOrderTexts = {
     "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
     "Number - Descending Order", "Calls - Ascending Order", "Calls - Descending Order"};
 
-// The scratch file that receives the sorted entries.
+// The scratch file that receives the sorted entries. While another sort in
+// the folder is writing it, a sort takes the first free of "tarvex2.tmp" to
+// "tarvex99.tmp" instead.
 inline constexpr std::string_view kSortScratchName = "tarvex.tmp";
 
 // Whether a's key comes strictly before b's in order: names without regard
@@ -43,8 +45,10 @@ std::optional<SortOrder> AskSortOrder(ScreenKit& kit);
 // Creates the scratch file afresh in dir, with the permissions of the list's
 // file (owner only when there is none, or it cannot be looked at), so that
 // the sorted copy of a private list is never readable by others, not even
-// when an abandoned or failed sort leaves it behind. Throws
-// std::system_error. Its writes go through calls.
+// when an abandoned or failed sort leaves it behind. It is this sort's own
+// (ScratchFile): one left by an abandoned sort is replaced, one another sort
+// is writing is left alone and the next free name is taken. Throws
+// RuntimeFailure. Its writes go through calls.
 ScratchFile CreateSortScratch(const PhoneList& list, const std::filesystem::path& dir,
                               FileSystemCalls& calls = RealFileSystemCalls());
 
@@ -57,11 +61,13 @@ enum class SortRun {
 // no later unwritten entry's key comes before, so every entry is written
 // exactly once and equal keys keep their list order. Shows how many entries
 // are left after each pass on the menu's bottom border and appends each
-// picked entry to the scratch file; Esc read between two entries abandons
-// the sort. The records kept from beyond the entry limit follow the sorted
-// entries unchanged. Throws std::system_error when the scratch file cannot
-// be written.
-SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, SortOrder order,
+// picked entry to the scratch file; Esc, looked for once a pass, abandons
+// the sort. The records past the entry limit follow the sorted entries,
+// copied from the list's file in dir (CopyRecordsPastLimit). Throws
+// RuntimeFailure when the scratch file cannot be written or the records
+// cannot be read.
+SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list,
+                           const std::filesystem::path& dir, SortOrder order,
                            ScratchFile& scratch);
 
 // "Saving list" on the menu's bottom border.
@@ -69,12 +75,14 @@ void ShowSavingList(ScreenKit& kit);
 
 // Keeps the list file as it is as the backup (base name + ".old", replaced
 // whole), then puts the scratch file's content in place of the list file
-// where it lies (ScratchFile::ReplaceFile). Throws
-// std::system_error; the list file is then as it was.
+// where it lies (ScratchFile::ReplaceFile). Neither is written when the list
+// file is no longer the one the list was read from (readFrom): the sorted
+// text is kept beside it and FileChangedElsewhere thrown. Throws
+// RuntimeFailure; the list file is then as it was.
 void ReplaceListBySorted(const PhoneList& list, const std::filesystem::path& dir,
                          ScratchFile& scratch);
 
-// Removes the scratch file if it is still there. Throws std::system_error.
-void RemoveSortScratch(const std::filesystem::path& dir);
+// Removes the scratch file if it is still there and still this sort's.
+void RemoveSortScratch(ScratchFile& scratch);
 
 }  // namespace vox

@@ -1,13 +1,16 @@
 #include "phonelist/phone_list.h"
 
 #include <limits>
+#include <new>
 #include <string_view>
 #include <system_error>
 
-#include "platform/file_names.h"
-#include "platform/leading_number.h"
-#include "platform/safe_file.h"
-#include "platform/text_line_reader.h"
+#include "platform/files/file_names.h"
+#include "core/leading_number.h"
+#include "core/number_text.h"
+#include "platform/files/safe_file.h"
+#include "platform/files/text_line_reader.h"
+#include "phonelist/records_past_limit.h"
 #include "core/text.h"
 #include "core/failure.h"
 
@@ -36,64 +39,60 @@ int16_t CountOf(const std::string& nameLine) {
   return static_cast<int16_t>(RoundWithin(value, kLowestCount, kHighestCount));
 }
 
+// The number line is kept whole: it is moved in and cut in place, never
+// copied, so a long one costs its own size once.
 PhoneEntry EntryFrom(const std::string& nameLine, const std::string& noteLine,
-                     const std::string& numberLine) {
+                     std::string&& numberLine) {
   PhoneEntry entry;
   entry.name = WithoutTrailingBlanks(std::string_view(nameLine).substr(0, kNameWidth));
   entry.calls = CountOf(nameLine);
   entry.note = Fitted(noteLine, kFieldWidth);
-  entry.number = WithoutTrailingBlanks(numberLine);
+  const size_t last = numberLine.find_last_not_of(' ');
+  numberLine.erase(last == std::string::npos ? 0 : last + 1);
+  entry.number = std::move(numberLine);
   return entry;
 }
 
-// The file ends after one or two lines of a record.
-struct RecordCutShort {};
+enum class RecordLines {
+  Whole,     // all three lines read
+  End,       // a clean end of the file: no line left
+  CutShort,  // the file ends after one or two lines of a record
+};
 
-// The next record's three lines; false at a clean end of the file (no line
-// left). A record cut short throws RecordCutShort, a read error
-// RuntimeFailure.
-bool ReadRecordLines(TextLineReader& reader, std::string (&lines)[3]) {
-  try {
-    if (!reader.ReadLine(lines[0])) return false;
-    if (!reader.ReadLine(lines[1]) || !reader.ReadLine(lines[2])) throw RecordCutShort{};
-  } catch (const std::system_error& error) {
-    throw RuntimeFailure(error.what());
-  }
-  return true;
+// How much of each line of a record is kept: the name and its count (no
+// count this system writes comes near the limit), the note, and the number
+// whole. A long line costs only what is kept of it.
+constexpr size_t kNameLineKept = kNameWidth + 256;
+
+// The next record's three lines. Throws RuntimeFailure on a read error.
+RecordLines ReadRecordLines(TextLineReader& reader, std::string (&lines)[3]) {
+  if (!reader.ReadLine(lines[0], kNameLineKept)) return RecordLines::End;
+  if (!reader.ReadLine(lines[1], kFieldWidth) || !reader.ReadLine(lines[2]))
+    return RecordLines::CutShort;
+  return RecordLines::Whole;
 }
 
-bool ReadRecord(TextLineReader& reader, PhoneEntry& entry) {
-  std::string lines[3];
-  try {
-    if (!ReadRecordLines(reader, lines)) return false;
-  } catch (const RecordCutShort&) {
-    throw RuntimeFailure("the list file ends inside a record");
-  }
-  entry = EntryFrom(lines[0], lines[1], lines[2]);
-  return true;
-}
-
-// Past the entry limit whole records are kept as they are, whatever they
-// hold; lines left over at the end make no record and are dropped.
-void ReadRecordsBeyondLimit(TextLineReader& reader, std::string& records) {
-  std::string lines[3];
-  try {
-    while (ReadRecordLines(reader, lines))
-      for (const std::string& line : lines) records.append(line).append("\r\n");
-  } catch (const RecordCutShort&) {
-    // The end of the file: a cut record, or a blank line, goes.
-  }
+// A read error, or a record cut short, within the first record or later.
+ListRead FailedRead(const PhoneList& list) {
+  return list.entries.empty() ? ListRead::FailedInFirstRecord : ListRead::FailedLater;
 }
 
 ListRead ReadEntries(TextLineReader& reader, PhoneList& list) {
   list.entries.reserve(kEntryLimit);  // one block, not a trail of outgrown ones
-  PhoneEntry entry;
+  std::string lines[3];
   try {
-    while (list.count() < kEntryLimit && ReadRecord(reader, entry))
-      list.entries.push_back(std::move(entry));
-    if (list.count() == kEntryLimit) ReadRecordsBeyondLimit(reader, list.recordsBeyondLimit);
+    while (list.count() < kEntryLimit) {
+      const RecordLines got = ReadRecordLines(reader, lines);
+      if (got == RecordLines::End) return ListRead::Read;
+      if (got == RecordLines::CutShort) return FailedRead(list);
+      list.entries.push_back(EntryFrom(lines[0], lines[1], std::move(lines[2])));
+    }
+    // Past the limit only the place of the records is kept, once a whole one
+    // is seen to be there.
+    const int64_t at = reader.Offset();
+    if (WholeRecordFollows(reader)) list.recordsPastLimitAt = at;
   } catch (const RuntimeFailure&) {
-    return list.entries.empty() ? ListRead::FailedInFirstRecord : ListRead::FailedLater;
+    return FailedRead(list);
   }
   return ListRead::Read;
 }
@@ -112,10 +111,6 @@ bool IsMissing(const fs::path& path) {
 
 }  // namespace
 
-std::string NumberText(int value) {
-  return (value < 0 ? "" : " ") + std::to_string(value);
-}
-
 std::string NoteLine(const PhoneEntry& entry) {
   return Fitted(entry.note, kFieldWidth) + " \xB3 Calls:" + NumberText(entry.calls);
 }
@@ -129,35 +124,54 @@ fs::path ListFilePath(const std::string& baseName, const fs::path& dir) {
   return ResolveFileName(dir, baseName + ".lst");
 }
 
-std::string ListFileContent(const PhoneList& list) {
+std::string EntryRecords(const PhoneList& list) {
   std::string bytes;
-  bytes.reserve(list.entries.size() * EntryRecord(PhoneEntry{}).size() +
-                list.recordsBeyondLimit.size());
+  bytes.reserve(list.entries.size() * EntryRecord(PhoneEntry{}).size());
   for (const PhoneEntry& entry : list.entries) bytes += EntryRecord(entry);
-  bytes += list.recordsBeyondLimit;
   return bytes;
 }
 
 ListRead ReadPhoneList(PhoneList& list, const fs::path& dir) {
   const fs::path file = ListFilePath(list.baseName, dir);
   list.entries.clear();
-  list.recordsBeyondLimit.clear();
+  list.recordsPastLimitAt.reset();
+  list.readFrom.reset();
   std::optional<TextLineReader> reader = TextLineReader::Open(file);
-  if (reader) return ReadEntries(*reader, list);
+  if (reader) {
+    list.readFrom = reader->Identity();
+    try {
+      return ReadEntries(*reader, list);
+    } catch (const std::bad_alloc&) {
+      list.entries = {};  // their memory goes back
+      list.recordsPastLimitAt.reset();
+      return ListRead::OutOfMemory;
+    }
+  }
   if (!IsMissing(file)) return ListRead::Unreadable;
   MakeSampleList(list);
+  list.readFrom = FileIdentity{};  // none: a file that turns up before the save is another's
   return ListRead::NotOpened;
 }
 
-void WritePhoneList(const PhoneList& list, const fs::path& dir, FileSystemCalls& calls) {
-  const std::string bytes = ListFileContent(list);
+void WritePhoneList(PhoneList& list, const fs::path& dir, FileSystemCalls& calls) {
+  const fs::path file = ListFilePath(list.baseName, dir);
+  const std::string entries = EntryRecords(list);
+  std::optional<SaveCheck> check;
+  if (list.readFrom) check = SaveCheck{*list.readFrom, {}};
   try {
-    WriteFileKeepingMode(ListFilePath(list.baseName, dir), bytes,
-                         fs::perms::owner_read | fs::perms::owner_write |
-                             fs::perms::group_read | fs::perms::others_read,
-                         calls);
-  } catch (const std::system_error& error) {
-    throw RuntimeFailure(error.what());
+    WriteFileKeepingMode(
+        file,
+        [&](const ContentSink& put) {
+          put(entries);
+          CopyRecordsPastLimit(list, file, put);
+        },
+        fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+            fs::perms::others_read,
+        calls, check ? &*check : nullptr);
+    if (check) list.readFrom = check->written;
+    if (list.recordsPastLimitAt) list.recordsPastLimitAt = static_cast<int64_t>(entries.size());
+  } catch (const std::system_error& error) {  // from the file system library
+    throw RuntimeFailure::From(error);
   }
 }
 
@@ -168,7 +182,7 @@ void MakeSampleList(PhoneList& list) {
   sample.number = "555-0100";
   sample.calls = 0;
   list.entries.assign(1, sample);
-  list.recordsBeyondLimit.clear();
+  list.recordsPastLimitAt.reset();
 }
 
 }  // namespace vox

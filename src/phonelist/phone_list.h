@@ -3,11 +3,12 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
-#include "platform/file_system_calls.h"
-
+#include "platform/files/file_identity.h"
+#include "platform/files/file_system_calls.h"
 
 namespace vox {
 
@@ -21,22 +22,24 @@ struct PhoneEntry {
 struct PhoneList {
   std::string baseName = "vxtr";
   std::vector<PhoneEntry> entries;  // 0..300
-  // The whole records after the 300th of a longer file, each its three lines
-  // as read, ended by CR LF, in one text (a file of millions of short lines
-  // costs its size, not a string for each record). Every save writes them
-  // back unchanged after the entries, so a list that outgrew the limit loses
-  // nothing by being changed here. Lines left over after them (a blank line,
-  // a record cut short at the end) are dropped: written back, they would
-  // move up among the first 300 records with the next removal and make the
-  // list unreadable.
-  std::string recordsBeyondLimit;
+  // Where the records after the 300th of a longer file begin in the file the
+  // list was read from (readFrom); nothing when no whole record lies there.
+  // They are not held: every save copies the whole ones from that file to
+  // the new one after the entries (CopyRecordsPastLimit), so a list that
+  // outgrew the limit loses nothing by being changed here. Lines left over
+  // after them (a blank line, a record cut short at the end) are dropped:
+  // written back, they would move up among the first 300 records with the
+  // next removal and make the list unreadable.
+  std::optional<int64_t> recordsPastLimitAt;
+  // The file the list was read from (exists false: there was none), so that
+  // a save replaces only that file and never one another program put there
+  // since. Nothing for a list made in memory, which is saved unchecked.
+  std::optional<FileIdentity> readFrom;
   int count() const { return static_cast<int>(entries.size()); }
 };
 
 inline constexpr int kEntryLimit = 300;
 
-// The number-to-text form: a blank (or minus sign) then the digits.
-std::string NumberText(int value);
 // The status-line form: note padded to 60, " │ Calls:", the count.
 std::string NoteLine(const PhoneEntry& entry);
 
@@ -54,23 +57,30 @@ enum class ListRead {
                         // sample list, which the next save would write over the file
   FailedInFirstRecord,  // cut short or unreadable before one whole record
   FailedLater,          // cut short or unreadable after the first record
+  OutOfMemory,          // no memory for what was read: list is empty, never the sample
+                        // list, which the next save would write over the file
 };
 
 // The list file of baseName in dir: an existing file whose name matches
 // baseName + ".lst" without regard to case, else that name for a new file.
 std::filesystem::path ListFilePath(const std::string& baseName, const std::filesystem::path& dir);
 
-// The whole file content of a list: its entries' records, then the records
-// kept from beyond the entry limit.
-std::string ListFileContent(const PhoneList& list);
+// The records of the list's entries, in order: the file's content up to the
+// records past the entry limit.
+std::string EntryRecords(const PhoneList& list);
 
 // Reads base name + ".lst" from dir into list.
 ListRead ReadPhoneList(PhoneList& list, const std::filesystem::path& dir);
-// Writes the whole list (ListFileContent); the old file is replaced only by a
-// complete new one.
+// Writes the whole list (EntryRecords, then the records past the limit copied
+// from the old file); the old file is replaced only by a complete new one,
+// and only while it is the file the list was read from (readFrom): else
+// nothing is replaced, the list's text is kept beside it (its entries: the
+// records past the limit are then not copied) and FileChangedElsewhere is
+// thrown. On success readFrom is the new file, recordsPastLimitAt their
+// place in it.
 // Sets no trap; throws RuntimeFailure.
 // Its writes go through calls.
-void WritePhoneList(const PhoneList& list, const std::filesystem::path& dir,
+void WritePhoneList(PhoneList& list, const std::filesystem::path& dir,
                     FileSystemCalls& calls = RealFileSystemCalls());
 // The one-entry sample list, in memory only. (The caller clears the marks.)
 void MakeSampleList(PhoneList& list);

@@ -1,11 +1,11 @@
 #pragma once
-#include "platform/clock.h"
-#include "platform/keyboard.h"
-#include "platform/pointer.h"
-#include "platform/program_runner.h"
-#include "platform/speaker.h"
-#include "platform/text_screen.h"
-#include "platform/waiter.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/keyboard.h"
+#include "platform/terminal/pointer.h"
+#include "platform/process/program_runner.h"
+#include "platform/terminal/speaker.h"
+#include "platform/terminal/text_screen.h"
+#include "platform/process/waiter.h"
 
 namespace vox {
 

@@ -1,7 +1,8 @@
 #include "records/call_log.h"
 
-#include "platform/append_only_file.h"
-#include "platform/file_names.h"
+#include "platform/files/append_only_file.h"
+#include "platform/files/file_identity.h"
+#include "platform/files/file_names.h"
 #include "records/date_time_texts.h"
 
 namespace vox {
@@ -89,10 +90,21 @@ LogWrite CreateCallLog(const fs::path& dir, const std::string& baseName, FileSys
 }
 
 LogWrite AppendCallToLog(const fs::path& dir, const std::string& baseName,
-                         const CallRecord& record, FileSystemCalls& calls) {
-  return AppendToFile(CallLogPath(dir, baseName), CallLogRecord(record), kLineEnd, calls)
+                         const CallRecord& record, FileSystemCalls& calls, int* error) {
+  return AppendToFile(CallLogPath(dir, baseName), CallLogRecord(record), kLineEnd, calls, error)
              ? LogWrite::Written
              : LogWrite::Failed;
+}
+
+fs::path UnloggedCallsPath(const fs::path& dir, const std::string& baseName) {
+  return CallLogPath(dir, baseName).string() + std::string(kUnsavedSuffix);
+}
+
+bool KeepUnloggedCall(const fs::path& dir, const std::string& baseName, const CallRecord& record) {
+  const fs::path path = UnloggedCallsPath(dir, baseName);
+  const std::string text = CallLogRecord(record);
+  if (ProbeReadable(path) == FileProbe::Missing) return CreateNewFile(path, text, kNewLogMode);
+  return AppendToFile(path, text, kLineEnd);
 }
 
 }  // namespace vox

@@ -7,7 +7,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/file_system_calls.h"
+#include "platform/files/file_system_calls.h"
 #include "records/call_record.h"
 
 namespace vox {
@@ -48,7 +48,18 @@ LogWrite CreateCallLog(const std::filesystem::path& dir, const std::string& base
 // Appends the record to the existing log with one write; a log whose last
 // line was torn gets a line end first.
 // Both write through calls.
+// On failure error (when given) gets the reason, an errno.
 LogWrite AppendCallToLog(const std::filesystem::path& dir, const std::string& baseName,
-                         const CallRecord& record, FileSystemCalls& calls = RealFileSystemCalls());
+                         const CallRecord& record, FileSystemCalls& calls = RealFileSystemCalls(),
+                         int* error = nullptr);
+
+// Where a record that could not be appended is kept: the log's name plus
+// kUnsavedSuffix ("vxtr.log.unsaved"), added to at its end like the log.
+std::filesystem::path UnloggedCallsPath(const std::filesystem::path& dir,
+                                        const std::string& baseName);
+// Adds the record to that file, made if it is not there. False when that
+// fails too.
+bool KeepUnloggedCall(const std::filesystem::path& dir, const std::string& baseName,
+                      const CallRecord& record);
 
 }  // namespace vox

@@ -2,26 +2,26 @@
 
 #include <vector>
 
+#include "screen/layout.h"
+
 namespace vox {
 
 namespace {
 
 constexpr int kNotesForm = 1;
-constexpr int kNotesFormRows = 25;
-constexpr int kFirstFieldRow = 4;
-constexpr int kFieldCol = 3;
-constexpr int kFieldWidth = 76;
-constexpr int kNotesWindowCol = 2;
-constexpr int kNotesWindowWidth = 78;
 
 void DefineNoteFields(ScreenKit& kit) {
-  kit.DefineForm(kNotesForm, kNotesFormRows, "E1", 0);
+  kit.DefineForm(kNotesForm, {Key::Esc, Key::F1});
   for (int n = 1; n <= kNoteLineCount; ++n) {
+    FormField line{.row = layout::kFirstNoteLine.row + n - 1,
+                   .col = layout::kFirstNoteLine.col,
+                   .width = layout::kFirstNoteLine.width,
+                   .colour = attr::kBlackOnGrey,
+                   .editColour = attr::kBlackOnGrey,
+                   .clickColour = attr::kWhiteOnRed};
     // Typing that fills a line goes on to the next one; the last line keeps it.
-    const int code = n < kNoteLineCount ? ScreenKit::kCodeAutoAdvance + ScreenKit::kCodeAny
-                                        : ScreenKit::kCodeAny;
-    kit.DefineField(kNotesForm, n, code, kFirstFieldRow + n - 1, kFieldCol, kFieldWidth,
-                    attr::kBlackOnGrey, attr::kBlackOnGrey, attr::kWhiteOnRed, "");
+    if (n < kNoteLineCount) line.kind = FieldKind::AdvanceWhenFull;
+    kit.DefineField(kNotesForm, n, line);
   }
 }
 
@@ -32,9 +32,9 @@ void EditNotes(ScreenKit& kit, std::string_view title, CallRecord& call, int& no
   const TextScreen::Snapshot saved = screen.Save();
   screen.Clear(attr::kWhiteOnBlue);
   kit.DropWindow(slot::kDialog);
-  kit.SetInputStyle(false, false, true);  // the cursor after the text, typing adds to it
-  kit.OpenWindow(slot::kDialog, title, 1, kNotesWindowCol, kNotesWindowWidth, kScreenRows,
-                 attr::kWhiteOnBlue, style::kDoubleBorder + style::kTitleInside);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});  // typing adds to it
+  kit.OpenWindow(slot::kDialog, CentredTitle(title), layout::kNotesWindow, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .titleInside = true});
   DefineNoteFields(kit);
   if (notesCursorLine == 0) {
     for (std::string& line : call.noteLines) line.clear();

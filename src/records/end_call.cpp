@@ -11,7 +11,7 @@ void EndCall(ScreenKit& kit, CallRecord& call, int& notesCursorLine) {
   Devices& devices = kit.devices();
   UpdateCallTimer(devices.screen, devices.clock, call);
   const std::string title =
-      "@Type any notes.  Press F1 to save/end call.  Call's length was: " + call.lengthText;
+      "Type any notes.  Press F1 to save/end call.  Call's length was: " + call.lengthText;
   EditNotes(kit, title, call, notesCursorLine);
 }
 

@@ -2,16 +2,17 @@
 
 #include <optional>
 #include <string>
-#include <system_error>
+#include <vector>
 
-#include "platform/key_press_wait.h"
-#include "platform/text_line_reader.h"
+#include "platform/failure.h"
+#include "screen/key_wait.h"
+#include "platform/files/text_line_reader.h"
+#include "records/log_page.h"
 
 namespace vox {
 
 namespace {
 
-constexpr int kTabWidth = 8;
 // Rows a page may fill above its prompt row without the first scrolling off
 // the screen.
 constexpr int kVisibleRows = kScreenRows - 1;
@@ -48,18 +49,10 @@ class Console {
   void NewLine() {
     col_ = 1;
     if (++row_ > kScreenRows) {
-      ScrollUp();
+      screen_.ScrollUp(attr_);
       row_ = kScreenRows;
     }
     ShowCursor();
-  }
-  void ScrollUp() {
-    for (int r = 1; r < kScreenRows; ++r)
-      for (int c = 1; c <= kScreenCols; ++c) {
-        Cell cell = screen_.At(r + 1, c);
-        screen_.Put(r, c, cell.ch, cell.attr);
-      }
-    screen_.Fill(kScreenRows, 1, kScreenCols, 1, ' ', attr_);
   }
   void ShowCursor() {
     screen_.SetCursor(row_, col_ > kScreenCols ? kScreenCols : col_);
@@ -72,65 +65,93 @@ class Console {
   int col_ = 1;
 };
 
-// Tabs (a log edited by hand) to the next of every eighth column.
-std::string ExpandTabs(const std::string& line) {
-  std::string text;
-  for (char c : line) {
-    if (c != '\t') {
-      text += c;
-      continue;
+// Where the pager goes from a prompt, besides on.
+enum class Turn { Leave, FirstPage, LastPage };
+
+std::optional<Turn> TurnOf(const KeyEvent& key) {
+  if (key.IsPlain(ascii::kEsc) || key.IsPlain('q') || key.IsPlain('Q')) return Turn::Leave;
+  if (key.IsExtended(scan::kHome)) return Turn::FirstPage;
+  if (key.IsExtended(scan::kEnd)) return Turn::LastPage;
+  return std::nullopt;  // any other key continues
+}
+
+std::optional<Turn> Ask(Devices& devices, Console& console) {
+  console.PrintText(kPagerPrompt);
+  return TurnOf(WaitForKey(devices, {.clickAnswers = false}));
+}
+
+// A prompt between pages: on goes on at the prompt's row, blanked.
+std::optional<Turn> AskToContinue(Devices& devices, Console& console) {
+  std::optional<Turn> turn = Ask(devices, console);
+  if (!turn) console.BlankRow();
+  return turn;
+}
+
+// The prompt after the end of the file: on leaves, the prompt stays.
+Turn AskAtEnd(Devices& devices, Console& console) {
+  return Ask(devices, console).value_or(Turn::Leave);
+}
+
+// The log from its first line, page by page. nullopt when it cannot be
+// opened.
+std::optional<Turn> PageFromStart(Devices& devices, const std::filesystem::path& path,
+                                  uint8_t attr) {
+  std::optional<TextLineReader> reader = TextLineReader::Open(path);
+  if (!reader) return std::nullopt;
+  Console console(devices.screen, attr);
+  int count = 0;  // rows printed since the last prompt
+  std::string line;
+  while (reader->ReadLine(line)) {
+    const std::string text = ExpandTabs(line);
+    const int rows = RowsOf(text);
+    // A line that wraps counts the rows it takes; one that would push the
+    // page's first rows off the top is kept for the next page. (Lines of
+    // the log itself are at most 78 characters; long ones come from long
+    // dialled numbers or from editing by hand.)
+    if (count > 0 && count + rows > kVisibleRows) {
+      if (std::optional<Turn> turn = AskToContinue(devices, console)) return turn;
+      count = 0;
     }
-    do text += ' ';
-    while (text.size() % kTabWidth != 0);
+    console.PrintLine(text);
+    count += rows;
+    if (count >= kPageLines) {
+      if (std::optional<Turn> turn = AskToContinue(devices, console)) return turn;
+      count = 0;
+    }
   }
-  return text;
+  return count == 0 ? Turn::Leave : AskAtEnd(devices, console);
 }
 
-int RowsOf(const std::string& text) {
-  int rows = static_cast<int>((text.size() + kScreenCols - 1) / kScreenCols);
-  return rows < 1 ? 1 : rows;
-}
-
-void AskToContinue(Devices& devices, Console& console) {
-  console.PrintText(kContinuePrompt);
-  WaitForKeyPress(devices);
-  console.BlankRow();
+// The last page from the end of the file, without reading what comes
+// before it, then the prompt of the end.
+std::optional<Turn> ShowLastPage(Devices& devices, const std::filesystem::path& path,
+                                 uint8_t attr) {
+  std::optional<FileTail> tail = ReadFileTail(path, kLastPageBytes);
+  if (!tail) return std::nullopt;
+  const std::vector<std::string> lines = LastPageLines(*tail);
+  if (lines.empty()) return Turn::Leave;
+  Console console(devices.screen, attr);
+  for (const std::string& text : lines) console.PrintLine(text);
+  return AskAtEnd(devices, console);
 }
 
 }  // namespace
 
 PagerOutcome PageCallLog(Devices& devices, const std::filesystem::path& path, uint8_t attr) {
-  std::optional<TextLineReader> reader = TextLineReader::Open(path);
-  if (!reader) return PagerOutcome::ReadFailed;
-  Console console(devices.screen, attr);
-  int count = 0;  // rows printed since the last prompt
-  std::string line;
+  Turn turn = Turn::FirstPage;
   try {
-    while (reader->ReadLine(line)) {
-      std::string text = ExpandTabs(line);
-      // A line that wraps counts the rows it takes; one that would push the
-      // page's first rows off the top is kept for the next page. (Lines of
-      // the log itself are at most 78 characters; long ones come from long
-      // dialled numbers or from editing by hand.)
-      if (count > 0 && count + RowsOf(text) > kVisibleRows) {
-        AskToContinue(devices, console);
-        count = 0;
-      }
-      console.PrintLine(text);
-      count += RowsOf(text);
-      if (count >= kPageLines) {
-        AskToContinue(devices, console);
-        count = 0;
-      }
+    for (bool first = true;; first = false) {
+      // The first page starts at the cursor; Home and End on a clear screen.
+      if (!first) devices.screen.Clear(attr);
+      std::optional<Turn> next = turn == Turn::FirstPage ? PageFromStart(devices, path, attr)
+                                                         : ShowLastPage(devices, path, attr);
+      if (!next) return PagerOutcome::ReadFailed;
+      if (*next == Turn::Leave) return PagerOutcome::Shown;
+      turn = *next;
     }
-  } catch (const std::system_error&) {
+  } catch (const RuntimeFailure&) {
     return PagerOutcome::ReadFailed;
   }
-  if (count != 0) {
-    console.PrintText(kContinuePrompt);
-    WaitForKeyPress(devices);
-  }
-  return PagerOutcome::Shown;
 }
 
 }  // namespace vox

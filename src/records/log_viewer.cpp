@@ -1,6 +1,8 @@
 #include "records/log_viewer.h"
 
-#include "platform/text_screen.h"
+#include "core/text.h"
+
+#include "platform/terminal/text_screen.h"
 
 namespace vox {
 
@@ -10,7 +12,10 @@ bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
 }  // namespace
 
-bool UsesBuiltInViewer(const std::string& setting) { return setting == kBuiltInViewer; }
+// The setting is kept as written, so "type" in any case is the pager.
+bool UsesBuiltInViewer(const std::string& setting) {
+  return EqualsIgnoringCase(setting, kBuiltInViewer);
+}
 
 std::vector<std::string> ViewerArguments(const std::string& setting,
                                          const std::filesystem::path& logPath) {

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/program_runner.h"
+#include "platform/process/program_runner.h"
 
 namespace vox {
 

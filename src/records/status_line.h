@@ -2,8 +2,8 @@
 // The date and clock fields of the status row (row 25), kept current by the
 // waiting loops while the program waits for the modem or the user.
 
-#include "platform/clock.h"
-#include "platform/text_screen.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/text_screen.h"
 
 namespace vox {
 

@@ -3,16 +3,17 @@
 
 #include <cstdint>
 
-#include "platform/text_screen.h"
+#include "platform/terminal/text_screen.h"
 #include "screen/colours.h"
+#include "screen/rect.h"
 
 namespace vox {
 
 inline constexpr uint8_t kShadeChar = 176;
 inline constexpr uint8_t kPatternAttr = attr::kWhiteOnGrey;
 
-inline void PaintPattern(TextScreen& screen, int row, int col, int width, int height) {
-  screen.Fill(row, col, width, height, kShadeChar, kPatternAttr);
+inline void PaintPattern(TextScreen& screen, Rect area) {
+  screen.Fill(area.row, area.col, area.width, area.height, kShadeChar, kPatternAttr);
 }
 
 }  // namespace vox

@@ -5,34 +5,40 @@
 namespace vox {
 
 namespace {
-bool HasBorderLines(const WindowFrame& f) {
-  return f.Border() == style::kSingleBorder || f.Border() == style::kDoubleBorder;
-}
+bool HasBorderLines(const WindowFrame& f) { return f.style.border != Border::None; }
 }  // namespace
 
-BorderChars BorderCharsFor(int kind) {
-  switch (kind) {
-    case style::kSingleBorder: return {218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
-    case style::kDoubleBorder: return {201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
-    default: return {' ', ' ', ' ', ' ', ' ', ' '};
+BorderChars BorderCharsFor(Border border) {
+  switch (border) {
+    case Border::Single:
+      return {218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
+    case Border::Double:
+      return {201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
+    case Border::None:
+      break;
   }
+  return {' ', ' ', ' ', ' ', ' ', ' '};
 }
 
-DividerChars DividerCharsFor(int borderKind, int lineKind) {
-  const bool doubleLine = lineKind == divider::kDouble;
+DividerChars DividerCharsFor(Border border, Border lineKind) {
+  const bool doubleLine = lineKind == Border::Double;
   const uint8_t line = doubleLine ? 205 : 196;
-  switch (borderKind) {
-    case style::kSingleBorder: return doubleLine ? DividerChars{198, line, 181} : DividerChars{195, line, 180};
-    case style::kDoubleBorder: return doubleLine ? DividerChars{204, line, 185} : DividerChars{199, line, 182};
-    default: return {line, line, line};
+  switch (border) {
+    case Border::Single:
+      return doubleLine ? DividerChars{198, line, 181} : DividerChars{195, line, 180};
+    case Border::Double:
+      return doubleLine ? DividerChars{204, line, 185} : DividerChars{199, line, 182};
+    case Border::None:
+      break;
   }
+  return {line, line, line};
 }
 
 void DrawFrame(TextScreen& screen, const WindowFrame& f) {
   if (f.width <= 0 || f.height <= 0) return;
   screen.Fill(f.row, f.col, f.width, f.height, ' ', f.colour);
   if (!HasBorderLines(f)) return;
-  const BorderChars b = BorderCharsFor(f.Border());
+  const BorderChars b = BorderCharsFor(f.style.border);
   for (int c = f.InsideLeft(); c <= f.InsideRight(); ++c) {
     screen.Put(f.TopRow(), c, b.horizontal, f.colour);
     screen.Put(f.BottomRow(), c, b.horizontal, f.colour);
@@ -62,14 +68,14 @@ void DrawShadow(TextScreen& screen, const WindowFrame& f, uint8_t shadowColour) 
     Shade(screen, f.BottomRow() + 1, c, shadowColour);
 }
 
-void DrawDividerRow(TextScreen& screen, const WindowFrame& f, int screenRow, int kind,
+void DrawDividerRow(TextScreen& screen, const WindowFrame& f, int screenRow, Border line,
                     uint8_t colour) {
   if (screenRow < f.TopRow() || screenRow > f.BottomRow()) return;
-  if (kind != divider::kSingle && kind != divider::kDouble) {
+  if (line == Border::None) {
     screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, ' ', colour);
     return;
   }
-  const DividerChars d = DividerCharsFor(f.Border(), kind);
+  const DividerChars d = DividerCharsFor(f.style.border, line);
   screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, d.line, colour);
   if (HasBorderLines(f)) {
     screen.Put(screenRow, f.LeftCol(), d.left, colour);

@@ -4,7 +4,7 @@
 
 #include <cstdint>
 
-#include "platform/text_screen.h"
+#include "platform/terminal/text_screen.h"
 #include "screen/window_frame.h"
 
 namespace vox {
@@ -13,17 +13,16 @@ struct BorderChars {
   uint8_t topLeft, topRight, bottomLeft, bottomRight, horizontal, vertical;
 };
 
-// kind 1 single, 2 double; anything else gives blanks.
-BorderChars BorderCharsFor(int kind);
+// Border::None gives blanks.
+BorderChars BorderCharsFor(Border border);
 
 struct DividerChars {
   uint8_t left, line, right;  // left and right join the window's sides
 };
 
-// A divider of lineKind (1 single, 2 double) across a window whose border is
-// borderKind (0 none, 1 single, 2 double). Without a border the ends are
-// plain line characters.
-DividerChars DividerCharsFor(int borderKind, int lineKind);
+// A single or double divider line across a window with the given border.
+// Without a border the ends are plain line characters.
+DividerChars DividerCharsFor(Border border, Border line);
 
 // Fills the frame in its colour and draws its border (blank edges when it has
 // none).
@@ -34,8 +33,8 @@ void DrawFrame(TextScreen& screen, const WindowFrame& frame);
 void DrawShadow(TextScreen& screen, const WindowFrame& frame, uint8_t shadowColour);
 
 // Draws the divider on a screen row of the frame: joints on the sides and
-// the line across the inside; kind 0 blanks the inside.
-void DrawDividerRow(TextScreen& screen, const WindowFrame& frame, int screenRow, int kind,
+// the line across the inside; Border::None blanks the inside.
+void DrawDividerRow(TextScreen& screen, const WindowFrame& frame, int screenRow, Border line,
                     uint8_t colour);
 
 }  // namespace vox

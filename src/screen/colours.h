@@ -31,6 +31,9 @@ inline constexpr uint8_t kWhiteOnGreen = Attribute(Colour::White, Colour::Green)
 inline constexpr uint8_t kBlackOnCyan = Attribute(Colour::Black, Colour::Cyan);     // 48
 inline constexpr uint8_t kBlackOnBlack = Attribute(Colour::Black, Colour::Black);   // 0
 
+// Added to an attribute: the foreground blinks.
+inline constexpr uint8_t kBlink = 0x80;
+
 // Row 25 while the program works: white on blue.
 inline constexpr uint8_t kStatusRow = kWhiteOnBlue;
 // The shadow the toolkit draws right of and below a window.

@@ -9,10 +9,10 @@
 namespace vox {
 
 // Only regular files are listed, and names starting with "." (hidden files
-// here) are left out. The order is always ascending by name without regard
-// to case, which is what "ASO" asks for. A directory that cannot be read
+// here) are left out. The order is ascending by name without regard to
+// case. A directory that cannot be read
 // throws std::filesystem::filesystem_error for the caller's error trap.
-std::vector<std::string> ScreenKit::ListFiles(std::string_view spec, std::string_view) {
+std::vector<std::string> ScreenKit::ListFiles(std::string_view spec) {
   namespace fs = std::filesystem;
   std::vector<std::string> names;
   for (const fs::directory_entry& entry : fs::directory_iterator(fs::current_path())) {

@@ -2,15 +2,11 @@
 #include <algorithm>
 #include <stdexcept>
 
-#include "screen/exit_keys.h"
 #include "screen/screen_kit.h"
 
 namespace vox {
 
 namespace {
-
-bool WantsCapitals(int code) { return code % ScreenKit::kCodeAutoAdvance == ScreenKit::kCodeCapitals; }
-bool AdvancesWhenFull(int code) { return code >= ScreenKit::kCodeAutoAdvance; }
 
 void TrimTrailingBlanks(std::string& text) {
   while (!text.empty() && text.back() == ' ') text.pop_back();
@@ -26,28 +22,16 @@ bool IsPrevious(const KeyEvent& key) {
 
 }  // namespace
 
-void ScreenKit::DefineForm(int form, int rows, std::string_view exitKeys, int backTabCode) {
+void ScreenKit::DefineForm(int form, KeySet exitKeys) {
   Form& f = forms_[form];
-  f.rows = rows;
-  f.exitKeys = std::string(exitKeys);
-  f.backTabCode = backTabCode;
+  f.exitKeys = exitKeys;
   f.fields.clear();
 }
 
-void ScreenKit::DefineField(int form, int n, int code, int row, int col, int width,
-                            uint8_t colour, uint8_t editColour, uint8_t clickColour,
-                            std::string_view allowed) {
+void ScreenKit::DefineField(int form, int n, const FormField& field) {
   if (n < 1) throw std::out_of_range("form field numbers start at 1");
-  Field field;
-  field.code = code;
-  field.row = row;
-  field.col = col;
-  field.width = std::max(width, 1);
-  field.colour = colour;
-  field.editColour = editColour;
-  field.clickColour = clickColour;
-  field.allowed = std::string(allowed);
-  forms_[form].fields[n] = field;
+  Field& defined = forms_[form].fields[n] = field;
+  defined.width = std::max(field.width, 1);
 }
 
 struct ScreenKit::Editing {
@@ -90,26 +74,26 @@ struct ScreenKit::Editing {
   size_t Previous() const { return (at + fields.size() - 1) % fields.size(); }
 
   // Edits the field under the cursor until the cursor leaves it (nullopt)
-  // or an exit key ends the form (its code).
-  std::optional<int> EditCurrent(const ExitKeys& exits) {
+  // or an exit key ends the form (that key).
+  std::optional<Key> EditCurrent(KeySet exits) {
     const Field& current = fields[at].second;
     LineEditor editor(ValueOf(at),
-                      kit.InputRules(current.width, WantsCapitals(current.code), current.allowed));
+                      kit.InputRules(current.width, current.caseRule, current.allowed));
     for (;;) {
       ValueOf(at) = editor.Text();
       DrawAt(at, clicked && !editor.Touched() ? current.clickColour : current.editColour);
       kit.PlaceFieldCursor(current.row, current.col, current.width, editor);
       const KeyEvent key = kit.NextKey();
-      std::optional<int> code = exits.CodeFor(key);
-      std::optional<size_t> moveTo = code ? std::nullopt : Destination(key, editor, current);
-      if (!code && !moveTo) continue;
+      std::optional<Key> exit = ExitKeyOf(key, exits);
+      std::optional<size_t> moveTo = exit ? std::nullopt : Destination(key, editor, current);
+      if (!exit && !moveTo) continue;
       ValueOf(at) = editor.Text();
       DrawAt(at, current.colour);
       if (moveTo) {
         at = *moveTo;
         clicked = key.IsMouse();
       }
-      return code;
+      return exit;
     }
   }
 
@@ -124,7 +108,8 @@ struct ScreenKit::Editing {
       return std::nullopt;
     }
     const bool filled = editor.Full() && editor.Cursor() >= current.width;
-    if (outcome == LineEditor::Outcome::Changed && AdvancesWhenFull(current.code) && filled)
+    if (outcome == LineEditor::Outcome::Changed && current.kind == FieldKind::AdvanceWhenFull &&
+        filled)
       return Next();
     return std::nullopt;
   }
@@ -137,22 +122,22 @@ struct ScreenKit::Editing {
 // moves on when a typed character lands in its last cell. The values come
 // back without trailing blanks, so a field holding only blanks reads as
 // empty.
-int ScreenKit::RunForm(int form, int& field, std::vector<std::string>& values) {
+Key ScreenKit::RunForm(int form, int& field, std::vector<std::string>& values) {
   const auto found = forms_.find(form);
   if (found == forms_.end())
     throw std::out_of_range("form " + std::to_string(form) + " is not defined");
-  const ExitKeys exits(found->second.exitKeys);
+  const KeySet exits = found->second.exitKeys;
   Editing edit(*this, found->second, values);
   if (edit.fields.empty()) {
     for (;;)
-      if (std::optional<int> code = exits.CodeFor(NextKey())) return Leave(*code);
+      if (std::optional<Key> exit = ExitKeyOf(NextKey(), exits)) return Leave(*exit);
   }
   edit.Start(field);
   for (;;) {
-    if (std::optional<int> code = edit.EditCurrent(exits)) {
+    if (std::optional<Key> exit = edit.EditCurrent(exits)) {
       field = edit.Number();
       for (std::string& value : values) TrimTrailingBlanks(value);
-      return Leave(*code);
+      return Leave(*exit);
     }
   }
 }

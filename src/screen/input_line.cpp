@@ -1,18 +1,17 @@
 // The one-line input: a prompt and a field edited under the input style.
 #include <algorithm>
 
-#include "screen/exit_keys.h"
 #include "screen/screen_kit.h"
 
 namespace vox {
 
-LineRules ScreenKit::InputRules(int width, bool capitals, std::string_view allowed) const {
+LineRules ScreenKit::InputRules(int width, CaseRule caseRule, std::string_view allowed) const {
   LineRules rules;
   rules.width = width;
-  rules.capitals = capitals;
+  rules.caseRule = caseRule;
   rules.allowed = std::string(allowed);
-  rules.cursorAtStart = cursorAtStart_;
-  rules.replaceOnType = replaceOnType_;
+  rules.cursorAtStart = inputStyle_.cursorAtStart;
+  rules.replaceOnType = inputStyle_.replaceOnType;
   return rules;
 }
 
@@ -30,22 +29,17 @@ void ScreenKit::PlaceFieldCursor(int row, int col, int width, const LineEditor& 
   screen().ShowCursor(true);
 }
 
-void ScreenKit::SetInputKeys(std::string_view exitKeys, std::string_view allowed) {
-  inputExitKeys_ = std::string(exitKeys);
-  inputAllowed_ = std::string(allowed);
-}
-
 // A text longer than the field is cut to the field's width as soon as the
 // input starts, as a form field is when the cursor enters it. Leaving the
 // input hides the cursor again.
-int ScreenKit::InputLine(std::string_view prompt, std::string_view caseMode, int row, int col,
-                         int width, uint8_t colour, uint8_t fieldColour, std::string& text) {
-  width = std::max(width, 1);
+Key ScreenKit::InputLine(std::string_view prompt, FieldPlace place, uint8_t colour,
+                         uint8_t fieldColour, std::string& text, const InputOptions& options) {
+  int row = place.row, col = place.col;
+  const int width = std::max(place.width, 1);
   if (row == kCentre) row = (kScreenRows + 1) / 2;
   if (col == kCentre) col = std::max(1, 1 + (kScreenCols - static_cast<int>(prompt.size()) - width) / 2);
-  const bool capitals = caseMode == "U" || caseMode == "u";
-  const ExitKeys exits(inputExitKeys_);
-  LineEditor editor(text, InputRules(width, capitals, inputAllowed_));
+  const KeySet exits = options.exitKeys.With(Key::Enter).With(Key::Esc);
+  LineEditor editor(text, InputRules(width, options.caseRule, options.allowed));
   screen().PutText(row, col, prompt, colour);
   const int fieldCol = col + static_cast<int>(prompt.size());
   for (;;) {
@@ -53,9 +47,7 @@ int ScreenKit::InputLine(std::string_view prompt, std::string_view caseMode, int
     DrawField(row, fieldCol, width, text, fieldColour);
     PlaceFieldCursor(row, fieldCol, width, editor);
     const KeyEvent key = NextKey();
-    if (key.IsPlain(ascii::kEnter)) return Leave(keycode::kEnter);
-    if (key.IsPlain(ascii::kEsc)) return Leave(keycode::kEsc);
-    if (std::optional<int> code = exits.CodeFor(key)) return Leave(*code);
+    if (std::optional<Key> exit = ExitKeyOf(key, exits)) return Leave(*exit);
     if (key.IsMouse()) continue;
     const LineEditor::Outcome outcome = editor.Handle(key);
     if (outcome == LineEditor::Outcome::Refused || outcome == LineEditor::Outcome::NotAnEditKey)
@@ -63,9 +55,9 @@ int ScreenKit::InputLine(std::string_view prompt, std::string_view caseMode, int
   }
 }
 
-int ScreenKit::Leave(int exitCode) {
+Key ScreenKit::Leave(Key exit) {
   HideCursor();
-  return exitCode;
+  return exit;
 }
 
 void ScreenKit::CloseInputLine() { HideCursor(); }

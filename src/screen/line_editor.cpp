@@ -16,7 +16,8 @@ bool LineEditor::Allows(uint8_t c) const {
 }
 
 LineEditor::Outcome LineEditor::Type(uint8_t c) {
-  if (rules_.capitals && c >= 'a' && c <= 'z') c = static_cast<uint8_t>(c - 'a' + 'A');
+  if (rules_.caseRule == CaseRule::Capitals && c >= 'a' && c <= 'z')
+    c = static_cast<uint8_t>(c - 'a' + 'A');
   if (!Allows(c)) return Outcome::Refused;
   if (fresh_ && rules_.replaceOnType) {
     text_.assign(1, static_cast<char>(c));

@@ -5,13 +5,16 @@
 #include <string>
 #include <string_view>
 
-#include "platform/key_event.h"
+#include "platform/terminal/key_event.h"
 
 namespace vox {
 
+// Capitals: a..z become A..Z as they are typed, before the allowed check.
+enum class CaseRule : uint8_t { AsTyped, Capitals };
+
 struct LineRules {
   int width = 1;
-  bool capitals = false;      // a..z become A..Z before the allowed check
+  CaseRule caseRule = CaseRule::AsTyped;
   std::string allowed;        // "" allows every character from 32 up
   bool cursorAtStart = true;  // else the cursor starts after the text
   // The first character typed replaces the text, unless the cursor was moved

@@ -6,7 +6,6 @@
 // drawn across the whole inside width in the bar colour (see BarColour).
 #include <algorithm>
 
-#include "screen/exit_keys.h"
 #include "screen/list_view.h"
 #include "screen/screen_kit.h"
 
@@ -25,14 +24,6 @@ uint8_t BarColour(uint8_t colour, int chosen) {
 
 uint8_t Upper(uint8_t c) { return c >= 'a' && c <= 'z' ? static_cast<uint8_t>(c - 32) : c; }
 
-enum class Mode { Plain, Marking, ViewOnly };
-
-Mode ModeFrom(std::string_view mode) {
-  if (mode == "M" || mode == "m") return Mode::Marking;
-  if (mode == "V" || mode == "v") return Mode::ViewOnly;
-  return Mode::Plain;
-}
-
 }  // namespace
 
 struct ScreenKit::Picking {
@@ -40,8 +31,8 @@ struct ScreenKit::Picking {
   const std::vector<std::string>& items;
   const InfoText& info;
   const Window& window;
+  const PickOptions& options;
   ListView view;
-  ExitKeys exits;
   std::vector<bool> marks;
   int hOffset = 0;
   int maxOffset = 0;
@@ -49,20 +40,17 @@ struct ScreenKit::Picking {
   uint8_t barColour;
 
   Picking(ScreenKit& k, const std::vector<std::string>& its, const InfoText& infoText,
-          const PickPosition& position, bool hScroll)
+          const PickOptions& opts, const PickPosition& position)
       : kit(k),
         items(its),
         info(infoText),
         window(k.CurrentWindow()),
+        options(opts),
         view(static_cast<int>(its.size()), k.CurrentWindow().WorkRows(), position),
-        exits(k.pickExitKeys_),
-        marks(its.size(), false),
+        marks(opts.marks.size() == its.size() ? opts.marks : std::vector<bool>(its.size(), false)),
         colour(k.CurrentWindow().colour),
-        barColour(BarColour(colour, k.pickBarColour_)) {
-    if (k.pickMarks_.size() == marks.size())
-      for (size_t i = 0; i < marks.size(); ++i)
-        marks[i] = static_cast<uint8_t>(k.pickMarks_[i]) == kMarkChar;
-    if (hScroll) maxOffset = std::max(0, LongestItem() - TextWidth());
+        barColour(BarColour(colour, opts.barColour)) {
+    if (opts.hScroll) maxOffset = std::max(0, LongestItem() - TextWidth());
     hOffset = std::clamp(position.hOffset, 0, maxOffset);
   }
 
@@ -96,11 +84,10 @@ struct ScreenKit::Picking {
     kit.ShowInfo(view.Count() > 0 ? info(view.Current()) : "");
   }
 
-  std::string MarksText() const {
-    if (std::find(marks.begin(), marks.end(), true) == marks.end()) return "";
-    std::string text;
-    for (bool marked : marks) text += static_cast<char>(marked ? kMarkChar : kBlank);
-    return text;
+  // Empty when none is marked.
+  std::vector<bool> MarksLeft() const {
+    if (std::find(marks.begin(), marks.end(), true) == marks.end()) return {};
+    return marks;
   }
 
   void SetMark(bool marked) {
@@ -163,11 +150,11 @@ struct ScreenKit::Picking {
 
   // A click moves the bar; it picks when it is the kind of click that picks.
   bool Click(const KeyEvent& click) {
-    if (!exits.MousePicks()) return false;
+    if (options.mouse == MousePick::Off) return false;
     const int item = ItemUnder(click);
     if (item == 0) return false;
     view.MoveTo(item);
-    return click.kind == KeyEvent::Kind::DoubleClick || !exits.NeedsDoubleClick();
+    return click.kind == KeyEvent::Kind::DoubleClick || options.mouse == MousePick::Click;
   }
 
   void SaveTo(PickPosition& position) const {
@@ -176,13 +163,12 @@ struct ScreenKit::Picking {
     position.hOffset = hOffset;
   }
 
-  // The exit code when the key ends the list; other keys act on it.
-  std::optional<int> Handle(const KeyEvent& key, Mode mode, int backTabCode) {
-    if (key.IsExtended(scan::kShiftTab)) return backTabCode;
-    if (std::optional<int> code = exits.CodeFor(key)) return code;
-    if (key.IsMouse()) return Click(key) ? std::optional<int>(keycode::kEnter) : std::nullopt;
+  // The exit key when the key ends the list; other keys act on it.
+  std::optional<Key> Handle(const KeyEvent& key) {
+    if (std::optional<Key> exit = ExitKeyOf(key, options.exitKeys.With(Key::ShiftTab))) return exit;
+    if (key.IsMouse()) return Click(key) ? std::optional<Key>(Key::Enter) : std::nullopt;
     if (Navigate(key)) return std::nullopt;
-    if (mode == Mode::Marking && MarkKey(key)) return std::nullopt;
+    if (options.marking && MarkKey(key)) return std::nullopt;
     if (IsSearchKey(key) && JumpTo(key.code)) return std::nullopt;
     kit.Refuse();
     return std::nullopt;
@@ -193,43 +179,49 @@ struct ScreenKit::Picking {
   }
 };
 
-void ScreenKit::SetPickKeys(std::string_view exitKeys, std::string_view marks, int barColour) {
-  pickExitKeys_ = std::string(exitKeys);
-  pickMarks_ = std::string(marks);
-  pickBarColour_ = barColour;
-}
+namespace {
 
-int ScreenKit::RunPickList(const std::vector<std::string>& items,
-                           const std::vector<std::string>& infos, std::string& mode,
-                           PickPosition& position, int backTabCode, bool hScroll) {
-  InfoText info = [&infos](int item) {
+ScreenKit::InfoText InfoFrom(const std::vector<std::string>& infos) {
+  return [&infos](int item) {
     return static_cast<size_t>(item) <= infos.size() ? infos[static_cast<size_t>(item) - 1]
                                                      : std::string();
   };
-  return RunPickListWithInfo(items, info, mode, position, backTabCode, hScroll);
 }
 
-int ScreenKit::RunPickListWithInfo(const std::vector<std::string>& items, const InfoText& info,
-                                   std::string& mode, PickPosition& position, int backTabCode,
-                                   bool hScroll) {
-  const Mode kind = ModeFrom(mode);
-  Picking pick(*this, items, info, position, hScroll);
+}  // namespace
+
+PickResult ScreenKit::RunPickList(const std::vector<std::string>& items,
+                                  const std::vector<std::string>& infos, const PickOptions& options,
+                                  PickPosition& position) {
+  return RunPickListWithInfo(items, InfoFrom(infos), options, position);
+}
+
+PickResult ScreenKit::RunPickListWithInfo(const std::vector<std::string>& items,
+                                          const InfoText& info, const PickOptions& options,
+                                          PickPosition& position) {
+  Picking pick(*this, items, info, options, position);
   HideCursor();
-  int exitCode = 0;
-  for (std::optional<int> code; !code;) {
+  PickResult result;
+  for (std::optional<Key> exit; !exit;) {
     pick.Draw();
     pick.SaveTo(position);  // a run that is cut short still leaves the position
-    if (kind == Mode::ViewOnly) break;
-    code = pick.Handle(NextKey(), kind, backTabCode);
-    if (code) exitCode = *code;
+    exit = pick.Handle(NextKey());
+    if (exit) result.key = *exit;
   }
   pick.Draw();
   pick.SaveTo(position);
-  if (kind == Mode::Marking) {
-    mode = pick.MarksText();
-    pickMarks_ = mode;
-  }
-  return exitCode;
+  if (options.marking) result.marks = pick.MarksLeft();
+  return result;
+}
+
+void ScreenKit::ShowPickList(const std::vector<std::string>& items,
+                             const std::vector<std::string>& infos, const PickOptions& options,
+                             PickPosition& position) {
+  const InfoText info = InfoFrom(infos);
+  Picking pick(*this, items, info, options, position);
+  HideCursor();
+  pick.Draw();
+  pick.SaveTo(position);
 }
 
 }  // namespace vox

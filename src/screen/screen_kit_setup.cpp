@@ -10,11 +10,7 @@ void ScreenKit::StartScreenKit(bool beepOnRefused, uint8_t shadowColour) {
   shadowColour_ = shadowColour;
 }
 
-void ScreenKit::SetInputStyle(bool cursorAtStart, bool replaceOnType, bool beep) {
-  cursorAtStart_ = cursorAtStart;
-  replaceOnType_ = replaceOnType;
-  inputBeep_ = beep;
-}
+void ScreenKit::SetInputStyle(InputStyle style) { inputStyle_ = style; }
 
 bool ScreenKit::MouseStart() {
   mousePresent_ = devices_.pointer.Start();
@@ -23,7 +19,7 @@ bool ScreenKit::MouseStart() {
 
 void ScreenKit::ShowMouse() { devices_.pointer.Show(); }
 void ScreenKit::HideMouse() { devices_.pointer.Hide(); }
-void ScreenKit::PlaceMouse(int row, int col) { devices_.pointer.Place(row, col); }
+void ScreenKit::PlaceMouse(ScreenPoint at) { devices_.pointer.Place(at.row, at.col); }
 void ScreenKit::FlushKeys() { devices_.keyboard.FlushKeys(); }
 void ScreenKit::HideCursor() { devices_.screen.ShowCursor(false); }
 void ScreenKit::Beep() { devices_.speaker.Beep(); }
@@ -33,14 +29,25 @@ void ScreenKit::Refuse() {
 }
 
 void ScreenKit::RefuseInput() {
-  if (inputBeep_) Beep();
+  if (inputStyle_.beep) Beep();
 }
 
 KeyEvent ScreenKit::NextKey() {
   for (;;) {
     if (std::optional<KeyEvent> key = devices_.keyboard.ReadKey()) return *key;
-    devices_.waiter.Wait(std::nullopt);  // nothing here shows a clock
+    if (wake_ && wake_->Woken()) return KeyEvent::Wake();
+    const int fd = wake_ ? wake_->WakeFd() : -1;
+    if (fd >= 0) devices_.waiter.Watch(fd);
+    try {
+      devices_.waiter.Wait(std::nullopt);  // nothing here shows a clock
+    } catch (...) {
+      if (fd >= 0) devices_.waiter.Unwatch(fd);
+      throw;
+    }
+    if (fd >= 0) devices_.waiter.Unwatch(fd);
   }
 }
+
+void ScreenKit::SetWakeSource(WakeSource* source) { wake_ = source; }
 
 }  // namespace vox

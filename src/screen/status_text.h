@@ -3,7 +3,7 @@
 
 #include <string_view>
 
-#include "platform/text_screen.h"
+#include "platform/terminal/text_screen.h"
 #include "screen/colours.h"
 #include "screen/window_style.h"
 

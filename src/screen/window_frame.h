@@ -14,14 +14,13 @@ namespace vox {
 
 struct WindowFrame {
   std::string title;
+  TitleAlign titleAlign = TitleAlign::Left;
   int row = 1, col = 1, width = 0, height = 0;  // screen position incl. the edge
   uint8_t colour = attr::kGreyOnBlack;
-  int style = style::kNoBorder;
+  WindowStyle style;
 
-  // kNoBorder, kSingleBorder or kDoubleBorder.
-  int Border() const { return style % style::kShadow; }
-  bool HasShadow() const { return style / style::kShadow % 10 == 1; }
-  bool HasTitleRow() const { return style >= style::kTitleInside; }
+  bool HasShadow() const { return style.shadow; }
+  bool HasTitleRow() const { return style.titleInside; }
 
   int TopRow() const { return row; }
   int BottomRow() const { return row + height - 1; }

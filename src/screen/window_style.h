@@ -1,5 +1,9 @@
 #pragma once
-// The names of the toolkit's window slots, window styles and positions.
+// The names of the toolkit's window slots and how a window looks: its
+// border, its shadow, where its title stands.
+
+#include <cstdint>
+#include <string_view>
 
 namespace vox {
 
@@ -10,21 +14,27 @@ inline constexpr int kList = 2;    // the main list and the entry forms
 inline constexpr int kMenu = 3;    // menus and small boxes
 }  // namespace slot
 
-// A window's style is the sum of its border and what it adds to it.
-namespace style {
-inline constexpr int kNoBorder = 0;
-inline constexpr int kSingleBorder = 1;
-inline constexpr int kDoubleBorder = 2;
-inline constexpr int kShadow = 10;        // a shadow right of and below the window
-inline constexpr int kTitleInside = 100;  // the title inside, above a divider
-}  // namespace style
+// The line round a window, and the line of a divider across it (None: a
+// blank row).
+enum class Border : uint8_t { None, Single, Double };
 
-// Divider kinds for DrawDivider.
-namespace divider {
-inline constexpr int kBlank = 0;
-inline constexpr int kSingle = 1;
-inline constexpr int kDouble = 2;
-}  // namespace divider
+struct WindowStyle {
+  Border border = Border::None;
+  bool shadow = false;       // a shadow right of and below the window
+  bool titleInside = false;  // the title on a row of its own, above a divider
+};
+
+enum class TitleAlign : uint8_t { Left, Centre };
+
+// A window's title: on the top border, or inside on a row of its own.
+struct WindowTitle {
+  std::string_view text;
+  TitleAlign align = TitleAlign::Left;
+};
+
+inline constexpr WindowTitle kNoTitle{};
+
+constexpr WindowTitle CentredTitle(std::string_view text) { return {text, TitleAlign::Centre}; }
 
 // A row or column of this value centres the text or the window.
 inline constexpr int kCentre = 100;

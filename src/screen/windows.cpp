@@ -25,15 +25,15 @@ void CheckSlot(int slot) {
 
 // The whole screen as a window: its inside is the screen, so window
 // coordinates equal screen coordinates and the edge lies off the screen.
-const WindowFrame kScreenWindow{"", 0, 0, kScreenCols + 2, kScreenRows + 2, attr::kGreyOnBlack,
-                                style::kNoBorder};
+const WindowFrame kScreenWindow{
+    "",           TitleAlign::Left, 0, 0, kScreenCols + 2, kScreenRows + 2, attr::kGreyOnBlack,
+    WindowStyle{}};
 
 // A title is cut to the inside width; one that is not centred starts right
 // after the corner (or in the first inside column of a title row).
 void DrawTitle(TextScreen& screen, const WindowFrame& w) {
   std::string_view title = w.title;
-  const bool centred = !title.empty() && title.front() == '@';
-  if (centred) title.remove_prefix(1);
+  const bool centred = w.titleAlign == TitleAlign::Centre;
   if (title.empty()) return;
   title = title.substr(0, static_cast<size_t>(w.InsideWidth()));
   const int col = centred ? w.CentredColumn(static_cast<int>(title.size())) : 1;
@@ -57,21 +57,22 @@ ScreenKit::Window* ScreenKit::CurrentWindowSlot() {
 
 // A window at row or column 100 is centred on the screen by its own size;
 // the shadow is not counted.
-void ScreenKit::OpenWindow(int slot, std::string_view title, int row, int col, int width,
-                           int height, uint8_t colour, int style) {
+void ScreenKit::OpenWindow(int slot, const WindowTitle& title, Rect place, uint8_t colour,
+                           WindowStyle style) {
   CheckSlot(slot);
   Window w;
-  w.title = std::string(title);
-  w.width = width;
-  w.height = height;
-  w.row = row == kCentre ? CentredStart(height, kScreenRows) : row;
-  w.col = col == kCentre ? CentredStart(width, kScreenCols) : col;
+  w.title = std::string(title.text);
+  w.titleAlign = title.align;
+  w.width = place.width;
+  w.height = place.height;
+  w.row = place.row == kCentre ? CentredStart(place.height, kScreenRows) : place.row;
+  w.col = place.col == kCentre ? CentredStart(place.width, kScreenCols) : place.col;
   w.colour = colour;
   w.style = style;
   DrawFrame(screen(), w);
   if (w.HasShadow()) DrawShadow(screen(), w, static_cast<uint8_t>(shadowColour_));
   DrawTitle(screen(), w);
-  if (w.HasTitleRow()) DrawDividerRow(screen(), w, w.TopRow() + 2, w.Border(), w.colour);
+  if (w.HasTitleRow()) DrawDividerRow(screen(), w, w.TopRow() + 2, w.style.border, w.colour);
   windows_[slot] = w;
   current_ = slot;
 }
@@ -119,16 +120,16 @@ void ScreenKit::ClearWindow() {
   screen().Fill(w.WorkTop(), w.InsideLeft(), w.InsideWidth(), w.WorkRows(), ' ', w.colour);
 }
 
-void ScreenKit::DrawDivider(int row, int kind) {
+void ScreenKit::DrawDivider(int row, Border line) {
   const Window& w = CurrentWindow();
-  DrawDividerRow(screen(), w, w.ScreenRowOf(row), kind, w.colour);
+  DrawDividerRow(screen(), w, w.ScreenRowOf(row), line, w.colour);
 }
 
-void ScreenKit::OpenInfoLine(int row, int col, int width, uint8_t colour) {
+void ScreenKit::OpenInfoLine(FieldPlace place, uint8_t colour) {
   Window line;
-  line.row = row;
-  line.col = col;
-  line.width = width;
+  line.row = place.row;
+  line.col = place.col;
+  line.width = place.width;
   line.height = 1;
   line.colour = colour;
   infoLine_ = line;

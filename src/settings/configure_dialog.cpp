@@ -4,6 +4,7 @@
 #include <cstdint>
 
 #include "core/text.h"
+#include "screen/layout.h"
 #include "settings/default_settings.h"
 
 namespace vox {
@@ -15,12 +16,12 @@ struct ConfigureField {
   int windowRow;  // of the question
   int row, col;   // of the field on the screen
   int width;
-  int code;
+  CaseRule caseRule;
   const char* allowed;  // "" allows everything
 };
 
-constexpr int kAny = ScreenKit::kCodeAny;
-constexpr int kCaps = ScreenKit::kCodeCapitals;
+constexpr CaseRule kAny = CaseRule::AsTyped;
+constexpr CaseRule kCaps = CaseRule::Capitals;
 
 constexpr std::array<ConfigureField, 12> kFields = {{
     {"What COM port does your modem use?", 2, 3, 59, 1, kAny, "12"},
@@ -58,22 +59,29 @@ void DrawDialog(ScreenKit& kit) {
   kit.HideMouse();
   kit.screen().Clear(attr::kWhiteOnBlack);
   kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, "@ Configure Voxtrel ", 1, 13, 56, 24, attr::kWhiteOnBlue,
-                 style::kDoubleBorder);
+  kit.OpenWindow(slot::kDialog, CentredTitle(" Configure Voxtrel "), layout::kConfigureDialog,
+                 attr::kWhiteOnBlue, WindowStyle{.border = Border::Double});
   for (const ConfigureField& field : kFields) kit.PrintInWindow(field.question, field.windowRow, 2);
-  kit.DrawDivider(8, divider::kSingle);
-  kit.DrawDivider(15, divider::kSingle);
+  kit.DrawDivider(8, Border::Single);
+  kit.DrawDivider(15, Border::Single);
   kit.PrintInWindow(" F1=Save      ESC=Abort ", 23, kCentre);
-  kit.PlaceMouse(12, 67);
+  kit.PlaceMouse(layout::kConfigureMouse);
   kit.ShowMouse();
 }
 
 void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, kScreenRows, "E1", keycode::kShiftTab);
+  kit.DefineForm(kForm, {Key::Esc, Key::F1});
   for (int n = 1; n <= static_cast<int>(kFields.size()); ++n) {
     const ConfigureField& f = kFields[n - 1];
-    kit.DefineField(kForm, n, f.code, f.row, f.col, f.width, kFieldColour, kFieldColour,
-                    kClickColour, f.allowed);
+    kit.DefineField(kForm, n,
+                    {.row = f.row,
+                     .col = f.col,
+                     .width = f.width,
+                     .colour = kFieldColour,
+                     .editColour = kFieldColour,
+                     .clickColour = kClickColour,
+                     .caseRule = f.caseRule,
+                     .allowed = f.allowed});
   }
 }
 
@@ -101,6 +109,7 @@ void StoreConfigureValues(const std::vector<std::string>& values, Settings& sett
   for (size_t i = 0; i < fields.size() && i < values.size(); ++i) *fields[i] = values[i];
   settings.initString = AsciiUpper(settings.initString);
   settings.hangUpCommand = AsciiUpper(settings.hangUpCommand);
+  ReadSettingValues(settings);
 }
 
 int CheckConfigureValues(Settings& s) {
@@ -152,10 +161,10 @@ DialogOutcome ConfigureDialog(ScreenKit& kit, Settings& settings) {
   DefineFields(kit);
 
   std::vector<std::string> values = ConfigureValues(settings);
-  kit.SetInputStyle(true, true, true);
+  kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
   int field = 1;
   for (;;) {
-    if (kit.RunForm(kForm, field, values) == keycode::kEsc) {
+    if (kit.RunForm(kForm, field, values) == Key::Esc) {
       settings = before;
       return DialogOutcome::Abandoned;
     }

@@ -14,6 +14,7 @@ Settings DefaultSettings() {
   s.redialPause = "5";
   s.cardPrefix = "0-";
   s.tildeSeconds = 2;
+  ReadSettingValues(s);
   return s;
 }
 
@@ -31,6 +32,7 @@ void FillEmptyWithDefaults(Settings& settings) {
   fill(settings.hangUpCommand, defaults.hangUpCommand);
   fill(settings.redialPause, defaults.redialPause);
   fill(settings.cardPrefix, defaults.cardPrefix);
+  ReadSettingValues(settings);
 }
 
 }  // namespace vox

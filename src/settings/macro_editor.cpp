@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "core/text.h"
+#include "screen/layout.h"
 
 namespace vox {
 
@@ -36,23 +37,30 @@ char MacroLetter(int index) { return static_cast<char>('A' + index); }
 std::string TidyMacro(const std::string& macro) { return AsciiUpper(WithoutOuterBlanks(macro)); }
 
 void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, kScreenRows, "E1", keycode::kShiftTab);
+  kit.DefineForm(kForm, {Key::Esc, Key::F1});
   for (int i = 0; i < kMacroCount; ++i) {
-    kit.DefineField(kForm, i + 1, ScreenKit::kCodeCapitals, 14 + i, 7, kMacroWidth,
-                    kFieldColour, kFieldColour, kClickColour, MacroAllowedCharacters(i));
+    kit.DefineField(kForm, i + 1,
+                    {.row = layout::kFirstMacroField.row + i,
+                     .col = layout::kFirstMacroField.col,
+                     .width = kMacroWidth,
+                     .colour = kFieldColour,
+                     .editColour = kFieldColour,
+                     .clickColour = kClickColour,
+                     .caseRule = CaseRule::Capitals,
+                     .allowed = MacroAllowedCharacters(i)});
   }
 }
 
 void DrawEditor(ScreenKit& kit) {
   kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, "@ Make and Edit Macro(s) ", 2, 3, 76, 23, attr::kWhiteOnBlue,
-                 style::kDoubleBorder);
+  kit.OpenWindow(slot::kDialog, CentredTitle(" Make and Edit Macro(s) "), layout::kMacroEditor,
+                 attr::kWhiteOnBlue, WindowStyle{.border = Border::Double});
   for (int line = 0; line < static_cast<int>(kDirections.size()); ++line) {
     kit.PrintInWindow(kDirections[line], DirectionRow(line), 3);
   }
   for (int i = 0; i < kMacroCount; ++i) kit.PrintInWindow(std::string(1, MacroLetter(i)), 12 + i, 2);
   kit.PrintInWindow(" F1=save      ESC=abort ", 22, kCentre);
-  kit.PlaceMouse(14, 78);
+  kit.PlaceMouse(layout::kMacroEditorMouse);
   kit.DropWindow(slot::kDialog);
 }
 
@@ -74,10 +82,9 @@ DialogOutcome MacroEditor(ScreenKit& kit, Settings& settings) {
   const auto before = settings.macros;
   std::vector<std::string> values;
   for (std::string& macro : settings.macros) values.push_back(macro = TidyMacro(macro));
-  kit.SetInputStyle(true, false, true);
+  kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = false});
   int field = 1;
-  int exitKey = kit.RunForm(kForm, field, values);
-  if (exitKey == keycode::kEsc) {
+  if (kit.RunForm(kForm, field, values) == Key::Esc) {
     // Thrown away in memory too, not only by the restart's reading of the
     // file: when that reading fails the configure dialog would save them.
     settings.macros = before;

@@ -6,11 +6,18 @@
 #include <string>
 
 #include "core/dial_options.h"
-#include "platform/file_system_calls.h"
+#include "platform/files/file_system_calls.h"
 
 namespace vox {
 
+enum class DialMode { Tone, Pulse };
+
+// The letter of the dial command ("ATDT", "ATDP").
+inline char DialModeLetter(DialMode mode) { return mode == DialMode::Pulse ? 'P' : 'T'; }
+
 struct Settings {
+  // The texts as the file holds them and the configure dialog edits them; the
+  // rest of the program reads the values below, read from them once.
   std::string comPort;        // line 1
   std::string baudRate;       // 2
   std::string viewerCommand;  // 3, capitals
@@ -25,8 +32,24 @@ struct Settings {
   std::string cardPrefix;     // 21
   std::string dialPrefix;     // 22
   DialOptions options;        // 23..25: keypadTones, cardCall, prefixCall
-  int tildeSeconds = 0;       // tildeDelay as a number (see TildeSeconds)
+
+  // What the texts say (ReadSettingValues).
+  int portNumber = 0;     // comPort as a whole number; 0 when it names no port
+  int bitsPerSecond = 0;  // baudRate as a whole number; 0 when it is none
+  DialMode dialing = DialMode::Tone;  // pulse only for "P"
+  int redialSeconds = 0;  // redialPause rounded, 0 to kLongestRedialSeconds
+  // tildeDelay as a number (see TildeSeconds): set, as it always was, only
+  // when the file is read and when the configure dialog checks its fields.
+  int tildeSeconds = 0;
 };
+
+// Sets portNumber, bitsPerSecond, dialing and redialSeconds from their
+// texts: whenever the texts are read or edited.
+void ReadSettingValues(Settings& settings);
+
+// The longest redial pause: a hand-edited setting cannot hold the line for
+// ever.
+inline constexpr int kLongestRedialSeconds = 3600;
 
 inline constexpr const char* kSettingsFileName = "vxtr.cnf";
 

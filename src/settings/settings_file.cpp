@@ -3,11 +3,11 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/file_names.h"
+#include "platform/files/file_names.h"
 #include "core/text.h"
-#include "platform/leading_number.h"
-#include "platform/safe_file.h"
-#include "platform/text_line_reader.h"
+#include "core/leading_number.h"
+#include "platform/files/safe_file.h"
+#include "platform/files/text_line_reader.h"
 #include "settings/settings.h"
 #include "core/failure.h"
 
@@ -31,20 +31,21 @@ std::vector<std::string*> TextFields(Settings& s) {
   return fields;
 }
 
-std::vector<int*> Toggles(Settings& s) {
+std::vector<bool*> Toggles(Settings& s) {
   return {&s.options.keypadTones, &s.options.cardCall, &s.options.prefixCall};
 }
 
 // A toggle line without a number reads as 0 (off), as a number read from
 // text does. The number is taken as a whole number, like every count the
-// program reads; any whole number but 0 reads as 1, so the option box and the
-// dialing always agree on a toggle that is either off or on.
-int ToggleValue(const std::string& line) {
-  return RoundWithin(NumberValue(line), INT_MIN, INT_MAX) == 0 ? 0 : 1;
+// program reads; any whole number but 0 reads as on.
+bool ToggleValue(const std::string& line) {
+  return RoundWithin(NumberValue(line), INT_MIN, INT_MAX) != 0;
 }
 
 void AfterTextLine(Settings& settings, int lineNumber, std::string& field) {
-  if (lineNumber == 3 || lineNumber == 4) field = AsciiUpper(field);
+  // The viewer setting stays as written: its arguments mean what they say
+  // on Linux ("less -r" is not "less -R"); only the dial mode is capitals.
+  if (lineNumber == 4) field = AsciiUpper(field);
   if (lineNumber == 5) {
     settings.tildeSeconds = TildeSeconds(field);
   }
@@ -54,7 +55,7 @@ void AfterTextLine(Settings& settings, int lineNumber, std::string& field) {
 bool NextLine(TextLineReader& reader, std::string& line) {
   try {
     return reader.ReadLine(line);
-  } catch (const std::system_error&) {
+  } catch (const RuntimeFailure&) {
     return false;
   }
 }
@@ -67,20 +68,20 @@ bool ReadFields(TextLineReader& reader, Settings& settings) {
     *texts[i] = line;
     AfterTextLine(settings, i + 1, *texts[i]);
   }
-  for (int* toggle : Toggles(settings)) {
+  for (bool* toggle : Toggles(settings)) {
     if (!NextLine(reader, line)) return false;
     *toggle = ToggleValue(line);
   }
   return true;
 }
 
-std::string ToggleText(int value) { return (value < 0 ? "" : " ") + std::to_string(value) + " "; }
+std::string ToggleText(bool on) { return on ? " 1 " : " 0 "; }
 
 std::string SettingsText(const Settings& settings) {
   Settings copy = settings;
   std::string text;
   for (std::string* field : TextFields(copy)) text += *field + "\r\n";
-  for (int* toggle : Toggles(copy)) text += ToggleText(*toggle) + "\r\n";
+  for (bool* toggle : Toggles(copy)) text += ToggleText(*toggle) + "\r\n";
   return text;
 }
 
@@ -95,15 +96,17 @@ int TildeSeconds(const std::string& tildeDelay) {
 bool LoadSettings(Settings& settings, const fs::path& dir) {
   std::optional<TextLineReader> reader =
       TextLineReader::Open(ResolveFileName(dir, kSettingsFileName));
-  return reader && ReadFields(*reader, settings);
+  const bool whole = reader && ReadFields(*reader, settings);
+  ReadSettingValues(settings);  // what was read counts, also from a short file
+  return whole;
 }
 
 void SaveSettings(const Settings& settings, const fs::path& dir, FileSystemCalls& calls) {
   try {
     WriteFileSafely(ResolveFileName(dir, kSettingsFileName), SettingsText(settings),
                     fs::perms::owner_read | fs::perms::owner_write, calls);
-  } catch (const std::system_error& error) {
-    throw RuntimeFailure(error.what());
+  } catch (const std::system_error& error) {  // from the file system library
+    throw RuntimeFailure::From(error);
   }
 }
 

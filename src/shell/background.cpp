@@ -1,16 +1,17 @@
 #include "shell/background.h"
 
+#include "screen/layout.h"
 #include "shell/banner.h"
 
 namespace vox {
 
-void RepaintPattern(Program& program, int row, int col, int width, int height) {
-  PaintPattern(program.kit.screen(), row, col, width, height);
+void RepaintPattern(Program& program, Rect area) {
+  PaintPattern(program.kit.screen(), area);
 }
 
 void RepaintBackground(Program& program) {
   program.traps.Set(Trap::MissingFilesScreen);
-  RepaintPattern(program, 1, 1, kScreenCols, kScreenRows);
+  RepaintPattern(program, layout::kWholeScreen);
   DrawBanner(program.kit.screen(), program.state.bannerCells);
 }
 

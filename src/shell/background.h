@@ -11,6 +11,6 @@ namespace vox {
 // banner.
 void RepaintBackground(Program& program);
 // The pattern alone over a part of the screen.
-void RepaintPattern(Program& program, int row, int col, int width, int height);
+void RepaintPattern(Program& program, Rect area);
 
 }  // namespace vox

@@ -23,23 +23,23 @@ constexpr uint8_t kFullBlock = 219;
 
 }  // namespace
 
-std::array<uint8_t, 2 * kBannerCellCount> BannerTable() {
-  std::array<uint8_t, 2 * kBannerCellCount> cells{};
+BannerCells BannerTable() {
+  BannerCells cells{};
   size_t i = 0;
   for (std::string_view row : kPicture) {
     for (char c : row) {
-      cells[i++] = c == '#' ? kFullBlock : c == '.' ? kShadeChar : ' ';
-      cells[i++] = c == ' ' ? attr::kBlackOnBlack : kPatternAttr;
+      cells[i++] = {.ch = c == '#' ? kFullBlock : c == '.' ? kShadeChar : uint8_t{' '},
+                    .attr = c == ' ' ? attr::kBlackOnBlack : kPatternAttr};
     }
   }
   return cells;
 }
 
-void DrawBanner(TextScreen& screen, const std::array<uint8_t, 2 * kBannerCellCount>& cells) {
+void DrawBanner(TextScreen& screen, const BannerCells& cells) {
   for (int cell = 0; cell < kBannerCellCount; ++cell) {
     int row = kBannerTopRow + cell / kScreenCols;
     int col = 1 + cell % kScreenCols;
-    screen.Put(row, col, cells[2 * cell], cells[2 * cell + 1]);
+    screen.Put(row, col, cells[cell].ch, cells[cell].attr);
   }
 }
 

@@ -1,11 +1,8 @@
 #pragma once
 // The title banner drawn by every repaint of the background: 480 cells (rows
-// 2 to 7, all 80 columns) as (character, attribute) byte pairs.
+// 2 to 7, all 80 columns), each a character and its attribute.
 
-#include <array>
-#include <cstdint>
-
-#include "platform/text_screen.h"
+#include "platform/terminal/text_screen.h"
 #include "shell/program.h"
 
 namespace vox {
@@ -13,9 +10,9 @@ namespace vox {
 inline constexpr int kBannerTopRow = 2;
 
 // The banner table, in cell order from the left of row 2.
-std::array<uint8_t, 2 * kBannerCellCount> BannerTable();
+BannerCells BannerTable();
 
 // Writes the cells straight into the screen, from the first cell of row 2.
-void DrawBanner(TextScreen& screen, const std::array<uint8_t, 2 * kBannerCellCount>& cells);
+void DrawBanner(TextScreen& screen, const BannerCells& cells);
 
 }  // namespace vox

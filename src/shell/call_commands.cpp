@@ -3,13 +3,16 @@
 #include "dialing/call_progress.h"
 #include "dialing/call_window.h"
 #include "dialing/dial_cycle.h"
+#include "dialing/incoming_call.h"
 #include "dialing/keypad_tones.h"
 #include "dialing/list_call.h"
 #include "dialing/manual_dial.h"
+#include "dialing/modem_control.h"
 #include "dialing/take_call.h"
 #include "records/end_call.h"
 #include "records/status_line.h"
 #include "shell/dial_queue.h"
+#include "shell/idle_phone.h"
 #include "shell/main_screen.h"
 
 namespace vox {
@@ -18,6 +21,7 @@ namespace {
 DialContext CallContext(Program& program) {
   DialContext ctx{program.kit, program.settings, program.state.cancelFlag};
   ctx.hangUpSuppressed = program.state.hangUpSuppressed;
+  ctx.phoneMode = program.state.phoneMode;
   ctx.link = program.call.link.get();
   ctx.problemLines = &program.problemLines;
   ctx.drawVersionBox = [&kit = program.kit] { DrawVersionBox(kit); };
@@ -59,6 +63,7 @@ Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
     case ProgressExit::KeypadTones:
       program.call.keypadDigit = end.digit;
       return Route::KeypadTones;
+    case ProgressExit::Refused: return Route::ModemRefused;
   }
   return Route::RestartPath;
 }
@@ -85,8 +90,15 @@ Route OpenCallAttempt(Program& program) {
   CloseLink(program);
   program.traps.Set(Trap::ModemPortMessage);
   if (!program.modem) throw RuntimeFailure("no modem port is configured");
-  program.call.link =
-      program.modem->OpenModemLink(program.settings.comPort, program.settings.baudRate);
+  // In phone mode the port is open already, waiting for calls to come in.
+  program.call.link = TakeIdlePhone(program);
+  if (!program.call.link)
+    program.call.link =
+        program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+  if (program.call.link->DsrDown()) {
+    ctx.link = program.call.link.get();
+    AskModemReady(ctx);
+  }
   return Route::DialCycle;
 }
 
@@ -119,9 +131,12 @@ Route DialANumberManually(Program& program) {
 
 Route RunDialCycle(Program& program) {
   DialContext ctx = CallContext(program);
-  switch (DialCycle(ctx, program.callRecord, program.main.tryCounter)) {
+  switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
     case DialCycleResult::ToRestart: return Route::RestartPath;
+    case DialCycleResult::Refused:
+      program.call.refusal = ctx.refusal;
+      return Route::ModemRefused;
     case DialCycleResult::ToList:
       LeaveToList(ctx, program.call);
       return ReturnToList(program);
@@ -174,6 +189,42 @@ Route TimeIncomingCall(Program& program) {
   DialContext ctx = CallContext(program);
   StartIncomingCall(ctx, program.call, program.callRecord);
   return Route::EndCall;
+}
+
+Route OfferTheIncomingCall(Program& program) {
+  program.traps.Set(Trap::RestartPath);
+  IdlePhone& idle = program.idlePhone;
+  if (!idle.link) return Route::MainScreenReentry;
+  DialContext ctx = CallContext(program);
+  ctx.link = idle.link.get();
+  const int entry = MatchCaller(program.list, idle.ring.number, program.settings);
+  const IncomingEnd end =
+      OfferIncomingCall(ctx, idle.ring, CallerText(program.list, entry, idle.ring.number));
+  // The window stood over the list: the restart path draws it all again.
+  if (end != IncomingEnd::Answered) return Route::RestartPath;
+  StartFreshCall(program.call);
+  program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number);
+  program.call.link = std::move(idle.link);
+  ctx.link = program.call.link.get();
+  ShowCallWindow(ctx, program.callRecord);
+  return Route::TakeCall;
+}
+
+Route TellModemRefused(Program& program) {
+  CloseLink(program);  // the user is to change the settings: the port is free meanwhile
+  ShowModemRefusal(program.kit, program.call.refusal);
+  return Route::RestartPath;
+}
+
+Route ReleaseLostModem(Program& program) {
+  CloseLink(program);
+  program.idlePhone.link.reset();
+  program.kit.Beep();
+  // A call started with keypad tones is being timed: the user may still be
+  // talking on the handset, so its timer goes on without the modem.
+  if (program.call.callStarted) return Route::TakeCall;
+  ShowModemErrorLine(program.kit);
+  return Route::RestartPath;
 }
 
 Route EndTheCall(Program& program) {

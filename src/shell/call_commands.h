@@ -2,8 +2,8 @@
 // The road of one call, as routes: the call attempt for an entry, each dial,
 // the call progress screen, taking and timing the call, and its end.
 
-#include "core/route.h"
 #include "shell/program.h"
+#include "shell/route.h"
 
 namespace vox {
 
@@ -30,6 +30,16 @@ Route SendTheKeypadTones(Program& program);
 Route TakeTheCall(Program& program);
 // The options menu's "Begin call timer".
 Route TimeIncomingCall(Program& program);
+// Phone mode: the phone rings while the main list waits. The window "Incoming
+// call from NAME"; Enter answers and times the call, Esc rejects it; it
+// closes by itself when the caller gives up.
+Route OfferTheIncomingCall(Program& program);
+// The window telling which command the modem refused; then the restart path.
+Route TellModemRefused(Program& program);
+// The modem went away during a call: the port closed and its lock removed,
+// the modem error line, the restart path; a call already being timed goes on
+// being timed.
+Route ReleaseLostModem(Program& program);
 // The final notes window; the finished call then goes to the call log.
 Route EndTheCall(Program& program);
 

@@ -2,9 +2,9 @@
 
 namespace vox {
 
-int NextMark(const std::string& marks, int after) {
+int NextMark(const std::vector<bool>& marks, int after) {
   for (size_t i = after < 0 ? 0 : static_cast<size_t>(after); i < marks.size(); ++i)
-    if (static_cast<uint8_t>(marks[i]) == kMarkChar) return static_cast<int>(i) + 1;
+    if (marks[i]) return static_cast<int>(i) + 1;
   return 0;
 }
 

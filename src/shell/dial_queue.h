@@ -2,7 +2,7 @@
 // Which entry the next call goes to: the next marked entry after the one last
 // served (wrapping to the start), or the selected entry when none is marked.
 
-#include <string>
+#include <vector>
 
 #include "shell/program.h"
 
@@ -13,6 +13,6 @@ namespace vox {
 bool DialQueue(ProgramState& state, MainScreenState& main);
 
 // The 1-based position of the first mark after position after, 0 if none.
-int NextMark(const std::string& marks, int after);
+int NextMark(const std::vector<bool>& marks, int after);
 
 }  // namespace vox

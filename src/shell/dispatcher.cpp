@@ -1,13 +1,17 @@
 #include "shell/dispatcher.h"
 
 #include <new>
+#include <utility>
 #include <system_error>
 
 #include "dialing/modem_control.h"
 #include "core/failure.h"
-#include "platform/stop_requested.h"
+#include "platform/files/file_identity.h"
+#include "platform/serial/lock_file.h"
+#include "platform/process/stop_requested.h"
 #include "shell/list_commands.h"
 #include "shell/call_commands.h"
+#include "shell/list_guard.h"
 #include "shell/log_commands.h"
 #include "shell/main_screen.h"
 #include "shell/options_menu.h"
@@ -109,6 +113,7 @@ Route Dispatch(Program& program, Route route) {
     case Route::KeypadTones: return SendTheKeypadTones(program);
     case Route::TakeCall: return TakeTheCall(program);
     case Route::IncomingCall: return TimeIncomingCall(program);
+    case Route::IncomingRing: return OfferTheIncomingCall(program);
     case Route::EndCall: return EndTheCall(program);
     case Route::LogCall: return LogCall(program);
     case Route::CreateCallLog: return CreateLogAndLogCall(program);
@@ -116,8 +121,11 @@ Route Dispatch(Program& program, Route route) {
     case Route::ModemPortMessage:
       // The port goes before the wait for Enter: the user is to fix the modem.
       program.call.link.reset();
-      ShowModemErrorLine(kit);
+      ShowModemErrorLine(kit, std::exchange(program.state.portHolder, 0));
       return Route::RestartPath;
+    case Route::ModemRefused: return TellModemRefused(program);
+    case Route::ModemLost: return ReleaseLostModem(program);
+    case Route::ListChangedElsewhere: return TellOfListChangedElsewhere(program);
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
     case Route::MissingFilesScreen: return ShowProblemScreen(program, Problem::MissingFiles);
     case Route::DiskFullScreen: return ShowProblemScreen(program, Problem::DiskFull);
@@ -127,10 +135,10 @@ Route Dispatch(Program& program, Route route) {
   return Route::Exit;
 }
 
-void RunProgram(Program& program, Route first) {
+Route RunProgram(Program& program, Route first, Route stop) {
   Route route = first;
   int failuresInARow = 0;
-  while (route != Route::Exit) {
+  while (route != Route::Exit && route != stop) {
     bool failed = false;
     const Route running = route;
     try {
@@ -142,8 +150,18 @@ void RunProgram(Program& program, Route first) {
       // restored and unlocked); the caller ends the run.
       program.stopSignal = stop.signal;
       route = Route::Exit;
-    } catch (const RuntimeFailure&) {
+    } catch (const FileChangedElsewhere& changed) {
+      // Not a failure of this program: nothing was replaced, its text was
+      // kept, and the user is told before the other program's list is read.
+      program.state.unsavedKeptAs = changed.keptAs;
+      route = Route::ListChangedElsewhere;
+    } catch (const PortInUse& inUse) {
+      program.state.portHolder = inUse.holder;  // for the modem error line
       failed = true;
+    } catch (const RuntimeFailure& failure) {
+      // A modem gone, whatever trap is set: nothing more can come over that link.
+      if (LinkLost(failure)) route = Route::ModemLost;
+      failed = !LinkLost(failure);
     } catch (const std::bad_alloc&) {
       failed = true;
     } catch (const std::system_error&) {  // file system and stream failures
@@ -156,9 +174,12 @@ void RunProgram(Program& program, Route first) {
     route = ++failuresInARow > kFailuresInARowLimit ? Route::MissingFilesScreen
                                                     : RouteForTrap(program.traps.Active());
   }
+  if (route != Route::Exit) return route;
   // However the run ends (a problem screen, the modem that does not answer),
   // the modem port is closed and its lock released.
   program.call.link.reset();
+  program.idlePhone.link.reset();
+  return route;
 }
 
 }  // namespace vox

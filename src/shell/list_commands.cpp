@@ -3,16 +3,18 @@
 #include <optional>
 #include <string>
 
+#include "core/number_text.h"
 #include "phonelist/entry_form.h"
 #include "phonelist/entry_removal.h"
-#include "phonelist/key_wait.h"
+#include "screen/key_wait.h"
 #include "phonelist/list_creation.h"
 #include "phonelist/list_files.h"
 #include "phonelist/list_sort.h"
 #include "phonelist/menu_area.h"
 #include "screen/status_text.h"
 #include "shell/background.h"
-#include "shell/narrow_search.h"
+#include "shell/list_guard.h"
+#include "shell/main_screen.h"
 
 namespace vox {
 namespace {
@@ -37,7 +39,7 @@ std::optional<int> PickOrSearch(Program& program) {
       case RemovePick::Quit: return std::nullopt;
       case RemovePick::Delete: return current;
       case RemovePick::Search:
-        NarrowSearch(program);
+        SearchList(program);
         current = SearchedEntry(program);
         break;
     }
@@ -48,15 +50,16 @@ std::optional<int> PickOrSearch(Program& program) {
 
 void TellOfEntriesBeyondLimit(Program& program) {
   const PhoneList& list = program.list;
-  if (list.recordsBeyondLimit.empty() || program.state.limitNoticeGivenFor == list.baseName) return;
+  if (!list.recordsPastLimitAt || program.state.limitNoticeGivenFor == list.baseName) return;
   program.state.limitNoticeGivenFor = list.baseName;
   ShowStatusText(program.kit.screen(), kScreenCols, 2,
                  "Only the first" + NumberText(kEntryLimit) +
                      " entries of this list are shown.   Press a key to continue.");
-  WaitForAnyKey(program.kit);
+  WaitForKey(program.devices, {.dropTypedAhead = false});
 }
 
 Route RunAddEntry(Program& program) {
+  if (!MayChangeList(program)) return Route::QuickReturn;
   if (IsListFull(program.list)) {
     ShowListFullMessage(program.kit);
     return Route::QuickReturn;
@@ -67,16 +70,18 @@ Route RunAddEntry(Program& program) {
 }
 
 Route RunEditEntry(Program& program) {
+  if (!MayChangeList(program)) return Route::QuickReturn;
   program.traps.Set(Trap::NotEnoughMemoryScreen);  // while the form is defined
-  if (EditEntry(program.kit, program.list, program.main.entryToEdit) == EntryChange::Made)
+  if (EditEntry(program.kit, program.list, program.main.highlighted) == EntryChange::Made)
     SaveList(program);
   return Route::RestartPath;
 }
 
 Route RunRemoveEntries(Program& program) {
+  if (!MayChangeList(program)) return Route::QuickReturn;
   ScreenKit& kit = program.kit;
   program.state.marks.clear();
-  RepaintPattern(program, 9, 1, kScreenCols, 17);  // rows 9 to 25
+  RepaintPattern(program, layout::kLowerHalf);
   for (;;) {
     DrawRemoveWindow(kit, program.list);
     if (program.list.count() == 0) {
@@ -93,23 +98,24 @@ Route RunRemoveEntries(Program& program) {
 }
 
 Route RunSortList(Program& program) {
+  if (!MayChangeList(program)) return Route::QuickReturn;
   ScreenKit& kit = program.kit;
   program.state.marks.clear();
   std::optional<SortOrder> order = AskSortOrder(kit);
   if (!order) return Route::QuickReturn;
   program.traps.Set(Trap::MissingFilesScreen);
   ScratchFile scratch = CreateSortScratch(program.list, program.dir, *program.files);
-  program.traps.Set(Trap::DiskFullScreen);
   program.main.highlighted = 1;  // shown after the restart
-  // Abandoned, the list file is untouched; the restart reads it again.
-  if (WriteSortedEntries(kit, program.list, *order, scratch) == SortRun::Abandoned)
-    return Route::RestartPath;
-  ShowSavingList(kit);
-  program.traps.Set(Trap::MissingFilesScreen);
+  {
+    TrapScope writing(program.traps, Trap::DiskFullScreen);
+    // Abandoned, the list file is untouched; the restart reads it again.
+    if (WriteSortedEntries(kit, program.list, program.dir, *order, scratch) == SortRun::Abandoned)
+      return Route::RestartPath;
+    ShowSavingList(kit);
+  }
   ReplaceListBySorted(program.list, program.dir, scratch);
-  program.traps.Set(Trap::DiskFullScreen);
-  RemoveSortScratch(program.dir);
-  program.traps.Set(Trap::MissingFilesScreen);
+  TrapScope removing(program.traps, Trap::DiskFullScreen);
+  RemoveSortScratch(scratch);
   return Route::RestartPath;
 }
 
@@ -145,6 +151,7 @@ Route RunCreateList(Program& program) {
       case NewList::Kind::ReplaceExisting:
         // A file that cannot be deleted would come back as the "new" list:
         // the user is told, and the list that was current stays current.
+        if (!MayDeleteList(program, answer.baseName)) return Route::RestartPath;
         if (!DeleteListFile(answer.existing)) {
           ShowCannotDelete(program.kit, answer.existing);
           return Route::RestartPath;

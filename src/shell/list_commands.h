@@ -2,8 +2,8 @@
 // The commands that change the list or which list is current: each sets the
 // traps its steps need and hands back the next route.
 
-#include "core/route.h"
 #include "shell/program.h"
+#include "shell/route.h"
 
 namespace vox {
 

@@ -1,14 +1,19 @@
 #include "shell/log_commands.h"
 
+#include <algorithm>
+#include <new>
 #include <string>
+#include <system_error>
 #include <vector>
 
-#include "platform/key_press_wait.h"
+#include "screen/key_wait.h"
 #include "records/call_log.h"
 #include "records/log_pager.h"
 #include "records/log_viewer.h"
 #include "screen/status_text.h"
 #include "shell/dial_queue.h"
+#include "shell/list_guard.h"
+#include "shell/unlogged_call.h"
 
 namespace vox {
 
@@ -25,24 +30,32 @@ void RaiseCallCount(PhoneList& list, int entryIndex) {
 }
 
 // The served position gets a blank; with no mark left the marks read empty.
-void ClearServedMark(std::string& marks, int queueMark) {
+void ClearServedMark(std::vector<bool>& marks, int queueMark) {
   if (queueMark < 1 || queueMark > static_cast<int>(marks.size())) return;
-  marks[static_cast<size_t>(queueMark - 1)] = ' ';
-  if (marks.find(static_cast<char>(kMarkChar)) == std::string::npos) marks.clear();
+  marks[static_cast<size_t>(queueMark - 1)] = false;
+  if (std::find(marks.begin(), marks.end(), true) == marks.end()) marks.clear();
 }
 
 // Under the main screen's trap: a failure of the append or of the list save
-// ends at the main screen with the list as held in memory.
+// ends at the main screen with the list as held in memory. A record the
+// log did not take is kept elsewhere first, and the user told why.
 Route AppendAndCount(Program& program) {
   const CallRecord& record = program.callRecord;
   program.traps.Set(Trap::MainScreen);
-  if (AppendCallToLog(program.dir, program.state.listBaseName, record, *program.files) ==
-      LogWrite::Failed)
+  int error = 0;
+  if (AppendCallToLog(program.dir, program.state.listBaseName, record, *program.files, &error) ==
+      LogWrite::Failed) {
+    TellOfUnloggedCall(program, std::generic_category().message(error));
     return Route::MainScreenFull;
+  }
   program.kit.screen().PutText(kStatusLine, kSavingColumn, kSavingLog, attr::kStatusRow);
   program.kit.HideCursor();
-  RaiseCallCount(program.list, record.entryIndex);
-  WritePhoneList(program.list, program.dir, *program.files);
+  // The call is logged either way; the count is the list's, which another
+  // program may be changing.
+  if (MayChangeList(program)) {
+    RaiseCallCount(program.list, record.entryIndex);
+    WritePhoneList(program.list, program.dir, *program.files);
+  }
   ClearServedMark(program.state.marks, record.queueMark);
   if (program.state.marks.empty()) return Route::RestartPath;
   DialQueue(program.state, program.main);
@@ -69,7 +82,7 @@ void RunViewerProgram(Program& program, const std::filesystem::path& log) {
     ShowStatusText(kit.screen(), kScreenCols, 1, ViewerFailureText(run, args));
     kit.HideCursor();
     kit.Beep();
-    WaitForKeyPress(program.devices);
+    WaitForKey(program.devices, {.clickAnswers = false});
   }
   // The other program may have reset the mouse.
   program.state.mousePresent = kit.MouseStart();
@@ -93,8 +106,10 @@ Route LogCall(Program& program) {
 
 Route CreateLogAndLogCall(Program& program) {
   program.traps.Set(Trap::MissingFilesScreen);
-  if (CreateCallLog(program.dir, program.state.listBaseName, *program.files) == LogWrite::Failed)
+  if (CreateCallLog(program.dir, program.state.listBaseName, *program.files) == LogWrite::Failed) {
+    TellOfUnloggedCall(program, "the log cannot be made");
     return Route::MissingFilesScreen;
+  }
   return AppendAndCount(program);
 }
 
@@ -108,8 +123,13 @@ Route ViewCallLog(Program& program) {
   program.kit.screen().Clear(attr::kWhiteOnBlue);
   if (!UsesBuiltInViewer(program.settings.viewerCommand)) {
     RunViewerProgram(program, log);
-  } else if (PageCallLog(program.devices, log, attr::kWhiteOnBlue) == PagerOutcome::ReadFailed) {
-    return Route::MissingFilesScreen;
+    return Route::RestartPath;
+  }
+  try {
+    if (PageCallLog(program.devices, log, attr::kWhiteOnBlue) == PagerOutcome::ReadFailed)
+      return Route::MissingFilesScreen;
+  } catch (const std::bad_alloc&) {
+    return Route::NotEnoughMemoryScreen;  // the log is there; memory is what is missing
   }
   return Route::RestartPath;
 }

@@ -2,8 +2,8 @@
 // The call log's two commands: logging a finished call (then the next marked
 // entry or the restart path) and showing the log.
 
-#include "core/route.h"
 #include "shell/program.h"
+#include "shell/route.h"
 
 namespace vox {
 

@@ -1,23 +1,29 @@
 #include "shell/main_screen.h"
 
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "core/number_text.h"
 #include "core/version.h"
+#include "phonelist/narrow_search.h"
+#include "screen/layout.h"
 #include "shell/settings_commands.h"
 #include "shell/dial_queue.h"
-#include "shell/narrow_search.h"
+#include "shell/idle_phone.h"
 #include "shell/option_box.h"
 
 namespace vox {
 namespace {
 
-// Exit keys of the list that are function keys: F5 search, F8 to F10 the
+// Besides Enter, Tab and Esc: F1 the options menu, F5 search, F8 to F10 the
 // dial options.
-constexpr int kSearchKey = 5;
-constexpr int kKeypadTonesKey = 8;
-constexpr int kCreditCardKey = 9;
-constexpr int kDialPrefixKey = 10;
+constexpr Key kSearchKey = Key::F5;
+constexpr Key kKeypadTonesKey = Key::F8;
+constexpr Key kCreditCardKey = Key::F9;
+constexpr Key kDialPrefixKey = Key::F10;
+constexpr KeySet kListExitKeys{Key::Esc,        Key::Enter,     Key::F1,        kSearchKey,
+                               kKeypadTonesKey, kCreditCardKey, kDialPrefixKey, Key::Tab};
 
 // The divider under the list window's title, with the two further keys.
 constexpr const char* kDividerText = "\xB5 F5=narrow search      TAB=toggle \xC6";
@@ -25,11 +31,13 @@ constexpr const char* kDividerText = "\xB5 F5=narrow search      TAB=toggle \xC6
 void DrawListWindow(Program& program) {
   ScreenKit& kit = program.kit;
   kit.DropWindow(slot::kList);
-  kit.OpenWindow(slot::kList, "@ENTER=dial  F1=options  ESC=done", 9, 2, 40, 14, attr::kWhiteOnBlue,
-                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
-  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, attr::kStatusRow);
+  kit.OpenWindow(slot::kList, CentredTitle("ENTER=dial  F1=options  ESC=done"), layout::kListWindow,
+                 attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
+  kit.OpenInfoLine(layout::kInfoLine, attr::kStatusRow);
   kit.PrintInWindow(" Total entries:" + NumberText(program.list.count()) + " ", 11, kCentre);
-  kit.screen().PutText(11, 4, kDividerText, attr::kWhiteOnBlue);
+  kit.screen().PutText(layout::kListDivider.row, layout::kListDivider.col, kDividerText,
+                       attr::kWhiteOnBlue);
   kit.HideCursor();
 }
 
@@ -50,76 +58,95 @@ std::string StatusText(const PhoneList& list, int tabView, int item) {
 // Marks belong to entry positions: once the count has changed they no longer
 // say which entries the user marked.
 void DropStaleMarks(Program& program) {
-  std::string& marks = program.state.marks;
+  std::vector<bool>& marks = program.state.marks;
   if (!marks.empty() && static_cast<int>(marks.size()) != program.list.count()) marks.clear();
 }
 
-int RunList(Program& program) {
+Key RunList(Program& program) {
   ScreenKit& kit = program.kit;
   MainScreenState& main = program.main;
-  std::string mode = "M";  // marking allowed; holds the new marks on return
   main.pick.current = main.highlighted;
   const ScreenKit::InfoText statusText = [&program](int item) {
     return StatusText(program.list, program.main.tabView, item);
   };
-  int key = kit.RunPickListWithInfo(Names(program.list), statusText, mode, main.pick,
-                                    keycode::kShiftTab, true);
-  program.state.marks = mode;
+  PickOptions options;
+  // In phone mode the wait also watches the phone's port, for calls coming in.
+  std::optional<IdlePhoneWake> wake;
+  if (program.idlePhone.link) wake.emplace(program);
+  options.exitKeys = program.idlePhone.link ? kListExitKeys.With(Key::Wake) : kListExitKeys;
+  options.mouse = MousePick::DoubleClick;
+  options.marking = true;
+  options.marks = program.state.marks;
+  options.hScroll = true;
+  const PickResult picked =
+      kit.RunPickListWithInfo(Names(program.list), statusText, options, main.pick);
+  program.state.marks = picked.marks;
   main.highlighted = main.pick.current;
   main.selectionIndex = main.highlighted;
-  main.entryToEdit = main.highlighted;
-  return key;
+  return picked.key;
 }
 
 void ClearSearchRows(ScreenKit& kit) {
   kit.SetWindowColour(attr::kWhiteOnBlue);
-  const std::string blanks(36, ' ');
-  kit.PrintInWindow(blanks, 9, 2);
-  kit.PrintInWindow(blanks, 10, 2);
+  const std::string blanks(layout::kSearchField.width, ' ');
+  kit.PrintInWindow(blanks, layout::kSearchPrompt.row, layout::kSearchPrompt.col);
+  kit.PrintInWindow(blanks, layout::kSearchPrompt.row + 1, layout::kSearchPrompt.col);
 }
 
 }  // namespace
 
 void DrawVersionBox(ScreenKit& kit) {
   kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, "", 17, 49, 29, 6, attr::kYellowOnRed,
-                 style::kNoBorder + style::kShadow);
+  kit.OpenWindow(slot::kDialog, kNoTitle, layout::kVersionBox, attr::kYellowOnRed,
+                 WindowStyle{.border = Border::None, .shadow = true});
   kit.SetWindowColour(attr::kWhiteOnRed);
   kit.PrintInWindow("Version " + ShownVersion(), 1, kCentre);
 }
 
 Route ShowMainScreenFull(Program& program) {
   DrawVersionBox(program.kit);
-  program.kit.PlaceMouse(13, 41);
+  program.kit.PlaceMouse(layout::kMousePointer);
   program.main.tryCounter = 1;
   program.traps.Set(Trap::MainScreen);
   return Route::MainScreenReentry;
 }
 
+void SearchList(Program& program) {
+  program.state.cancelFlag = false;
+  std::optional<int> found = NarrowSearch(program.kit, program.list, program.main.lastSearch);
+  if (found) {
+    program.main.highlighted = *found;
+  } else {
+    program.state.cancelFlag = true;
+  }
+}
+
 Route RunMainScreen(Program& program) {
   ScreenKit& kit = program.kit;
   MainScreenState& main = program.main;
+  OpenIdlePhone(program);
   DrawListWindow(program);
   if (main.highlighted < 1 || main.highlighted > program.list.count()) main.highlighted = 1;
   for (;;) {
     DrawOptionBox(kit, program.settings.options);
     kit.SelectWindow(slot::kList);
     DropStaleMarks(program);
-    kit.SetPickKeys("ER15890MCT", program.state.marks);
     kit.FlushKeys();
     kit.HideCursor();
     if (program.list.count() <= 0) return Route::SampleList;
     switch (RunList(program)) {
-      case keycode::kEnter:
+      case Key::Enter:
         DialQueue(program.state, main);
         return Route::CallAttempt;
-      case keycode::kTab:
+      case Key::Tab:
         main.tabView = 1 - main.tabView;
         break;
-      case keycode::kEsc:
+      case Key::Esc:
         return Route::Shutdown;
+      case Key::Wake:  // the phone rings
+        return Route::IncomingRing;
       case kSearchKey:
-        NarrowSearch(program);
+        SearchList(program);
         program.state.cancelFlag = false;
         ClearSearchRows(kit);
         break;

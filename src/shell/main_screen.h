@@ -4,7 +4,7 @@
 
 #include "screen/screen_kit.h"
 #include "shell/program.h"
-#include "core/route.h"
+#include "shell/route.h"
 
 namespace vox {
 
@@ -14,6 +14,11 @@ void DrawVersionBox(ScreenKit& kit);
 // The full entry: version box, try counter 1, the main screen's own error
 // trap; then the re-entry.
 Route ShowMainScreenFull(Program& program);
+
+// The F5 search (also the remove window's): moves the highlighted entry to
+// the first name that begins with the typed letters; sets the cancel flag
+// when nothing was typed or nothing was found.
+void SearchList(Program& program);
 
 // The re-entry: draws the list window and runs the list until a key leads to
 // another route (a call, the options menu, shutdown, the sample list).

@@ -3,19 +3,21 @@
 #include <array>
 #include <string_view>
 
+#include "screen/layout.h"
+
 namespace vox {
 
 void DrawOptionBox(ScreenKit& kit, const DialOptions& options) {
   kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, "", 9, 49, 29, 7, attr::kWhiteOnBlue,
-                 style::kSingleBorder + style::kShadow);
-  kit.DrawDivider(2, divider::kDouble);
+  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kOptionBox, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Single, .shadow = true});
+  kit.DrawDivider(2, Border::Double);
   kit.SetWindowColour(attr::kYellowOnBlue);
   kit.PrintInWindow("Option         Use?   Key", 1, 2);
   kit.SetWindowColour(attr::kWhiteOnBlue);
   struct Line {
     std::string_view text;
-    int value;
+    bool on;
   };
   const std::array<Line, 3> lines = {{{"Keypad tones:   No    F8 ", options.keypadTones},
                                       {"Credit card:    No    F9 ", options.cardCall},
@@ -23,7 +25,7 @@ void DrawOptionBox(ScreenKit& kit, const DialOptions& options) {
   int row = 3;
   for (const Line& line : lines) {
     kit.PrintInWindow(line.text, row, 2);
-    if (line.value == 1) kit.PrintInWindow("Yes", row, 17);
+    if (line.on) kit.PrintInWindow("Yes", row, 17);
     ++row;
   }
   kit.DropWindow(slot::kMenu);

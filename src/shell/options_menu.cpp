@@ -3,6 +3,7 @@
 #include <string>
 #include <vector>
 
+#include "screen/layout.h"
 #include "shell/background.h"
 
 namespace vox {
@@ -27,17 +28,19 @@ Route MenuItemRoute(int item) {
 
 Route OptionsMenu(Program& program) {
   ScreenKit& kit = program.kit;
-  RepaintPattern(program, kStatusLine, 1, kScreenCols, 1);
+  RepaintPattern(program, layout::kStatusRow);
   kit.CloseInfoLine();
   kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, "@ENTER=pick     ESC=back", 9, 49, 29, 15, attr::kWhiteOnBlue,
-                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
+  kit.OpenWindow(slot::kMenu, CentredTitle("ENTER=pick     ESC=back"), layout::kOptionsMenu,
+                 attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
   const std::vector<std::string> items(kOptionsMenuItems.begin(), kOptionsMenuItems.end());
   PickPosition bar;  // starts on item 1 every time
-  kit.SetPickKeys("ERMC", "");
-  std::string mode;
-  int key = kit.RunPickList(items, items, mode, bar, keycode::kShiftTab, true);
-  if (key == keycode::kEsc) return Route::QuickReturn;
+  PickOptions options;
+  options.exitKeys = {Key::Esc, Key::Enter};
+  options.mouse = MousePick::DoubleClick;
+  options.hScroll = true;
+  if (kit.RunPickList(items, items, options, bar).key == Key::Esc) return Route::QuickReturn;
   return MenuItemRoute(bar.current);
 }
 

@@ -5,7 +5,7 @@
 #include <string_view>
 
 #include "shell/program.h"
-#include "core/route.h"
+#include "shell/route.h"
 
 namespace vox {
 

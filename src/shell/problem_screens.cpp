@@ -4,7 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/wait_for_any_key.h"
+#include "screen/layout.h"
+#include "screen/key_wait.h"
 
 namespace vox {
 namespace {
@@ -42,8 +43,8 @@ Route ShowProblemScreen(Program& program, Problem problem) {
   ProblemText text = TextFor(problem);
   kit.screen().Clear(attr::kWhiteOnBlack);
   kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, "@ Voxtrel ", kCentre, kCentre, 49, text.height, attr::kWhiteOnRed,
-                 style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kDialog, CentredTitle(" Voxtrel "), layout::ProblemBox(text.height),
+                 attr::kWhiteOnRed, WindowStyle{.border = Border::Double, .shadow = true});
   int row = 2;
   program.problemLines.clear();
   for (std::string_view line : text.lines) {
@@ -53,7 +54,7 @@ Route ShowProblemScreen(Program& program, Problem problem) {
   // Files are closed by the operations that opened them.
   kit.screen().SetCursor(22, 1);
   kit.screen().ShowCursor(true);
-  if (problem == Problem::DiskFull) WaitForAnyKey(program.devices);
+  if (problem == Problem::DiskFull) WaitForKey(program.devices);
   return Route::Exit;
 }
 

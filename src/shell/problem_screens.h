@@ -2,7 +2,7 @@
 // The three screens a failure can end the program with.
 
 #include "shell/program.h"
-#include "core/route.h"
+#include "shell/route.h"
 
 namespace vox {
 

@@ -6,35 +6,45 @@
 #include <array>
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
 
 #include "dialing/call_state.h"
+#include "dialing/incoming_call.h"
+#include "phonelist/command_line.h"
+#include "phonelist/list_lock.h"
 #include "phonelist/phone_list.h"
 #include "records/call_record.h"
 #include "platform/devices.h"
-#include "platform/file_system_calls.h"
+#include "platform/files/file_system_calls.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
-#include "shell/command_line.h"
-#include "core/error_trap.h"
+#include "shell/error_trap.h"
 
 namespace vox {
 
 inline constexpr int kBannerCellCount = 480;
+using BannerCells = std::array<Cell, kBannerCellCount>;  // rows 2 to 7, from the left of row 2
 
 // Program state that lives for the whole run.
 struct ProgramState {
   std::string listBaseName = kDefaultListName;  // at most 8 characters
   bool hangUpSuppressed = false;                // "/H": no hang-up command before dialing
+  bool phoneMode = false;                       // "/P" or VOXTREL_PHONE=1: the modem is a phone
   int entryLimit = 0;                           // set to kEntryLimit at start-up
   bool mousePresent = false;
-  std::array<uint8_t, 2 * kBannerCellCount> bannerCells{};  // (character, attribute) pairs
+  BannerCells bannerCells{};
   bool cancelFlag = false;  // a command or a wait was cancelled by the user
-  std::string marks;        // MarkString: kMarkChar per marked entry, "" when none
+  std::vector<bool> marks;  // per entry, marked for dialing; empty when none was marked
   std::string limitNoticeGivenFor;  // the list last told to hold more than 300 records
   std::string lastTypedNumber;      // the manual-dial field's text, offered again next time
+  std::string inUseNoticeGivenFor;  // the list last told to be in use by another program
+  // Where the text of a save refused because another program had changed
+  // the file was kept (empty: it could not be kept).
+  std::filesystem::path unsavedKeptAs;
+  long portHolder = 0;  // the process whose lock kept the modem port from opening, 0 if none
 };
 
 // The main screen's state; all of it survives every command and every pass
@@ -47,8 +57,7 @@ struct MainScreenState {
   std::string lastSearch;    // what was typed at the last F5 search
   int selectionIndex = 0;    // the entry chosen when the list returned
   int entryBeingCalled = 0;  // the entry the call log raises the count of
-  int entryToEdit = 0;       // the edit command writes back to this position
-  double tryCounter = 0;     // the redial "Try #" number
+  int tryCounter = 0;        // the redial "Try #" number
 };
 
 // How deep the dispatcher runs, so a test can prove the stack stays bounded.
@@ -56,6 +65,14 @@ struct DispatchStats {
   int depth = 0;         // handlers running now
   int maxDepth = 0;      // deepest nesting ever seen
   long long passes = 0;  // routes dispatched
+};
+
+// Phone mode: the phone's port while no call uses it, and what it said.
+struct IdlePhone {
+  std::unique_ptr<ModemLink> link;
+  int port = 0;   // the settings it was opened with
+  int speed = 0;
+  IncomingRing ring;
 };
 
 struct Program {
@@ -68,6 +85,8 @@ struct Program {
   std::filesystem::path dir;  // where the settings, list and log files live
   std::string commandTail;    // the command line as typed after the program name
   ModemConnector* modem = nullptr;
+  // VOXTREL_PHONE=1 in the environment: phone mode without "/P".
+  bool phoneModeByEnvironment = false;
   // What every save writes through: the system's calls, or a test's.
   FileSystemCalls* files = &RealFileSystemCalls();
 
@@ -75,8 +94,12 @@ struct Program {
   MainScreenState main;
   CallState call;         // the call in progress and its modem link; the restart path clears it
   CallRecord callRecord;  // the current call, from its dialing to its log record
+  IdlePhone idlePhone;    // phone mode: kept open while the main list waits
   Settings settings;
   PhoneList list;
+  // The lock on the current list, taken before it is read; another
+  // program's lock makes the list read-only here.
+  std::optional<LockHolderFile> listLock;
   ErrorTraps traps;
   DispatchStats dispatch;
   // The lines of the problem screen that ended the run, if one did: the

@@ -1,6 +1,6 @@
 #pragma once
 #include "shell/program.h"
-#include "core/route.h"
+#include "shell/route.h"
 
 namespace vox {
 

@@ -2,7 +2,7 @@
 // The top of the main loop and the other ways that read the list again.
 
 #include "shell/program.h"
-#include "core/route.h"
+#include "shell/route.h"
 
 namespace vox {
 

@@ -6,12 +6,13 @@
 namespace vox {
 namespace {
 
+// Under the missing-files trap; the command's own trap comes back after.
 void Save(Program& program) {
-  program.traps.Set(Trap::MissingFilesScreen);
+  TrapScope saving(program.traps, Trap::MissingFilesScreen);
   SaveSettings(program.settings, program.dir, *program.files);
 }
 
-int& OptionValue(DialOptions& options, DialOption option) {
+bool& OptionValue(DialOptions& options, DialOption option) {
   switch (option) {
     case DialOption::KeypadTones: return options.keypadTones;
     case DialOption::CreditCard: return options.cardCall;
@@ -36,13 +37,9 @@ Route RunMacroEditor(Program& program) {
 }
 
 void ToggleDialOption(Program& program, DialOption option) {
-  int& value = OptionValue(program.settings.options, option);
-  // A hand-edited value other than 0 or 1 shows as "No", so the key turns it
-  // on, as it would a 0 (1 minus such a value would be neither on nor off).
-  value = value == 1 ? 0 : 1;
-  Save(program);
-  // The main screen's loop carries on under the main screen's trap.
-  program.traps.Set(Trap::MainScreen);
+  bool& value = OptionValue(program.settings.options, option);
+  value = !value;
+  Save(program);  // the main screen's loop carries on under its own trap
 }
 
 }  // namespace vox

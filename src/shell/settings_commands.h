@@ -3,8 +3,8 @@
 // option keys, each saving the settings under the missing-files trap.
 
 #include "core/dial_options.h"
-#include "core/route.h"
 #include "shell/program.h"
+#include "shell/route.h"
 
 namespace vox {
 

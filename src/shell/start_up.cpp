@@ -1,7 +1,7 @@
 #include "shell/start_up.h"
 
+#include "phonelist/command_line.h"
 #include "shell/banner.h"
-#include "shell/command_line.h"
 
 namespace vox {
 
@@ -12,9 +12,10 @@ Route StartUp(Program& program) {
   CommandLine commandLine = ParseCommandLine(program.commandTail);
   state.listBaseName = commandLine.listBaseName;
   state.hangUpSuppressed = commandLine.hangUpSuppressed;
+  state.phoneMode = commandLine.phoneMode || program.phoneModeByEnvironment;
 
   kit.StartScreenKit(true, attr::kShadow);
-  kit.SetInputStyle(true, true, true);
+  kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
   state.marks.clear();
   program.traps.Set(Trap::NotEnoughMemoryScreen);
   kit.screen().Clear(attr::kWhiteOnBlack);

@@ -1,16 +1,20 @@
 #include "shell/usage_text.h"
 
-#include "core/version.h"
+#include "core/program_texts.h"
 
 namespace vox {
 
 std::string HelpText() {
-  return R"(Usage: voxtrel [LISTNAME] [/H]
+  return std::string(R"(Usage: voxtrel [LISTNAME] [/H] [/P]
        voxtrel --help | --version
 
 A telephone dialer for a Hayes modem on a serial port. Works in the current
-directory. LISTNAME (at most 8 characters, default vxtr) names the list
-LISTNAME.lst; /H leaves out the modem's hang-up command.
+directory, or in the folder VOXTREL_DIR names. LISTNAME (at most 8
+characters, default vxtr) names the list LISTNAME.lst; /H leaves out the
+modem's hang-up command; /P dials through a mobile phone (its AT command port,
+e.g. /dev/ttyACM0 or /dev/rfcomm0): voice calls, the answer and the hang-up of
+the other side seen, tones with AT+VTS, AT+CHUP instead of the hang-up command,
+calls coming in offered while the list waits.
 
 Main screen keys:
   Enter       dial the highlighted entry, or the marked entries in turn
@@ -24,20 +28,25 @@ While a call rings: Enter talks (starts the call timer), Esc gives up;
 with keypad tones on, digits are sent as touch tones.
 During the call timer: F5 notes, Esc or Q ends the call and logs it.
 
-Files (current directory):
+Files (in the folder it works in):
   vxtr.cnf    settings (owner-only: it holds the credit-card number)
   NAME.lst    the telephone list          NAME.old  the list before a sort
   NAME.log    the list's call log
   /var/lock/LCK..DEVICE   lock file while the serial port is open
 
-Environment: VOXTREL_COMn names the device of port n (e.g.
-VOXTREL_COM1=/dev/ttyACM0); TERM and the locale (LANG, LC_ALL) as usual.
-See voxtrel(1).
-)";
+Environment:
+  VOXTREL_DIR   the folder to work in (default: the current directory)
+  VOXTREL_COMn  the device of port n (e.g. VOXTREL_COM1=/dev/ttyACM0)
+  VOXTREL_PHONE 1: phone mode, as /P
+  NO_COLOR      set and not empty: no colours, reverse video and underline
+  TERM, LANG, LC_ALL, LC_CTYPE   the terminal and the locale, as usual
+
+Exit status: 0 ended with Esc, 1 a problem (its words on standard error),
+128+N stopped by signal N.
+
+)") + HelpTrailerOf("voxtrel");
 }
 
-std::string VersionReport() {
-  return std::string("voxtrel ") + kVersionText + "\n";
-}
+std::string VersionReport() { return VersionReportOf("voxtrel"); }
 
 }  // namespace vox

@@ -8,7 +8,7 @@ namespace vox {
 
 // The synopsis, the keys that matter and the files the program works with.
 std::string HelpText();
-// "voxtrel 3.0.0" and one line about the program.
+// "voxtrel 3.0.0", the copyright and the licence.
 std::string VersionReport();
 
 }  // namespace vox

@@ -5,11 +5,15 @@
 namespace vox {
 namespace {
 
+// Every form of number the address books write, with the list number it
+// gives and the warning it draws (the contact's name is put before it by
+// the caller). A value that is no number gives no list number at all: a
+// wrong number is worse than a missing one.
 TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
   struct Case {
     const char* written;
     const char* number;
-    const char* dropped;
+    const char* warning;
   };
   const Case cases[] = {
       {"555-0100", "555-0100", ""},
@@ -18,34 +22,92 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"  +1 (555) 010-0142 ", "001-(555)-010-0142", ""},
       {"tel:+1-555-010-0100", "001-555-010-0100", ""},      // the scheme goes
       {"TEL:+1-555-010-0100;ext=42;phone-context=x", "001-555-010-0100~42", ""},
-      {"1-800-FLOWERS", "1-800-3569377", ""},               // keypad digits, not macro letters
-      {"1-800-abc-defg", "1-800-222-3334", ""},
       {"555-0100 x12", "555-0100~12", ""},                  // extensions
       {"555-0100x12", "555-0100~12", ""},
       {"555 0100 ext. 12", "555-0100~12", ""},
       {"(555) 0100 Extension 7", "(555)-0100~7", ""},
-      {"555-0100,,3", "555-0100~~3", ""},                   // a pause as dialers write it
-      {"555-0100;1234", "555-0100|1234", ""},               // a wait for the user
+      {"555-0100;ext=33", "555-0100~33", ""},
       {"*72#", "*72#", ""},
       {"555  -  0100", "555-0100", ""},                     // "-" runs made one
       {"555\xC2\xA0" "0100", "555-0100", ""},               // a no-break space
-      {"555-0100!", "555-0100", "!"},
-      {"5+55_0100", "5550100", "+_"},                       // a "+" that does not lead
-      {"!!!", "", "!!!"},
-      {"", "", ""},
+
+      // Pauses and waits as phones write them: a pause is the list's "~",
+      // a wait its bar.
+      {"+1 555 123 4567p890w12", "001-555-123-4567~890|12", ""},
+      {"555-0100P1234W99", "555-0100~1234|99", ""},
+      {"555-0100,,3", "555-0100~~3", ""},
+      {"555-0100;1234", "555-0100|1234", ""},
+      {"555-0100pp#", "555-0100~~#", ""},
+      {"555-0100w", "555-0100|", ""},
+
+      // Vanity numbers: digits first, then letters alone, in capitals or
+      // in small letters.
+      {"1-800-FLOWERS", "1-800-3569377", ""},
+      {"1-800-flowers", "1-800-3569377", ""},
+      {"+1 800 GO FEDEX", "001-800-46-33339", ""},
+      {"1-800-abc-defg", "1-800-222-3334", ""},
+      {"1-800-4MY-HOME", "1-800-469-4663", ""},
+      {"1800PLUMBER", "18007586237", ""},
+      {"tel:+1-800-FLOWERS;ext=7", "001-800-3569377~7", ""},
+
+      // Words, addresses and other schemes are not numbers.
+      {"BusinessPhone", "", "\"BusinessPhone\" is not a telephone number; left out"},
+      {"call me", "", "\"call me\" is not a telephone number; left out"},
+      {"ask Jenny for Lisa's number", "", "\"ask Jenny for Lisa's number\" is not a telephone number; left out"},
+      {"ana@example.org", "", "\"ana@example.org\" is not a telephone number; left out"},
+      {"sip:ana@example.org", "", "\"sip:ana@example.org\" is not a telephone number; left out"},
+      {"sip:5550100@pbx.example.org", "", "\"sip:5550100@pbx.example.org\" is not a telephone number; left out"},
+      {"skype:ana.ruiz", "", "\"skype:ana.ruiz\" is not a telephone number; left out"},
+      {"https://example.org/call", "", "\"https://example.org/call\" is not a telephone number; left out"},
+      {"call 555-0100", "", "\"call 555-0100\" is not a telephone number; left out"},
+      {"555-0100 after 6pm", "", "\"555-0100 after 6pm\" is not a telephone number; left out"},
+      {"555-0100 Bob", "", "\"555-0100 Bob\" is not a telephone number; left out"},
+      {"555-0100 home", "", "\"555-0100 home\" is not a telephone number; left out"},
+      {"555-0100 (work)", "", "\"555-0100 (work)\" is not a telephone number; left out"},
+      {"1-800-Flowers", "", "\"1-800-Flowers\" is not a telephone number; left out"},
+      {"12 ABCDEFGHIJKLMNOP", "", "\"12 ABCDEFGHIJKLMNOP\" is not a telephone number; left out"},
+
+      // The trunk "(0)" goes after a country code and stays in a national
+      // number.
+      {"+49 (0)30 5550 123", "0049-30-5550-123", ""},
+      {"+44 (0) 20 7946 0123", "0044-20-7946-0123", ""},
+      {"0044 (0)20 7946 0123", "0044-20-7946-0123", ""},
+      {"(0)30 5550 123", "(0)30-5550-123", ""},
+      {"+1 (0800) 555 0100", "001-(0800)-555-0100", ""},
+      // A country code in parentheses leads all the same.
+      {"(+49) 30 1234567", "0049-30-1234567", ""},
+      {"(+44)(0)20 7946 0123", "0044-20-7946-0123", ""},
+
+      // Invisible marks (direction, byte order, soft hyphen, zero-width
+      // space) go before anything else.
+      {"\xE2\x80\xAA+91 81297 00200\xE2\x80\xAC", "0091-81297-00200", ""},
+      {"\xE2\x80\x8E+33 1 23 45 67 89", "0033-1-23-45-67-89", ""},
+      {"\xE2\x81\xA6+7 495 123\xE2\x80\x8B" "45\xC2\xAD" "67\xE2\x81\xA9", "007-495-1234567", ""},
+      {"\xEF\xBB\xBF\xE2\x80\x8F" "555-0100", "555-0100", ""},
+
+      // Digits of other scripts and the full-width forms of Japanese and
+      // Chinese input are the digits they stand for: dropped, they would
+      // leave a shorter, wrong number.
+      {"\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x8D\xEF\xBC\x90\xEF\xBC\x91\xEF\xBC\x90\xEF\xBC\x90",
+       "555-0100", ""},                                                   // "５５５－０１００"
+      {"\xEF\xBC\x8B" "81 3 1234 5678", "0081-3-1234-5678", ""},     // "＋81"
+      {"\xD9\xA0\xD9\xA1\xD9\xA2\xD9\xA3 \xD9\xA4\xD9\xA5\xD9\xA6", "0123-456", ""},  // Arabic-Indic
+      {"\xDB\xB0\xDB\xB9\xDB\xB1\xDB\xB2 \xDB\xB3\xDB\xB4\xDB\xB5", "0912-345", ""},  // Persian
+      {"\xE0\xA5\xAF\xE0\xA5\xAE\xE0\xA5\xAD\xE0\xA5\xAC", "9876", ""},                  // Devanagari
+
+      // What cannot be dialled is dropped and said.
+      {"555-0100!", "555-0100", "left out \"!\" of the number \"555-0100!\""},
+      {"5+55_0100", "5550100", "left out \"+_\" of the number \"5+55_0100\""},  // a "+" that does not lead
+      {"!!!", "", "the number \"!!!\" has nothing to dial; left out"},
+      {"", "", "the number \"\" has nothing to dial; left out"},
   };
   for (const Case& c : cases) {
     DialNumber result = ToDialNumber(c.written, "00");
     EXPECT_EQ(result.number, c.number) << c.written;
-    EXPECT_EQ(result.dropped, c.dropped) << c.written;
+    EXPECT_EQ(result.warning, c.warning) << c.written;
   }
   EXPECT_EQ(ToDialNumber("+44 20 7946 0000", "011").number, "01144-20-7946-0000");
-}
-
-TEST(DialNumber, ListNumbersKeepTheirMacroLettersAndTelephonesDialTheRest) {
-  EXPECT_EQ(AsListNumber("9a(555)~|t#").number, "9A(555)~|T#");
-  EXPECT_EQ(AsListNumber("555 0100+").dropped, " +");
-  EXPECT_EQ(AsTelephoneNumber("9A(555)010-0100~12|T*"), "9(555)010-0100,12;*");
+  EXPECT_EQ(ToDialNumber("011 44 (0)20 7946 0000", "011").number, "011-44-20-7946-0000");
 }
 
 }  // namespace

@@ -5,6 +5,7 @@
 #include "contacts/import_command.h"
 
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,7 +15,11 @@
 #include <vector>
 
 #include "contacts/export_command.h"
+#include "phonelist/list_lock.h"
+#include "phonelist/list_name.h"
+#include "support/settings_file_bytes.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace vox::test {
 namespace {
@@ -32,9 +37,10 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Import(const TempDir& dir, const std::vector<std::string>& args) {
+Outcome Import(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "") {
+  std::istringstream in(input);
   std::ostringstream out, err;
-  int status = RunImport(args, dir.path(), out, err);
+  int status = RunImport(args, dir.path(), in, out, err);
   return {status, out.str(), err.str()};
 }
 
@@ -65,6 +71,37 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       // Numbered phone columns with their types, two numbers in one cell.
       {"google-contacts", {}},
       {"addressbook", {"1 contact has no telephone number and was left out"}},
+      // vCard 2.1 as mail programs and old phones write it: bare
+      // QUOTED-PRINTABLE and BASE64, bare types, soft line breaks, a value
+      // ending in "=" and a line holding a blank, no CHARSET.
+      {"evolution-2.1.vcf", {}},
+      // A card that swallows the next one, a file that ends inside a card.
+      {"unterminated.vcf",
+       {"unterminated.vcf: the card of Swallowing Card begun at line 6 is not closed by END:VCARD; what it "
+        "holds is read",
+        "unterminated.vcf: the card of Cut At The End begun at line 15 is not closed by END:VCARD; what it "
+        "holds is read"}},
+      // Pause and wait letters, commas and semicolons.
+      {"android.vcf", {}},
+      // Every telephone column of the full 92-column header; the ID
+      // numbers are no telephone numbers.
+      {"outlook-2007.csv", {}},
+      // Words in the telephone fields beside vanity numbers; two numbers in
+      // one field, and an area code after which a "/" is no second number.
+      {"outlook-words.csv",
+       {"Lisa Park: \"ask Jenny for Lisa's number\" is not a telephone number; left out",
+        "Tom Ngata: \"BusinessPhone\" is not a telephone number; left out",
+        "Tom Ngata: \"call me\" is not a telephone number; left out",
+        "Tom Ngata: \"tom@example.org\" is not a telephone number; left out",
+        "Tom Ngata: \"sip:tom@pbx.example.org\" is not a telephone number; left out",
+        "Rae Quist: \"555-0120 after 6pm\" is not a telephone number; left out"}},
+      // Direction marks around the numbers, a trunk "(0)".
+      {"bidi-marks.vcf", {}},
+      // Names in Greek, Cyrillic, Chinese, Japanese, Korean, Hebrew and
+      // Arabic written in Latin; what the code page has kept as it is.
+      {"scripts.vcf",
+       {"Zo\xC3\xAB \xF0\x9F\x99\x82 \xC3\x91\xC3\xBA\xC3\xB1""ez-Gro\xC3\x9F: the name has 1 character a list "
+        "cannot hold, written \"?\""}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
@@ -106,8 +143,8 @@ TEST(ContactImport, MoreThanALimitOfEntriesIsRefusedAndSaid) {
   Outcome run = Import(dir, {"many.vcf", "MANY"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "voxtrel-import: 301 entries make 301, and a list holds at most 300; nothing written "
-            "(import the contacts into several lists)\n");
+            "voxtrel-import: 301 entries, and a list holds at most 300; nothing written "
+            "(--split writes them into as many lists as they need)\n");
   EXPECT_FALSE(fs::exists(dir / "MANY.lst"));
 
   dir.Write("some.vcf", Cards(300));
@@ -116,8 +153,54 @@ TEST(ContactImport, MoreThanALimitOfEntriesIsRefusedAndSaid) {
   const std::string full = dir.Read("MANY.lst");
   run = Import(dir, {"--append", "one.vcf", "MANY"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("1 entries and the 300 in MANY.lst make 301"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 entry and the 300 in MANY.lst make 301, and a list"), std::string::npos) << run.err;
   EXPECT_EQ(dir.Read("MANY.lst"), full);
+
+  // A list that already holds more than 300 is counted whole.
+  const std::string record = full.substr(0, full.find("\r\n", full.find("\r\n", full.find("\r\n") + 2) + 2) + 2);
+  dir.Write("B350.lst", full + record + record);
+  run = Import(dir, {"--append", "one.vcf", "B350"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find("1 entry and the 302 in B350.lst make 303"), std::string::npos) << run.err;
+}
+
+// --split: as many lists as needed, 300 entries each in name order, named
+// from the list's name with a number; the lists in the way are named and
+// nothing is written unless --append (onto the last list) or --force.
+TEST(ContactImport, SplitWritesAsManyListsAsTheEntriesNeed) {
+  TempDir dir;
+  dir.Write("many.vcf", Cards(650));
+  Outcome run = Import(dir, {"--split", "many.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  // "Person 1", "Person 10", "Person 100": names in the sort's order.
+  EXPECT_EQ(run.out,
+            "FRIENDS1.lst: 300 entries, Person 1 to Person 369\n"
+            "FRIENDS2.lst: 300 entries, Person 37 to Person 639\n"
+            "FRIENDS3.lst: 50 entries, Person 64 to Person 99\n");
+  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"FRIENDS1.lst", "FRIENDS2.lst", "FRIENDS3.lst", "many.vcf"}));
+  EXPECT_EQ(dir.Read("FRIENDS1.lst").substr(0, 8), "Person 1");
+  const std::string third = dir.Read("FRIENDS3.lst");
+
+  run = Import(dir, {"--split", "many.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "voxtrel-import: FRIENDS1.lst, FRIENDS2.lst, FRIENDS3.lst already exist: --append adds to the last "
+            "list, --force replaces them; nothing written\n");
+  EXPECT_EQ(dir.Read("FRIENDS3.lst"), third);
+
+  dir.Write("more.vcf", Cards(2));
+  run = Import(dir, {"--split", "--append", "more.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS3.lst: 52 entries (2 added, Person 1 to Person 2)\n");
+  EXPECT_EQ(dir.Read("FRIENDS3.lst").substr(0, third.size()), third);
+
+  run = Import(dir, {"--split", "--force", "more.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS1.lst: 2 entries, Person 1 to Person 2\n");
+
+  run = Import(dir, {"--split", "many.vcf", "ABCDEFGH"});  // a name of 8 is cut for the number
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_NE(run.out.find("ABCDEFG3.lst: 50 entries"), std::string::npos) << run.out;
 }
 
 // An existing list is replaced only when asked; --append adds after its
@@ -160,7 +243,8 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
       {{"--bogus", "one.vcf", "L"}, 2, "voxtrel-import: unknown option --bogus\n"},
       {{"one.vcf", "TOOLONGNAME"}, 2, "voxtrel-import: \"TOOLONGNAME\" cannot name a list"},
       {{"one.vcf", "A;B"}, 2, "voxtrel-import: \"A;B\" cannot name a list"},
-      {{"missing.vcf", "L"}, 1, "voxtrel-import: missing.vcf: cannot be read; nothing written\n"},
+      {{"missing.vcf", "L"}, 1, "voxtrel-import: missing.vcf: No such file or directory\n"},
+      {{"folder", "L"}, 1, "voxtrel-import: folder: Is a directory\n"},
       {{"notes.txt", "L"}, 1, "voxtrel-import: notes.txt: not a vCard file, a CSV file"},
       {{"one.vcf", "notes.txt", "L"}, 1, "voxtrel-import: notes.txt: not a vCard file"},
   };
@@ -169,55 +253,108 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
     TempDir dir;
     dir.Write("one.vcf", "BEGIN:VCARD\r\nFN:New One\r\nTEL:555-0200\r\nEND:VCARD\r\n");
     dir.Write("notes.txt", "Buy milk\nCall Ana, 555-0101\n");
+    fs::create_directory(dir / "folder");
     Outcome run = Import(dir, c.args);
     EXPECT_EQ(run.status, c.status);
     EXPECT_EQ(run.err.rfind(c.errStart, 0), 0u) << run.err;
-    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"notes.txt", "one.vcf"}));
+    EXPECT_EQ(dir.Names(), (std::vector<std::string>{"folder", "notes.txt", "one.vcf"}));
   }
 }
 
-// A name with letters code page 437 lacks: transliterated, not lost; with
-// characters nothing can stand for, a "?" each.
+// A file the user may not read is named with the system's reason, another
+// than a missing file's or a directory's.
+TEST(ContactImport, AFileThatMayNotBeReadIsNamedWithTheReason) {
+  TempDir dir;
+  dir.Write("private.vcf", "BEGIN:VCARD\r\nFN:A\r\nTEL:555-0100\r\nEND:VCARD\r\n");
+  fs::permissions(dir / "private.vcf", fs::perms::owner_read | fs::perms::owner_write);
+  EXPECT_TRUE(HoldsUnprivileged(dir.path(), [&] {
+    Outcome run = Import(dir, {"private.vcf", "L"});
+    return run.status == 1 && run.err == "voxtrel-import: private.vcf: Permission denied\n";
+  }));
+}
+
+// "-" reads standard input, also beside files.
+TEST(ContactImport, ADashReadsStandardInput) {
+  TempDir dir;
+  dir.Write("one.vcf", "BEGIN:VCARD\r\nFN:New One\r\nTEL:555-0200\r\nEND:VCARD\r\n");
+  Outcome run = Import(dir, {"one.vcf", "-", "L"}, "Name,Phone\nPiped In,555-0300\n");
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "L.lst: 2 entries\n");
+  EXPECT_NE(dir.Read("L.lst").find("Piped In"), std::string::npos);
+}
+
+// A name with letters code page 437 lacks: the code page's own kept, the
+// others in Latin letters, iconv's transliteration for the rest.
 TEST(ContactImport, NamesOutsideTheCodePageAreTransliterated) {
   TempDir dir;
   dir.Write("a.vcf", "BEGIN:VCARD\r\nFN:\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87 \xE6\x9D\xB1 \xE2\x82\xAC\r\n"
                      "TEL:555-0100\r\nEND:VCARD\r\n");
-  ASSERT_EQ(Import(dir, {"a.vcf", "L"}).status, 0);
-  EXPECT_EQ(dir.Read("L.lst").substr(0, 37), "Lukasz Z\xA2lc ? EUR" + std::string(19, ' ') + " ");
+  Outcome run = Import(dir, {"a.vcf", "L"});
+  ASSERT_EQ(run.status, 0);
+  EXPECT_EQ(run.err, "");
+  EXPECT_EQ(dir.Read("L.lst").substr(0, 37), "Lukasz Z\xA2lc Dong EUR" + std::string(16, ' ') + " ");
 }
 
-// Writing a list out and reading it back gives the same list: names and
-// notes in code page 437, macro letters, pauses and the wait in numbers,
-// call counts.
+std::string ListEntry(const std::string& name, int calls, const std::string& note, const std::string& number) {
+  return name + std::string(36 - name.size(), ' ') + " " + std::to_string(calls) + "\r\n" + note +
+         std::string(60 - note.size(), ' ') + "\r\n" + number + std::string(60 - number.size(), ' ') + "\r\n";
+}
+
+// A number's type as the file wrote it ("Büro", a custom label) reaches
+// the note in the code page, never as UTF-8 bytes or control characters.
+TEST(ContactImport, TypesInOtherLettersAreWrittenInTheCodePage) {
+  TempDir dir;
+  dir.Write("g.csv", "Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n"
+                     "Ana,B\xC3\xBCro,555-0100,\"Tab\there\",555-0101\r\n");
+  ASSERT_EQ(Import(dir, {"g.csv", "L"}).status, 0);
+  EXPECT_EQ(dir.Read("L.lst"), ListEntry("Ana", 0, "b\x81ro", "555-0100") + ListEntry("Ana", 0, "tab here", "555-0101"));
+}
+
+// Writing a list out and reading it back gives the same list, byte for
+// byte: names and notes in code page 437, every character a number may hold
+// (macro letters, the tone switch, pauses, the bar, commas, blanks,
+// parentheses), call counts; with the folder's settings (whose macros the
+// telephone numbers for others are expanded by) and without.
 TEST(ContactExport, AnExportImportedAgainGivesTheSameList) {
-  auto entry = [](const std::string& name, int calls, const std::string& note, const std::string& number) {
-    std::string countText = " " + std::to_string(calls);
-    return name + std::string(36 - name.size(), ' ') + countText + "\r\n" + note +
-           std::string(60 - note.size(), ' ') + "\r\n" + number + std::string(60 - number.size(), ' ') + "\r\n";
-  };
-  const std::string list = entry("Andr\x82 M\x81ller", 12, "Caf\x82, \"the corner\"; ask for Bob", "9A(555)010-0100") +
-                           entry("Line \xB3 Box", 0, "", "T~555-0101|*72#") +
-                           entry("Backslash \\ Person", 32767, "Note with \\n inside", "555-0102");
-  for (const char* format : {"--vcard", "--csv"}) {
-    SCOPED_TRACE(format);
-    TempDir dir;
-    dir.Write("orig.lst", list);
-    Outcome exported = Export(dir, {format, "ORIG", "out.txt"});
-    ASSERT_EQ(exported.status, 0) << exported.err;
-    Outcome imported = Import(dir, {"out.txt", "COPY"});
-    ASSERT_EQ(imported.status, 0) << imported.err;
-    EXPECT_EQ(imported.err, "");
-    EXPECT_EQ(dir.Read("COPY.lst"), list);
+  const std::string list =
+      ListEntry("Andr\x82 M\x81ller", 12, "Caf\x82, \"the corner\"; ask for Bob", "9A(555)010-0100") +
+      ListEntry("Line \xB3 Box", 0, "", "T~555-0101|*72#") +
+      ListEntry("Backslash \\ Person", 32767, "Note with \\n inside", "555-0102") +
+      ListEntry("Calling Card", 3, "work", "T9,1-800-555-0199") +
+      ListEntry("Blanks", 0, "mobile: call late", " (555) 010 0103 ") +
+      ListEntry("Plain", 1, "home 2", "555-0104") +
+      ListEntry("Only Macros", 0, "fax", "J") +
+      ListEntry("Voicemail", 0, "", "*86~~|1234#");
+  for (bool withSettings : {false, true}) {
+    for (const char* format : {"--vcard", "--csv"}) {
+      SCOPED_TRACE(std::string(format) + (withSettings ? " with settings" : ""));
+      TempDir dir;
+      dir.Write("orig.lst", list);
+      if (withSettings) dir.Write("vxtr.cnf", test::SettingsFileBytes());
+      Outcome exported = Export(dir, {format, "ORIG", "out.txt"});
+      ASSERT_EQ(exported.status, 0) << exported.err;
+      // Without settings a macro letter cannot be expanded for others.
+      EXPECT_EQ(exported.err,
+                withSettings ? ""
+                             : "voxtrel-export: Andr\xC3\xA9 M\xC3\xBCller: the number \"9A(555)010-0100\" uses macros "
+                               "that cannot be expanded without vxtr.cnf; it is written for this program only\n"
+                               "voxtrel-export: Only Macros: the number \"J\" uses macros that cannot be expanded "
+                               "without vxtr.cnf; it is written for this program only\n");
+      Outcome imported = Import(dir, {"out.txt", "COPY"});
+      ASSERT_EQ(imported.status, 0) << imported.err;
+      EXPECT_EQ(imported.err, "");
+      EXPECT_EQ(dir.Read("COPY.lst"), list);
+    }
   }
 }
 
 TEST(ContactExport, WritesVCardsToStandardOutputAndKeepsFilesUnlessForced) {
   TempDir dir;
-  const std::string number = "555-0100" + std::string(52, '1');  // 60 characters
+  const std::string number = "T555-0100" + std::string(51, '1');  // 60 characters, a tone switch first
   dir.Write("l.lst", "Ana\r\nA note\r\n" + number + "\r\n");
   const Outcome run = Export(dir, {"L"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "BEGIN:VCARD\r\nVERSION:4.0\r\nFN:Ana\r\nTEL;VALUE=text:" + number +
+  EXPECT_EQ(run.out, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ana;;;;\r\nFN:Ana\r\nTEL:" + number.substr(1) +
                          "\r\nNOTE:A note\r\nX-VOXTREL-NUMBER:" + number.substr(0, 58) + "\r\n " +
                          number.substr(58) +  // folded at 75 bytes
                          "\r\nX-VOXTREL-CALLS:0\r\nEND:VCARD\r\n");
@@ -232,7 +369,100 @@ TEST(ContactExport, WritesVCardsToStandardOutputAndKeepsFilesUnlessForced) {
 
   Outcome missing = Export(dir, {"NOLIST"});
   EXPECT_EQ(missing.status, 1);
-  EXPECT_EQ(missing.err, "voxtrel-export: there is no list NOLIST.lst\n");
+  EXPECT_EQ(missing.err, "voxtrel-export: NOLIST.lst: No such file or directory\n");
+}
+
+// Every failure names the file and gives the system's reason; a missing
+// list, a missing folder, a directory and a refused write say different
+// things.
+TEST(ContactExport, FailuresNameTheFileAndTheSystemsReason) {
+  TempDir dir;
+  dir.Write("l.lst", ListEntry("Ana", 0, "", "555-0100"));
+  fs::create_directory(dir / "folder");
+  fs::create_directory(dir / "closed");
+  fs::permissions(dir / "closed", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
+                                      fs::perms::others_read | fs::perms::others_exec);
+  struct Case {
+    std::vector<std::string> args;
+    std::string err;
+  };
+  const Case cases[] = {
+      {{"NOLIST"}, "voxtrel-export: NOLIST.lst: No such file or directory\n"},
+      {{"L", "nowhere/out.vcf"}, "voxtrel-export: nowhere/out.vcf: No such file or directory\n"},
+      {{"--force", "L", "folder"}, "voxtrel-export: folder: Is a directory\n"},
+      {{"L", "closed/out.vcf"}, "voxtrel-export: closed/out.vcf: Permission denied\n"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_TRUE(HoldsUnprivileged(dir.path(), [&] {
+      Outcome run = Export(dir, c.args);
+      return run.status == 1 && run.err == c.err;
+    })) << c.err;
+  }
+}
+
+}  // namespace
+}  // namespace vox::test
+
+namespace vox::test {
+namespace {
+
+// While a Voxtrel has the list loaded, neither command touches it, and both
+// name the program that holds it.
+TEST(ContactLock, ImportAndExportRefuseAListAVoxtrelHolds) {
+  TempDir dir;
+  dir.Write("one.vcf", "BEGIN:VCARD\r\nFN:New One\r\nTEL:555-0200\r\nEND:VCARD\r\n");
+  ASSERT_EQ(Import(dir, {"one.vcf", "FRIENDS"}).status, 0);
+  const std::string before = dir.Read("FRIENDS.lst");
+  const std::string pid = std::to_string(::getpid());
+  {
+    const LockHolderFile held = LockList("friends", dir.path());  // any case: one lock
+    ASSERT_EQ(held.state(), LockHolderFile::State::Held);
+    Outcome run = Import(dir, {"--append", "one.vcf", "FRIENDS"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "voxtrel-import: FRIENDS.lst is in use by Voxtrel (PID " + pid +
+                           "); nothing written\n");
+    run = Export(dir, {"FRIENDS", "out.vcf"});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.err, "voxtrel-export: FRIENDS.lst is in use by Voxtrel (PID " + pid +
+                           "); nothing written\n");
+    EXPECT_EQ(dir.Read("FRIENDS.lst"), before);
+    EXPECT_FALSE(fs::exists(dir / "out.vcf"));
+  }
+  EXPECT_EQ(Import(dir, {"--append", "one.vcf", "FRIENDS"}).status, 0);
+  EXPECT_EQ(Export(dir, {"FRIENDS", "out.vcf"}).status, 0);
+}
+
+TEST(ContactExport, NeverWritesOverTheListItReads) {
+  TempDir dir;
+  dir.Write("one.vcf", "BEGIN:VCARD\r\nFN:New One\r\nTEL:555-0200\r\nEND:VCARD\r\n");
+  ASSERT_EQ(Import(dir, {"one.vcf", "vxtr"}).status, 0);
+  fs::create_symlink("vxtr.lst", dir / "linked.csv");
+  fs::create_hard_link(dir / "vxtr.lst", dir / "hard.csv");
+  fs::create_directory(dir / "sub");
+  const std::string before = dir.Read("vxtr.lst");
+  for (const char* output : {"VXTR.LST", "vxtr.lst", "./Vxtr.lst", "sub/../VXTR.lst", "linked.csv",
+                             "hard.csv"}) {
+    Outcome run = Export(dir, {"--force", "--csv", "vxtr", output});
+    EXPECT_EQ(run.status, 1) << output;
+    EXPECT_EQ(run.err, std::string("voxtrel-export: ") + output + " is the list itself; nothing written\n");
+    EXPECT_EQ(dir.Read("vxtr.lst"), before) << output;
+  }
+  EXPECT_EQ(Export(dir, {"--force", "--csv", "vxtr", "sub/vxtr.lst"}).status, 0);
+}
+
+// The message names what a list's name may not hold: nothing it lists is
+// allowed, and the names the program takes ("AT&T") pass.
+TEST(ContactImport, TheListNameMessageListsOnlyRefusedCharacters) {
+  TempDir dir;
+  dir.Write("one.vcf", "BEGIN:VCARD\r\nFN:New One\r\nTEL:555-0200\r\nEND:VCARD\r\n");
+  const std::string err = Import(dir, {"one.vcf", "A;B"}).err;
+  const std::string listed = err.substr(err.find("any of ") + 7);
+  for (char c : listed) {
+    if (c == ' ' || c == '\n') continue;
+    EXPECT_FALSE(IsUsableListName(std::string("A") + c)) << c << " is listed yet allowed";
+  }
+  for (const char* name : {"AT&T", "MOM'S", "A$B", "(X)!"})
+    EXPECT_EQ(Import(dir, {"one.vcf", name}).status, 0) << name;
 }
 
 }  // namespace

@@ -25,7 +25,14 @@ TEST(CallResult, WordsAndNumericCodesInTheirOrder) {
       {"", "10\r", CallResult::Connection},
       {"", "2\r", CallResult::None},   // RING
       {"", "0\r", CallResult::None},   // OK
-      {"", "8\r", CallResult::None},   // NO ANSWER is not a result here
+      {"", "8\r", CallResult::NoAnswer},  // NO ANSWER
+      {"\r\nNO ANSWER\r\n", "", CallResult::NoAnswer},
+      {"\r\nNO DIAL TONE\r\n", "", CallResult::NoDialTone},  // another maker's blank
+      {"\r\nCONNECT 9600/ARQ\r\n", "", CallResult::Connection},
+      {"ATDT5550110\r\r\nERROR\r\n", "", CallResult::Refused},
+      {"ATDT5550110\r4\r", "ATDT5550110\r4\r", CallResult::Refused},
+      {"\r\n+CME ERROR: 30\r\n", "", CallResult::Refused},
+      {"\r\nRINGING\r\n\r\nVOICE\r\n", "\r\nVOICE\r\n", CallResult::None},
       {"ATDT5550110\r", "ATDT5550110\r", CallResult::None},  // the echo alone
       // The echo of the dial command and the code read in one chunk.
       {"ATDT5550110\r7\r", "ATDT5550110\r7\r", CallResult::Busy},
@@ -51,6 +58,23 @@ TEST(CallResult, TheResponseKeepsItsLast100Characters) {
   EXPECT_EQ(FindCallResult(response, ""), CallResult::Busy);
   AppendResponse(response, std::string(150, 'y'));
   EXPECT_EQ(response, std::string(100, 'y'));
+}
+
+// The words a modem sends while it waits: only a whole line counts, the
+// latest one wins.
+TEST(CallResult, TheLatestProgressWord) {
+  const struct {
+    const char* response;
+    const char* word;
+  } cases[] = {
+      {"ATDT5550110\r\r\nRINGING\r\n", "RINGING"},
+      {"\r\nRINGING\r\n\r\nVOICE\r\n", "VOICE"},
+      {"\r\nRING\r\n", "RING"},
+      {"\r\nRINGING", ""},  // not ended yet
+      {"\r\nNO CARRIER\r\n", ""},
+      {"", ""},
+  };
+  for (const auto& c : cases) EXPECT_EQ(LatestProgressWord(c.response), c.word) << c.response;
 }
 
 TEST(CallResult, MessagesOfTheRedialledResults) {

@@ -45,16 +45,16 @@ TEST(CallWindow, ShowsNameNoteAndNumberCentred) {
   EXPECT_EQ(rig.machine.screen.RowText(10).find("Acme Hardware"), 33u);
   EXPECT_EQ(rig.machine.screen.RowText(11).find("- No Description -"), 30u);
   EXPECT_EQ(rig.machine.screen.RowText(12).find("12-34-5O"), 35u);
-  EXPECT_EQ(rig.machine.AttrAt(10, 3), 31);
+  EXPECT_EQ(rig.machine.AttrAt(10, 3), attr::kWhiteOnBlue);
   EXPECT_EQ(rig.machine.CharAt(16, 1), 176);  // the lower half repainted
   EXPECT_EQ(rig.machine.TextAt(25, 1, 80), std::string(80, ' '));
-  EXPECT_EQ(rig.machine.AttrAt(25, 1), 31);
+  EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
 
   ShowTryLabel(rig.machine.screen, 10, true);
   EXPECT_EQ(rig.machine.TextAt(13, 36, 9), " Try #1O ");
   ShowTryLabel(rig.machine.screen, 10, false);
   EXPECT_EQ(rig.machine.TextAt(13, 36, 9), " Try #10 ");
-  EXPECT_EQ(rig.machine.AttrAt(13, 36), 15 + 16 * 1);
+  EXPECT_EQ(rig.machine.AttrAt(13, 36), attr::kStatusRow);
 }
 
 }  // namespace

@@ -71,6 +71,7 @@ TEST(DialString, WorkedExamples) {
   for (const Case& c : cases) {
     DialRig rig;
     c.tweak(rig.settings);
+    ReadSettingValues(rig.settings);
     rig.PressAfter(5000, key::kSpace);  // for the bar's "Press a key when ready."
     Dialled d = Dial(rig, c.number);
     EXPECT_EQ(d.composed.text, c.composed) << c.number;
@@ -132,6 +133,7 @@ TEST(ComposeNumber, PrefixesAndMacros) {
   for (const Case& c : cases) {
     Settings s = DefaultSettings();
     c.tweak(s);
+    ReadSettingValues(s);
     ComposedNumber composed = ComposeNumber(c.number, s);
     EXPECT_EQ(composed.text, c.composed) << c.name;
     EXPECT_FALSE(composed.macrosCutOff) << c.name;
@@ -235,6 +237,7 @@ TEST(SendDialString, CharacterTableAndDialWait) {
   for (const Case& c : cases) {
     DialRig rig;
     c.tweak(rig.settings);
+    ReadSettingValues(rig.settings);
     EXPECT_EQ(SendDialString(rig.ctx, c.text), c.dialWait) << c.text;
     EXPECT_EQ(rig.modem.AllReceived(), c.written) << c.text;
   }
@@ -257,6 +260,7 @@ class StatusRowProbe : public TimedSource {
 TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
   DialRig rig;
   rig.settings.dialMode = "P";
+  ReadSettingValues(rig.settings);
   rig.settings.options.keypadTones = 1;
   StatusRowProbe probe(rig.machine);
   rig.machine.waiter.AddSource(&probe);
@@ -274,7 +278,7 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
   // December 30 puts its bar in column 38.
   EXPECT_EQ(probe.seen.back().substr(0, 37), " Press a key when ready.             ");
   EXPECT_EQ(rig.machine.TextAt(25, 1, 37), " Dialing...                          ");
-  EXPECT_EQ(rig.machine.AttrAt(25, 1), 31);
+  EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
   EXPECT_EQ(rig.machine.TextAt(25, 69, 11), "1O:OO:O4 am");  // the clock ran while it waited
   const auto& log = rig.modem.Log();
   EXPECT_EQ(log.back().ms - rig.machine.clock.StartMs(), 4000);  // the second part after the key

@@ -3,9 +3,11 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
 #include <vector>
 
 #include "dial_rig.h"
+#include "modem_sim/modem_profile.h"
 #include "support/fake_clock.h"
 
 namespace vox::sim {
@@ -50,8 +52,7 @@ TEST(HayesModem, AnswersCommandLinesAsAHayesModemDoes) {
       {{"ATQ1", "AT"}, "ATQ1\rAT\r"},
       {{"ATE0V0", "ATS7=45S7?"}, "ATE0V0\r0\r045\r\n0\r"},
       {{"ATE0", "AT S7=45 S7?"}, "ATE0\r\r\nOK\r\n\r\n045\r\n\r\nOK\r\n"},
-      {{"ATE0", "AT S7=45 M1 X4 V1 Q0 L3 &C1 Y1"},
-       "ATE0\r\r\nOK\r\n\r\nOK\r\n"},  // unknown Y tolerated
+      {{"ATE0", "AT S7=45 M1 X4 V1 Q0 L3 &C1"}, "ATE0\r\r\nOK\r\n\r\nOK\r\n"},
       {{"ATE0", "ATS300=1"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},
       {{"ATE0", "ATS7=256"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},
       {{"ATE0", "ATE2"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},
@@ -88,7 +89,10 @@ TEST(HayesModem, KeepsSettingsAndRegistersUntilReset) {
 }
 
 TEST(HayesModem, EchoAtOnceAndReplyAfterTheDelay) {
-  ModemBench bench(test::Rules([](ModemRules& r) { r.replyDelayMs = 300; }));
+  ModemBench bench(test::Rules([](ModemRules& r) {
+    r.replyDelayMs = 300;
+    r.replyJitterMs = 0;
+  }));
   int64_t t0 = bench.clock.NowMs();
   bench.modem.Receive("AT\r");
   EXPECT_EQ(bench.modem.Take(), "AT\r");
@@ -165,7 +169,8 @@ TEST(HayesModem, DialResultsFollowTheRules) {
 TEST(HayesModem, DiallingTakesDigitAndCommaTime) {
   ModemBench bench(test::Rules([](ModemRules& r) {
     r.replyDelayMs = 100;
-    r.dialMsPerDigit = 100;
+    r.replyJitterMs = 0;
+    r.toneMsPerDigit = 100;
   }));
   bench.Exchange({"ATE0 S8=3"});
   int64_t t0 = bench.clock.NowMs();
@@ -178,6 +183,9 @@ TEST(HayesModem, NoCarrierComesWhenTheCarrierWaitIsOver) {
   ModemRules rules;
   rules.byLastDigit = {{'7', DialOutcome::Busy}};
   rules.defaultOutcome = DialOutcome::NoCarrier;
+  rules.replyDelayMs = 100;
+  rules.replyJitterMs = 0;
+  rules.toneMsPerDigit = 100;
   const struct {
     std::string setup;
     std::string dial;
@@ -273,6 +281,7 @@ TEST(HayesModem, SplitRepliesComeInTwoReads) {
   ModemBench bench(test::Rules([](ModemRules& r) {
     r.splitReplies = true;
     r.replyDelayMs = 100;
+    r.replyJitterMs = 0;
     r.splitGapMs = 50;
   }));
   bench.Exchange({"ATE0"});
@@ -290,6 +299,102 @@ TEST(HayesModem, SplitRepliesComeInTwoReads) {
   EXPECT_EQ(bench.modem.Ready(), 6u);
   EXPECT_EQ(bench.modem.Take(), "\r\nO");
   EXPECT_EQ(bench.modem.Take(), "K\r\n");
+}
+
+// The hayes profile is as strict as hardware; the demo profile takes what a
+// tolerant modem takes. Each line after "ATE0", with what each one answers.
+TEST(HayesModem, TheHayesProfileRefusesWhatHardwareRefuses) {
+  const std::string ok = "\r\nOK\r\n", error = "\r\nERROR\r\n";
+  const struct {
+    std::string line;
+    std::string hayes;
+    std::string demo;
+  } cases[] = {
+      {"AT Y1", error, ok},                      // an unknown command letter
+      {"AT S40=1", error, ok},                   // a register a Hayes modem does not have
+      {"At", "", ok},                            // "At" is no prefix
+      {"aT", "", ok},
+      {"at m1 l3", ok, ok},
+      {"AT\\N3", error, ok},                    // another maker's setting
+      {"AT&K3", ok, ok},
+      {"AT" + std::string(40, ' '), ok, ok},     // 40 characters after the prefix
+      {"AT" + std::string(41, ' '), error, ok},  // 41
+  };
+  for (const auto& c : cases) {
+    ModemBench hayes(*ProfileRules("hayes"));
+    ModemBench demo(*ProfileRules("demo"));
+    hayes.Exchange({"ATE0"});
+    demo.Exchange({"ATE0"});
+    EXPECT_EQ(hayes.Exchange({c.line}), c.hayes) << c.line;
+    EXPECT_EQ(demo.Exchange({c.line}), c.demo) << c.line;
+  }
+}
+
+// Replies take between 50 and 200 ms and vary; digits take 70 ms by tone and
+// 100 ms by pulse; ATZ brings back words and echo.
+TEST(HayesModem, TheHayesProfileTakesTheTimeHardwareTakes) {
+  ModemBench bench;
+  std::set<int64_t> delays;
+  for (int i = 0; i < 20; ++i) {
+    const int64_t sent = bench.clock.NowMs();
+    bench.modem.Receive("AT\r");
+    const int64_t delay = *bench.modem.NextOutputMs() - sent;
+    EXPECT_GE(delay, 50);
+    EXPECT_LE(delay, 200);
+    delays.insert(delay);
+    bench.Drain();
+  }
+  EXPECT_GT(delays.size(), 3u);
+  bench.Exchange({"ATE0V0"});
+  for (const auto& [dial, digitsMs] : {std::pair{"ATDT123;", 210}, std::pair{"ATDP123;", 300}}) {
+    const int64_t sent = bench.clock.NowMs();
+    bench.modem.Receive(std::string(dial) + "\r");
+    const int64_t took = *bench.modem.NextOutputMs() - sent;
+    EXPECT_GE(took, digitsMs + 50) << dial;
+    EXPECT_LE(took, digitsMs + 200) << dial;
+    bench.Drain();
+  }
+  EXPECT_EQ(bench.Exchange({"ATZ"}), "\r\nOK\r\n");
+  EXPECT_TRUE(bench.modem.Echo());
+  EXPECT_TRUE(bench.modem.Verbose());
+}
+
+// The device options: lines refused for a token, other makers' words, a
+// slow OK, a device that goes away.
+TEST(HayesModem, DeviceOptionsChangeWhatItAnswers) {
+  ModemRules refusing;
+  refusing.refused = {"S8", "m1"};
+  ModemBench refuser(refusing);
+  refuser.Exchange({"ATE0"});
+  EXPECT_EQ(refuser.Exchange({"AT S8=2 S11=100"}), "\r\nERROR\r\n");
+  EXPECT_EQ(refuser.Exchange({"AT S7=45 M 1 X4"}), "\r\nERROR\r\n");  // blanks do not hide it
+  EXPECT_EQ(refuser.Exchange({"AT S7=45 X4"}), "\r\nOK\r\n");
+
+  ModemRules spaced;
+  spaced.wording = Wording::Spaced;
+  spaced.byLastDigit = {{'6', DialOutcome::NoDialtone}, {'1', DialOutcome::Connect}};
+  ModemBench vendor(spaced);
+  vendor.Exchange({"ATE0"});
+  EXPECT_EQ(vendor.Exchange({"ATDT5550106"}), "\r\nNO DIAL TONE\r\n");
+  EXPECT_EQ(vendor.Exchange({"ATH0", "ATDT5550102"}),
+            "\r\nOK\r\n\r\nRINGING\r\n\r\nVOICE\r\n\r\nNO CARRIER\r\n");
+  EXPECT_EQ(vendor.Exchange({"ATDT5550101"}), "\r\nCONNECT 9600/ARQ\r\n");
+
+  ModemRules slow;
+  slow.slowOkMs = 1500;
+  ModemBench slowBench(slow);
+  const int64_t sent = slowBench.clock.NowMs();
+  slowBench.modem.Receive("AT\r");
+  EXPECT_EQ(slowBench.modem.NextOutputMs(), sent + 1500);
+
+  ModemRules vanishing;
+  vanishing.vanishAfterMs = 3000;
+  ModemBench gone(vanishing);
+  EXPECT_EQ(gone.Exchange({"AT"}), "AT\r\r\nOK\r\n");
+  EXPECT_FALSE(gone.modem.Gone());
+  gone.clock.AdvanceSeconds(3);
+  EXPECT_TRUE(gone.modem.Gone());
+  EXPECT_EQ(gone.Exchange({"AT"}), "");
 }
 
 TEST(HayesModem, LineNoiseAndSilence) {

@@ -30,7 +30,7 @@ TEST(PrepareModem, HangUpThenRegisterLineAtLeastTwoSecondsLaterAfterItsOK) {
   EXPECT_GE(lines[1].ms - lines[0].ms, 2000);
   EXPECT_EQ(rig.modem.AllReceived(), "ATH0\r" + kRegisterLine + "\r" + kInitLine + "\r");
   EXPECT_EQ(rig.machine.TextAt(25, 1, 24), " Preparing the modem... ");
-  EXPECT_EQ(rig.machine.AttrAt(25, 1), 31);
+  EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
 }
 
 TEST(PrepareModem, SuppressedHangUpStartsWithTheRegisterLine) {
@@ -64,15 +64,18 @@ TEST(PrepareModem, InitialisationStringSplitsAtCaretM) {
   struct Case {
     std::string init;
     std::vector<std::string> lines;  // after the register line
-    bool acknowledged;               // the modem answers OK to every one
+    PrepareResult result;            // (none: the modem stays silent and the program ends)
+    bool ended;
   };
   const Case cases[] = {
-      {"AT&F^MATZ^M AT E1", {"AT&F", "ATZ", "AT E1"}, true},
-      {"^MATZ", {"^MATZ"}, true},     // a "^M" at the start splits nothing
-      {"A^MATZ", {"A^MATZ"}, true},   // the modem finds its "AT" after the junk
-      {"ATZ^M", {"ATZ", ""}, false},  // the CR alone gets no answer
-      {"", {""}, false},
-      {"ATZ~~", {"ATZ,,"}, false},  // a modem refuses "," outside a dial
+      {"AT&F^MATZ^M AT E1", {"AT&F", "ATZ", "AT E1"}, PrepareResult::Done, false},
+      {"^MATZ", {"^MATZ"}, PrepareResult::Done, false},    // a "^M" at the start splits nothing
+      {"A^MATZ", {"A^MATZ"}, PrepareResult::Done, false},  // the modem finds "AT" after the junk
+      {"ATZ^M", {"ATZ", ""}, PrepareResult::Done, true},   // the CR alone gets no answer
+      {"", {""}, PrepareResult::Done, true},
+      // A modem refuses "," outside a dial: that is an answer, not silence.
+      {"ATZ~~", {"ATZ,,"}, PrepareResult::Refused, false},
+      {"AT&F^MATQ9^MATZ", {"AT&F", "ATQ9"}, PrepareResult::Refused, false},  // the rest is left out
   };
   for (const Case& c : cases) {
     DialRig rig;
@@ -80,14 +83,14 @@ TEST(PrepareModem, InitialisationStringSplitsAtCaretM) {
     rig.settings.initString = c.init;
     bool ended = false;
     try {
-      EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done) << c.init;
+      EXPECT_EQ(PrepareModem(rig.ctx), c.result) << c.init;
     } catch (const EndOfRun&) {
       ended = true;
     }
     std::vector<std::string> expected{kRegisterLine};
     expected.insert(expected.end(), c.lines.begin(), c.lines.end());
     EXPECT_EQ(rig.LineTexts(), expected) << c.init;
-    EXPECT_EQ(ended, !c.acknowledged) << c.init;
+    EXPECT_EQ(ended, c.ended) << c.init;
     EXPECT_EQ(rig.settings.initString, c.init);  // the setting itself is kept
   }
 }
@@ -102,6 +105,7 @@ TEST(PrepareModem, WaitAfterTheInitialisationStringDependsOnSpeed) {
     DialRig rig;
     rig.ctx.hangUpSuppressed = true;
     rig.settings.baudRate = c.speed;
+    ReadSettingValues(rig.settings);
     EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done);
     // The wait, then the first second of the OK wait, which finds the OK.
     EXPECT_EQ(rig.Now() - rig.modem.Lines().back().ms, c.waitMs + 1000) << c.speed;
@@ -182,30 +186,40 @@ class CannedLink : public ModemLink {
   std::string answer_;
 };
 
+// An acknowledgement, a refusal (an answer too: the modem is there), or
+// nothing that counts (the program ends after the 7 seconds).
 TEST(AwaitOK, KnowsTheAcknowledgementFromOtherAnswers) {
+  enum Outcome { kDone, kRefused, kEnded };
   const struct {
     std::string answer;
-    bool acknowledged;
+    Outcome outcome;
+    std::string refusal;
   } cases[] = {
-      {"\r\nOK\r\n", true},
-      {"ATH0\r0\r", true},  // the echoed line, then the digit
-      {"0\r", true},         // no echo: the digit alone
-      {"10\r", false},       // a connect result
-      {"000\r", false},      // a register's value
-      {"ATH0\r", false},     // the echo alone
-      {"\r\nERROR\r\n", false},
+      {"\r\nOK\r\n", kDone, ""},
+      {"ATH0\r0\r", kDone, ""},  // the echoed line, then the digit
+      {"0\r", kDone, ""},         // no echo: the digit alone
+      {"10\r", kEnded, ""},       // a connect result
+      {"000\r", kEnded, ""},      // a register's value
+      {"ATH0\r", kEnded, ""},     // the echo alone
+      {"\r\nERROR\r\n", kRefused, "ERROR"},
+      {"AT S8=2\r4\r", kRefused, "ERROR"},  // numeric
+      {"\r\n+CME ERROR: 3\r\n", kRefused, "+CME ERROR: 3"},
+      {"\r\nOK\r\n\r\nERROR\r\n", kRefused, "ERROR"},  // the later answer counts
+      {"\r\nERROR\r\n\r\nOK\r\n", kDone, ""},
   };
   for (const auto& c : cases) {
     DialRig rig;
     CannedLink canned(c.answer);
     rig.ctx.link = &canned;
-    bool ended = false;
+    Outcome outcome = kEnded;
     try {
-      EXPECT_EQ(AwaitOK(rig.ctx), AwaitResult::Done);
+      outcome = AwaitOK(rig.ctx) == AwaitResult::Done ? kDone : kRefused;
     } catch (const EndOfRun&) {
-      ended = true;
     }
-    EXPECT_EQ(ended, !c.acknowledged) << c.answer;
+    EXPECT_EQ(outcome, c.outcome) << c.answer;
+    if (outcome == kRefused) {
+      EXPECT_EQ(rig.ctx.modemAnswer, c.refusal) << c.answer;
+    }
   }
 }
 
@@ -217,7 +231,10 @@ TEST(AwaitOK, AnswerMustComeWithinSevenSecondsAfterTheFirst) {
   // The register line goes out at the start; the look at 8 s is too late.
   const Case cases[] = {{7999, true}, {8000, false}};
   for (const Case& c : cases) {
-    DialRig rig(Rules([&](ModemRules& r) { r.replyDelayMs = c.replyDelayMs; }));
+    DialRig rig(Rules([&](ModemRules& r) {
+      r.replyDelayMs = c.replyDelayMs;
+      r.replyJitterMs = 0;
+    }));
     rig.ctx.hangUpSuppressed = true;
     bool ended = false;
     try {
@@ -234,7 +251,8 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   DialRig rig(Rules([](ModemRules& r) { r.silent = true; }));
   rig.ctx.hangUpSuppressed = true;
   // Something in the dialog slot before.
-  rig.kit.OpenWindow(slot::kDialog, "", 1, 1, 80, 8, attr::kWhiteOnBlue, style::kDoubleBorder);
+  rig.kit.OpenWindow(slot::kDialog, kNoTitle, Rect{1, 1, 80, 8}, attr::kWhiteOnBlue,
+                     WindowStyle{.border = Border::Double});
   std::vector<std::string> problemLines;
   rig.ctx.problemLines = &problemLines;
   try {
@@ -251,7 +269,7 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   // Rows 9 to 25 in the background pattern around the window.
   for (int row : {9, 10, 25}) {
     EXPECT_EQ(m.Row(row), Shades(80)) << row;
-    EXPECT_EQ(m.AttrAt(row, 40), 127);
+    EXPECT_EQ(m.AttrAt(row, 40), attr::kWhiteOnGrey);
   }
   // The window: row 11, centred (columns 16 to 64), white on red.
   EXPECT_EQ(m.TextAt(11, 16, 1), "\u2554");
@@ -260,7 +278,7 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   EXPECT_EQ(m.TextAt(13, 26, 28), "The modem is not responding.");  // centred in 17..63
   EXPECT_EQ(m.TextAt(14, 26, 29), "Please correct and try again.");
   EXPECT_EQ(m.TextAt(12, 1, 15), Shades(15));
-  EXPECT_EQ(m.AttrAt(13, 20), 79);
+  EXPECT_EQ(m.AttrAt(13, 20), attr::kWhiteOnRed);
   EXPECT_EQ(m.TextAt(16, 16, 1), "\u255A");
   EXPECT_EQ(m.screen.Cursor().row, 22);
   EXPECT_EQ(m.screen.Cursor().col, 1);
@@ -291,7 +309,6 @@ TEST(SendHangUp, WritesEachCommandLineWithItsWait) {
   const Case cases[] = {
       {"ATH0", {"ATH0"}},
       {"ATH0^M", {"ATH0^M"}},  // a trailing "^M" is sent as it stands
-      {"+++^MATH0", {"+++", "ATH0"}},
       {"AT~H0^M ATH0~", {"AT~H0", " ATH0,"}},  // "~" only in the last line; blanks kept
       {"^MATH0", {"", "ATH0"}},
   };
@@ -308,13 +325,48 @@ TEST(SendHangUp, WritesEachCommandLineWithItsWait) {
   }
 }
 
-TEST(SendHangUp, EscLeavesTheRestOut) {
+// The escape is written as a modem takes it: a second of silence, "+++"
+// with no CR, a second of silence again (which Enter does not cut short),
+// then the line's own wait.
+TEST(SendHangUp, TheEscapeGoesOutWithoutCRBetweenGuardTimes) {
   DialRig rig;
   rig.settings.hangUpCommand = "+++^MATH0";
+  rig.PressAfter(1500, key::kEnter);
+  SendHangUp(rig.ctx);
+  const auto& log = rig.modem.Log();
+  ASSERT_EQ(log.size(), 2u);
+  EXPECT_EQ(log[0].bytes, "+++");
+  EXPECT_EQ(log[0].ms - rig.machine.clock.StartMs(), 1000);
+  EXPECT_EQ(log[1].bytes, "ATH0\r");
+  EXPECT_EQ(log[1].ms - log[0].ms, 2000);
+  EXPECT_EQ(rig.Elapsed(), 4000);
+
+  // On line the modem takes it as the escape and then hangs up.
+  DialRig online(Rules([](ModemRules& r) { r.defaultOutcome = sim::DialOutcome::Connect; }));
+  online.link.WriteModemLine("ATDT5550100");
+  online.machine.clock.AdvanceSeconds(5);
+  online.modem.Take();  // the echo and CONNECT, read
+  ASSERT_TRUE(online.modem.Online());
+  online.settings.hangUpCommand = "+++^MATH0";
+  SendHangUp(online.ctx);
+  EXPECT_FALSE(online.modem.Online());
+  EXPECT_FALSE(online.modem.OffHook());
+}
+
+TEST(SendHangUp, EscLeavesTheRestOut) {
+  DialRig rig;
+  rig.settings.hangUpCommand = "ATZ^MATH0";
   rig.PressAfter(400, key::kEsc);
   SendHangUp(rig.ctx);
-  EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{"+++"}));
+  EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{"ATZ"}));
   EXPECT_TRUE(rig.cancelFlag);
+
+  DialRig guard;
+  guard.settings.hangUpCommand = "+++^MATH0";
+  guard.PressAfter(400, key::kEsc);  // in the silence before the escape
+  SendHangUp(guard.ctx);
+  EXPECT_EQ(guard.modem.AllReceived(), "");
+  EXPECT_TRUE(guard.cancelFlag);
 
   DialRig last;
   last.PressAfter(400, key::kEsc);
@@ -413,8 +465,8 @@ TEST(ModemErrorLine, BeepsShowsTheLineAndWaitsForEnterOnly) {
   EXPECT_EQ(m.speaker.beeps, 1);
   for (int col : {1, 40, 80}) {
     EXPECT_EQ(m.CharAt(24, col), 176);
-    EXPECT_EQ(m.AttrAt(24, col), 127);
-    EXPECT_EQ(m.AttrAt(25, col), 31);
+    EXPECT_EQ(m.AttrAt(24, col), attr::kWhiteOnGrey);
+    EXPECT_EQ(m.AttrAt(25, col), attr::kWhiteOnBlue);
   }
   EXPECT_EQ(m.Row(25),
             " Modem doesn't respond to any commands. Fix and press ENTER to restart program. ");

@@ -22,9 +22,10 @@
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"
-#include "platform/system_clock.h"
+#include "platform/process/system_clock.h"
 #include "screen/screen_kit.h"
 #include "support/fake_devices.h"
+#include "support/failure_kind.h"
 #include "support/fake_waiter.h"
 #include "support/keys.h"
 #include "support/scripted_keyboard.h"
@@ -129,7 +130,7 @@ class SerialEndToEndTest : public ::testing::Test {
           return std::nullopt;
         },
         locks.path().string());
-    return connector.OpenModemLink(settings.comPort, settings.baudRate);
+    return connector.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
   }
   // Reads the modem until its answer holds word or the time is up.
   std::string ReadUntil(ModemLink& link, const std::string& word, int64_t withinMs) {
@@ -240,6 +241,48 @@ TEST_F(SerialEndToEndTest, ARulesFileDecidesWhatEachNumberGives) {
     std::string answer = ReadUntil(*link, c.result, 2000);
     EXPECT_NE(answer.find(c.result), std::string::npos) << answer;
   }
+}
+
+// The simulator program's kinds of modem and device options: strict by
+// default, tolerant with the demo profile, refusing a token, another maker's
+// words.
+TEST_F(SerialEndToEndTest, TheSimulatorsProfilesAndDeviceOptions) {
+  const struct {
+    std::vector<std::string> options;
+    std::string command;
+    std::string answer;
+  } cases[] = {
+      {{}, "AT Y1", "ERROR"},
+      {{"--profile", "demo"}, "AT Y1", "OK"},
+      {{"--refuse", "S8,M1"}, "AT S7=45 M1", "ERROR"},
+      {{"--refuse", "S8,M1"}, "AT S7=45", "OK"},
+      {{"--words", "spaced", "--no-dialtone-digit", "6", "--dial-ms", "10"}, "ATDT56",
+       "NO DIAL TONE"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.command);
+    Simulator sim((dir / "modem.log").string(), c.options);
+    auto link = Open(sim);
+    link->WriteModemLine(c.command);
+    const std::string answer = ReadUntil(*link, c.answer, 2000);
+    EXPECT_NE(answer.find(c.answer), std::string::npos) << answer;
+  }
+}
+
+// A device that goes away (the simulator closes its end, as an unplugged USB
+// modem does) is noticed in a wait that reads nothing, within its second,
+// as a link that is lost; the port closed, the lock goes.
+TEST_F(SerialEndToEndTest, AModemThatGoesAwayIsNoticedInAnyWait) {
+  Simulator sim((dir / "modem.log").string(), {"--vanish-after", "1"});
+  auto link = Open(sim);
+  DialContext ctx{kit, settings, cancelFlag};
+  ctx.link = link.get();
+  const int64_t startMs = clock.NowMs();
+  EXPECT_EQ(test::FailureKindOf([&] { WaitSeconds(ctx, 5); }), FailureKind::Lost);
+  EXPECT_LT(clock.NowMs() - startMs, 2500);
+  EXPECT_EQ(test::FailureKindOf([&] { link->WriteModemLine("AT"); }), FailureKind::Lost);
+  link.reset();
+  EXPECT_TRUE(locks.Names().empty());
 }
 
 TEST_F(SerialEndToEndTest, ASecondProgramCannotTakeThePortWhileItIsOpen) {

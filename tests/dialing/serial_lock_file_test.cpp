@@ -7,7 +7,8 @@
 #include <filesystem>
 #include <memory>
 
-#include "platform/lock_file.h"
+#include "platform/serial/lock_file.h"
+#include "support/failure_kind.h"
 #include "support/temp_dir.h"
 
 namespace vox {
@@ -54,7 +55,9 @@ TEST_F(LockFileTest, RefusesALockHeldByALiveProcessAndLeavesIt) {
   try {
     LockFile lock("/dev/ttyS1", Dir());
     FAIL() << "lock taken from a live process";
-  } catch (const LockError& e) {
+  } catch (const PortInUse& e) {
+    EXPECT_EQ(e.kind(), FailureKind::InUse);
+    EXPECT_EQ(e.holder, ::getppid());
     EXPECT_NE(std::string(e.what()).find(std::to_string(::getppid())), std::string::npos);
   }
   EXPECT_EQ(dir.Read("LCK..ttyS1"), held);
@@ -86,8 +89,11 @@ TEST_F(LockFileTest, ALockDirectoryThatCannotBeWrittenIsAFailure) {
   // Tests may run as root, who may write anywhere: a directory that is a
   // regular file cannot be used by anyone.
   dir.Write("not-a-dir", "");
-  EXPECT_THROW(LockFile("/dev/ttyS0", (dir / "not-a-dir").string()), LockError);
-  EXPECT_THROW(LockFile("/dev/ttyS0", (dir / "missing").string()), LockError);
+  for (const char* lockDir : {"not-a-dir", "missing"}) {
+    SCOPED_TRACE(lockDir);
+    EXPECT_EQ(test::FailureKindOf([&] { LockFile("/dev/ttyS0", (dir / lockDir).string()); }),
+              FailureKind::Missing);
+  }
 }
 
 TEST_F(LockFileTest, ReleaseKeepsALockThatIsNoLongerOurs) {

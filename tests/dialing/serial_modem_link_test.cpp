@@ -6,7 +6,7 @@
 #include <string>
 
 #include "dialing/serial_modem_link.h"
-#include "platform/pseudo_terminal.h"
+#include "pseudo_terminal/pseudo_terminal.h"
 #include "core/failure.h"
 #include "support/temp_dir.h"
 
@@ -25,33 +25,31 @@ TEST(SerialDeviceForTest, PortNumberNamesTheVariableOrTheStandardDevice) {
   const std::map<std::string, std::string> env = {{"VOXTREL_COM1", "/dev/ttyACM0"},
                                                   {"VOXTREL_COM4", ""}};
   const struct {
-    const char* port;
+    int port;
     const char* device;
   } cases[] = {
-      {"1", "/dev/ttyACM0"}, {"2", "/dev/ttyS1"}, {" 2", "/dev/ttyS1"},
-      {"3", "/dev/ttyS2"},   {"4", "/dev/ttyS3"},  // an empty variable names nothing
+      {1, "/dev/ttyACM0"}, {2, "/dev/ttyS1"},
+      {3, "/dev/ttyS2"},   {4, "/dev/ttyS3"},  // an empty variable names nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);
     EXPECT_EQ(SerialDeviceFor(c.port, FakeEnvironment(env)), c.device);
   }
-  EXPECT_EQ(SerialDeviceFor("1", FakeEnvironment({})), "/dev/ttyS0");
-  for (const char* bad : {"0", "", "COM1", "-1", "1.5"}) {
+  EXPECT_EQ(SerialDeviceFor(1, FakeEnvironment({})), "/dev/ttyS0");
+  for (int bad : {0, -1}) {  // also what a port text that is no whole number reads as
     SCOPED_TRACE(bad);
     EXPECT_THROW(SerialDeviceFor(bad, FakeEnvironment(env)), RuntimeFailure);
   }
 }
 
-TEST(SerialSpeedForTest, OnlyTheListedSpeedsAreAccepted) {
-  for (const char* good : {"75", "110", "150", "300", "600", "1200", "1800", "2400", "4800",
-                           "9600", " 2400", "9600.0", "2400 baud"}) {
+TEST(CheckSerialSpeedTest, OnlyTheListedSpeedsAreAccepted) {
+  for (int good : {75, 110, 150, 300, 600, 1200, 1800, 2400, 4800, 9600}) {
     SCOPED_TRACE(good);
-    EXPECT_NO_THROW(SerialSpeedFor(good));
+    EXPECT_NO_THROW(CheckSerialSpeed(good));
   }
-  EXPECT_EQ(SerialSpeedFor("1200"), 1200);
-  for (const char* bad : {"19200", "2401", "0", "", "fast", "300.5", "-300", "1e99"}) {
+  for (int bad : {19200, 2401, 0, -300}) {
     SCOPED_TRACE(bad);
-    EXPECT_THROW(SerialSpeedFor(bad), RuntimeFailure);
+    EXPECT_THROW(CheckSerialSpeed(bad), RuntimeFailure);
   }
 }
 
@@ -67,7 +65,7 @@ class SerialConnectorTest : public ::testing::Test {
 };
 
 TEST_F(SerialConnectorTest, OpensTheDeviceOfTheVariableAsAModemLink) {
-  auto link = Connector({{"VOXTREL_COM2", device}}).OpenModemLink("2", "9600");
+  auto link = Connector({{"VOXTREL_COM2", device}}).OpenModemLink(2, 9600);
   ASSERT_GE(link->WaitFd(), 0);
   link->WriteModemLine("ATZ");
   pollfd p{pty.Master(), POLLIN, 0};
@@ -85,15 +83,15 @@ TEST_F(SerialConnectorTest, OpensTheDeviceOfTheVariableAsAModemLink) {
 
 TEST_F(SerialConnectorTest, EveryOpenFailureIsARuntimeFailure) {
   auto connector = Connector({{"VOXTREL_COM1", device}, {"VOXTREL_COM2", "/dev/no-such-tty"}});
-  EXPECT_THROW(connector.OpenModemLink("1", "14400"), RuntimeFailure);
-  EXPECT_THROW(connector.OpenModemLink("2", "2400"), RuntimeFailure);
-  EXPECT_THROW(connector.OpenModemLink("x", "2400"), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink(1, 14400), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink(2, 2400), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink(0, 2400), RuntimeFailure);
   // Locked by another program: the failure names the holder.
   char held[16];
   std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(::getppid()));
   dir.Write(LockNameFor(device), held);
   try {
-    connector.OpenModemLink("1", "2400");
+    connector.OpenModemLink(1, 2400);
     FAIL() << "opened a locked port";
   } catch (const RuntimeFailure& e) {
     EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
@@ -102,9 +100,9 @@ TEST_F(SerialConnectorTest, EveryOpenFailureIsARuntimeFailure) {
 
 TEST_F(SerialConnectorTest, ClosingTheLinkReleasesThePort) {
   auto connector = Connector({{"VOXTREL_COM1", device}});
-  connector.OpenModemLink("1", "2400").reset();
+  connector.OpenModemLink(1, 2400).reset();
   EXPECT_TRUE(dir.Names().empty());
-  EXPECT_NO_THROW(connector.OpenModemLink("1", "2400"));
+  EXPECT_NO_THROW(connector.OpenModemLink(1, 2400));
 }
 
 }  // namespace

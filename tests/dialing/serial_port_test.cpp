@@ -4,10 +4,13 @@
 
 #include <cstdio>
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "platform/pseudo_terminal.h"
-#include "platform/serial_port.h"
+#include "pseudo_terminal/pseudo_terminal.h"
+#include "platform/serial/serial_port.h"
+#include "support/failure_kind.h"
+#include "support/failure_kind.h"
 #include "support/temp_dir.h"
 
 namespace vox {
@@ -104,7 +107,10 @@ TEST_F(SerialPortTest, OpenFailuresAreReportedAndLeaveNoLock) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    EXPECT_THROW(SerialPort(c.device, c.speed, dir.path().string()), PortError);
+    std::optional<FailureKind> kind =
+        test::FailureKindOf([&] { SerialPort(c.device, c.speed, dir.path().string()); });
+    ASSERT_TRUE(kind);
+    EXPECT_NE(*kind, FailureKind::InUse);  // the port's own failure, not the lock
     EXPECT_EQ(dir.Names(), std::vector<std::string>{"plain-file"});
   }
 }
@@ -114,15 +120,23 @@ TEST_F(SerialPortTest, APortLockedByAnotherProgramIsRefused) {
   char held[16];
   std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(::getppid()));
   dir.Write(lockName, held);
-  EXPECT_THROW(Open(), LockError);
+  EXPECT_EQ(test::FailureKindOf([&] { Open(); }), FailureKind::InUse);
   EXPECT_EQ(dir.Read(lockName), held);
 }
 
+// The device gone: every look at the port says so, also one that reads
+// nothing, and the lock goes with the port.
 TEST_F(SerialPortTest, AHungUpLineIsAFailureNotSilence) {
   auto port = Open();
+  EXPECT_NO_THROW(port->CheckLine());
   pty.CloseMaster();
-  EXPECT_THROW(port->Waiting(), PortError);
-  EXPECT_THROW(port->ReadAll(), PortError);
+  using test::FailureKindOf;
+  EXPECT_EQ(FailureKindOf([&] { port->CheckLine(); }), FailureKind::Lost);
+  EXPECT_EQ(FailureKindOf([&] { port->Waiting(); }), FailureKind::Lost);
+  EXPECT_EQ(FailureKindOf([&] { port->ReadAll(); }), FailureKind::Lost);
+  EXPECT_EQ(FailureKindOf([&] { port->Write("AT\r"); }), FailureKind::Lost);
+  port.reset();
+  EXPECT_TRUE(dir.Names().empty());
 }
 
 }  // namespace

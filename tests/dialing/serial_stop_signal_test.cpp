@@ -19,9 +19,9 @@
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"
-#include "platform/pseudo_terminal.h"
-#include "platform/stop_requested.h"
-#include "platform/terminal_session.h"
+#include "pseudo_terminal/pseudo_terminal.h"
+#include "platform/process/stop_requested.h"
+#include "platform/terminal/terminal_session.h"
 #include "screen/screen_kit.h"
 #include "support/simulator_process.h"
 #include "support/pty_terminal.h"
@@ -47,7 +47,7 @@ int DialOnTheTerminal(Stage stage, const std::string& lockDir) {
     SerialModemConnector ports(ProcessEnvironment, lockDir);
     Settings settings = DefaultSettings();
     bool cancelFlag = false;
-    std::unique_ptr<ModemLink> link = ports.OpenModemLink(settings.comPort, settings.baudRate);
+    std::unique_ptr<ModemLink> link = ports.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
     DialContext ctx{kit, settings, cancelFlag};
     ctx.link = link.get();
     if (stage == Stage::Preparing)
@@ -85,6 +85,7 @@ struct StopCase {
   Stage stage;
   int signal;       // sent to the program, or 0:
   bool hangUp;      // the terminal goes away
+  bool killed = false;  // the program dies of the signal rather than leave its own way
 };
 
 TEST(SerialStopSignal, APortOpenDuringAWaitIsRestoredUnlockedAndHungUp) {
@@ -94,6 +95,12 @@ TEST(SerialStopSignal, APortOpenDuringAWaitIsRestoredUnlockedAndHungUp) {
       {"SIGHUP at the bar", Stage::AwaitingSecondPart, SIGHUP, false},
       {"SIGTERM while preparing", Stage::Preparing, SIGTERM, false},
       {"terminal gone at the bar", Stage::AwaitingSecondPart, 0, true},
+      // The signals that end the program at once: the port and its lock are
+      // put back all the same.
+      {"SIGQUIT at the bar", Stage::AwaitingSecondPart, SIGQUIT, false, true},
+      {"SIGUSR1 at the bar", Stage::AwaitingSecondPart, SIGUSR1, false, true},
+      {"SIGUSR2 while preparing", Stage::Preparing, SIGUSR2, false, true},
+      {"SIGALRM at the bar", Stage::AwaitingSecondPart, SIGALRM, false, true},
   };
   for (const StopCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -134,8 +141,8 @@ TEST(SerialStopSignal, APortOpenDuringAWaitIsRestoredUnlockedAndHungUp) {
       terminal.Signal(c.signal);
     auto end = terminal.WaitForEnd();
     ASSERT_TRUE(end);
-    EXPECT_TRUE(end->exited);
-    EXPECT_EQ(end->code, ExitStatusForStop(c.hangUp ? SIGHUP : c.signal));
+    EXPECT_EQ(end->exited, !c.killed);
+    EXPECT_EQ(end->code, c.killed ? c.signal : ExitStatusForStop(c.hangUp ? SIGHUP : c.signal));
 
     EXPECT_TRUE(locks.Names().empty());
     EXPECT_EQ(PortSettings(sim.DevicePath()), idle);

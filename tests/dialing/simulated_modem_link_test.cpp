@@ -14,24 +14,23 @@ TEST(SimulatedModemConnector, OpensOnlyAtTheSpeedsOfTheRealPort) {
   test::FakeClock clock;
   HayesModem modem(clock);
   SimulatedModemConnector connector(modem);
-  for (const char* speed :
-       {"75", "110", "150", "300", "600", "1200", "1800", "2400", "4800", "9600"})
-    EXPECT_NE(connector.OpenModemLink("1", speed), nullptr) << speed;
+  for (int speed : {75, 110, 150, 300, 600, 1200, 1800, 2400, 4800, 9600})
+    EXPECT_NE(connector.OpenModemLink(1, speed), nullptr) << speed;
   EXPECT_EQ(connector.LastSpeed(), 9600);
-  for (const char* speed : {"", "0", "1234", "19200", "2400.5", "fast"})
-    EXPECT_THROW(connector.OpenModemLink("1", speed), RuntimeFailure) << speed;
-  for (const char* port : {"", "0", "x"})
-    EXPECT_THROW(connector.OpenModemLink(port, "2400"), RuntimeFailure) << port;
+  for (int speed : {0, 1234, 19200})  // 0 too for a speed text that is no whole number
+    EXPECT_THROW(connector.OpenModemLink(1, speed), RuntimeFailure) << speed;
+  for (int port : {0, -1})
+    EXPECT_THROW(connector.OpenModemLink(port, 2400), RuntimeFailure) << port;
   EXPECT_EQ(connector.Opens(), 10);
   connector.FailOpening(true);
-  EXPECT_THROW(connector.OpenModemLink("2", "2400"), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink(2, 2400), RuntimeFailure);
 }
 
 TEST(SimulatedModemLink, CarriesBytesBothWaysAndClosingDropsDtr) {
   test::FakeClock clock;
   HayesModem modem(clock);
   SimulatedModemConnector connector(modem);
-  std::unique_ptr<ModemLink> link = connector.OpenModemLink("2", "2400");
+  std::unique_ptr<ModemLink> link = connector.OpenModemLink(2, 2400);
   link->WriteModem("ATE0");
   link->WriteModemLine(" H1");
   EXPECT_EQ(modem.AllReceived(), "ATE0 H1\r");
@@ -44,7 +43,7 @@ TEST(SimulatedModemLink, CarriesBytesBothWaysAndClosingDropsDtr) {
   EXPECT_FALSE(modem.OffHook());
 
   connector.FailWrites(true);
-  link = connector.OpenModemLink("1", "300");
+  link = connector.OpenModemLink(1, 300);
   EXPECT_THROW(link->WriteModemLine("AT"), RuntimeFailure);
 }
 

@@ -6,22 +6,26 @@ if(NOT status EQUAL 0)
   message(FATAL_ERROR "cmake --install failed: ${errors}")
 endif()
 foreach(path bin/voxtrel bin/voxtrel-modem-sim bin/voxtrel-import bin/voxtrel-export
-             share/man/man1/voxtrel.1 share/man/man1/voxtrel-modem-sim.1
-             share/man/man1/voxtrel-import.1 share/man/man1/voxtrel-export.1
-             share/doc/voxtrel/README.md)
+             share/man/man1/voxtrel.1.gz share/man/man1/voxtrel-modem-sim.1.gz
+             share/man/man1/voxtrel-import.1.gz share/man/man1/voxtrel-export.1.gz
+             share/man/man5/voxtrel.5.gz
+             share/doc/voxtrel/README.md share/doc/voxtrel/copyright
+             share/applications/voxtrel.desktop share/icons/hicolor/scalable/apps/voxtrel.svg)
   if(NOT EXISTS ${PREFIX}/${path})
     message(FATAL_ERROR "not installed: ${path}")
   endif()
 endforeach()
-execute_process(COMMAND ${PREFIX}/bin/voxtrel --version
-                RESULT_VARIABLE status OUTPUT_VARIABLE out)
-if(NOT status EQUAL 0 OR NOT out STREQUAL "voxtrel ${VERSION}\n")
-  message(FATAL_ERROR "installed voxtrel --version: status ${status}, output '${out}'")
-endif()
-foreach(tool voxtrel-import voxtrel-export)
+# What only the Debian package holds stays out of a plain install.
+foreach(path share/doc/voxtrel/changelog.Debian.gz share/lintian)
+  if(EXISTS ${PREFIX}/${path})
+    message(FATAL_ERROR "installed although only the package needs it: ${path}")
+  endif()
+endforeach()
+foreach(tool voxtrel voxtrel-import voxtrel-export voxtrel-modem-sim)
   execute_process(COMMAND ${PREFIX}/bin/${tool} --version
                   RESULT_VARIABLE status OUTPUT_VARIABLE out)
-  if(NOT status EQUAL 0 OR NOT out STREQUAL "${tool} ${VERSION}\n")
+  string(FIND "${out}" "${tool} ${VERSION}\n" at)
+  if(NOT status EQUAL 0 OR NOT at EQUAL 0)
     message(FATAL_ERROR "installed ${tool} --version: status ${status}, output '${out}'")
   endif()
 endforeach()

@@ -11,3 +11,8 @@ execute_process(COMMAND man --warnings -E UTF-8 -l ${PAGE}
 if(NOT status EQUAL 0 OR NOT errors STREQUAL "")
   message(FATAL_ERROR "${PAGE}: man --warnings status ${status}\n${errors}")
 endif()
+# Every page names the licence and the holder of the copyright.
+file(READ ${PAGE} text)
+if(NOT text MATCHES "\n\\.SH COPYRIGHT\n[^\n]*The Voxtrel developers[^.]*\\.\nLicense MIT")
+  message(FATAL_ERROR "${PAGE}: no COPYRIGHT section naming the MIT licence")
+endif()

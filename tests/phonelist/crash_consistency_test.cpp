@@ -16,7 +16,7 @@
 
 #include "phonelist/list_sort.h"
 #include "phonelist/phone_list.h"
-#include "platform/safe_file.h"
+#include "platform/files/safe_file.h"
 #include "support/temp_dir.h"
 
 namespace vox {
@@ -35,11 +35,11 @@ PhoneList ListOf(int entries, const std::string& tag) {
   return list;
 }
 
-[[noreturn]] void SaveForEver(const PhoneList& a, const PhoneList& b, const std::filesystem::path& dir) {
+[[noreturn]] void SaveForEver(PhoneList a, const PhoneList& b, const std::filesystem::path& dir) {
   for (;;) {
     WritePhoneList(a, dir);
     ScratchFile scratch = CreateSortScratch(b, dir);
-    scratch.Append(ListFileContent(b));
+    scratch.Append(EntryRecords(b));
     ReplaceListBySorted(b, dir, scratch);
   }
 }
@@ -48,7 +48,7 @@ TEST(CrashConsistency, AKilledSaveLeavesTheOldListOrTheNewOne) {
   // Large enough that a save takes a while, so kills land inside one.
   const PhoneList a = ListOf(300, "Alpha");
   const PhoneList b = ListOf(250, "Bravo");
-  const std::string aBytes = ListFileContent(a), bBytes = ListFileContent(b);
+  const std::string aBytes = EntryRecords(a), bBytes = EntryRecords(b);
   std::mt19937 random(12345);
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
   int runs = 0;

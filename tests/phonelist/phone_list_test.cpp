@@ -3,20 +3,22 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <filesystem>
+#include <functional>
 #include <string>
 
 #include "core/failure.h"
+#include "core/number_text.h"
+#include "support/allocation_limit.h"
 #include "support/file_size_limit.h"
+#include "support/padded.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
 
 namespace vox {
 namespace {
 
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
+using test::Padded;
 
 // One record as the file holds it.
 std::string Record(const std::string& name, const std::string& count, const std::string& note,
@@ -41,6 +43,12 @@ class PhoneListFile : public ::testing::Test {
     PhoneList list;
     outcome = ReadPhoneList(list, dir.path());
     return list;
+  }
+  // Reads bytes as the list while no single allocation may pass limitBytes.
+  void ReadUnderLimit(PhoneList& list, const std::string& bytes, size_t limitBytes) {
+    dir.Write("vxtr.lst", bytes);
+    test::AllocationLimit limit(limitBytes);
+    outcome = ReadPhoneList(list, dir.path());
   }
   test::TempDir dir;
   ListRead outcome = ListRead::NotOpened;
@@ -107,11 +115,13 @@ TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheWholeOnesBeyond) {
   const Case cases[] = {
       {"nothing", "", {}},
       {"a blank line", "\r\n", {}},
+      {"an end-of-file mark", "\x1A", {}},
       {"a cut record", "Name 301\r\nnote\r\n", {}},
       {"one record", record301, {record301}},
       {"a record, then a cut one", record301 + "Name 302\r\nnote", {record301}},
       {"a record, then a blank line", record301 + "\r\n", {record301}},
       {"two records", record301 + record301, {record301, record301}},
+      {"a record, then an end-of-file mark", record301 + "\x1A", {record301}},
   };
   for (const Case& c : cases) {
     PhoneList list = Read(Records(300) + c.beyond);
@@ -120,16 +130,62 @@ TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheWholeOnesBeyond) {
     EXPECT_EQ(list.entries[299].name, "Name 300") << c.what;
     std::string kept;
     for (const std::string& record : c.kept) kept += record;
-    EXPECT_EQ(list.recordsBeyondLimit, kept) << c.what;
-    list.entries[0].calls = 9;
-    WritePhoneList(list, dir.path());
-    EXPECT_EQ(dir.Read("vxtr.lst"),
-              Record("Name 1", " 9", "note", "1") + Records(300).substr(Records(1).size()) + kept)
-        << c.what;
+    EXPECT_EQ(list.recordsPastLimitAt.has_value(), !kept.empty()) << c.what;
+    // Copied from the file at every save, also from the one the last save
+    // wrote.
+    for (int16_t calls : {9, 10}) {
+      list.entries[0].calls = calls;
+      WritePhoneList(list, dir.path());
+      EXPECT_EQ(dir.Read("vxtr.lst"), Record("Name 1", NumberText(calls), "note", "1") +
+                                          Records(300).substr(Records(1).size()) + kept)
+          << c.what;
+    }
   }
   PhoneList list = Read(Records(300) + record301);
   MakeSampleList(list);
-  EXPECT_TRUE(list.recordsBeyondLimit.empty());
+  EXPECT_FALSE(list.recordsPastLimitAt);
+}
+
+// Records past the limit with Linux line ends, a last line without one and
+// an end-of-file mark come back with CR LF; a long line past the limit is
+// passed over whole when it is read and copied whole when it is saved.
+TEST_F(PhoneListFile, RecordsPastTheLimitAreCopiedAtEachSaveWithCrLf) {
+  const std::string longLine(100000, 'L');
+  PhoneList list = Read(Records(300) + longLine + "\nb\nc\nd\ne\nf\x1A");
+  ASSERT_EQ(outcome, ListRead::Read);
+  EXPECT_TRUE(list.recordsPastLimitAt);
+  list.entries.pop_back();  // a removal: the first kept record moves up
+  WritePhoneList(list, dir.path());
+  EXPECT_EQ(dir.Read("vxtr.lst"), Records(299) + longLine + "\r\nb\r\nc\r\nd\r\ne\r\nf\r\n");
+  EXPECT_EQ(Read(dir.Read("vxtr.lst")).entries[299].name, std::string(36, 'L'));
+}
+
+// A save copies the records past the limit a piece at a time: however long
+// a line of them is, it is never held whole (every allocation here is far
+// smaller than it). CR LF stays, a CR inside a line stays.
+TEST_F(PhoneListFile, ASaveNeverHoldsALongLinePastTheLimitWhole) {
+  const std::string longLine(1 << 20, 'L');
+  PhoneList list = Read(Records(300) + longLine + "\r\nb\r\r\nc\nd\r");
+  ASSERT_EQ(outcome, ListRead::Read);
+  ASSERT_TRUE(list.recordsPastLimitAt);
+  {
+    test::AllocationLimit limit(256 * 1024);
+    WritePhoneList(list, dir.path());
+  }
+  EXPECT_EQ(dir.Read("vxtr.lst"), Records(300) + longLine + "\r\nb\r\r\nc\r\n");
+}
+
+// Another program changed the file since it was read: the records past the
+// limit are not copied from it, and the save refuses, keeping both its file
+// and the entries of this one beside it.
+TEST_F(PhoneListFile, ASaveOfAListChangedUnderneathRefusesRatherThanCopyStaleRecords) {
+  const std::string beyond = Record("Name 301", " 1", "note", "301");
+  PhoneList list = Read(Records(300) + beyond);
+  const std::string theirs = Records(300) + Record("Other", " 2", "note", "302") + beyond;
+  dir.Write("vxtr.lst", theirs);
+  EXPECT_THROW(WritePhoneList(list, dir.path()), FileChangedElsewhere);
+  EXPECT_EQ(dir.Read("vxtr.lst"), theirs);
+  EXPECT_EQ(dir.Read("vxtr.lst.unsaved"), Records(300));
 }
 
 TEST_F(PhoneListFile, EmptyFileGivesNoEntries) {
@@ -260,6 +316,90 @@ TEST_F(PhoneListFile, FailedWriteKeepsTheOldFile) {
   EXPECT_EQ(result, test::ChildResult::Threw);
   EXPECT_EQ(dir.Read("vxtr.lst"), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.lst"});
+}
+
+// Another program saved the list after it was read here: the save replaces
+// nothing, keeps its own text beside the list, and says where.
+TEST_F(PhoneListFile, ASaveNeverReplacesAFileAnotherProgramChangedSinceItWasRead) {
+  const std::string ours = Records(1);
+  const std::string theirs = Records(2);
+  struct Case {
+    const char* what;
+    const char* before;  // nullptr: no list file when it was read
+    std::function<void(test::TempDir&)> otherProgram;
+  };
+  const Case cases[] = {
+      {"replaced by a rename", "",
+       [&](test::TempDir& d) {
+         d.Write("other.tmp", theirs);
+         std::filesystem::rename(d / "other.tmp", d / "vxtr.lst");
+       }},
+      {"rewritten in place", "", [&](test::TempDir& d) { d.Write("vxtr.lst", theirs); }},
+      {"made where there was none", nullptr, [&](test::TempDir& d) { d.Write("vxtr.lst", theirs); }},
+  };
+  for (const Case& c : cases) {
+    test::TempDir fresh;
+    if (c.before) fresh.Write("vxtr.lst", c.before);
+    PhoneList list;
+    ReadPhoneList(list, fresh.path());
+    c.otherProgram(fresh);
+    list.entries = {PhoneEntry{"Name 1", "note", "1", 1}};
+    try {
+      WritePhoneList(list, fresh.path());
+      ADD_FAILURE() << c.what << ": saved over the other program's list";
+    } catch (const FileChangedElsewhere& changed) {
+      EXPECT_EQ(changed.keptAs.filename(), "vxtr.lst.unsaved") << c.what;
+    }
+    EXPECT_EQ(fresh.Read("vxtr.lst"), theirs) << c.what;
+    EXPECT_EQ(fresh.Read("vxtr.lst.unsaved"), ours) << c.what;
+  }
+  // A second refusal never replaces the first one's kept text.
+  PhoneList list;
+  dir.Write("vxtr.lst", theirs);
+  ReadPhoneList(list, dir.path());
+  dir.Write("vxtr.lst.unsaved", "kept before");
+  dir.Write("vxtr.lst", ours);
+  EXPECT_THROW(WritePhoneList(list, dir.path()), FileChangedElsewhere);
+  EXPECT_EQ(dir.Read("vxtr.lst.unsaved"), "kept before");
+  EXPECT_EQ(dir.Read("vxtr.lst.unsaved.2"), theirs);
+  // Its own saves change the file too, and the next save still goes through.
+  ReadPhoneList(list, dir.path());
+  WritePhoneList(list, dir.path());
+  list.entries[0].calls = 7;
+  WritePhoneList(list, dir.path());
+  EXPECT_EQ(dir.Read("vxtr.lst"), Record("Name 1", " 7", "note", "1"));
+}
+
+// A long line costs what is kept of it, once: the name and note lines only
+// their first columns, the number line its own size, never a second copy or
+// a buffer grown past it.
+TEST_F(PhoneListFile, ALongLineCostsWhatIsKeptOfItOnce) {
+  const std::string huge(1 << 20, 'x');
+  const std::string longNameAndNote =
+      Record("Ann", " 3", "note", "1") + "Bob" + huge + "\r\n" + huge + "\r\n1\r\n";
+  const std::string longNumber = Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" + huge + "   \r\n";
+  PhoneList list;
+  ReadUnderLimit(list, longNameAndNote, 64 * 1024);
+  EXPECT_EQ(outcome, ListRead::Read);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.entries[1].name, "Bob" + std::string(33, 'x'));
+  EXPECT_EQ(list.entries[1].note, std::string(60, 'x'));
+  ReadUnderLimit(list, longNumber, huge.size() + 64 * 1024);
+  EXPECT_EQ(outcome, ListRead::Read);
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.entries[1].number, huge);
+}
+
+// No memory for a record: never the sample list, which the next save
+// would put in the place of the file.
+TEST_F(PhoneListFile, NoMemoryWhileReadingGivesNoListAndNeverTheSample) {
+  const std::string bytes = Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" +
+                            std::string(1 << 20, '5') + "\r\n";
+  PhoneList list;
+  ReadUnderLimit(list, bytes, 512 * 1024);
+  EXPECT_EQ(outcome, ListRead::OutOfMemory);
+  EXPECT_EQ(list.count(), 0);
+  EXPECT_EQ(dir.Read("vxtr.lst"), bytes);
 }
 
 TEST(PhoneListTexts, NumberTextAndNoteLine) {

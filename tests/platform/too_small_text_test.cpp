@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/terminal_display.h"
+#include "platform/terminal/terminal_display.h"
 
 namespace vox {
 namespace {

@@ -4,7 +4,11 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "core/version_number.h"
 #include "support/child_process.h"
@@ -14,31 +18,85 @@
 namespace vox::test {
 namespace {
 
-TEST(InfoOptions, PrintPlainTextExitZeroAndWriteNoFile) {
-  struct Case {
-    const char* option;
-    std::string expectedStart;
-  };
-  const Case cases[] = {
-      {"--version", std::string("voxtrel ") + kVersionText + "\n"},
-      {"--help", "Usage: voxtrel [LISTNAME] [/H]\n"},
-  };
-  for (const Case& c : cases) {
-    SCOPED_TRACE(c.option);
-    TempDir dir;
-    ChildResult result = RunChild(VOXTREL_BINARY, {c.option}, dir.path());
-    EXPECT_EQ(result.exitCode, 0);
-    EXPECT_EQ(result.out.rfind(c.expectedStart, 0), 0u) << result.out;
-    EXPECT_EQ(result.out.find('\x1b'), std::string::npos);  // no terminal control at all
-    EXPECT_EQ(result.err, "");
-    EXPECT_TRUE(dir.Names().empty());
+struct Program {
+  const char* name;
+  const char* path;
+};
+const Program kPrograms[] = {{"voxtrel", VOXTREL_BINARY},
+                             {"voxtrel-import", VOXTREL_IMPORT},
+                             {"voxtrel-export", VOXTREL_EXPORT},
+                             {"voxtrel-modem-sim", VOXTREL_MODEM_SIM}};
+
+bool Holds(const std::string& text, const std::string& part) {
+  return text.find(part) != std::string::npos;
+}
+
+// Every program, as the GNU conventions have it: the help with its usage,
+// options, files, environment and where to report problems; the version
+// with the copyright and the licence; plain text on standard output, exit
+// status 0, no file written.
+TEST(InfoOptions, EveryProgramPrintsPlainTextExitsZeroAndWritesNoFile) {
+  for (const Program& program : kPrograms) {
+    const std::string name = program.name;
+    struct Case {
+      const char* option;
+      std::string expectedStart;
+      std::vector<std::string> parts;
+    };
+    const Case cases[] = {
+        {"--version", name + " " + kVersionText + "\nCopyright (C) ",
+         {"The Voxtrel developers", "\nLicense MIT", "NO WARRANTY"}},
+        {"--help", "Usage: " + name + " ",
+         {"--help", "--version", "Files", "Environment", "Report problems", "man " + name}},
+    };
+    for (const Case& c : cases) {
+      SCOPED_TRACE(name + " " + c.option);
+      TempDir dir;
+      ChildResult result = RunChild(program.path, {c.option}, dir.path());
+      EXPECT_EQ(result.exitCode, 0);
+      EXPECT_EQ(result.out.rfind(c.expectedStart, 0), 0u) << result.out;
+      for (const std::string& part : c.parts) EXPECT_TRUE(Holds(result.out, part)) << part;
+      EXPECT_EQ(result.out.find('\x1b'), std::string::npos);  // no terminal control at all
+      std::istringstream lines(result.out);
+      for (std::string line; std::getline(lines, line);)
+        EXPECT_LE(line.size(), 79u) << line;  // an 80-column terminal shows it as written
+      EXPECT_EQ(result.err, "");
+      EXPECT_TRUE(dir.Names().empty());
+    }
   }
+}
+
+// Output that cannot be written is a failure the program tells, not a
+// silent success.
+TEST(InfoOptions, UnwritableStandardOutputIsAFailure) {
+  for (const Program& program : kPrograms) {
+    for (const char* option : {"--help", "--version"}) {
+      SCOPED_TRACE(std::string(program.name) + " " + option);
+      TempDir dir;
+      ChildResult result = RunChild(program.path, {option}, dir.path(), "/dev/full");
+      EXPECT_GT(result.exitCode, 0);
+      // Once, with the system's reason (also when the text was longer than
+      // the output buffer and went out before the end).
+      EXPECT_EQ(result.err,
+                std::string(program.name) + ": cannot write standard output: " + std::strerror(ENOSPC) + "\n");
+    }
+  }
+}
+
+// The export to standard output, too: one message with the reason.
+TEST(InfoOptions, AnExportToUnwritableStandardOutputIsAFailure) {
+  TempDir dir;
+  dir.Write("FRIENDS.lst", "Ana Ruiz                             0\r\n\r\n555-0100\r\n");
+  ChildResult result = RunChild(VOXTREL_EXPORT, {"FRIENDS"}, dir.path(), "/dev/full");
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_EQ(result.err, std::string("voxtrel-export: cannot write standard output: ") + std::strerror(ENOSPC) + "\n");
 }
 
 TEST(InfoOptions, HelpNamesTheFilesAndTheKeys) {
   TempDir dir;
   const std::string help = RunChild(VOXTREL_BINARY, {"--help"}, dir.path()).out;
   for (const char* word : {"vxtr.cnf", "NAME.lst", "NAME.log", "NAME.old", "LCK..", "VOXTREL_COM",
+                           "VOXTREL_DIR", "NO_COLOR", "TERM", "LANG",
                            "F1", "F5", "Esc", "Enter", "/H"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }

@@ -12,6 +12,7 @@
 #include <map>
 #include <regex>
 #include <string>
+#include <vector>
 
 #include "support/pty_terminal.h"
 #include "support/settings_file_bytes.h"
@@ -36,7 +37,7 @@ class ProgramRun {
     modes = terminal.Modes();
     const std::string workDir = dir.path().string();
     const std::string errors = (dir / "stderr").string();
-    terminal.Start(kEnvironment, [workDir, errors, fileSizeLimit](int) {
+    terminal.Start(environment, [workDir, errors, fileSizeLimit](int) {
       int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
       if (fd < 0 || ::chdir(workDir.c_str()) != 0) return 126;
       rlimit limit{fileSizeLimit, fileSizeLimit};
@@ -62,6 +63,7 @@ class ProgramRun {
   TempDir dir;
   PtyTerminal terminal;
   std::string modes;  // the terminal's before the start
+  std::map<std::string, std::string> environment = kEnvironment;
 };
 
 TEST(VoxtrelProgram, AFirstStartConfiguresThenShowsTheListAndEscGivesTheTerminalBack) {
@@ -84,6 +86,52 @@ TEST(VoxtrelProgram, AFirstStartConfiguresThenShowsTheListAndEscGivesTheTerminal
   EXPECT_EQ(end->code, 0);
   run.ExpectTerminalGivenBack();
   EXPECT_EQ(dir.Read("stderr"), "");
+}
+
+// VOXTREL_DIR: the program works in the folder it names, wherever it was
+// started; its settings are read from there.
+TEST(VoxtrelProgram, VoxtrelDirIsTheFolderItWorksIn) {
+  ProgramRun run;
+  TempDir phone;
+  phone.Write("vxtr.cnf", SettingsFileBytes());
+  run.environment["VOXTREL_DIR"] = phone.path().string();
+  run.Start();
+  ASSERT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt(3, 1, 80);  // no configure dialog
+  run.terminal.Send(kEsc);
+  auto end = run.terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 0);
+  EXPECT_EQ(run.dir.AllNames(), std::vector<std::string>{"stderr"});
+  EXPECT_EQ(run.dir.Read("stderr"), "");
+}
+
+// A folder that is not there or cannot be entered: a clear message, status
+// 1, the terminal untouched and nothing written anywhere.
+TEST(VoxtrelProgram, AVoxtrelDirThatCannotBeEnteredEndsAtOnceWritingNothing) {
+  TempDir elsewhere;
+  elsewhere.Write("vxtr.lst", "");
+  struct Case {
+    std::string folder;
+    std::string reason;
+  };
+  const Case cases[] = {{(elsewhere / "missing").string(), "No such file or directory"},
+                        {(elsewhere / "vxtr.lst").string(), "Not a directory"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.folder);
+    ProgramRun run;
+    run.environment["VOXTREL_DIR"] = c.folder;
+    run.Start();
+    auto end = run.terminal.WaitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_TRUE(end->exited);
+    EXPECT_EQ(end->code, 1);
+    EXPECT_EQ(run.dir.Read("stderr"), "voxtrel: cannot work in the folder VOXTREL_DIR names, \"" +
+                                          c.folder + "\": " + c.reason + "\n");
+    run.ExpectTerminalGivenBack();
+    EXPECT_EQ(run.terminal.TextAt(1, 1, 10), std::string(10, ' '));  // nothing drawn
+    EXPECT_EQ(run.dir.AllNames(), std::vector<std::string>{"stderr"});
+    EXPECT_EQ(elsewhere.AllNames(), std::vector<std::string>{"vxtr.lst"});
+  }
 }
 
 // A list file that ends inside its first record cannot be read: the
@@ -121,6 +169,23 @@ TEST(VoxtrelProgram, AStopSignalAtTheMainScreenEndsTheRunWithTheSignalsStatus) {
     EXPECT_EQ(end->code, 128 + sig);
     run.ExpectTerminalGivenBack();
   }
+}
+
+// Stopped (Ctrl-Z, SIGTSTP) and continued ("fg", SIGCONT): curses draws
+// its own empty screen on the way back, so the program draws all of its own
+// again, not only what changes later.
+TEST(VoxtrelProgram, AfterAStopAndContinueTheWholeScreenIsDrawnAgain) {
+  ProgramRun run;
+  run.dir.Write("vxtr.cnf", SettingsFileBytes());
+  run.Start();
+  ASSERT_TRUE(run.ShowsMainScreen());
+  run.terminal.Signal(SIGTSTP);
+  run.terminal.PumpFor(300);
+  run.terminal.Signal(SIGCONT);
+  EXPECT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt(18, 1, 80);
+  EXPECT_TRUE(run.Shows(10, 6, "ENTER=dial")) << run.terminal.TextAt(10, 1, 80);
+  run.terminal.Send(kEsc);
+  ASSERT_TRUE(run.terminal.WaitForEnd());
 }
 
 // A save past the file-size limit (as on a full disk or over quota): the

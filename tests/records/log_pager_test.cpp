@@ -3,10 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
+#include "records/log_page.h"
 #include "screen/colours.h"
 #include "support/fake_devices.h"
 #include "support/fake_waiter.h"
+#include "support/padded.h"
 #include "support/temp_dir.h"
 
 namespace vox::test {
@@ -18,17 +21,18 @@ std::string Lines(int count, int from = 1) {
   return text;
 }
 
-std::string Padded(const std::string& text) { return text + std::string(80 - text.size(), ' '); }
-
 class LogPager : public ::testing::Test {
  protected:
-  // Shows the file with keys pressed one after another; false when the
-  // pager still waits for a key after them.
+  // Shows the file with keys pressed one after another (plain ones, or
+  // those given); false when the pager still waits for a key after them.
   bool Show(const std::string& content, int keys) {
+    return Show(content, std::vector<KeyEvent>(static_cast<size_t>(keys), KeyEvent::Plain('x')));
+  }
+  bool Show(const std::string& content, const std::vector<KeyEvent>& keys) {
     dir.Write("vxtr.log", content);
     machine.screen.Clear(attr::kWhiteOnBlue);
     const int64_t now = machine.clock.NowMs();
-    for (int i = 1; i <= keys; ++i) machine.keys.Press(KeyEvent::Plain('x'), now + 100 * i);
+    for (size_t i = 0; i < keys.size(); ++i) machine.keys.Press(keys[i], now + 100 * (i + 1));
     try {
       EXPECT_EQ(PageCallLog(machine.devices, dir / "vxtr.log", attr::kWhiteOnBlue),
                 PagerOutcome::Shown);
@@ -49,7 +53,7 @@ TEST_F(LogPager, PausesAfterEveryTwentySecondLineAndAtAnUnconfirmedEnd) {
     int promptRow;  // where the last prompt stands at the end, 0 for none
   };
   const Case cases[] = {{0, 0, 0}, {22, 1, 0}, {23, 2, 24}, {44, 2, 0}};
-  const std::string prompt = "Press any key to continue...";
+  const std::string prompt(kContinuePrompt);
   for (const Case& c : cases) {
     if (c.keys > 0) {
       EXPECT_FALSE(Show(Lines(c.lines), c.keys - 1)) << c.lines << " lines";
@@ -59,7 +63,7 @@ TEST_F(LogPager, PausesAfterEveryTwentySecondLineAndAtAnUnconfirmedEnd) {
     for (int row = 1; row <= 25; ++row) {
       std::string text = machine.Row(row);
       if (row == c.promptRow) {
-        EXPECT_EQ(text, Padded(prompt)) << c.lines << " lines";
+        EXPECT_EQ(text, Padded(std::string(kPagerPrompt))) << c.lines << " lines";
       } else {
         EXPECT_EQ(text.find(prompt), std::string::npos) << c.lines << " lines, row " << row;
       }
@@ -99,6 +103,40 @@ TEST_F(LogPager, LongLinesWrapAndCountTheirRows) {
   EXPECT_EQ(machine.Row(25).substr(0, 28), "Press any key to continue...");
 }
 
+const KeyEvent kEnd = KeyEvent::Extended(scan::kEnd);
+const KeyEvent kHome = KeyEvent::Extended(scan::kHome);
+
+TEST_F(LogPager, EscAndQLeaveAtAnyPrompt) {
+  for (KeyEvent key : {KeyEvent::Plain(ascii::kEsc), KeyEvent::Plain('q'), KeyEvent::Plain('Q')}) {
+    ASSERT_TRUE(Show(Lines(100), {key})) << key.code;
+    EXPECT_EQ(machine.Row(22), Padded("Line 22"));
+    EXPECT_EQ(machine.Row(23), Padded(std::string(kPagerPrompt)));
+    ASSERT_TRUE(Show(Lines(100), {KeyEvent::Plain('x'), key})) << key.code;
+    EXPECT_EQ(machine.Row(24), Padded("Line 44"));  // scrolled by a page
+  }
+}
+
+// End shows the last lines that fill a page on a cleared screen, with the
+// prompt under them; a key then leaves, Home starts again at the top.
+TEST_F(LogPager, EndShowsTheLastPageAndHomeTheFirst) {
+  ASSERT_TRUE(Show(Lines(1000), {kEnd, KeyEvent::Plain('x')}));
+  EXPECT_EQ(machine.Row(1), Padded("Line 979"));
+  EXPECT_EQ(machine.Row(22), Padded("Line 1000"));
+  EXPECT_EQ(machine.Row(23), Padded(std::string(kPagerPrompt)));
+  EXPECT_EQ(machine.Row(24), Padded(""));
+  EXPECT_EQ(machine.AttrAt(1, 1), attr::kWhiteOnBlue);
+
+  ASSERT_TRUE(Show(Lines(1000), {KeyEvent::Plain('x'), kEnd, kHome, kEnd, kHome, KeyEvent::Plain('q')}));
+  EXPECT_EQ(machine.Row(1), Padded("Line 1"));
+  EXPECT_EQ(machine.Row(22), Padded("Line 22"));
+  EXPECT_EQ(machine.Row(23), Padded(std::string(kPagerPrompt)));
+
+  // At the prompt of the end as well.
+  ASSERT_TRUE(Show(Lines(30), {KeyEvent::Plain('x'), kHome, KeyEvent::Plain('x'), kEnd, KeyEvent::Plain('x')}));
+  EXPECT_EQ(machine.Row(1), Padded("Line 9"));
+  EXPECT_EQ(machine.Row(22), Padded("Line 30"));
+}
+
 TEST_F(LogPager, KeysTypedBeforeAPromptDoNotAnswerIt) {
   dir.Write("vxtr.log", Lines(23));
   const int64_t now = machine.clock.NowMs();
@@ -112,6 +150,42 @@ TEST_F(LogPager, KeysTypedBeforeAPromptDoNotAnswerIt) {
 TEST_F(LogPager, AFileThatCannotBeReadIsAFailure) {
   EXPECT_EQ(PageCallLog(machine.devices, dir / "missing.log", attr::kWhiteOnBlue),
             PagerOutcome::ReadFailed);
+}
+
+std::vector<std::string> LastPage(const std::string& bytes, bool wholeFile = true) {
+  return LastPageLines(FileTail{bytes, wholeFile});
+}
+
+TEST(LastPageLines, AreTheLastLinesThatFillAPage) {
+  using Texts = std::vector<std::string>;
+  EXPECT_EQ(LastPage(""), Texts{});
+  EXPECT_EQ(LastPage("\x1A"), Texts{});
+  EXPECT_EQ(LastPage("\r\n"), Texts{""});
+  EXPECT_EQ(LastPage("a\r\n\r\nb"), (Texts{"a", "", "b"}));
+  EXPECT_EQ(LastPage("\na\n\n"), (Texts{"", "a", ""}));
+  EXPECT_EQ(LastPage("a\r\nb\r\n\x1A"), (Texts{"a", "b"}));  // the end-of-file mark
+  EXPECT_EQ(LastPage("a\rb\r\n"), Texts{"a\rb"});              // a CR inside a line stays
+  EXPECT_EQ(LastPage("a\tb\n"), Texts{"a       b"});
+
+  std::string tail = Lines(1000);
+  Texts last = LastPage(tail.substr(tail.size() - kLastPageBytes), false);
+  ASSERT_EQ(last.size(), 22u);
+  EXPECT_EQ(last.front(), "Line 979");
+  EXPECT_EQ(last.back(), "Line 1000");
+
+  // Wrapped lines count their rows: 10 + 8 x 1 + 5 rows fill 23, so the
+  // wide line at the top goes.
+  const std::string wide(400, 'W'), wider(800, 'V');
+  last = LastPage(wider + "\n" + Lines(8) + wide + "\n");
+  ASSERT_EQ(last.size(), 9u);
+  EXPECT_EQ(last.front(), "Line 1");
+  // A last line longer than a page shows its last 22 rows, also when it
+  // began before the tail.
+  const std::string huge = std::string(80, 'a') + std::string(22 * 80, 'b');
+  EXPECT_EQ(LastPage("x\n" + huge + "\r\n"), Texts{std::string(22 * 80, 'b')});
+  last = LastPage(std::string(kLastPageBytes, 'c'), false);
+  ASSERT_EQ(last.size(), 1u);
+  EXPECT_EQ(RowsOf(last[0]), 22);
 }
 
 }  // namespace

@@ -10,9 +10,9 @@ namespace {
 
 using Args = std::vector<std::string>;
 
-TEST(LogViewer, OnlyTypeInCapitalsIsTheBuiltInPager) {
-  EXPECT_TRUE(UsesBuiltInViewer("TYPE"));
-  for (const char* other : {"type", "TYPE ", " TYPE", "TYPES", "LIST", ""})
+TEST(LogViewer, TypeInAnyCaseIsTheBuiltInPager) {
+  for (const char* type : {"TYPE", "type", "Type"}) EXPECT_TRUE(UsesBuiltInViewer(type)) << type;
+  for (const char* other : {"TYPE ", " TYPE", "TYPES", "LIST", ""})
     EXPECT_FALSE(UsesBuiltInViewer(other)) << other;
 }
 

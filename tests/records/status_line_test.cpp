@@ -2,12 +2,11 @@
 
 #include <gtest/gtest.h>
 
+#include "screen/colours.h"
 #include "support/fake_devices.h"
 
 namespace vox {
 namespace {
-
-constexpr uint8_t kWhiteOnBlue = 31;
 
 TEST(StatusLine, DateEndsInColumn58) {
   struct Case {
@@ -25,9 +24,9 @@ TEST(StatusLine, DateEndsInColumn58) {
     ShowStatusDate(m.screen, m.clock);
     EXPECT_EQ(m.TextAt(25, c.barCol, 3), "\u2502  ");
     EXPECT_EQ(m.TextAt(25, c.barCol + 3, 58 - c.barCol - 2), c.date);
-    for (int col = c.barCol; col <= 58; ++col) EXPECT_EQ(m.AttrAt(25, col), kWhiteOnBlue) << col;
+    for (int col = c.barCol; col <= 58; ++col) EXPECT_EQ(m.AttrAt(25, col), attr::kWhiteOnBlue) << col;
     EXPECT_EQ(m.CharAt(25, 59), ' ');
-    EXPECT_EQ(m.AttrAt(25, 59), 7) << "nothing written after the date";
+    EXPECT_EQ(m.AttrAt(25, 59), attr::kGreyOnBlack) << "nothing written after the date";
     EXPECT_FALSE(m.screen.Cursor().visible);
   }
 }
@@ -38,21 +37,21 @@ TEST(StatusLine, ClockFillsColumns61To79) {
   ShowStatusClock(m.screen, m.clock);
   EXPECT_EQ(m.TextAt(25, 39, 20), "\u2502    January 9, 2O26");
   EXPECT_EQ(m.TextAt(25, 61, 19), "\u2502 Time:  1:45:O9 pm");
-  for (int col = 61; col <= 79; ++col) EXPECT_EQ(m.AttrAt(25, col), kWhiteOnBlue) << col;
-  EXPECT_EQ(m.AttrAt(25, 80), 7);
+  for (int col = 61; col <= 79; ++col) EXPECT_EQ(m.AttrAt(25, col), attr::kWhiteOnBlue) << col;
+  EXPECT_EQ(m.AttrAt(25, 80), attr::kGreyOnBlack);
   EXPECT_FALSE(m.screen.Cursor().visible);
 }
 
 TEST(StatusLine, ShrinkingDateLeavesNoStaleBar) {
   test::FakeMachine m;
   m.clock = test::FakeClock(2026, 1, 31, 23, 59, 59);
-  m.screen.PutText(25, 1, "Call timer: OO:OO:OO  ", kWhiteOnBlue);
+  m.screen.PutText(25, 1, "Call timer: OO:OO:OO  ", attr::kWhiteOnBlue);
   ShowStatusClock(m.screen, m.clock);
   EXPECT_EQ(m.TextAt(25, 38, 3), "\u2502  ");
   m.clock.AdvanceSeconds(1);  // February 1st: one digit less
   ShowStatusClock(m.screen, m.clock);
   EXPECT_EQ(m.TextAt(25, 38, 21), " \u2502   February 1, 2O26");
-  EXPECT_EQ(m.AttrAt(25, 38), kWhiteOnBlue);
+  EXPECT_EQ(m.AttrAt(25, 38), attr::kWhiteOnBlue);
   EXPECT_EQ(m.TextAt(25, 1, 22), "Call timer: OO:OO:OO  ") << "text left of the date field stays";
   EXPECT_EQ(m.TextAt(25, 69, 11), "12:OO:OO am");
 }

@@ -49,9 +49,9 @@ TEST_F(ListFilesTest, MatchingOrdinaryFilesSortedWithoutRegardToCase) {
   for (const char* name : {"shop.LST", "Amy.lst", "notes.txt", "Zed.Lst", "b.lst", ".hidden.lst"})
     Touch(name);
   fs::create_directory("folder.lst");
-  EXPECT_EQ(kit.ListFiles("*.lst", "ASO"),
+  EXPECT_EQ(kit.ListFiles("*.lst"),
             (std::vector<std::string>{"Amy.lst", "b.lst", "shop.LST", "Zed.Lst"}));
-  EXPECT_EQ(kit.ListFiles("*.LOG", "ASO"), std::vector<std::string>{});
+  EXPECT_EQ(kit.ListFiles("*.LOG"), std::vector<std::string>{});
 }
 
 }  // namespace

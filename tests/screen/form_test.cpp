@@ -13,19 +13,33 @@ constexpr uint8_t kField = attr::kBlackOnGrey;
 constexpr uint8_t kEditing = Attribute(Colour::Blue, Colour::Grey);
 constexpr uint8_t kClicked = attr::kWhiteOnRed;
 
+FormField Field(int row, int col, int width, uint8_t editColour,
+                CaseRule caseRule = CaseRule::AsTyped, FieldKind kind = FieldKind::Plain,
+                const char* allowed = "") {
+  return {.row = row,
+          .col = col,
+          .width = width,
+          .colour = kField,
+          .editColour = editColour,
+          .clickColour = kClicked,
+          .caseRule = caseRule,
+          .kind = kind,
+          .allowed = allowed};
+}
+
 // The entry form: name (36), note (60) and number (60, capitals).
 class FormTest : public ScreenKitTest {
  protected:
   FormTest() {
-    kit.DefineForm(kEntryForm, kScreenRows, "E1", keycode::kShiftTab);
-    kit.DefineField(kEntryForm, 1, ScreenKit::kCodeAny, 15, 11, 36, kField, kEditing, kClicked, "");
-    kit.DefineField(kEntryForm, 2, ScreenKit::kCodeAny, 18, 11, 60, kField, kEditing, kClicked, "");
-    kit.DefineField(kEntryForm, 3, ScreenKit::kCodeCapitals, 21, 11, 60, kField, kEditing, kClicked,
-                    kNumberSet);
-    kit.SetInputStyle(false, false, true);
+    kit.DefineForm(kEntryForm, {Key::Esc, Key::F1});
+    kit.DefineField(kEntryForm, 1, Field(15, 11, 36, kEditing));
+    kit.DefineField(kEntryForm, 2, Field(18, 11, 60, kEditing));
+    kit.DefineField(kEntryForm, 3,
+                    Field(21, 11, 60, kEditing, CaseRule::Capitals, FieldKind::Plain, kNumberSet));
+    kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   }
 
-  int Run(int start = 1) {
+  Key Run(int start = 1) {
     field = start;
     return kit.RunForm(kEntryForm, field, values);
   }
@@ -52,11 +66,11 @@ TEST_F(FormTest, NavigationWrapsAndEndsOnlyOnF1OrEsc) {
   for (const Case& c : cases) {
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     Press({key::F(1)});
-    EXPECT_EQ(Run(c.start), 1);
+    EXPECT_EQ(Run(c.start), Key::F1);
     EXPECT_EQ(field, c.fieldOut) << c.keys.size() << " keys from " << c.start;
   }
   Press({key::kDown, key::kEsc});
-  EXPECT_EQ(Run(), 27);
+  EXPECT_EQ(Run(), Key::Esc);
   EXPECT_EQ(field, 2);
 }
 
@@ -78,10 +92,10 @@ TEST_F(FormTest, TypingGoesIntoTheFieldUnderTheCursor) {
 TEST_F(FormTest, FieldsAreDrawnPaddedInTheirColours) {
   EXPECT_THROW(Run(2), ScriptEnded);
   EXPECT_EQ(m.TextAt(15, 11, 36), "name" + std::string(32, ' '));
-  EXPECT_EQ(m.AttrAt(15, 46), 112);
+  EXPECT_EQ(m.AttrAt(15, 46), attr::kBlackOnGrey);
   EXPECT_EQ(m.AttrAt(15, 47), kBackground);
-  EXPECT_EQ(m.AttrAt(18, 11), 113);  // the field being edited
-  EXPECT_EQ(m.AttrAt(21, 70), 112);
+  EXPECT_EQ(m.AttrAt(18, 11), kEditing);  // the field being edited
+  EXPECT_EQ(m.AttrAt(21, 70), attr::kBlackOnGrey);
   EXPECT_EQ(m.screen.Cursor(), (CursorState{18, 15, true}));
 }
 
@@ -89,31 +103,31 @@ TEST_F(FormTest, CapitalsAndRefusedKeysBeep) {
   Press({key::kEnter, key::kEnter});
   Type("abk+ ");
   Press({key::F(2), key::F(10), key::kPgUp, key::kPgDn, key::kIns, key::F(1)});
-  EXPECT_EQ(Run(), 1);
+  EXPECT_EQ(Run(), Key::F1);
   EXPECT_EQ(values[2], "555AB");
   EXPECT_EQ(m.speaker.beeps, 8);
 }
 
 TEST_F(FormTest, FullFieldRefusesAndAutoAdvanceMovesOn) {
-  kit.DefineForm(kSmallForm, kScreenRows, "E1", 0);
-  kit.DefineField(kSmallForm, 1, ScreenKit::kCodeAny + ScreenKit::kCodeAutoAdvance, 4, 3, 3, kField,
-                  kField, kClicked, "");
-  kit.DefineField(kSmallForm, 2, ScreenKit::kCodeAny, 5, 3, 3, kField, kField, kClicked, "");
+  kit.DefineForm(kSmallForm, {Key::Esc, Key::F1});
+  kit.DefineField(kSmallForm, 1,
+                  Field(4, 3, 3, kField, CaseRule::AsTyped, FieldKind::AdvanceWhenFull));
+  kit.DefineField(kSmallForm, 2, Field(5, 3, 3, kField));
   values = {"", ""};
   Type("abcdefg");
   Press({key::kEsc});
   field = 1;
-  EXPECT_EQ(kit.RunForm(kSmallForm, field, values), 27);
+  EXPECT_EQ(kit.RunForm(kSmallForm, field, values), Key::Esc);
   EXPECT_EQ(values, (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(field, 2);
   EXPECT_EQ(m.speaker.beeps, 1);  // g: the last field does not move on
 }
 
 TEST_F(FormTest, AutoAdvanceFromTheLastFieldWraps) {
-  kit.DefineForm(kSmallForm, kScreenRows, "E1", 0);
-  kit.DefineField(kSmallForm, 1, ScreenKit::kCodeAny, 4, 3, 3, kField, kField, kClicked, "");
-  kit.DefineField(kSmallForm, 2, ScreenKit::kCodeCapitals + ScreenKit::kCodeAutoAdvance, 5, 3, 2,
-                  kField, kField, kClicked, "");
+  kit.DefineForm(kSmallForm, {Key::Esc, Key::F1});
+  kit.DefineField(kSmallForm, 1, Field(4, 3, 3, kField));
+  kit.DefineField(kSmallForm, 2,
+                  Field(5, 3, 2, kField, CaseRule::Capitals, FieldKind::AdvanceWhenFull));
   values = {"", ""};
   field = 2;
   Type("xyz");
@@ -145,7 +159,7 @@ TEST_F(FormTest, ValuesComeBackWithoutTrailingBlanks) {
 }
 
 TEST_F(FormTest, ReplaceOnTypeInEachField) {
-  kit.SetInputStyle(true, true, true);
+  kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
   Type("X");
   Press({key::kEnter, key::kRight});
   Type("Y");
@@ -157,12 +171,12 @@ TEST_F(FormTest, ReplaceOnTypeInEachField) {
 TEST_F(FormTest, ClickMovesToAFieldInItsClickColour) {
   Press({KeyEvent::Click(21, 20)});
   EXPECT_THROW(Run(), ScriptEnded);
-  EXPECT_EQ(m.AttrAt(21, 11), 79);
-  EXPECT_EQ(m.AttrAt(15, 11), 112);
+  EXPECT_EQ(m.AttrAt(21, 11), attr::kWhiteOnRed);
+  EXPECT_EQ(m.AttrAt(15, 11), attr::kBlackOnGrey);
   Press({KeyEvent::Click(21, 12)});
   Type("7");
   EXPECT_THROW(Run(), ScriptEnded);
-  EXPECT_EQ(m.AttrAt(21, 11), 113);  // edited: the edit colour again
+  EXPECT_EQ(m.AttrAt(21, 11), kEditing);  // edited: the edit colour again
   Press({KeyEvent::Click(3, 3), key::F(1)});  // not on a field: stays
   Run(3);
   EXPECT_EQ(field, 3);

@@ -11,15 +11,16 @@ using InputLineTest = ScreenKitTest;
 constexpr uint8_t kField = attr::kBlackOnGrey;
 
 TEST_F(InputLineTest, DrawsPromptAndFieldWithTheCursorInIt) {
-  kit.SetInputKeys("", "");
-  kit.SetInputStyle(false, false, true);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   std::string text = "abc";
-  EXPECT_THROW(kit.InputLine("Name: ", "A", 5, 10, 8, attr::kWhiteOnBlue, attr::kBlackOnGrey, text), ScriptEnded);
+  EXPECT_THROW(
+      kit.InputLine("Name: ", {5, 10, 8}, attr::kWhiteOnBlue, attr::kBlackOnGrey, text, {}),
+      ScriptEnded);
   EXPECT_EQ(m.TextAt(5, 10, 14), "Name: abc     ");
-  EXPECT_EQ(m.AttrAt(5, 10), 31);
-  EXPECT_EQ(m.AttrAt(5, 15), 31);
-  EXPECT_EQ(m.AttrAt(5, 16), 112);
-  EXPECT_EQ(m.AttrAt(5, 23), 112);
+  EXPECT_EQ(m.AttrAt(5, 10), attr::kWhiteOnBlue);
+  EXPECT_EQ(m.AttrAt(5, 15), attr::kWhiteOnBlue);
+  EXPECT_EQ(m.AttrAt(5, 16), attr::kBlackOnGrey);
+  EXPECT_EQ(m.AttrAt(5, 23), attr::kBlackOnGrey);
   EXPECT_EQ(m.AttrAt(5, 24), kBackground);
   EXPECT_EQ(m.screen.Cursor(), (CursorState{5, 19, true}));
 }
@@ -27,30 +28,36 @@ TEST_F(InputLineTest, DrawsPromptAndFieldWithTheCursorInIt) {
 TEST_F(InputLineTest, InputStylesAndEditingKeys) {
   struct Case {
     const char* name;
-    int cursorAtStart, replaceOnType;
+    InputStyle style;
     std::vector<KeyEvent> keys;
     const char* result;
   } cases[] = {
-      {"start, replace", 1, 1, {KeyEvent::Plain('x')}, "x"},
-      {"start, insert", 1, 0, {KeyEvent::Plain('x')}, "xabc"},
-      {"end, insert", 0, 0, {KeyEvent::Plain('x')}, "abcx"},
-      {"end, replace", 0, 1, {KeyEvent::Plain('x'), KeyEvent::Plain('y')}, "xy"},
-      {"moving first stops the replace", 1, 1, {key::kRight, KeyEvent::Plain('x')}, "axbc"},
-      {"end then backspace", 1, 1, {key::kEnd, key::kBackspace}, "ab"},
-      {"del at the start", 1, 0, {key::kDel}, "bc"},
-      {"home and left", 0, 0, {key::kLeft, key::kLeft, key::kHome, KeyEvent::Plain('x')}, "xabc"},
-      {"right stops at the end", 1, 0,
-       {key::kRight, key::kRight, key::kRight, key::kRight, KeyEvent::Plain('x')}, "abcx"},
-      {"backspace at the start", 1, 0, {key::kBackspace, KeyEvent::Plain('x')}, "xabc"},
-      {"rubout erases", 0, 0, {KeyEvent::Plain(ascii::kRubout)}, "ab"},
+      {"start, replace", {true, true}, {KeyEvent::Plain('x')}, "x"},
+      {"start, insert", {true, false}, {KeyEvent::Plain('x')}, "xabc"},
+      {"end, insert", {false, false}, {KeyEvent::Plain('x')}, "abcx"},
+      {"end, replace", {false, true}, {KeyEvent::Plain('x'), KeyEvent::Plain('y')}, "xy"},
+      {"moving first stops the replace", {true, true}, {key::kRight, KeyEvent::Plain('x')}, "axbc"},
+      {"end then backspace", {true, true}, {key::kEnd, key::kBackspace}, "ab"},
+      {"del at the start", {true, false}, {key::kDel}, "bc"},
+      {"home and left",
+       {false, false},
+       {key::kLeft, key::kLeft, key::kHome, KeyEvent::Plain('x')},
+       "xabc"},
+      {"right stops at the end",
+       {true, false},
+       {key::kRight, key::kRight, key::kRight, key::kRight, KeyEvent::Plain('x')},
+       "abcx"},
+      {"backspace at the start", {true, false}, {key::kBackspace, KeyEvent::Plain('x')}, "xabc"},
+      {"rubout erases", {false, false}, {KeyEvent::Plain(ascii::kRubout)}, "ab"},
   };
   for (const Case& c : cases) {
-    kit.SetInputKeys("", "");
-    kit.SetInputStyle(c.cursorAtStart, c.replaceOnType, true);
+    kit.SetInputStyle(c.style);
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     m.keys.Press(key::kEnter);
     std::string text = "abc";
-    EXPECT_EQ(kit.InputLine("", "A", 10, 10, 8, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text), 13) << c.name;
+    EXPECT_EQ(kit.InputLine("", {10, 10, 8}, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text, {}),
+              Key::Enter)
+        << c.name;
     EXPECT_EQ(text, c.result) << c.name;
     EXPECT_EQ(m.TextAt(10, 10, 8), text + std::string(8 - text.size(), ' ')) << c.name;
     EXPECT_EQ(m.speaker.beeps, 0) << c.name;
@@ -58,97 +65,105 @@ TEST_F(InputLineTest, InputStylesAndEditingKeys) {
 }
 
 TEST_F(InputLineTest, AllowedCharactersCapitalsAndFullField) {
+  constexpr CaseRule kAny = CaseRule::AsTyped, kCapitals = CaseRule::Capitals;
   struct Case {
-    const char* caseMode;
+    CaseRule caseRule;
     const char* allowed;
     int width;
     const char* typed;
     const char* result;
     int beeps;
   } cases[] = {
-      {"U", "~#*()-0123456789ABCDEFGHIJT", 20, "5a-k+b t", "5A-BT", 3},
-      {"A", "~#*()-0123456789ABCDEFGHIJT", 20, "5a", "5", 1},
-      {"A", "", 20, "aB ~", "aB ~", 0},
-      {"U", "", 20, "ab1", "AB1", 0},
-      {"A", "YN", 1, "xY", "Y", 1},
-      {"A", "", 3, "abcd", "abc", 1},
-      {"A", "0123456789", 4, "12a34", "1234", 1},
+      {kCapitals, "~#*()-0123456789ABCDEFGHIJT", 20, "5a-k+b t", "5A-BT", 3},
+      {kAny, "~#*()-0123456789ABCDEFGHIJT", 20, "5a", "5", 1},
+      {kAny, "", 20, "aB ~", "aB ~", 0},
+      {kCapitals, "", 20, "ab1", "AB1", 0},
+      {kAny, "YN", 1, "xY", "Y", 1},
+      {kAny, "", 3, "abcd", "abc", 1},
+      {kAny, "0123456789", 4, "12a34", "1234", 1},
   };
   for (const Case& c : cases) {
     m.speaker.beeps = 0;
-    kit.SetInputKeys("", c.allowed);
-    kit.SetInputStyle(false, false, true);
+    kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
     Type(c.typed);
     Press({key::kEnter});
     std::string text;
-    kit.InputLine("", c.caseMode, 12, 11, c.width, kField, kField, text);
+    kit.InputLine("", {12, 11, c.width}, kField, kField, text,
+                  {.allowed = c.allowed, .caseRule = c.caseRule});
     EXPECT_EQ(text, c.result) << c.typed;
     EXPECT_EQ(m.speaker.beeps, c.beeps) << c.typed;
   }
 }
 
 TEST_F(InputLineTest, NoBeepWhenTheStyleSaysSo) {
-  kit.SetInputKeys("", "0123456789");
-  kit.SetInputStyle(false, false, false);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false, .beep = false});
   Type("x");
   Press({key::F(3), key::kEnter});
   std::string text;
-  kit.InputLine("", "A", 12, 11, 5, kField, kField, text);
+  kit.InputLine("", {12, 11, 5}, kField, kField, text, {.allowed = "0123456789"});
   EXPECT_EQ(m.speaker.beeps, 0);
 }
 
 TEST_F(InputLineTest, ExitKeys) {
   struct Case {
-    const char* exitKeys;
+    const char* name;
+    KeySet exitKeys;
     KeyEvent key;
-    int code;
+    Key exit;
     int beeps;  // refused before Enter ends it
   } cases[] = {
-      {"", key::kEnter, 13, 0}, {"", key::kEsc, 27, 0},   {"E", key::kEsc, 27, 0},
-      {"5", key::F(5), 5, 0},   {"0", key::F(10), 10, 0}, {"", key::F(5), 13, 1},
-      {"", key::kTab, 13, 1},   {"T", key::kTab, 15, 0},  {"", key::kUp, 13, 1},
-      {"", key::kShiftTab, 13, 1}, {"", KeyEvent::Click(12, 12), 13, 0},
+      {"Enter", {}, key::kEnter, Key::Enter, 0},
+      {"Esc", {}, key::kEsc, Key::Esc, 0},
+      {"Esc named", {Key::Esc}, key::kEsc, Key::Esc, 0},
+      {"F5", {Key::F5}, key::F(5), Key::F5, 0},
+      {"F10", {Key::F10}, key::F(10), Key::F10, 0},
+      {"F5 not an exit", {}, key::F(5), Key::Enter, 1},
+      {"Tab not an exit", {}, key::kTab, Key::Enter, 1},
+      {"Tab", {Key::Tab}, key::kTab, Key::Tab, 0},
+      {"Up", {}, key::kUp, Key::Enter, 1},
+      {"Shift-Tab", {}, key::kShiftTab, Key::Enter, 1},
+      {"click", {}, KeyEvent::Click(12, 12), Key::Enter, 0},
   };
   for (const Case& c : cases) {
     m.speaker.beeps = 0;
-    kit.SetInputKeys(c.exitKeys, "");
-    kit.SetInputStyle(false, false, true);
+    kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
     m.keys.Press(c.key);
     Press({key::kEnter});
     std::string text = "keep";
-    EXPECT_EQ(kit.InputLine("", "A", 12, 11, 10, kField, kField, text), c.code) << c.exitKeys;
+    EXPECT_EQ(kit.InputLine("", {12, 11, 10}, kField, kField, text, {.exitKeys = c.exitKeys}),
+              c.exit)
+        << c.name;
     m.keys.FlushKeys();
-    EXPECT_EQ(text, "keep") << c.exitKeys;
-    EXPECT_EQ(m.speaker.beeps, c.beeps) << c.exitKeys;
+    EXPECT_EQ(text, "keep") << c.name;
+    EXPECT_EQ(m.speaker.beeps, c.beeps) << c.name;
     EXPECT_FALSE(m.screen.Cursor().visible);
   }
 }
 
 TEST_F(InputLineTest, EscKeepsWhatWasTyped) {
-  kit.SetInputKeys("", "");
-  kit.SetInputStyle(false, false, true);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   Type("sm");
   Press({key::kEsc});
   std::string text = "x";
-  EXPECT_EQ(kit.InputLine("", "A", 21, 4, 36, attr::kWhiteOnRed, attr::kWhiteOnRed, text), 27);
+  EXPECT_EQ(kit.InputLine("", {21, 4, 36}, attr::kWhiteOnRed, attr::kWhiteOnRed, text, {}),
+            Key::Esc);
   EXPECT_EQ(text, "xsm");
 }
 
 TEST_F(InputLineTest, LongTextIsCutToTheField) {
-  kit.SetInputKeys("", "");
-  kit.SetInputStyle(false, false, true);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   Press({key::kEnter});
   std::string text = "ABCDEFGHIJ";
-  kit.InputLine("", "A", 14, 59, 8, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text);
+  kit.InputLine("", {14, 59, 8}, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text, {});
   EXPECT_EQ(text, "ABCDEFGH");
   EXPECT_EQ(m.CharAt(14, 67), 176);
 }
 
 TEST_F(InputLineTest, CursorStaysOnTheLastCellOfAFullField) {
-  kit.SetInputKeys("", "");
-  kit.SetInputStyle(false, false, true);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   std::string text = "ABCD";
-  EXPECT_THROW(kit.InputLine("", "A", 14, 59, 4, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text), ScriptEnded);
+  EXPECT_THROW(kit.InputLine("", {14, 59, 4}, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text, {}),
+               ScriptEnded);
   EXPECT_EQ(m.screen.Cursor().col, 62);
 }
 

@@ -7,6 +7,25 @@ namespace vox::test {
 namespace {
 
 const std::string kMark(1, '\x10');
+// The bar in a white-on-blue window: the colours swapped, the bright white a plain grey.
+constexpr uint8_t kBarOnBlue = Attribute(Colour::Blue, Colour::Grey);
+
+// Marks written as the program's mark string: kMark or a blank per item.
+std::vector<bool> Marks(const std::string& text) {
+  std::vector<bool> marks;
+  for (char c : text) marks.push_back(std::string(1, c) == kMark);
+  return marks;
+}
+
+// The main screen's list: its exit keys, marking, the double click.
+PickOptions MainListOptions() {
+  PickOptions options;
+  options.exitKeys = {Key::Esc, Key::Enter, Key::F1, Key::F5, Key::F8, Key::F9, Key::F10, Key::Tab};
+  options.mouse = MousePick::DoubleClick;
+  options.marking = true;
+  options.hScroll = true;
+  return options;
+}
 
 std::vector<std::string> Numbered(int count) {
   std::vector<std::string> items;
@@ -19,20 +38,24 @@ std::vector<std::string> Numbered(int count) {
 class PickListTest : public ScreenKitTest {
  protected:
   PickListTest() {
-    kit.OpenWindow(slot::kList, "@Title", 9, 2, 40, 14, attr::kWhiteOnBlue,
-                   style::kDoubleBorder + style::kShadow + style::kTitleInside);
-    kit.SetPickKeys("ER15890MCT", "");
+    kit.OpenWindow(slot::kList, CentredTitle("Title"), Rect{9, 2, 40, 14}, attr::kWhiteOnBlue,
+                   WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
   }
 
-  int Run(std::string mode = "M", bool hScroll = true, int backTab = keycode::kShiftTab) {
-    lastMode = std::move(mode);
-    return kit.RunPickList(items, infos, lastMode, pos, backTab, hScroll);
+  Key Run() {
+    result = kit.RunPickList(items, infos, options, pos);
+    return result.key;
+  }
+  Key RunWithoutMarking() {
+    options.marking = false;
+    return Run();
   }
 
   std::vector<std::string> items = Numbered(25);
   std::vector<std::string> infos;
+  PickOptions options = MainListOptions();
   PickPosition pos;
-  std::string lastMode;
+  PickResult result;
 };
 
 TEST_F(PickListTest, BarMovementAndScrolling) {
@@ -60,22 +83,22 @@ TEST_F(PickListTest, BarMovementAndScrolling) {
     pos = c.start;
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     m.keys.Press(key::kEsc);
-    EXPECT_EQ(Run(), 27) << c.name;
+    EXPECT_EQ(Run(), Key::Esc) << c.name;
     EXPECT_EQ(pos.current, c.current) << c.name;
     EXPECT_EQ(pos.barRow, c.barRow) << c.name;
     // The screen agrees: the bar item stands on its row in the bar colour.
     const int barScreenRow = 11 + c.barRow;
     EXPECT_EQ(m.TextAt(barScreenRow, 3, 7), " " + items[c.current - 1]) << c.name;
-    EXPECT_EQ(m.AttrAt(barScreenRow, 3), 0x71) << c.name;
-    EXPECT_EQ(m.AttrAt(barScreenRow, 40), 0x71) << c.name;
-    EXPECT_EQ(m.AttrAt(c.barRow == 1 ? 13 : 12, 3), 31) << c.name;
+    EXPECT_EQ(m.AttrAt(barScreenRow, 3), kBarOnBlue) << c.name;
+    EXPECT_EQ(m.AttrAt(barScreenRow, 40), kBarOnBlue) << c.name;
+    EXPECT_EQ(m.AttrAt(c.barRow == 1 ? 13 : 12, 3), attr::kWhiteOnBlue) << c.name;
     EXPECT_EQ(m.TextAt(12, 4, 6), items[c.current - c.barRow]) << c.name;
   }
 }
 
 TEST_F(PickListTest, PositionIsKeptBetweenRuns) {
   Press({key::kEnd, key::kUp, key::kUp, key::kEnter});
-  EXPECT_EQ(Run(), 13);
+  EXPECT_EQ(Run(), Key::Enter);
   EXPECT_EQ(pos.current, 23);
   EXPECT_EQ(pos.barRow, 8);
   m.screen.Fill(12, 3, 38, 10, '?', attr::kGreyOnBlack);
@@ -83,7 +106,7 @@ TEST_F(PickListTest, PositionIsKeptBetweenRuns) {
   Run();
   EXPECT_EQ(m.TextAt(12, 4, 6), "Item16");
   EXPECT_EQ(m.TextAt(19, 4, 6), "Item23");
-  EXPECT_EQ(m.AttrAt(19, 4), 0x71);
+  EXPECT_EQ(m.AttrAt(19, 4), kBarOnBlue);
 }
 
 TEST_F(PickListTest, ShortListLeavesBlankRows) {
@@ -92,7 +115,7 @@ TEST_F(PickListTest, ShortListLeavesBlankRows) {
   Run();
   EXPECT_EQ(m.TextAt(12, 3, 38), " one" + std::string(34, ' '));
   EXPECT_EQ(m.TextAt(14, 3, 38), std::string(38, ' '));
-  EXPECT_EQ(m.AttrAt(14, 3), 31);
+  EXPECT_EQ(m.AttrAt(14, 3), attr::kWhiteOnBlue);
 }
 
 TEST_F(PickListTest, LetterJumpsToTheNextMatchIgnoringCaseAndWrapping) {
@@ -110,13 +133,13 @@ TEST_F(PickListTest, LetterJumpsToTheNextMatchIgnoringCaseAndWrapping) {
     m.speaker.beeps = 0;
     Type(c.typed);
     Press({key::kEsc});
-    Run("");
+    RunWithoutMarking();
     EXPECT_EQ(pos.current, c.current) << c.typed;
     EXPECT_EQ(m.speaker.beeps, c.beeps) << c.typed;
   }
 }
 
-TEST_F(PickListTest, MarkingKeysAndTheMarksString) {
+TEST_F(PickListTest, MarkingKeysAndTheMarks) {
   items = Numbered(5);
   const std::string M = kMark, B = " ";
   struct Case {
@@ -142,20 +165,21 @@ TEST_F(PickListTest, MarkingKeysAndTheMarksString) {
   };
   for (const Case& c : cases) {
     pos = {};
-    kit.SetPickKeys("ER15890MCT", c.marksIn);
+    options.marks = Marks(c.marksIn);
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     Press({key::kEsc});
-    EXPECT_EQ(Run("M"), 27) << c.name;
-    EXPECT_EQ(lastMode, c.marksOut) << c.name;
+    EXPECT_EQ(Run(), Key::Esc) << c.name;
+    EXPECT_EQ(result.marks, Marks(c.marksOut)) << c.name;
     EXPECT_EQ(pos.current, c.current) << c.name;
   }
 }
 
 TEST_F(PickListTest, MarksAreShownInTheFirstColumn) {
   items = Numbered(3);
-  kit.SetPickKeys("E", kMark + " " + kMark);
+  options.exitKeys = {Key::Esc};
+  options.marks = Marks(kMark + " " + kMark);
   Press({key::kEsc});
-  Run("");
+  RunWithoutMarking();
   EXPECT_EQ(m.TextAt(12, 3, 7), "►Item01");
   EXPECT_EQ(m.TextAt(13, 3, 7), " Item02");
   EXPECT_EQ(m.TextAt(14, 3, 7), "►Item03");
@@ -163,44 +187,50 @@ TEST_F(PickListTest, MarksAreShownInTheFirstColumn) {
 
 TEST_F(PickListTest, WithoutMarkingModeMarkKeysDoNothing) {
   Press({KeyEvent::Plain('+'), key::kIns, key::kSpace, key::kEsc});
-  EXPECT_EQ(Run(""), 27);
-  EXPECT_EQ(lastMode, "");
+  EXPECT_EQ(RunWithoutMarking(), Key::Esc);
+  EXPECT_TRUE(result.marks.empty());
   EXPECT_EQ(pos.current, 1);
   EXPECT_EQ(m.CharAt(12, 3), ' ');
   EXPECT_EQ(m.speaker.beeps, 3);  // refused keys
 }
 
 TEST_F(PickListTest, ExitKeys) {
+  const KeySet kMain = MainListOptions().exitKeys;
+  const KeySet kMenu{Key::Esc, Key::Enter};
+  const KeySet kRemove{Key::Esc, Key::F10, Key::F5};
   struct Case {
-    const char* pickKeys;
+    const char* name;
+    KeySet exitKeys;
     KeyEvent key;
-    int code;
+    Key exit;
     int beeps;  // keys refused before Esc ends the list
   } cases[] = {
-      {"ER15890MCT", key::F(1), 1, 0},     {"ER15890MCT", key::F(5), 5, 0},
-      {"ER15890MCT", key::F(8), 8, 0},     {"ER15890MCT", key::F(9), 9, 0},
-      {"ER15890MCT", key::F(10), 10, 0},   {"ER15890MCT", key::kEnter, 13, 0},
-      {"ER15890MCT", key::kEsc, 27, 0},    {"ER15890MCT", key::kTab, 15, 0},
-      {"ER15890MCT", key::kShiftTab, 14, 0}, {"ER15890MCT", key::F(2), 27, 1},
-      {"ERMC", key::kTab, 27, 1},          {"ERMC", key::F(1), 27, 1},
-      {"E05MC", key::F(10), 10, 0},        {"E05MC", key::kEnter, 27, 1},
-      {"", key::kShiftTab, 14, 0},
+      {"main", kMain, key::F(1), Key::F1, 0},
+      {"main", kMain, key::F(5), Key::F5, 0},
+      {"main", kMain, key::F(8), Key::F8, 0},
+      {"main", kMain, key::F(9), Key::F9, 0},
+      {"main", kMain, key::F(10), Key::F10, 0},
+      {"main", kMain, key::kEnter, Key::Enter, 0},
+      {"main", kMain, key::kEsc, Key::Esc, 0},
+      {"main", kMain, key::kTab, Key::Tab, 0},
+      {"main", kMain, key::kShiftTab, Key::ShiftTab, 0},
+      {"main", kMain, key::F(2), Key::Esc, 1},
+      {"menu", kMenu, key::kTab, Key::Esc, 1},
+      {"menu", kMenu, key::F(1), Key::Esc, 1},
+      {"remove", kRemove, key::F(10), Key::F10, 0},
+      {"remove", kRemove, key::kEnter, Key::Esc, 1},
+      {"none", {}, key::kShiftTab, Key::ShiftTab, 0},
   };
   for (const Case& c : cases) {
-    kit.SetPickKeys(c.pickKeys, "");
+    options.exitKeys = c.exitKeys;
     m.speaker.beeps = 0;
     m.keys.Press(c.key);
     Press({key::kEsc});
-    const int code = Run();
-    if (c.key == key::kEsc || code != 27) m.keys.FlushKeys();  // the Esc not needed
-    EXPECT_EQ(code, c.code) << c.pickKeys << " " << int(c.key.code);
-    EXPECT_EQ(m.speaker.beeps, c.beeps) << c.pickKeys << " " << int(c.key.code);
+    const Key exit = Run();
+    if (c.key == key::kEsc || exit != Key::Esc) m.keys.FlushKeys();  // the Esc not needed
+    EXPECT_EQ(exit, c.exit) << c.name << " " << int(c.key.code);
+    EXPECT_EQ(m.speaker.beeps, c.beeps) << c.name << " " << int(c.key.code);
   }
-}
-
-TEST_F(PickListTest, ShiftTabGivesTheCallersCode) {
-  Press({key::kShiftTab});
-  EXPECT_EQ(Run("M", true, 0), 0);
 }
 
 TEST_F(PickListTest, RefusedKeysAreSilentWhenBeepingIsOff) {
@@ -210,23 +240,22 @@ TEST_F(PickListTest, RefusedKeysAreSilentWhenBeepingIsOff) {
   EXPECT_EQ(m.speaker.beeps, 0);
 }
 
-TEST_F(PickListTest, ViewModeDrawsAndReturnsAtOnce) {
+TEST_F(PickListTest, ShowingDrawsAndReturnsAtOnce) {
   Press({key::kDown});
   pos = {3, 3, 0};
-  EXPECT_EQ(Run("V"), 0);
+  kit.ShowPickList(items, infos, options, pos);
   EXPECT_EQ(m.keys.Remaining(), 1u);
-  EXPECT_EQ(lastMode, "V");
   EXPECT_EQ(m.TextAt(14, 4, 6), "Item03");
-  EXPECT_EQ(m.AttrAt(14, 4), 0x71);
+  EXPECT_EQ(m.AttrAt(14, 4), kBarOnBlue);
 }
 
 TEST_F(PickListTest, InfoLineShowsTheBarItemsText) {
   infos = {"note one", "note two", std::string(90, 'x')};
-  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, attr::kStatusRow);
+  kit.OpenInfoLine({kStatusLine, 1, kScreenCols}, attr::kStatusRow);
   Press({key::kDown});
   EXPECT_THROW(Run(), ScriptEnded);
   EXPECT_EQ(m.TextAt(25, 1, 80), "note two" + std::string(72, ' '));
-  EXPECT_EQ(m.AttrAt(25, 80), 31);
+  EXPECT_EQ(m.AttrAt(25, 80), attr::kWhiteOnBlue);
   Press({key::kDown});
   EXPECT_THROW(Run(), ScriptEnded);
   EXPECT_EQ(m.TextAt(25, 1, 80), std::string(80, 'x'));
@@ -262,7 +291,8 @@ TEST_F(PickListTest, SidewaysScrolling) {
     pos = {1, 1, c.startOffset};
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     Press({key::kEsc});
-    Run("M", c.hScroll);
+    options.hScroll = c.hScroll;
+    Run();
     EXPECT_EQ(pos.hOffset, c.offset);
     const std::string shown = items[0].substr(static_cast<size_t>(c.offset), 5);
     EXPECT_EQ(m.TextAt(12, 4, 5), shown);
@@ -272,57 +302,61 @@ TEST_F(PickListTest, SidewaysScrolling) {
 }
 
 TEST_F(PickListTest, MouseClicks) {
+  constexpr MousePick kDouble = MousePick::DoubleClick, kSingle = MousePick::Click,
+                      kOff = MousePick::Off;
   struct Case {
-    const char* pickKeys;
+    MousePick mouse;
     KeyEvent click;
-    int code;  // 27: the click did not pick, Esc ended the list
+    Key exit;  // Esc: the click did not pick, Esc ended the list
     int current;
   } cases[] = {
-      {"ERMC", KeyEvent::Click(14, 10), 27, 3},
-      {"ERMC", KeyEvent::DoubleClick(15, 10), 13, 4},
-      {"ERM", KeyEvent::Click(16, 40), 13, 5},
-      {"ER", KeyEvent::Click(14, 10), 27, 1},
-      {"ER", KeyEvent::DoubleClick(14, 10), 27, 1},
-      {"ERMC", KeyEvent::DoubleClick(14, 2), 27, 1},   // on the border
-      {"ERMC", KeyEvent::DoubleClick(11, 10), 27, 1},  // on the divider
-      {"ERMC", KeyEvent::DoubleClick(22, 10), 27, 1},  // on the bottom border
+      {kDouble, KeyEvent::Click(14, 10), Key::Esc, 3},
+      {kDouble, KeyEvent::DoubleClick(15, 10), Key::Enter, 4},
+      {kSingle, KeyEvent::Click(16, 40), Key::Enter, 5},
+      {kOff, KeyEvent::Click(14, 10), Key::Esc, 1},
+      {kOff, KeyEvent::DoubleClick(14, 10), Key::Esc, 1},
+      {kDouble, KeyEvent::DoubleClick(14, 2), Key::Esc, 1},   // on the border
+      {kDouble, KeyEvent::DoubleClick(11, 10), Key::Esc, 1},  // on the divider
+      {kDouble, KeyEvent::DoubleClick(22, 10), Key::Esc, 1},  // on the bottom border
   };
+  options.exitKeys = {Key::Esc, Key::Enter};
   for (const Case& c : cases) {
-    kit.SetPickKeys(c.pickKeys, "");
+    options.mouse = c.mouse;
     pos = {};
     m.keys.Press(c.click);
     Press({key::kEsc});
-    const int code = Run();
+    const Key exit = Run();
     m.keys.FlushKeys();
-    EXPECT_EQ(code, c.code) << c.pickKeys << " " << c.click.row << "," << c.click.col;
-    EXPECT_EQ(pos.current, c.current) << c.pickKeys << " " << c.click.row << "," << c.click.col;
+    const int mouse = static_cast<int>(c.mouse);
+    EXPECT_EQ(exit, c.exit) << mouse << " " << c.click.row << "," << c.click.col;
+    EXPECT_EQ(pos.current, c.current) << mouse << " " << c.click.row << "," << c.click.col;
   }
   items = Numbered(3);
-  kit.SetPickKeys("ERMC", "");
+  options.mouse = MousePick::DoubleClick;
   Press({KeyEvent::DoubleClick(17, 10), key::kEsc});  // below the last item
-  EXPECT_EQ(Run(), 27);
+  EXPECT_EQ(Run(), Key::Esc);
 }
 
 TEST_F(PickListTest, EmptyListStillEndsOnItsKeys) {
   items.clear();
   Press({key::kDown, KeyEvent::Plain('+'), key::kSpace, KeyEvent::Plain('a'), key::kEnter});
-  EXPECT_EQ(Run(), 13);
-  EXPECT_EQ(lastMode, "");
+  EXPECT_EQ(Run(), Key::Enter);
+  EXPECT_TRUE(result.marks.empty());
   EXPECT_EQ(m.TextAt(12, 3, 38), std::string(38, ' '));
 }
 
 TEST_F(PickListTest, WindowWithoutTitleRowUsesAllInsideRows) {
   // Inside rows 16-21.
-  kit.OpenWindow(slot::kMenu, "@ Sort ", 15, 49, 29, 8, attr::kWhiteOnGrey,
-                 style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, CentredTitle(" Sort "), Rect{15, 49, 29, 8}, attr::kWhiteOnGrey,
+                 WindowStyle{.border = Border::Double, .shadow = true});
   kit.SetWindowColour(attr::kBlackOnGrey);
   items = Numbered(6);
   Press({key::kEnd, key::kEsc});
-  Run("");
+  RunWithoutMarking();
   EXPECT_EQ(m.TextAt(16, 51, 6), "Item01");
-  EXPECT_EQ(m.AttrAt(16, 51), 112);
+  EXPECT_EQ(m.AttrAt(16, 51), attr::kBlackOnGrey);
   EXPECT_EQ(m.TextAt(21, 51, 6), "Item06");
-  EXPECT_EQ(m.AttrAt(21, 51), 0x07);
+  EXPECT_EQ(m.AttrAt(21, 51), attr::kGreyOnBlack);
   EXPECT_EQ(m.CharAt(22, 49), 200);
   EXPECT_EQ(pos.barRow, 6);
 }
@@ -330,23 +364,24 @@ TEST_F(PickListTest, WindowWithoutTitleRowUsesAllInsideRows) {
 TEST_F(PickListTest, BarColourIsTheWindowColourReversedUnlessChosen) {
   struct Case {
     uint8_t windowColour;
-    int chosen;
+    uint8_t chosen;
     uint8_t bar;
   } cases[] = {
-      {attr::kWhiteOnBlue, 0, 0x71},
-      {attr::kWhiteOnRed, 0, 0x74},
-      {attr::kBlackOnGrey, 0, 0x07},
-      {Attribute(Colour::Black, Colour::White), 0, 0x0F},
-      {attr::kWhiteOnRed, attr::kBlackOnGrey, 112},
+      {attr::kWhiteOnBlue, 0, kBarOnBlue},
+      {attr::kWhiteOnRed, 0, Attribute(Colour::Red, Colour::Grey)},
+      {attr::kBlackOnGrey, 0, attr::kGreyOnBlack},
+      {Attribute(Colour::Black, Colour::White), 0, attr::kWhiteOnBlack},
+      {attr::kWhiteOnRed, attr::kBlackOnGrey, attr::kBlackOnGrey},
   };
   for (const Case& c : cases) {
     kit.SetWindowColour(c.windowColour);
-    kit.SetPickKeys("E", "", c.chosen);
+    options.exitKeys = {Key::Esc};
+    options.barColour = c.chosen;
     pos = {};
     Press({key::kDown, key::kEsc});
-    Run("");
-    EXPECT_EQ(m.AttrAt(13, 3), c.bar) << int(c.windowColour) << "/" << c.chosen;
-    EXPECT_EQ(m.AttrAt(12, 3), c.windowColour) << int(c.windowColour) << "/" << c.chosen;
+    RunWithoutMarking();
+    EXPECT_EQ(m.AttrAt(13, 3), c.bar) << int(c.windowColour) << "/" << int(c.chosen);
+    EXPECT_EQ(m.AttrAt(12, 3), c.windowColour) << int(c.windowColour) << "/" << int(c.chosen);
   }
 }
 

@@ -18,7 +18,7 @@ class ScreenKitTest : public ::testing::Test {
   ScreenKitTest() {
     m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
     kit.StartScreenKit(true, attr::kShadow);
-    kit.SetInputStyle(true, true, true);
+    kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
   }
 
   void Press(std::initializer_list<KeyEvent> keys) {

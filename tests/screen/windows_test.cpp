@@ -9,8 +9,8 @@ using WindowsTest = ScreenKitTest;
 
 TEST_F(WindowsTest, SingleBoxWithShadowKeepsCharactersUnderTheShadow) {
   // Rows 9-15, columns 49-77.
-  kit.OpenWindow(slot::kMenu, "", 9, 49, 29, 7, attr::kWhiteOnBlue,
-                 style::kSingleBorder + style::kShadow);
+  kit.OpenWindow(slot::kMenu, kNoTitle, Rect{9, 49, 29, 7}, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Single, .shadow = true});
   std::string top = "┌";
   for (int i = 0; i < 27; ++i) top += "─";
   EXPECT_EQ(m.TextAt(9, 49, 29), top + "┐");
@@ -18,16 +18,16 @@ TEST_F(WindowsTest, SingleBoxWithShadowKeepsCharactersUnderTheShadow) {
   EXPECT_EQ(m.TextAt(12, 76, 2), " │");
   EXPECT_EQ(m.TextAt(15, 49, 1), "└");
   EXPECT_EQ(m.TextAt(15, 77, 1), "┘");
-  for (int col = 49; col <= 77; ++col) EXPECT_EQ(m.AttrAt(12, col), 31) << col;
+  for (int col = 49; col <= 77; ++col) EXPECT_EQ(m.AttrAt(12, col), attr::kWhiteOnBlue) << col;
 
   // Shadow: two columns to the right from the second row, one row below
   // shifted right by two; the background characters stay.
   for (int row = 10; row <= 16; ++row)
     for (int col : {78, 79}) {
-      EXPECT_EQ(m.AttrAt(row, col), 7) << row << "," << col;
+      EXPECT_EQ(m.AttrAt(row, col), attr::kShadow) << row << "," << col;
       EXPECT_EQ(m.CharAt(row, col), 176);
     }
-  for (int col = 51; col <= 79; ++col) EXPECT_EQ(m.AttrAt(16, col), 7) << col;
+  for (int col = 51; col <= 79; ++col) EXPECT_EQ(m.AttrAt(16, col), attr::kShadow) << col;
   EXPECT_EQ(m.AttrAt(9, 78), kBackground);
   EXPECT_EQ(m.AttrAt(16, 50), kBackground);
   EXPECT_EQ(m.AttrAt(10, 80), kBackground);
@@ -35,42 +35,45 @@ TEST_F(WindowsTest, SingleBoxWithShadowKeepsCharactersUnderTheShadow) {
 
 TEST_F(WindowsTest, BorderKindsAndNoShadow) {
   struct Case {
-    int style;
+    Border border;
     const char* top;  // first three cells of the top row
     const char* side;
   } cases[] = {
-      {style::kNoBorder, "   ", " "},
-      {style::kSingleBorder, "┌──", "│"},
-      {style::kDoubleBorder, "╔══", "║"},
+      {Border::None, "   ", " "},
+      {Border::Single, "┌──", "│"},
+      {Border::Double, "╔══", "║"},
   };
   for (const Case& c : cases) {
     m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
-    kit.OpenWindow(slot::kDialog, "", 5, 10, 20, 6, attr::kYellowOnRed, c.style);
-    EXPECT_EQ(m.TextAt(5, 10, 3), c.top) << c.style;
-    EXPECT_EQ(m.TextAt(7, 10, 1), c.side) << c.style;
-    EXPECT_EQ(m.TextAt(7, 29, 1), c.side) << c.style;
-    EXPECT_EQ(m.AttrAt(10, 29), 78) << c.style;
-    EXPECT_EQ(m.AttrAt(11, 31), kBackground) << c.style;  // no shadow
-    EXPECT_EQ(m.AttrAt(6, 30), kBackground) << c.style;
+    kit.OpenWindow(slot::kDialog, kNoTitle, Rect{5, 10, 20, 6}, attr::kYellowOnRed,
+                   WindowStyle{.border = c.border});
+    EXPECT_EQ(m.TextAt(5, 10, 3), c.top) << static_cast<int>(c.border);
+    EXPECT_EQ(m.TextAt(7, 10, 1), c.side) << static_cast<int>(c.border);
+    EXPECT_EQ(m.TextAt(7, 29, 1), c.side) << static_cast<int>(c.border);
+    EXPECT_EQ(m.AttrAt(10, 29), attr::kYellowOnRed) << static_cast<int>(c.border);
+    EXPECT_EQ(m.AttrAt(11, 31), kBackground) << static_cast<int>(c.border);  // no shadow
+    EXPECT_EQ(m.AttrAt(6, 30), kBackground) << static_cast<int>(c.border);
   }
 }
 
 TEST_F(WindowsTest, TitlesOnTheTopBorder) {
-  kit.OpenWindow(slot::kDialog, "@ Voxtrel ", kCentre, kCentre, 49, 9, attr::kWhiteOnRed,
-                 style::kDoubleBorder + style::kShadow);
+  kit.OpenWindow(slot::kDialog, CentredTitle(" Voxtrel "), Rect{kCentre, kCentre, 49, 9},
+                 attr::kWhiteOnRed, WindowStyle{.border = Border::Double, .shadow = true});
   // Centred on the screen: columns 16-64, rows 9-17.
   EXPECT_EQ(m.CharAt(9, 16), 201);
   EXPECT_EQ(m.CharAt(17, 64), 188);
   EXPECT_EQ(m.TextAt(9, 35, 11), "═ Voxtrel ═");
-  EXPECT_EQ(m.AttrAt(9, 37), 79);
+  EXPECT_EQ(m.AttrAt(9, 37), attr::kWhiteOnRed);
 
-  kit.OpenWindow(slot::kList, "Left", 2, 2, 20, 5, attr::kWhiteOnBlue, style::kSingleBorder);
+  kit.OpenWindow(slot::kList, WindowTitle{"Left"}, Rect{2, 2, 20, 5}, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Single});
   EXPECT_EQ(m.TextAt(2, 2, 6), "┌Left─");
 }
 
 TEST_F(WindowsTest, TitleRowStyleHasDividerAndShiftsRows) {
-  kit.OpenWindow(slot::kList, "@ENTER=dial  F1=options  ESC=done", 9, 2, 40, 14, attr::kWhiteOnBlue,
-                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
+  kit.OpenWindow(slot::kList, CentredTitle("ENTER=dial  F1=options  ESC=done"), Rect{9, 2, 40, 14},
+                 attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
   EXPECT_EQ(m.TextAt(9, 2, 2), "╔═");
   EXPECT_EQ(m.TextAt(10, 2, 40), "║   ENTER=dial  F1=options  ESC=done   ║");
   EXPECT_EQ(m.CharAt(11, 2), 204);  // ╠
@@ -84,19 +87,20 @@ TEST_F(WindowsTest, TitleRowStyleHasDividerAndShiftsRows) {
   kit.PrintInWindow("div", 0, 2);
   EXPECT_EQ(m.TextAt(11, 4, 3), "div");
 
-  kit.OpenWindow(slot::kMenu, "Menu", 5, 50, 20, 8, attr::kWhiteOnRed,
-                 style::kSingleBorder + style::kTitleInside);
+  kit.OpenWindow(slot::kMenu, WindowTitle{"Menu"}, Rect{5, 50, 20, 8}, attr::kWhiteOnRed,
+                 WindowStyle{.border = Border::Single, .titleInside = true});
   EXPECT_EQ(m.TextAt(6, 50, 6), "│Menu ");
   EXPECT_EQ(m.TextAt(7, 50, 3), "├──");
   EXPECT_EQ(m.CharAt(7, 69), 180);
 }
 
 TEST_F(WindowsTest, PrintInWindowCoordinates) {
-  constexpr int kDouble = style::kDoubleBorder;
-  constexpr int kTitled = style::kDoubleBorder + style::kTitleInside;
-  constexpr int kShadowed = style::kDoubleBorder + style::kShadow;
+  constexpr WindowStyle kDouble{.border = Border::Double};
+  constexpr WindowStyle kTitled{.border = Border::Double, .titleInside = true};
+  constexpr WindowStyle kShadowed{.border = Border::Double, .shadow = true};
   struct Case {
-    int style, row, col;
+    WindowStyle style;
+    int row, col;
     const char* text;
     int screenRow, screenCol;
   } cases[] = {
@@ -112,19 +116,20 @@ TEST_F(WindowsTest, PrintInWindowCoordinates) {
   };
   for (const Case& c : cases) {
     m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
-    kit.OpenWindow(slot::kDialog, "", 5, 10, 20, 8, attr::kWhiteOnBlue, c.style);
+    kit.OpenWindow(slot::kDialog, kNoTitle, Rect{5, 10, 20, 8}, attr::kWhiteOnBlue, c.style);
     kit.SetWindowColour(attr::kYellowOnBlue);
     kit.PrintInWindow(c.text, c.row, c.col);
     const std::string text = c.text;
     EXPECT_EQ(m.TextAt(c.screenRow, c.screenCol, static_cast<int>(text.size())), text)
-        << c.style << " " << c.row << "," << c.col;
-    EXPECT_EQ(m.AttrAt(c.screenRow, c.screenCol), 30) << c.style << " " << c.text;
+        << c.text << " " << c.row << "," << c.col;
+    EXPECT_EQ(m.AttrAt(c.screenRow, c.screenCol), attr::kYellowOnBlue) << c.text;
   }
 }
 
 TEST_F(WindowsTest, PrintingStopsAtTheRightInsideEdge) {
   // Inside columns 11-20.
-  kit.OpenWindow(slot::kDialog, "", 5, 10, 12, 5, attr::kWhiteOnBlue, style::kSingleBorder);
+  kit.OpenWindow(slot::kDialog, kNoTitle, Rect{5, 10, 12, 5}, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Single});
   kit.PrintInWindow("0123456789ABCDEF", 1, 3);
   EXPECT_EQ(m.TextAt(6, 10, 12), "│  01234567│");
   kit.PrintInWindow("0123456789ABCDEF", 4, 3);  // the bottom border keeps its corner
@@ -134,53 +139,59 @@ TEST_F(WindowsTest, PrintingStopsAtTheRightInsideEdge) {
 }
 
 TEST_F(WindowsTest, DroppedWindowStaysOnScreenAndPrintingGoesToTheScreen) {
-  kit.OpenWindow(slot::kDialog, "", 5, 10, 20, 8, attr::kWhiteOnBlue, style::kDoubleBorder);
-  kit.OpenWindow(slot::kList, "", 3, 3, 10, 4, attr::kYellowOnRed, style::kSingleBorder);
+  kit.OpenWindow(slot::kDialog, kNoTitle, Rect{5, 10, 20, 8}, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double});
+  kit.OpenWindow(slot::kList, kNoTitle, Rect{3, 3, 10, 4}, attr::kYellowOnRed,
+                 WindowStyle{.border = Border::Single});
   kit.DropWindow(slot::kList);
   EXPECT_EQ(m.CharAt(3, 3), 218);
-  EXPECT_EQ(m.AttrAt(4, 5), 78);
+  EXPECT_EQ(m.AttrAt(4, 5), attr::kYellowOnRed);
   kit.PrintInWindow("screen", 20, 5);  // no current window: screen coordinates
   EXPECT_EQ(m.TextAt(20, 5, 6), "screen");
   kit.SelectWindow(slot::kDialog);
   kit.PrintInWindow("one", 1, 1);
   EXPECT_EQ(m.TextAt(6, 11, 3), "one");
-  EXPECT_EQ(m.AttrAt(6, 11), 31);
-  EXPECT_THROW(kit.OpenWindow(21, "", 1, 1, 5, 5, attr::kGreyOnBlack, style::kSingleBorder),
+  EXPECT_EQ(m.AttrAt(6, 11), attr::kWhiteOnBlue);
+  EXPECT_THROW(kit.OpenWindow(21, kNoTitle, Rect{1, 1, 5, 5}, attr::kGreyOnBlack,
+                              WindowStyle{.border = Border::Single}),
                std::out_of_range);
 }
 
 TEST_F(WindowsTest, DividersJoinTheSides) {
-  using style::kDoubleBorder, style::kNoBorder, style::kSingleBorder;
   struct Case {
-    int border, kind;
+    Border border, kind;  // of the window, of the divider
     uint8_t left, line, right;
   } cases[] = {
-      {kSingleBorder, divider::kSingle, 195, 196, 180},
-      {kSingleBorder, divider::kDouble, 198, 205, 181},
-      {kDoubleBorder, divider::kSingle, 199, 196, 182},
-      {kDoubleBorder, divider::kDouble, 204, 205, 185},
-      {kSingleBorder, divider::kBlank, 179, ' ', 179},
-      {kNoBorder, divider::kSingle, ' ', 196, ' '},
+      {Border::Single, Border::Single, 195, 196, 180},
+      {Border::Single, Border::Double, 198, 205, 181},
+      {Border::Double, Border::Single, 199, 196, 182},
+      {Border::Double, Border::Double, 204, 205, 185},
+      {Border::Single, Border::None, 179, ' ', 179},
+      {Border::None, Border::Single, ' ', 196, ' '},
   };
   for (const Case& c : cases) {
-    kit.OpenWindow(slot::kMenu, "", 9, 49, 29, 7, attr::kWhiteOnBlue, style::kShadow + c.border);
+    kit.OpenWindow(slot::kMenu, kNoTitle, Rect{9, 49, 29, 7}, attr::kWhiteOnBlue,
+                   WindowStyle{.border = c.border, .shadow = true});
     kit.DrawDivider(2, c.kind);
-    EXPECT_EQ(m.CharAt(11, 49), c.left) << c.border << "/" << c.kind;
-    EXPECT_EQ(m.CharAt(11, 60), c.line) << c.border << "/" << c.kind;
-    EXPECT_EQ(m.CharAt(11, 77), c.right) << c.border << "/" << c.kind;
+    EXPECT_EQ(m.CharAt(11, 49), c.left)
+        << static_cast<int>(c.border) << "/" << static_cast<int>(c.kind);
+    EXPECT_EQ(m.CharAt(11, 60), c.line)
+        << static_cast<int>(c.border) << "/" << static_cast<int>(c.kind);
+    EXPECT_EQ(m.CharAt(11, 77), c.right)
+        << static_cast<int>(c.border) << "/" << static_cast<int>(c.kind);
   }
 }
 
 TEST_F(WindowsTest, ClearWindowKeepsTheTitleRow) {
-  kit.OpenWindow(slot::kList, "@Title", 9, 2, 40, 14, attr::kWhiteOnBlue,
-                 style::kDoubleBorder + style::kShadow + style::kTitleInside);
+  kit.OpenWindow(slot::kList, CentredTitle("Title"), Rect{9, 2, 40, 14}, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
   kit.PrintInWindow("some text", 3, 1);
   kit.SetWindowColour(attr::kWhiteOnRed);
   kit.ClearWindow();
   EXPECT_EQ(m.TextAt(14, 3, 9), "         ");
-  EXPECT_EQ(m.AttrAt(14, 3), 79);
+  EXPECT_EQ(m.AttrAt(14, 3), attr::kWhiteOnRed);
   EXPECT_EQ(m.TextAt(10, 19, 5), "Title");
-  EXPECT_EQ(m.AttrAt(10, 19), 31);
+  EXPECT_EQ(m.AttrAt(10, 19), attr::kWhiteOnBlue);
   EXPECT_EQ(m.CharAt(11, 2), 204);
   EXPECT_EQ(m.CharAt(14, 2), 186);
 }

@@ -86,7 +86,7 @@ TEST_F(ConfigureDialogTest, DrawsQuestionsFieldsAndFrame) {
   };
   for (const auto& [row, text] : questions) {
     EXPECT_EQ(m.TextAt(row, 15, static_cast<int>(std::string(text).size())), text) << row;
-    EXPECT_EQ(m.AttrAt(row, 15), 31) << row;
+    EXPECT_EQ(m.AttrAt(row, 15), attr::kWhiteOnBlue) << row;
   }
   EXPECT_NE(m.Row(1).find(" Configure Voxtrel "), std::string::npos);
   EXPECT_EQ(m.TextAt(1, 13, 1), "╔");
@@ -95,14 +95,14 @@ TEST_F(ConfigureDialogTest, DrawsQuestionsFieldsAndFrame) {
   EXPECT_EQ(m.TextAt(9, 13, 3), "╟──");
   EXPECT_EQ(m.TextAt(16, 68, 1), "╢");
   EXPECT_EQ(m.TextAt(24, 29, 24), " F1=Save      ESC=Abort ");
-  EXPECT_EQ(m.AttrAt(25, 1), 15);  // cleared white on black around the window
+  EXPECT_EQ(m.AttrAt(25, 1), attr::kWhiteOnBlack);  // cleared white on black around the window
 
   EXPECT_EQ(m.TextAt(4, 59, 4), "2400");
   EXPECT_EQ(m.TextAt(18, 15, 23), "AT S7=45 M1 X4 V1 Q0 L3");
   for (const FieldCell& f : kFieldCells) {
-    EXPECT_EQ(m.AttrAt(f.row, f.col), 112) << f.row;
-    EXPECT_EQ(m.AttrAt(f.row, f.col + f.width - 1), 112) << f.row;
-    EXPECT_NE(m.AttrAt(f.row, f.col + f.width), 112) << f.row;
+    EXPECT_EQ(m.AttrAt(f.row, f.col), attr::kBlackOnGrey) << f.row;
+    EXPECT_EQ(m.AttrAt(f.row, f.col + f.width - 1), attr::kBlackOnGrey) << f.row;
+    EXPECT_NE(m.AttrAt(f.row, f.col + f.width), attr::kBlackOnGrey) << f.row;
   }
   EXPECT_EQ(CursorCell(), std::make_pair(3, 59));
   EXPECT_TRUE(m.pointer.shown);

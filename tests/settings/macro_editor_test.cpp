@@ -57,11 +57,11 @@ TEST_F(MacroEditorTest, DrawsDirectionsLettersAndFields) {
   EXPECT_EQ(m.TextAt(24, 29, 24), " F1=save      ESC=abort ");
   for (int i = 0; i < 10; ++i) {
     EXPECT_EQ(m.TextAt(14 + i, 5, 2), std::string(1, static_cast<char>('A' + i)) + " ");
-    EXPECT_EQ(m.AttrAt(14 + i, 7), 112);
-    EXPECT_EQ(m.AttrAt(14 + i, 76), 112);
-    EXPECT_EQ(m.AttrAt(14 + i, 77), 31);
+    EXPECT_EQ(m.AttrAt(14 + i, 7), attr::kBlackOnGrey);
+    EXPECT_EQ(m.AttrAt(14 + i, 76), attr::kBlackOnGrey);
+    EXPECT_EQ(m.AttrAt(14 + i, 77), attr::kWhiteOnBlue);
   }
-  EXPECT_EQ(m.AttrAt(1, 1), 15);
+  EXPECT_EQ(m.AttrAt(1, 1), attr::kWhiteOnBlack);
   EXPECT_EQ(std::make_pair(m.pointer.row, m.pointer.col), std::make_pair(14, 78));
   EXPECT_EQ(std::make_pair(m.screen.Cursor().row, m.screen.Cursor().col), std::make_pair(14, 7));
 }

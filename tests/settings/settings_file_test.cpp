@@ -40,7 +40,7 @@ TEST_F(SettingsFile, LoadsAFullFile) {
   ASSERT_TRUE(LoadSettings(s, dir.path()));
   EXPECT_EQ(s.comPort, "2");
   EXPECT_EQ(s.baudRate, "9600");
-  EXPECT_EQ(s.viewerCommand, "LESS -R");
+  EXPECT_EQ(s.viewerCommand, "less -R") << "kept as written: its arguments are case-sensitive";
   EXPECT_EQ(s.dialMode, "P");
   EXPECT_EQ(s.tildeDelay, "2.6");
   EXPECT_EQ(s.tildeSeconds, 3);
@@ -128,11 +128,10 @@ TEST_F(SettingsFile, FileNameWithoutRegardToCaseAndLinuxLineEnds) {
   dir.Write("VXTR.CNF", Joined(SampleLines(), 25, "\n"));
   Settings s;
   ASSERT_TRUE(LoadSettings(s, dir.path()));
-  EXPECT_EQ(s.viewerCommand, "LESS -R");
+  EXPECT_EQ(s.viewerCommand, "less -R");
   SaveSettings(s, dir.path());
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"VXTR.CNF"});
   std::vector<std::string> expected = SampleLines();
-  expected[2] = "LESS -R";
   expected[3] = "P";
   expected[24] = " 1 ";
   EXPECT_EQ(dir.Read("VXTR.CNF"), Joined(expected, 25));
@@ -207,6 +206,50 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldFile) {
   EXPECT_EQ(result, test::ChildResult::Threw);
   EXPECT_EQ(dir.Read("vxtr.cnf"), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.cnf"});
+}
+
+TEST(SettingValues, AreReadOnceFromTheTexts) {
+  const struct {
+    const char* text;
+    int value;
+  } ports[] = {{"1", 1}, {" 2", 2}, {"3", 3}, {"0", 0}, {"", 0}, {"COM1", 0}, {"-1", -1}, {"1.5", 0}},
+    speeds[] = {{"2400", 2400}, {" 2400", 2400}, {"9600.0", 9600}, {"2400 baud", 2400},
+                {"300.5", 0},   {"fast", 0},     {"1e99", 1},      {"-300", -300}},
+    redials[] = {{"5", 5}, {"2.5", 3}, {"x", 0}, {"-4", 0}, {"99999", kLongestRedialSeconds}};
+  Settings s = DefaultSettings();
+  for (const auto& c : ports) {
+    s.comPort = c.text;
+    ReadSettingValues(s);
+    EXPECT_EQ(s.portNumber, c.value) << '"' << c.text << '"';
+  }
+  for (const auto& c : speeds) {
+    s.baudRate = c.text;
+    ReadSettingValues(s);
+    EXPECT_EQ(s.bitsPerSecond, c.value) << '"' << c.text << '"';
+  }
+  for (const auto& c : redials) {
+    s.redialPause = c.text;
+    ReadSettingValues(s);
+    EXPECT_EQ(s.redialSeconds, c.value) << '"' << c.text << '"';
+  }
+  for (const char* mode : {"T", "", "X", "PT"}) {
+    s.dialMode = mode;
+    ReadSettingValues(s);
+    EXPECT_EQ(s.dialing, DialMode::Tone) << mode;
+  }
+  s.dialMode = "P";
+  ReadSettingValues(s);
+  EXPECT_EQ(s.dialing, DialMode::Pulse);
+}
+
+TEST(SettingValues, FollowTheFileAlsoWhenItIsShort) {
+  test::TempDir dir;
+  dir.Write("vxtr.cnf", "2\r\n9600\r\nTYPE\r\np\r\n");
+  Settings s;
+  EXPECT_FALSE(LoadSettings(s, dir.path()));
+  EXPECT_EQ(s.portNumber, 2);
+  EXPECT_EQ(s.bitsPerSecond, 9600);
+  EXPECT_EQ(s.dialing, DialMode::Pulse);  // read in capitals
 }
 
 }  // namespace

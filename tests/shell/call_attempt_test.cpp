@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "call_fixture.h"
+#include "platform/serial/lock_file.h"
 #include "records/date_time_texts.h"
 
 namespace vox::test {
@@ -77,8 +78,8 @@ TEST(CallAttempt, ABusyLineIsRedialledWithTheTryLabelRaised) {
   EXPECT_EQ(shell.ColumnOf(10, "Adams"), 38);
   EXPECT_EQ(shell.ColumnOf(11, "Note of Adams"), 34);
   EXPECT_EQ(shell.ColumnOf(12, "555-O11O"), 36);
-  EXPECT_EQ(shell.Attr(10, 3), 31);
-  EXPECT_EQ(shell.Attr(13, 36), 15 + 16 * 1);
+  EXPECT_EQ(shell.Attr(10, 3), attr::kWhiteOnBlue);
+  EXPECT_EQ(shell.Attr(13, 36), attr::kStatusRow);
 }
 
 // Each result word, in words and as the modem's numeric code, shows its
@@ -124,6 +125,7 @@ TEST(CallAttempt, TheRedialPauseSettingLengthensTheWaitBeforeARedial) {
     CallShell shell(DialRules('0', DialOutcome::Busy));
     Start(shell);
     shell.program.settings.redialPause = c.setting;
+    ReadSettingValues(shell.program.settings);
     int64_t busyMs = 0, preparingMs = 0;
     shell.When([&] { return shell.StatusShows(" Busy!"); }, [&] {
       busyMs = shell.machine.clock.NowMs();
@@ -272,7 +274,7 @@ TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
       pressedMs = shell.machine.clock.NowMs();
       if (keypadTones) {
         EXPECT_EQ(shell.At(18, 4, 37), "- Lift phone and press ENTER to talk.");
-        EXPECT_EQ(shell.Attr(18, 4), 31);
+        EXPECT_EQ(shell.Attr(18, 4), attr::kWhiteOnBlue);
         EXPECT_EQ(shell.At(19, 4, 35), "- Press R to redial, ESC to cancel.");
         EXPECT_EQ(shell.At(20, 4, 32), "- You may send touch-tone sounds");
         EXPECT_EQ(shell.At(21, 4, 30), "  by pressing the keypad keys.");
@@ -354,7 +356,7 @@ TEST(CallAttempt, WaitsWithTheModemsRepliesUnreadSleep) {
 TEST(CallAttempt, TheDialQueueMovesOnFromABusyEntry) {
   CallShell shell(DialRules('1', DialOutcome::Busy));
   Start(shell, 4);
-  shell.program.state.marks = std::string(" \x10 \x10");  // entries 2 and 4
+  shell.program.state.marks = MarksOf(" \x10 \x10");  // entries 2 and 4
   shell.When([&] { return shell.Dials() == 2 && shell.StatusShows(kLiftPhone); }, [&] {
     EXPECT_EQ(shell.ModemLines().back(), "ATDT5550113");
     EXPECT_EQ(shell.program.main.tryCounter, 2);
@@ -372,7 +374,7 @@ TEST(CallAttempt, TheDialQueueMovesOnFromABusyEntry) {
   EXPECT_EQ(call.number, "555-0113");
   EXPECT_EQ(call.entryIndex, 4);
   EXPECT_EQ(call.queueMark, 4);
-  EXPECT_EQ(shell.program.state.marks, std::string(" \x10 \x10"));  // the busy entry kept its mark
+  EXPECT_EQ(shell.program.state.marks, MarksOf(" \x10 \x10"));  // the busy entry kept its mark
 
   // The call log takes the call, then the first entry is dialled again.
   shell.When([&] { return shell.Dials() == 3; },
@@ -380,19 +382,25 @@ TEST(CallAttempt, TheDialQueueMovesOnFromABusyEntry) {
   shell.StopWhen([&] { return shell.StatusShows(kLiftPhone); });
   EXPECT_FALSE(shell.RunUntil(Route::LogCall, Route::Exit));
   EXPECT_EQ(shell.ModemLines().back(), "ATDT5550111");
-  EXPECT_EQ(shell.program.state.marks, std::string(" \x10  "));
+  EXPECT_EQ(shell.program.state.marks, MarksOf(" \x10  "));
 }
 
 // A response of more than 100 characters keeps its last 100, so a result
 // word at its end is still found: a dial command of 126 characters echoed,
-// then BUSY.
+// then BUSY. Only a tolerant modem takes a command line that long.
 TEST(CallAttempt, AResultWordAfterALongResponseIsFound) {
-  CallShell shell(DialRules('0', DialOutcome::Busy));
+  sim::ModemRules rules = DialRules('0', DialOutcome::Busy);
+  rules.strict = false;
+  CallShell shell(rules);
   Start(shell);
   shell.program.settings.macros[0] = std::string(60, '9');
   shell.program.list.entries[0].number = "AA0";
   shell.When([&] { return shell.StatusShows(" Busy!"); },
-             [&] { shell.modem.SetRules(DialRules('0', DialOutcome::Nothing)); });
+             [&] {
+               rules.byLastDigit.clear();
+               rules.defaultOutcome = DialOutcome::Nothing;
+               shell.modem.SetRules(rules);
+             });
   shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] {
     EXPECT_EQ(shell.program.call.modemResponse.size(), 100u);
   });
@@ -424,6 +432,26 @@ TEST(CallAttempt, TheProgressWaitWakesOncePerSecond) {
   shell.Press(key::kEnter);
   EXPECT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::RestartPath));
   EXPECT_TRUE(shell.AllStepsDone());
+}
+
+// A port whose lock another live process holds: the error line names that
+// process instead of blaming the modem.
+TEST(CallAttempt, APortLockedByAnotherProcessIsSaidToBeInUseByItsPid) {
+  struct LockedPort : ModemConnector {
+    std::unique_ptr<ModemLink> OpenModemLink(int, int) override {
+      throw PortInUse("the port is in use by process 4242", 4242);
+    }
+  } locked;
+  CallShell shell(DialRules('0', DialOutcome::Busy));
+  Start(shell);
+  shell.program.modem = &locked;
+  shell.Press(key::kEnter);
+  EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+  EXPECT_EQ(shell.At(25, 1, 80),
+            " The port is in use by PID 4242. Fix and press ENTER to restart program.        ");
+  shell.Press(key::kEnter);
+  EXPECT_TRUE(shell.RunUntil(Route::ModemPortMessage, Route::RestartPath));
+  shell.program.modem = &shell.connector;
 }
 
 // Before the first read of the modem a link failure shows the modem error
@@ -490,7 +518,7 @@ TEST(CallAttempt, TheLinkIsClosedWhenTheNextQueuedEntryCannotBeDialled) {
     SCOPED_TRACE(entryGone ? "entry no longer in the list" : "macros in a circle");
     CallShell shell(DialRules('0', DialOutcome::Busy));
     Start(shell, 2);
-    shell.program.state.marks = std::string("\x10\x10");
+    shell.program.state.marks = MarksOf("\x10\x10");
     shell.program.settings.macros[0] = "B";
     shell.program.settings.macros[1] = "A1";
     shell.program.list.entries[1].number = "A";

@@ -259,5 +259,92 @@ TEST(CallEndToEnd, AManualCallSendsKeypadTonesAndIsLogged) {
   EXPECT_NE(dir.Read("vxtr.log").find("555-0123"), std::string::npos);
 }
 
+// The real program against a simulator that refuses the initialisation
+// string, then one that goes away in the middle of a call: each time the
+// port is given back (its lock gone) while the program tells why, and after
+// a key the list is there again; the program never ends for it.
+TEST(CallEndToEnd, ARefusingOrVanishingModemGivesThePortBackAndTheProgramGoesOn) {
+  const struct {
+    std::vector<std::string> options;
+    std::string told;  // on some row while the port is already free
+    const char* key;
+  } cases[] = {
+      {{"--refuse", "M1"}, "The modem answered ERROR to AT S7=45 M1 X4 V1 Q0 L3.", " "},
+      {{"--nothing-digit", "0", "--vanish-after", "12"}, "Modem doesn't respond to any commands.",
+       "\r"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.told);
+    TempDir dir;
+    SimulatorProcess sim((dir / "modem.log").string(), c.options);
+    ASSERT_FALSE(sim.DevicePath().empty());
+    const std::string lock =
+        "/var/lock/LCK.." + std::filesystem::canonical(sim.DevicePath()).filename().string();
+    dir.Write("vxtr.cnf", SettingsFileBytes());
+    dir.Write("vxtr.lst", ListFileBytes({{"Adams", "A note", "555-0110", 0}}));
+    PtyTerminal terminal;
+    ASSERT_NE(StartProgram(terminal, dir, sim, {"/H"}), 0);
+    auto told = [&] {
+      for (int row = 9; row <= 25; ++row)
+        if (RowShows(terminal, row, c.told)) return true;
+      return false;
+    };
+    terminal.Send("\r");
+    ASSERT_TRUE(terminal.PumpUntil(told, 30000));
+    EXPECT_FALSE(std::filesystem::exists(lock));
+    terminal.Send(c.key);
+    ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
+    ASSERT_NO_FATAL_FAILURE(EscEndsTheProgram(terminal));
+  }
+}
+
+// The real program in phone mode through the real serial port, against the
+// simulator's phone profile: on the list the phone's port stays open and
+// locked while the program sleeps; a call from an entry's number is offered,
+// answered and ended by the caller; a call dialled is answered and timed by
+// itself, and ended by the other side. Never ATH0.
+TEST(CallEndToEnd, APhoneCallsAndIsCalledThroughTheRealPort) {
+  TempDir dir;
+  const std::string logPath = (dir / "modem.log").string();
+  SimulatorProcess sim(logPath, {"--profile", "phone", "--hang-up-after", "2", "--incoming",
+                                 "+15555550111@6"});
+  ASSERT_FALSE(sim.DevicePath().empty());
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Adams", "A note", "555-0110", 0},
+                                       {"Baker", "B note", "555-0111", 0}}));
+  PtyTerminal terminal;
+  ASSERT_GT(StartProgram(terminal, dir, sim, {"/P"}), 0);
+  auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
+  const std::string lock =
+      "/var/lock/LCK.." + std::filesystem::canonical(sim.DevicePath()).filename().string();
+  EXPECT_TRUE(std::filesystem::exists(lock));
+
+  const Stretch idle =
+      MeasureUntil(terminal, [&] { return rowShows(13, "Incoming call from Baker"); }, 15000);
+  ASSERT_TRUE(idle.done);
+  EXPECT_LE(idle.cpuShare, kSleepingShare);
+  terminal.Send("\r");  // answered; the caller hangs up 2 seconds later
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(2, "Call's length was:"); }, 15000));
+  terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
+
+  terminal.Send("\r");  // Adams: answered after 4 seconds, hung up 2 seconds later
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Call timer: OO:OO:O1"); }, 20000));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(2, "Call's length was:"); }, 15000));
+  terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(EscEndsTheProgram(terminal));
+  EXPECT_FALSE(std::filesystem::exists(lock));
+
+  const std::vector<std::string> lines = SimulatorCommandLines(logPath);
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ATA"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ATD5550110;"), lines.end());
+  EXPECT_EQ(std::find(lines.begin(), lines.end(), "ATH0"), lines.end());
+  const std::string log = dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Baker"), std::string::npos);
+  EXPECT_NE(log.find("  Telephone number: +15555550111"), std::string::npos);
+  EXPECT_NE(log.find("  Telephone number: 555-0110"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace vox::test

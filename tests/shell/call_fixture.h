@@ -48,24 +48,12 @@ class CallShell : public Shell {
   // A key pressed now (in a step's action).
   void PressNow(const KeyEvent& key) { machine.keys.Press(key, machine.clock.NowMs()); }
 
-  // Runs the program from first until it reaches the route stop (true), or
-  // until it ends or waits for a key that is not scripted (false). Failures
-  // go to the active trap as in the real program.
+  // Runs the program's own loop from first until it reaches the route stop
+  // (true), or until it ends or waits for a key that is not scripted (false).
   bool RunUntil(Route first, Route stop) {
-    Route route = first;
     try {
-      while (route != stop) {
-        if (route == Route::Exit) return false;
-        try {
-          route = Dispatch(program, route);
-        } catch (const RuntimeFailure&) {
-          route = RouteForTrap(program.traps.Active());
-        }
-      }
-      return true;
+      return RunProgram(program, first, stop) == stop;
     } catch (const ScriptEnded&) {
-      return false;
-    } catch (const EndOfRun&) {
       return false;
     }
   }

@@ -3,13 +3,14 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 namespace vox {
 namespace {
 
-std::string MarksAt(int count, std::initializer_list<int> positions) {
-  std::string marks(static_cast<size_t>(count), ' ');
-  for (int p : positions) marks[static_cast<size_t>(p - 1)] = static_cast<char>(kMarkChar);
+std::vector<bool> MarksAt(int count, std::initializer_list<int> positions) {
+  std::vector<bool> marks(static_cast<size_t>(count), false);
+  for (int p : positions) marks[static_cast<size_t>(p - 1)] = true;
   return marks;
 }
 
@@ -50,10 +51,10 @@ TEST(DialQueue, LoggedCallsUseUpTheMarks) {
   main.selectionIndex = 1;
   ASSERT_TRUE(DialQueue(state, main));
   EXPECT_EQ(main.entryBeingCalled, 3);
-  state.marks[2] = ' ';
+  state.marks[2] = false;
   ASSERT_TRUE(DialQueue(state, main));
   EXPECT_EQ(main.entryBeingCalled, 7);
-  state.marks[6] = ' ';
+  state.marks[6] = false;
   EXPECT_FALSE(DialQueue(state, main));
   EXPECT_EQ(main.servedMark, 0);
   EXPECT_EQ(main.entryBeingCalled, 7);  // the selection index the last mark left

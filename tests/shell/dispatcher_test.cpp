@@ -135,7 +135,7 @@ TEST(Dispatcher, TheModemPortTrapShowsTheErrorLineUntilEnter) {
     EXPECT_EQ(shell.machine.speaker.beeps, 1);
     if (!withEnter) {
       EXPECT_EQ(shell.At(25, 1, 80), line);
-      EXPECT_EQ(shell.Attr(25, 1), 31);
+      EXPECT_EQ(shell.Attr(25, 1), attr::kWhiteOnBlue);
       EXPECT_EQ(shell.machine.keys.Remaining(), 0u);
     } else {
       EXPECT_NE(shell.At(25, 1, 80), line);  // the restart path drew the main screen again
@@ -171,7 +171,7 @@ TEST(Dispatcher, LongRunsKeepABoundedStack) {
   EXPECT_EQ(stats.maxDepth, 1);
   EXPECT_EQ(stats.depth, 0);
   EXPECT_EQ(shell.program.list.count(), 20);
-  EXPECT_EQ(shell.program.state.marks, std::string(20, '\x10'));  // kept on every restart
+  EXPECT_EQ(shell.program.state.marks, std::vector<bool>(20, true));  // kept on every restart
   EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00");
 }
 

@@ -58,15 +58,15 @@ TEST(KeypadTones, TheFirstTonesStartTheCallAndItsTimer) {
   std::string openedAt, takenAt;
   PressSevenOnTheProgressScreen(shell, openedAt);
   shell.When([&] { return BoxShown(shell); }, [&] {
-    EXPECT_EQ(shell.Attr(19, 6), 31);
+    EXPECT_EQ(shell.Attr(19, 6), attr::kWhiteOnBlue);
     EXPECT_EQ(shell.At(20, 7, 34), "7" + std::string(33, ' '));
-    EXPECT_EQ(shell.Attr(20, 7), 112);
+    EXPECT_EQ(shell.Attr(20, 7), attr::kBlackOnGrey);
     EXPECT_TRUE(shell.program.call.callStarted);
     EXPECT_EQ(shell.program.callRecord.startTime, openedAt);
     shell.PressNow(key::kEnter);
   });
   shell.When([&] { return StartedHelpShown(shell); }, [&] {
-    EXPECT_EQ(shell.Attr(18, 4), 30);  // the first help line in yellow
+    EXPECT_EQ(shell.Attr(18, 4), attr::kYellowOnBlue);  // the first help line in yellow
     EXPECT_EQ(shell.ModemLines().back(), "ATDT7;");
     EXPECT_EQ(shell.modem.TonesSent(), "7");
   });

@@ -11,15 +11,11 @@
 
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/padded.h"
 #include "support/unprivileged.h"
 
 namespace vox::test {
 namespace {
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // F1, the item's first letter and Enter: the command starts.
 void Open(Shell& shell, char letter) {
@@ -59,7 +55,7 @@ TEST(AddEntry, TheFormAddsAtTheEndUntilTheListHolds300) {
   EXPECT_EQ(shell.At(14, 11, 5), "Name:");
   EXPECT_EQ(shell.At(20, 11, 7), "Number:");
   EXPECT_NE(shell.Row(23).find(" F1=Save    ESC=Abort "), std::string::npos);
-  EXPECT_EQ(shell.Attr(15, 11), 112);
+  EXPECT_EQ(shell.Attr(15, 11), attr::kBlackOnGrey);
 
   Open(shell, 'A');
   shell.Type("Zed");
@@ -217,8 +213,8 @@ TEST(RemoveEntries, F10DeletesTheHighlightedEntryAndTheWindowShowsTheFile) {
   EXPECT_EQ(shell.At(11, 13, 18), " F5=narrow search ");
   EXPECT_EQ(shell.At(12, 4, 5), "Adams");
   EXPECT_EQ(shell.At(13, 4, 6), "Carter");
-  EXPECT_EQ(shell.Attr(12, 4), 112);  // the bar back on the first entry
-  EXPECT_EQ(shell.Attr(13, 4), 79);
+  EXPECT_EQ(shell.Attr(12, 4), attr::kBlackOnGrey);  // the bar back on the first entry
+  EXPECT_EQ(shell.Attr(13, 4), attr::kWhiteOnRed);
   EXPECT_EQ(shell.Status().substr(0, 1), "a");
 
   Open(shell, 'R');
@@ -639,7 +635,7 @@ TEST(CreateList, ARefusedCharacterIsAskedAgainShowingTheName) {
   shell.Run(Route::MainScreenReentry);
   EXPECT_EQ(shell.machine.speaker.beeps, beeps + 1);
   EXPECT_EQ(shell.At(14, 59, 8), "A*B     ");
-  EXPECT_EQ(shell.Attr(14, 59), 31);
+  EXPECT_EQ(shell.Attr(14, 59), attr::kWhiteOnBlue);
   Open(shell, 'M');
   shell.Type("a*b");
   shell.Press({key::kEnter, key::kEsc});
@@ -658,7 +654,7 @@ TEST(CreateList, AnExistingNameAsksFirstAndYThenEscKeepsTheList) {
   shell.Run(Route::MainScreenReentry);
   EXPECT_EQ(shell.machine.speaker.beeps, beeps + 2);
   EXPECT_NE(shell.Row(10).find("CAUTION!"), std::string::npos);
-  EXPECT_EQ(shell.Attr(10, shell.ColumnOf(10, "CAUTION!")), 240);
+  EXPECT_EQ(shell.Attr(10, shell.ColumnOf(10, "CAUTION!")), attr::kBlackOnGrey | attr::kBlink);
   EXPECT_NE(shell.Row(11).find("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"), std::string::npos);
   EXPECT_NE(shell.Row(12).find("old.lst already"), std::string::npos);
   EXPECT_EQ(shell.At(13, 51, 23), "exists.  Do you want to");

@@ -9,6 +9,7 @@
 #include "records/worked_example_call.h"
 #include "shell_fixture.h"
 #include "support/file_size_limit.h"
+#include "support/unprivileged.h"
 
 namespace vox::test {
 namespace {
@@ -20,9 +21,9 @@ std::string NameLine(const std::string& bytes, int n) {
   return bytes.substr(at, bytes.find("\r\n", at) - at);
 }
 
-std::string Marks(int count, std::initializer_list<int> positions) {
-  std::string marks(static_cast<size_t>(count), ' ');
-  for (int p : positions) marks[static_cast<size_t>(p - 1)] = static_cast<char>(kMarkChar);
+std::vector<bool> Marks(int count, std::initializer_list<int> positions) {
+  std::vector<bool> marks(static_cast<size_t>(count), false);
+  for (int p : positions) marks[static_cast<size_t>(p - 1)] = true;
   return marks;
 }
 
@@ -33,7 +34,7 @@ TEST(LogCall, TheFirstCallCreatesTheLogThenEachCallAddsOneRecord) {
   EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
   EXPECT_EQ(shell.dir.Read("vxtr.log"), kLogHeader + kAcmeRecord);
   EXPECT_EQ(shell.At(25, 23, 17), "\u2502 Saving log... \u2502");
-  EXPECT_EQ(shell.Attr(25, 23), 31);
+  EXPECT_EQ(shell.Attr(25, 23), attr::kWhiteOnBlue);
   EXPECT_FALSE(shell.machine.screen.Cursor().visible);
   EXPECT_EQ(NameLine(shell.dir.Read("vxtr.lst"), 2), std::string("Baker") + std::string(31, ' ') + " 2");
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
@@ -76,7 +77,7 @@ TEST(LogCall, ClearsTheServedMarkAndDialsTheNextMarkedEntry) {
 
   shell.program.callRecord = AcmeCall(7, 7);
   EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
-  EXPECT_EQ(shell.program.state.marks, "");
+  EXPECT_TRUE(shell.program.state.marks.empty());
 }
 
 // A log that is there but cannot be read is never replaced: the missing-files
@@ -97,20 +98,50 @@ TEST(LogCall, ALogThatCannotBeReadIsLeftAsItWas) {
 
 // A full disk while appending: back to the main screen; the list file is not
 // rewritten and the log keeps what it had.
-TEST(LogCall, AFailedAppendGoesBackToTheMainScreen) {
+std::string Padded(std::string text, size_t width) {
+  text.resize(width, ' ');
+  return text;
+}
+
+// The log does not take the record (past a file-size limit here): the
+// record is kept beside it, row 25 says why and where until a key (the main
+// screen follows: the save failures' test), the count left alone.
+TEST(LogCall, AFailedAppendKeepsTheRecordSaysWhyAndGoesBackToTheMainScreen) {
   Shell shell;
   shell.StartWithList(3);
   const std::string log = kLogHeader + kAcmeRecord;
   shell.dir.Write("vxtr.log", log);
   const std::string listBefore = shell.dir.Read("vxtr.lst");
   shell.program.callRecord = AcmeCall(2);
-  struct BackToMainScreen {};
-  ChildResult result = RunWithFileSizeLimit<BackToMainScreen>(log.size(), [&] {
-    if (LogCall(shell.program) == Route::MainScreenFull) throw BackToMainScreen{};
+  struct Told {};
+  ChildResult result = RunWithFileSizeLimit<Told>(log.size(), [&] {
+    if (shell.Run(Route::LogCall)) return;  // waits for the key
+    if (shell.Status() == Padded(" Not logged (File too large): see vxtr.log.unsaved.  Press a key.", 80))
+      throw Told{};
   });
   EXPECT_EQ(result, ChildResult::Threw);
   EXPECT_EQ(shell.dir.Read("vxtr.log"), log);
+  EXPECT_EQ(shell.dir.Read("vxtr.log.unsaved"), kAcmeRecord);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), listBefore);
+}
+
+// Neither the log nor its recovery file take it: the record is shown to be
+// copied before it goes.
+TEST(LogCall, ARecordNothingTakesIsShownToCopy) {
+  Shell shell;
+  shell.StartWithList(3);
+  shell.dir.Write("vxtr.log", kLogHeader);
+  std::filesystem::create_directory(shell.dir / "vxtr.log.unsaved");
+  namespace fs = std::filesystem;
+  fs::permissions(shell.dir / "vxtr.log",
+                  fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+  shell.program.callRecord = AcmeCall(2);
+  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] {
+    if (shell.Run(Route::LogCall)) return false;
+    return shell.Status() ==
+               Padded(" Not logged (Permission denied) nor kept: copy the call above.  Press a key.", 80) &&
+           shell.Row(1).starts_with("Acme Hardware") && shell.Row(2) == Padded("  Telephone number: 12-34-56", 80);
+  }));
 }
 
 // The list cannot be saved after the record went in: the main screen's trap
@@ -142,8 +173,8 @@ TEST(ViewCallLog, TheBuiltInPagerShowsTheLogOnABlueScreen) {
   EXPECT_EQ(shell.At(1, 1, 4), "Name");
   EXPECT_EQ(shell.At(4, 1, 13), "Acme Hardware");
   EXPECT_EQ(shell.At(9, 1, 28), "Press any key to continue...");  // 8 lines, then the end
-  EXPECT_EQ(shell.Attr(1, 1), 31);
-  EXPECT_EQ(shell.Attr(20, 80), 31);
+  EXPECT_EQ(shell.Attr(1, 1), attr::kWhiteOnBlue);
+  EXPECT_EQ(shell.Attr(20, 80), attr::kWhiteOnBlue);
   EXPECT_EQ(shell.program.list.entries[0].name, "");  // read again by the restart
   EXPECT_TRUE(shell.machine.programs.runs.empty());
 
@@ -161,14 +192,17 @@ TEST(ViewCallLog, AMissingLogShowsNothing) {
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
 }
 
-// Settings are read in capitals: "type" is the pager, anything else a
-// program run with its arguments and the log's real path.
+// "type" in any case is the pager; anything else a program run with its
+// arguments as written and the log's real path.
 TEST(ViewCallLog, AnyOtherSettingRunsThatProgramOnTheLog) {
   struct Case {
     std::string stored;
     std::vector<std::string> run;  // without the log's path; empty: the pager
   };
-  const Case cases[] = {{"type", {}}, {"LIST", {"LIST"}}, {"less  -R", {"LESS", "-R"}}};
+  const Case cases[] = {{"type", {}},
+                        {"LIST", {"LIST"}},
+                        {"less  -R", {"less", "-R"}},
+                        {"less -r -x4", {"less", "-r", "-x4"}}};
   for (const Case& c : cases) {
     Shell shell;
     shell.dir.Write("vxtr.cnf", SettingsWithViewer(c.stored));
@@ -177,7 +211,7 @@ TEST(ViewCallLog, AnyOtherSettingRunsThatProgramOnTheLog) {
     shell.dir.Write("VXTR.LOG", kLogHeader + kAcmeRecord);
     bool clearedFirst = false;
     shell.machine.programs.whileRunning = [&](const std::vector<std::string>&) {
-      clearedFirst = shell.Attr(1, 1) == 31 && shell.At(1, 1, 80) == std::string(80, ' ');
+      clearedFirst = shell.Attr(1, 1) == attr::kWhiteOnBlue && shell.At(1, 1, 80) == std::string(80, ' ');
       shell.machine.pointer.present = false;  // the other program took the mouse
     };
     shell.RunKeys({key::F(1), KeyEvent::Plain('v'), key::kEnter, key::kSpace});
@@ -207,7 +241,7 @@ TEST(ViewCallLog, AViewerThatDoesNotStartIsReportedUntilAKey) {
                                  ? " The log viewer NOVIEWER cannot be found.  Press a key."
                                  : " The log viewer NOVIEWER cannot be started.  Press a key.";
     EXPECT_EQ(shell.Status(), text + std::string(80 - text.size(), ' '));
-    EXPECT_EQ(shell.Attr(25, 1), 31);
+    EXPECT_EQ(shell.Attr(25, 1), attr::kWhiteOnBlue);
     EXPECT_EQ(shell.machine.speaker.beeps, 1);
   }
 }

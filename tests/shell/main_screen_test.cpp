@@ -6,16 +6,12 @@
 #include "shell/banner.h"
 #include "shell/settings_commands.h"
 #include "shell_fixture.h"
+#include "support/padded.h"
 
 namespace vox::test {
 namespace {
 
 const std::string kMark = "\u25BA";  // ► as UTF-8
-
-std::string Padded(std::string text, size_t width) {
-  text.resize(width, ' ');
-  return text;
-}
 
 // Text printed centred on the list window's bottom border (inside columns 3
 // to 40) has gaps on both sides that differ by at most one.
@@ -36,42 +32,42 @@ TEST(MainScreen, ShowsItsWindowsTextsAndColours) {
   // Background and banner.
   for (int col = 1; col <= 80; ++col) {
     EXPECT_EQ(shell.machine.CharAt(1, col), 176);
-    EXPECT_EQ(shell.Attr(1, col), 127);
+    EXPECT_EQ(shell.Attr(1, col), attr::kWhiteOnGrey);
     EXPECT_EQ(shell.machine.CharAt(8, col), 176);
   }
   auto banner = BannerTable();
   for (int cell = 0; cell < 480; ++cell) {
     Cell shown = shell.machine.screen.At(2 + cell / 80, 1 + cell % 80);
-    EXPECT_EQ(shown.ch, banner[2 * cell]);
-    EXPECT_EQ(shown.attr, banner[2 * cell + 1]);
+    EXPECT_EQ(shown.ch, banner[cell].ch);
+    EXPECT_EQ(shown.attr, banner[cell].attr);
   }
 
   // The list window, its divider text, the count and the first rows.
   EXPECT_NE(shell.Row(10).find("ENTER=dial  F1=options  ESC=done"), std::string::npos);
   EXPECT_EQ(shell.At(11, 4, 36), "\u2561 F5=narrow search      TAB=toggle \u255E");
-  for (int col = 4; col < 40; ++col) EXPECT_EQ(shell.Attr(11, col), 15 + 16 * 1) << col;
+  for (int col = 4; col < 40; ++col) EXPECT_EQ(shell.Attr(11, col), attr::kWhiteOnBlue) << col;
   ExpectCentredOnListBorder(shell, " Total entries: 12 ");
   EXPECT_EQ(shell.At(12, 4, 5), "Adams");
   EXPECT_EQ(shell.At(21, 4, 5), "Irwin");  // ten list rows
-  EXPECT_EQ(shell.Attr(13, 4), 31);
+  EXPECT_EQ(shell.Attr(13, 4), attr::kWhiteOnBlue);
 
   // The status line: entry 1's note line, white on blue.
   EXPECT_EQ(shell.Status(), Padded("Note of Adams", 60) + " \u2502 Calls: 0" + std::string(9, ' '));
-  EXPECT_EQ(shell.Attr(25, 1), 31);
+  EXPECT_EQ(shell.Attr(25, 1), attr::kWhiteOnBlue);
 
   // The option box, everything off.
   EXPECT_EQ(shell.At(10, 51, 25), "Option         Use?   Key");
-  EXPECT_EQ(shell.Attr(10, 51), 30);
+  EXPECT_EQ(shell.Attr(10, 51), attr::kYellowOnBlue);
   EXPECT_EQ(shell.At(12, 51, 25), "Keypad tones:   No    F8 ");
   EXPECT_EQ(shell.At(13, 51, 25), "Credit card:    No    F9 ");
   EXPECT_EQ(shell.At(14, 51, 25), "Dial prefix:    No    F10");
-  EXPECT_EQ(shell.Attr(12, 51), 31);
+  EXPECT_EQ(shell.Attr(12, 51), attr::kWhiteOnBlue);
 
   // The version box.
   EXPECT_EQ(shell.At(18, 57, 12), "Version 3.00");
-  EXPECT_EQ(shell.Attr(18, 57), 79);
-  EXPECT_EQ(shell.Attr(17, 49), 78);
-  EXPECT_EQ(shell.Attr(22, 77), 78);
+  EXPECT_EQ(shell.Attr(18, 57), attr::kWhiteOnRed);
+  EXPECT_EQ(shell.Attr(17, 49), attr::kYellowOnRed);
+  EXPECT_EQ(shell.Attr(22, 77), attr::kYellowOnRed);
 
   EXPECT_FALSE(shell.machine.screen.Cursor().visible);
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
@@ -136,14 +132,14 @@ TEST(MainScreen, SpaceMarksAllThenNoneAndMarksShowInTheList) {
   Shell shell;
   shell.StartWithList(3);
   shell.RunKeys({KeyEvent::Plain('+'), key::kTab});
-  EXPECT_EQ(shell.program.state.marks, "\x10  ");
+  EXPECT_EQ(shell.program.state.marks, MarksOf("\x10  "));
   EXPECT_EQ(shell.At(12, 3, 1), kMark);
 
   shell.RunKeys({key::kSpace, key::kTab});  // some marked: all become marked
-  EXPECT_EQ(shell.program.state.marks, "\x10\x10\x10");
+  EXPECT_EQ(shell.program.state.marks, MarksOf("\x10\x10\x10"));
 
   shell.RunKeys({key::kSpace, key::kTab});  // all marked: none
-  EXPECT_EQ(shell.program.state.marks, "");
+  EXPECT_TRUE(shell.program.state.marks.empty());
   EXPECT_EQ(shell.At(12, 3, 1), " ");
 }
 
@@ -151,15 +147,15 @@ TEST(MainScreen, MarksLastAcrossRestartsUntilTheCountChanges) {
   Shell shell;
   shell.StartWithList(4);
   shell.RunKeys({key::kDown, KeyEvent::Plain('+'), key::kTab});
-  ASSERT_EQ(shell.program.state.marks, " \x10  ");
+  ASSERT_EQ(shell.program.state.marks, MarksOf(" \x10  "));
 
   shell.Run(Route::RestartPath);  // the list file is unchanged
-  EXPECT_EQ(shell.program.state.marks, " \x10  ");
+  EXPECT_EQ(shell.program.state.marks, MarksOf(" \x10  "));
   EXPECT_EQ(shell.At(13, 3, 1), kMark);
 
   shell.WriteList(SampleEntries(5));  // an entry was added
   shell.Run(Route::RestartPath);
-  EXPECT_EQ(shell.program.state.marks, "");
+  EXPECT_TRUE(shell.program.state.marks.empty());
   EXPECT_EQ(shell.At(13, 3, 1), " ");
   ExpectCentredOnListBorder(shell, " Total entries: 5 ");
 }
@@ -226,12 +222,15 @@ TEST(MainScreen, AHandEditedOptionValueIsOnOrOffNeverBetween) {
   shell.Run();
   EXPECT_EQ(shell.At(12, 51, 25), "Keypad tones:  Yes    F8 ");
   shell.RunKeys({key::F(8)});
-  EXPECT_EQ(shell.program.settings.options.keypadTones, 0);
+  EXPECT_FALSE(shell.program.settings.options.keypadTones);
 
-  shell.program.settings.options.cardCall = -3;
+  // Any whole number but 0 reads as on: F9 turns it off.
+  shell.dir.Write("vxtr.cnf", SettingsFileBytes(0, -3, 0));
+  shell.Run();
+  EXPECT_EQ(shell.At(13, 51, 25), "Credit card:   Yes    F9 ");
   ToggleDialOption(shell.program, DialOption::CreditCard);
-  EXPECT_EQ(shell.program.settings.options.cardCall, 1);
-  EXPECT_EQ(SettingsLine(shell, 24), " 1 ");
+  EXPECT_FALSE(shell.program.settings.options.cardCall);
+  EXPECT_EQ(SettingsLine(shell, 24), " 0 ");
 }
 
 TEST(MainScreen, EscEndsTheProgramOnACleanedScreen) {
@@ -241,7 +240,7 @@ TEST(MainScreen, EscEndsTheProgramOnACleanedScreen) {
   for (int row = 1; row <= 25; ++row)
     for (int col = 1; col <= 80; ++col) {
       ASSERT_EQ(shell.machine.CharAt(row, col), ' ');
-      ASSERT_EQ(shell.Attr(row, col), 7);
+      ASSERT_EQ(shell.Attr(row, col), attr::kGreyOnBlack);
     }
   EXPECT_EQ(shell.machine.screen.Cursor().row, 22);
   EXPECT_EQ(shell.machine.screen.Cursor().col, 1);
@@ -254,7 +253,7 @@ TEST(MainScreen, EnterDialsTheMarkedEntriesInTurn) {
   // Entries 3 and 7 marked, the bar back on entry 1.
   shell.RunKeys({key::kDown, key::kDown, KeyEvent::Plain('+'), key::kDown, key::kDown,
                  key::kDown, KeyEvent::Plain('+'), key::kHome, key::kTab});
-  ASSERT_EQ(shell.program.state.marks, "  \x10   \x10   ");
+  ASSERT_EQ(shell.program.state.marks, MarksOf("  \x10   \x10   "));
   shell.RunKeys({key::kEnter});
   EXPECT_EQ(shell.program.main.entryBeingCalled, 3);
   EXPECT_EQ(shell.program.main.servedMark, 3);
@@ -263,7 +262,7 @@ TEST(MainScreen, EnterDialsTheMarkedEntriesInTurn) {
   EXPECT_EQ(shell.program.main.entryBeingCalled, 7);
 
   shell.RunKeys({key::kSpace, key::kSpace, key::kDown, key::kEnter});  // no marks left
-  EXPECT_EQ(shell.program.state.marks, "");
+  EXPECT_TRUE(shell.program.state.marks.empty());
   EXPECT_EQ(shell.program.main.entryBeingCalled, 2);
   EXPECT_EQ(shell.program.main.servedMark, 0);
 }

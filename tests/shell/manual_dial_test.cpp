@@ -44,9 +44,9 @@ TEST(ManualDial, ATypedNumberIsDialledWithTheCallWindowOfAManualCall) {
     EXPECT_EQ(shell.ColumnOf(11, "Type a phone number.  Use ~ to pause 2 sec.  Press ENTER to "
                                  "dial."),
               8);  // centred in the 75 columns inside the window
-    EXPECT_EQ(shell.Attr(11, 3), 112);
+    EXPECT_EQ(shell.Attr(11, 3), attr::kBlackOnGrey);
     EXPECT_EQ(shell.At(12, 11, 60), std::string(60, ' '));  // nothing typed yet in this run
-    EXPECT_EQ(shell.Attr(12, 70), 112);
+    EXPECT_EQ(shell.Attr(12, 70), attr::kBlackOnGrey);
     EXPECT_EQ(shell.machine.CharAt(20, 3), 176);  // the lower half repainted
     TypeNow(shell, "555-0123");
     shell.PressNow(key::kEnter);
@@ -192,7 +192,7 @@ TEST(ManualDial, TheSecondOpeningOffersTheFirstNumber) {
 TEST(ManualDial, ABusyManualNumberIsRedialledItself) {
   CallShell shell(DialRules('3', DialOutcome::Busy, DialOutcome::Nothing));
   shell.StartWithList(3);
-  shell.program.state.marks = std::string(" \x10 ");
+  shell.program.state.marks = MarksOf(" \x10 ");
   shell.program.main.servedMark = 2;
   DialWhenShown(shell, "555-0123");
   shell.When([&] { return shell.StatusShows(" Busy!"); },

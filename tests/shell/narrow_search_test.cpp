@@ -1,10 +1,9 @@
-#include "shell/narrow_search.h"
-
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "shell/main_screen.h"
 #include "shell_fixture.h"
 
 namespace vox::test {
@@ -54,7 +53,7 @@ TEST(NarrowSearch, SetsTheCancelFlagWhenNothingIsFound) {
     shell.program.main.highlighted = 1;
     shell.Press(key::kEnter);
     try {
-      NarrowSearch(shell.program);
+      SearchList(shell.program);
     } catch (const ScriptEnded&) {
       FAIL();
     }
@@ -74,29 +73,19 @@ TEST(NarrowSearch, AsksOnTheNinthListRowAndStartsFromTheLastText) {
   ASSERT_EQ(shell.program.main.highlighted, 3);
   // The prompt rows are blanked in white on blue again.
   EXPECT_EQ(shell.At(20, 4, 36), std::string(36, ' '));
-  EXPECT_EQ(shell.Attr(20, 4), 31);
+  EXPECT_EQ(shell.Attr(20, 4), attr::kWhiteOnBlue);
 
   shell.Press(key::kHome);
   shell.Press(key::F(5));
   shell.Type("t");
   shell.Run(Route::MainScreenReentry);  // waits in the input
   EXPECT_EQ(shell.At(20, 4, 36), "  Type the letters to search for:   ");
-  EXPECT_EQ(shell.Attr(20, 4), 79);
+  EXPECT_EQ(shell.Attr(20, 4), attr::kWhiteOnRed);
   EXPECT_EQ(shell.At(21, 4, 36), "smit" + std::string(32, ' '));
-  EXPECT_EQ(shell.Attr(21, 4), 79);
-  EXPECT_EQ(shell.Attr(21, 39), 79);
+  EXPECT_EQ(shell.Attr(21, 4), attr::kWhiteOnRed);
+  EXPECT_EQ(shell.Attr(21, 39), attr::kWhiteOnRed);
   EXPECT_EQ(shell.machine.screen.Cursor().row, 21);
   EXPECT_EQ(shell.machine.screen.Cursor().col, 8);
-}
-
-TEST(NarrowSearch, FindByPrefixIgnoresOnlyTheCaseOfLetters) {
-  PhoneList list;
-  for (const char* name : {"\x8E" "ber", "\x84" "ber", "O'Neil", "o'neil"})
-    list.entries.push_back({name, std::string(60, ' '), "1", 0});
-  EXPECT_EQ(FindByPrefix(list, "\x84"), 2);  // only A to Z change case
-  EXPECT_EQ(FindByPrefix(list, "O'N"), 3);
-  EXPECT_EQ(FindByPrefix(list, "o'n"), 3);
-  EXPECT_EQ(FindByPrefix(list, "o'neils"), 0);
 }
 
 }  // namespace

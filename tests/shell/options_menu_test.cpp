@@ -43,12 +43,12 @@ TEST(OptionsMenu, ShowsItsElevenItemsWithTheBarOnTheFirst) {
     EXPECT_EQ(shell.At(row, 51, 26), item);
     ++row;
   }
-  EXPECT_NE(shell.Attr(12, 51), 31);  // the bar
-  EXPECT_EQ(shell.Attr(13, 51), 31);
+  EXPECT_NE(shell.Attr(12, 51), attr::kWhiteOnBlue);  // the bar
+  EXPECT_EQ(shell.Attr(13, 51), attr::kWhiteOnBlue);
   // The status line gives way to the background.
   for (int col = 1; col <= 80; ++col) {
     ASSERT_EQ(shell.machine.CharAt(25, col), 176);
-    ASSERT_EQ(shell.Attr(25, col), 127);
+    ASSERT_EQ(shell.Attr(25, col), attr::kWhiteOnGrey);
   }
 }
 

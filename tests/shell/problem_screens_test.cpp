@@ -45,10 +45,10 @@ void ExpectProblemScreen(const Shell& shell, const ProblemLayout& layout) {
     const int row = top + 2 + static_cast<int>(i);
     const int col = left + 1 + (47 - static_cast<int>(line.size())) / 2;
     EXPECT_EQ(shell.At(row, col, static_cast<int>(line.size())), line) << "row " << row;
-    EXPECT_EQ(shell.Attr(row, col), 79);
+    EXPECT_EQ(shell.Attr(row, col), attr::kWhiteOnRed);
   }
-  EXPECT_EQ(shell.Attr(top + 1, left + 1), 79);
-  EXPECT_EQ(shell.Attr(1, 1), 15);  // white on black around it
+  EXPECT_EQ(shell.Attr(top + 1, left + 1), attr::kWhiteOnRed);
+  EXPECT_EQ(shell.Attr(1, 1), attr::kWhiteOnBlack);  // white on black around it
   EXPECT_EQ(shell.machine.CharAt(1, 1), ' ');
   EXPECT_EQ(shell.machine.screen.Cursor().row, 22);
   EXPECT_EQ(shell.machine.screen.Cursor().col, 1);

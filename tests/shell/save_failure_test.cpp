@@ -208,8 +208,12 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
                 << file << " is neither the old file nor the new one";
           }
           for (const std::string& name : got.names) {
+            // A record the log did not take is kept beside it.
+            const bool keptRecord = name == "vxtr.log.unsaved" &&
+                                    (c.onFailure == OnFailure::MainScreen ||
+                                     c.onFailure == OnFailure::NewLog);
             EXPECT_TRUE(name == "vxtr.cnf" || name == "vxtr.lst" || name == "vxtr.old" ||
-                        name == "vxtr.log" ||
+                        name == "vxtr.log" || keptRecord ||
                         (c.onFailure == OnFailure::SortProblemScreen && name == kSortScratch))
                 << "left behind: " << name;
           }

@@ -14,6 +14,7 @@
 #include "shell/dispatcher.h"
 #include "shell/program.h"
 #include "support/fake_devices.h"
+#include "support/marks.h"
 #include "support/settings_file_bytes.h"
 #include "support/fake_waiter.h"
 #include "support/keys.h"

@@ -25,7 +25,7 @@ TEST(StartUp, AFirstRunGoesThroughTheConfigureDialogToTheList) {
   EXPECT_FALSE(std::filesystem::exists(shell.dir / "vxtr.lst"));
 
   EXPECT_TRUE(shell.RunKeys({key::kEsc}));
-  EXPECT_EQ(shell.Attr(10, 10), 7);
+  EXPECT_EQ(shell.Attr(10, 10), attr::kGreyOnBlack);
   EXPECT_EQ(shell.machine.screen.Cursor().row, 22);
   EXPECT_EQ(shell.machine.screen.Cursor().col, 1);
 }
@@ -56,14 +56,14 @@ TEST(StartUp, TheCommandLineChoosesTheListWithoutRegardToCase) {
 // same length.
 TEST(StartUp, DropsOldMarksShowsThePointerAndPaintsTheBackground) {
   Shell shell;
-  shell.program.state.marks = "\x10";
+  shell.program.state.marks = MarksOf("\x10");
   shell.StartWithList(1);
   EXPECT_EQ(shell.At(12, 3, 6), " Adams");
   EXPECT_TRUE(shell.machine.pointer.shown);
   EXPECT_EQ(shell.machine.pointer.row, 13);
   EXPECT_EQ(shell.machine.pointer.col, 41);
   EXPECT_EQ(shell.machine.CharAt(24, 1), 176);
-  EXPECT_EQ(shell.Attr(24, 1), 127);
+  EXPECT_EQ(shell.Attr(24, 1), attr::kWhiteOnGrey);
 }
 
 // The banner: full blocks and shades in white on grey, blanks in black; its
@@ -72,17 +72,17 @@ TEST(Banner, UsesOnlyTheBackgroundsCellsBlocksAndBlackBlanks) {
   auto cells = BannerTable();
   int blocks = 0;
   for (int i = 0; i < 480; ++i) {
-    uint8_t ch = cells[2 * i], attr = cells[2 * i + 1];
-    bool block = ch == 219 && attr == 127;
-    bool shade = ch == 176 && attr == 127;
-    bool blank = ch == ' ' && (attr == 0 || attr == 15);
+    uint8_t ch = cells[i].ch, attr = cells[i].attr;
+    bool block = ch == 219 && attr == attr::kWhiteOnGrey;
+    bool shade = ch == 176 && attr == attr::kWhiteOnGrey;
+    bool blank = ch == ' ' && (attr == attr::kBlackOnBlack || attr == attr::kWhiteOnBlack);
     EXPECT_TRUE(block || shade || blank) << "cell " << i;
     blocks += block;
   }
   EXPECT_GT(blocks, 50);
   for (int row = 0; row < 6; ++row) {  // its sides blend into the background
-    EXPECT_EQ(cells[2 * (row * 80)], 176);
-    EXPECT_EQ(cells[2 * (row * 80 + 79)], 176);
+    EXPECT_EQ(cells[row * 80].ch, 176);
+    EXPECT_EQ(cells[row * 80 + 79].ch, 176);
   }
 }
 
@@ -93,14 +93,14 @@ TEST(StartUp, AListThatCannotBeOpenedGivesTheSampleWithoutMarks) {
     Shell shell;
     shell.StartWithList(1);
     shell.RunKeys({key::kSpace, key::kTab});
-    ASSERT_EQ(shell.program.state.marks, "\x10");
+    ASSERT_EQ(shell.program.state.marks, MarksOf("\x10"));
     std::filesystem::remove(shell.dir / "vxtr.lst");
     if (directory) std::filesystem::create_directory(shell.dir / "vxtr.lst");
     shell.Run(Route::RestartPath);
     PhoneList sample;
     MakeSampleList(sample);
     EXPECT_EQ(shell.program.list.entries.at(0).name, sample.entries.at(0).name) << directory;
-    EXPECT_EQ(shell.program.state.marks, "") << directory;
+    EXPECT_TRUE(shell.program.state.marks.empty()) << directory;
   }
 }
 

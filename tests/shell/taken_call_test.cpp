@@ -38,15 +38,18 @@ TEST(TakenCall, ACallAcrossMidnightKeepsItsStartLengthAndNotes) {
   });
   shell.When([&] { return shell.machine.clock.TimeText() == "00:01:00"; },
              [&] { shell.PressNow(key::kEsc); });
-  shell.When([&] { return FinalNotesShown(shell); }, [&] {
-    EXPECT_EQ(shell.ColumnOf(2, "Type any notes.  Press F1 to save/end call.  Call's length "
-                                "was: OO:O1:3O"),
-              5);  // centred, without its "@"
-    EXPECT_EQ(shell.At(4, 3, 12), "Ask for Tom.");
-    EXPECT_EQ(shell.At(6, 3, 17), "Call back Monday.");
-    EXPECT_EQ(shell.Attr(5, 3), 112);
-    shell.PressNow(key::F(1));
-  });
+  shell.When([&] { return FinalNotesShown(shell); },
+             [&] {
+               EXPECT_EQ(
+                   shell.ColumnOf(2,
+                                  "Type any notes.  Press F1 to save/end call.  Call's length "
+                                  "was: OO:O1:3O"),
+                   5);  // centred
+               EXPECT_EQ(shell.At(4, 3, 12), "Ask for Tom.");
+               EXPECT_EQ(shell.At(6, 3, 17), "Call back Monday.");
+               EXPECT_EQ(shell.Attr(5, 3), attr::kBlackOnGrey);
+               shell.PressNow(key::F(1));
+             });
   shell.Press(key::kEnter);
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::LogCall));
 

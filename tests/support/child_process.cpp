@@ -39,7 +39,7 @@ void DrainPipes(int outFd, int errFd, ChildResult& result) {
 }  // namespace
 
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& workDir) {
+                     const std::filesystem::path& workDir, const char* outputFile) {
   int outPipe[2];
   int errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -55,8 +55,10 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
     int devNull = ::open("/dev/null", O_RDONLY);
-    if (devNull < 0 || ::dup2(devNull, STDIN_FILENO) < 0 || ::dup2(outPipe[1], STDOUT_FILENO) < 0 ||
-        ::dup2(errPipe[1], STDERR_FILENO) < 0 || ::chdir(dir.c_str()) != 0) {
+    int outFd = outputFile ? ::open(outputFile, O_WRONLY) : outPipe[1];
+    if (devNull < 0 || outFd < 0 || ::dup2(devNull, STDIN_FILENO) < 0 ||
+        ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errPipe[1], STDERR_FILENO) < 0 ||
+        ::chdir(dir.c_str()) != 0) {
       ::_exit(126);
     }
     ::execv(program.c_str(), argv.data());

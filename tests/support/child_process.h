@@ -15,7 +15,9 @@ struct ChildResult {
 };
 
 // program is run directly (no command interpreter); args exclude argv[0].
+// With outputFile, standard output goes to that file (a device such as
+// /dev/full) instead of being caught.
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& workDir);
+                     const std::filesystem::path& workDir, const char* outputFile = nullptr);
 
 }  // namespace vox::test

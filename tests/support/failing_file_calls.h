@@ -14,7 +14,7 @@
 #include <filesystem>
 #include <string>
 
-#include "platform/file_system_calls.h"
+#include "platform/files/file_system_calls.h"
 
 namespace vox::test {
 

@@ -1,6 +1,6 @@
 #include "support/fake_devices.h"
 
-#include "platform/cp437.h"
+#include "platform/text/cp437.h"
 
 namespace vox::test {
 

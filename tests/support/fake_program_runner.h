@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/program_runner.h"
+#include "platform/process/program_runner.h"
 
 namespace vox::test {
 

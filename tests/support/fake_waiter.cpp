@@ -2,7 +2,7 @@
 
 #include <algorithm>
 
-#include "platform/stop_requested.h"
+#include "platform/process/stop_requested.h"
 
 namespace vox::test {
 

@@ -7,7 +7,7 @@
 #include <stdexcept>
 #include <vector>
 
-#include "platform/waiter.h"
+#include "platform/process/waiter.h"
 #include "support/fake_clock.h"
 #include "support/scripted_keyboard.h"
 

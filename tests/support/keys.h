@@ -1,5 +1,5 @@
 #pragma once
-#include "platform/key_event.h"
+#include "platform/terminal/key_event.h"
 
 // Short names for scripted keys.
 namespace vox::test::key {

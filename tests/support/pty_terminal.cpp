@@ -13,6 +13,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <regex>
 #include <sstream>
 #include <stdexcept>
 #include <vector>
@@ -140,6 +141,7 @@ bool PtyTerminal::PumpOnce(int timeoutMs) {
     output_.append(buffer, static_cast<size_t>(n));
     got = true;
   }
+  ForwardAnswers();
   for (;;) {
     ssize_t n = read(reportRead_, buffer, sizeof buffer);
     if (n <= 0) break;
@@ -187,6 +189,15 @@ bool PtyTerminal::MouseReporting() const {
       if (mode == "1000" || mode == "1002" || mode == "1003") on = output_[end] == 'h';
   }
   return on;
+}
+
+void PtyTerminal::ForwardAnswers() {
+  char buffer[256];
+  std::string answers;
+  while (size_t n = vterm_output_read(vterm_, buffer, sizeof buffer)) answers.append(buffer, n);
+  if (!identityAnswer_.empty())
+    answers = std::regex_replace(answers, std::regex("\x1b\\[>[0-9;]*c"), identityAnswer_);
+  if (!answers.empty()) Send(answers);
 }
 
 void PtyTerminal::PressKey(VTermKey key) {
@@ -251,6 +262,12 @@ VTermScreenCell PtyTerminal::CellAt(int row, int col) const {
   VTermScreenCell cell{};
   vterm_screen_get_cell(screen_, VTermPos{row - 1, col - 1}, &cell);
   return cell;
+}
+
+std::pair<int, int> PtyTerminal::CursorAt() const {
+  VTermPos pos{};
+  vterm_state_get_cursorpos(vterm_obtain_state(vterm_), &pos);
+  return {pos.row + 1, pos.col + 1};
 }
 
 std::string PtyTerminal::TextAt(int row, int col, int length) const {

@@ -12,6 +12,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <utility>
 
 namespace vox::test {
 
@@ -43,6 +44,11 @@ class PtyTerminal {
   std::optional<std::string> NextReport(int timeoutMs = 5000);
 
   void Send(std::string_view bytes);
+  // What the emulated terminal answers to the secondary device attributes
+  // query, in place of libvterm's own (which names no terminal the
+  // program knows): "\x1b[>41;388;0c" answers as xterm does. Every other
+  // answer the emulator gives goes back to the child as a terminal's would.
+  void AnswerIdentityWith(std::string answer) { identityAnswer_ = std::move(answer); }
   // A key as the emulated terminal sends it in its current modes (cursor
   // keys differ in the keypad's application mode).
   void PressKey(VTermKey key);
@@ -66,6 +72,9 @@ class PtyTerminal {
   size_t BytesShown() const { return output_.size(); }
   std::string OutputFrom(size_t count) const { return output_.substr(count); }
   bool CursorVisible() const { return cursorVisible_; }
+  // Where the cursor stands, 1-based row and column.
+  std::pair<int, int> CursorAt() const;
+  pid_t Pid() const { return pid_; }
   // Whether the program has last asked the terminal for mouse reports or
   // to stop them. Read from the output itself: libvterm 0.1.4 misses a mouse
   // mode that follows another in one sequence ("ESC [ ? 1006;1000 h").
@@ -75,6 +84,7 @@ class PtyTerminal {
   static int OnTermProp(VTermProp prop, VTermValue* value, void* self);
   void RunChild(const std::map<std::string, std::string>& env, const Body& body);
   bool PumpOnce(int timeoutMs);
+  void ForwardAnswers();
 
   int master_ = -1;
   int slave_ = -1;  // kept open so the modes outlive the child
@@ -90,6 +100,7 @@ class PtyTerminal {
   bool altScreen_ = false;
   bool cursorVisible_ = true;
   std::string output_;  // everything the child wrote
+  std::string identityAnswer_;
 };
 
 }  // namespace vox::test

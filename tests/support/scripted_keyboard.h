@@ -4,8 +4,8 @@
 #include <optional>
 #include <string_view>
 
-#include "platform/clock.h"
-#include "platform/keyboard.h"
+#include "platform/process/clock.h"
+#include "platform/terminal/keyboard.h"
 
 namespace vox::test {
 

@@ -42,7 +42,17 @@ class TempDir {
     return std::string(std::istreambuf_iterator<char>(in), {});
   }
   // The names of the files in the directory, sorted.
+  // Every name but a list's lock file, which stands there while a program
+  // has the list loaded (AllNames has it too).
   std::vector<std::string> Names() const {
+    std::vector<std::string> names;
+    for (const std::string& name : AllNames()) {
+      if (!name.ends_with(".lst.lock")) names.push_back(name);
+    }
+    return names;
+  }
+
+  std::vector<std::string> AllNames() const {
     std::vector<std::string> names;
     for (const auto& entry : std::filesystem::directory_iterator(path_)) {
       names.push_back(entry.path().filename().string());

@@ -1,15 +1,20 @@
-// voxtrel-export: a telephone list of the current directory as vCard 4.0 or
-// CSV. See voxtrel-export(1).
+// voxtrel-export: a telephone list of the current directory as vCard 3.0, CSV
+// or an abook address book. See voxtrel-export(1).
 
 #include <iostream>
 #include <string>
 #include <vector>
 
 #include "contacts/export_command.h"
+#include "core/program_texts.h"
 
 int main(int argc, char** argv) {
   try {
-    return vox::RunExport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cout, std::cerr);
+    int status = vox::RunExport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cout, std::cerr);
+    // What went to standard output has to have arrived (a full disk, >/dev/full);
+    // a failed export has told its reason already.
+    if (status == 0 && !vox::FinishStandardOutput("voxtrel-export")) return 1;
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "voxtrel-export: " << e.what() << "\n";
     return 1;

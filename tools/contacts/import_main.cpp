@@ -6,10 +6,15 @@
 #include <vector>
 
 #include "contacts/import_command.h"
+#include "core/program_texts.h"
 
 int main(int argc, char** argv) {
   try {
-    return vox::RunImport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cout, std::cerr);
+    int status =
+        vox::RunImport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cin, std::cout, std::cerr);
+    // What went to standard output has to have arrived (a full disk, >/dev/full).
+    if (!vox::FinishStandardOutput("voxtrel-import") && status == 0) return 1;
+    return status;
   } catch (const std::exception& e) {
     std::cerr << "voxtrel-import: " << e.what() << "\n";
     return 1;

@@ -9,7 +9,8 @@ namespace vox::sim {
 namespace {
 
 constexpr char kCarriageReturn = '\r';
-constexpr size_t kCommandLimit = 255;     // a longer command line gives ERROR
+constexpr size_t kStrictCommandLimit = 40;  // after the prefix: a longer line gives ERROR
+constexpr size_t kCommandLimit = 255;        // the same for a tolerant modem
 constexpr int64_t kWaitForToneMs = 1000;  // "W" in a dial string
 constexpr int64_t kFlashMs = 500;         // "!" in a dial string
 constexpr int kNoCarrierCode = 3;
@@ -29,30 +30,42 @@ int ReadNumber(const std::string& text, size_t& i) {
   return value;
 }
 
+// The registers of a Hayes modem and their values after a reset.
 const std::map<int, int>& DefaultRegisters() {
   static const std::map<int, int> defaults{
-      {0, 0},  {1, 0}, {2, '+'}, {3, '\r'}, {4, '\n'}, {5, 8},   {6, 2},
-      {7, 50}, {8, 2}, {9, 6},   {10, 14},  {11, 95},  {12, 50},
+      {0, 0},  {1, 0}, {2, '+'}, {3, '\r'}, {4, '\n'}, {5, 8},  {6, 2},  {7, 50},
+      {8, 2},  {9, 6}, {10, 14}, {11, 95},   {12, 50},   {18, 0}, {25, 5}, {26, 1},
   };
   return defaults;
 }
 
-struct ResultWord {
-  const char* word;
-  int numeric;
-};
+// Intermediate words of the spaced wording: the far end rings, then a voice.
+constexpr int64_t kRingingAfterMs = 2000;
+constexpr int64_t kVoiceAfterMs = 6000;
+
+std::string WithoutBlanksInCapitals(const std::string& text) {
+  std::string out;
+  for (char c : text)
+    if (c != ' ') out += Upper(c);
+  return out;
+}
+
+}  // namespace
 
 // The result a dial outcome gives at result level X (X0: no connect speed,
-// X0 and X1: no dial tone or busy detection, X3: no dial tone detection).
-ResultWord OutcomeResult(DialOutcome outcome, int resultLevel) {
+// X0 and X1: no dial tone or busy detection, X3: no dial tone detection), in
+// the modem's wording.
+HayesModem::ResultWord HayesModem::OutcomeResult(DialOutcome outcome) const {
+  const bool spaced = rules_.wording == Wording::Spaced;
   switch (outcome) {
     case DialOutcome::Connect:
-      return resultLevel == 0 ? ResultWord{"CONNECT", 1} : ResultWord{"CONNECT 2400", 10};
+      if (resultLevel_ == 0) return {"CONNECT", 1};
+      return spaced ? ResultWord{"CONNECT 9600/ARQ", 13} : ResultWord{"CONNECT 2400", 10};
     case DialOutcome::Busy:
-      return resultLevel >= 3 ? ResultWord{"BUSY", 7} : ResultWord{"NO CARRIER", 3};
+      return resultLevel_ >= 3 ? ResultWord{"BUSY", 7} : ResultWord{"NO CARRIER", 3};
     case DialOutcome::NoDialtone:
-      return resultLevel == 2 || resultLevel == 4 ? ResultWord{"NO DIALTONE", 6}
-                                                  : ResultWord{"NO CARRIER", 3};
+      if (resultLevel_ != 2 && resultLevel_ != 4) return {"NO CARRIER", 3};
+      return {spaced ? "NO DIAL TONE" : "NO DIALTONE", 6};
     case DialOutcome::NoAnswer:
       return {"NO ANSWER", 8};
     case DialOutcome::NoCarrier:
@@ -62,10 +75,35 @@ ResultWord OutcomeResult(DialOutcome outcome, int resultLevel) {
   return {"NO CARRIER", 3};
 }
 
-}  // namespace
-
-HayesModem::HayesModem(Clock& clock, ModemRules rules) : clock_(clock), rules_(std::move(rules)) {
+HayesModem::HayesModem(Clock& clock, ModemRules rules)
+    : clock_(clock), rules_(std::move(rules)), madeMs_(clock.NowMs()) {
   ResetToDefaults();
+  PlanIncomingCall();
+}
+
+bool HayesModem::Gone() const {
+  return rules_.vanishAfterMs && clock_.NowMs() >= madeMs_ + *rules_.vanishAfterMs;
+}
+
+// The moment a reply to what came now is due: the modem's own time to
+// answer, a little different each time as on hardware.
+int64_t HayesModem::ReplyMs(int64_t nowMs) {
+  int64_t jitter = 0;
+  if (rules_.replyJitterMs > 0) jitter = (replies_++ * 37LL) % (rules_.replyJitterMs + 1);
+  return nowMs + rules_.replyDelayMs + jitter;
+}
+
+bool HayesModem::KnownRegister(int n) const {
+  return !rules_.strict ? n <= 255 : DefaultRegisters().count(n) != 0;
+}
+
+bool HayesModem::RefusedLine(const std::string& body) const {
+  const std::string line = WithoutBlanksInCapitals(body);
+  for (const std::string& token : rules_.refused) {
+    const std::string wanted = WithoutBlanksInCapitals(token);
+    if (!wanted.empty() && line.find(wanted) != std::string::npos) return true;
+  }
+  return false;
 }
 
 int HayesModem::Register(int n) const {
@@ -86,11 +124,13 @@ void HayesModem::ResetToDefaults() {
   quiet_ = false;
   resultLevel_ = 4;
   selectedRegister_ = 0;
+  pulse_ = false;
 }
 
 // --- receiving ----------------------------------------------------------------
 
 void HayesModem::Receive(std::string_view bytes) {
+  if (Gone()) return;  // nobody there to hear it
   int64_t now = clock_.NowMs();
   Settle(now);
   log_.push_back({now, std::string(bytes)});
@@ -172,6 +212,7 @@ void HayesModem::CancelEscape() {
 // Applies what the passing of time has done: a dial that ended, an escape
 // whose guard time is over.
 void HayesModem::Settle(int64_t nowMs) {
+  if (phoneCall_ && !PhoneStateAt(nowMs) && nowMs >= phoneCall_->startMs) phoneCall_.reset();
   if (mode_ == Mode::Dialling && dial_.endMs && nowMs >= *dial_.endMs) FinishDial();
   if (escapeAtMs_ && nowMs >= *escapeAtMs_) {
     mode_ = Mode::Command;
@@ -183,24 +224,32 @@ void HayesModem::Settle(int64_t nowMs) {
 // --- command lines --------------------------------------------------------------
 
 void HayesModem::HandleLine(const std::string& line, int64_t nowMs) {
+  // A strict modem knows "AT" and "at" only; "At" and "aT" are no prefix.
+  auto isPrefix = [this](char a, char t) {
+    if (rules_.strict) return (a == 'A' && t == 'T') || (a == 'a' && t == 't');
+    return Upper(a) == 'A' && Upper(t) == 'T';
+  };
   size_t at = std::string::npos;
   for (size_t i = 0; i + 1 < line.size(); ++i) {
-    if (Upper(line[i]) == 'A' && Upper(line[i + 1]) == 'T') {
+    if (isPrefix(line[i], line[i + 1])) {
       at = i;
       break;
     }
   }
   if (at == std::string::npos) return;  // no command: line junk
-  if (line.size() - at > kCommandLimit) {
-    Reply("ERROR", 4, nowMs + rules_.replyDelayMs);
-    return;
+  const std::string body = line.substr(at + 2);
+  if (rules_.phone) {
+    if (RefusedLine(body)) return Refuse(nowMs);
+    return ExecutePhone(body, nowMs);
   }
-  lastBody_ = line.substr(at + 2);
+  if (body.size() > (rules_.strict ? kStrictCommandLimit : kCommandLimit) || RefusedLine(body))
+    return Refuse(nowMs);
+  lastBody_ = body;
   Execute(lastBody_, nowMs);
 }
 
 void HayesModem::Execute(const std::string& body, int64_t nowMs) {
-  int64_t replyMs = nowMs + rules_.replyDelayMs;
+  int64_t replyMs = ReplyMs(nowMs);
   std::string info;
   size_t i = 0;
   while (i < body.size()) {
@@ -217,6 +266,11 @@ void HayesModem::Execute(const std::string& body, int64_t nowMs) {
     } else if (c == '&' || c == '\\' || c == '%') {
       if (i + 1 >= body.size() || !IsLetter(body[i + 1])) return Reply("ERROR", 4, replyMs);
       char setting = Upper(body[i + 1]);
+      // Of the extended settings a strict modem has only the & ones of the
+      // Hayes set; "\\" and "%" belong to other makers.
+      constexpr std::string_view kAmpersandSettings = "CDFKQSVW";
+      if (rules_.strict && (c != '&' || kAmpersandSettings.find(setting) == std::string_view::npos))
+        return Reply("ERROR", 4, replyMs);
       i += 2;
       ReadNumber(body, i);
       if (c == '&' && setting == 'F') ResetToDefaults();
@@ -229,14 +283,14 @@ void HayesModem::Execute(const std::string& body, int64_t nowMs) {
     }
   }
   if (!info.empty()) Output(replyMs, info, Kind::Reply);
-  if (mode_ == Mode::Command) Reply("OK", 0, replyMs);
+  if (mode_ == Mode::Command) Reply("OK", 0, rules_.slowOkMs ? nowMs + *rules_.slowOkMs : replyMs);
 }
 
 // "Sn=v", "Sn?" or "Sn" (select); i stands after the S. A register query's
 // answer is added to info.
 bool HayesModem::SetRegister(const std::string& body, size_t& i, std::string& info) {
   if (i < body.size() && IsDigit(body[i])) selectedRegister_ = ReadNumber(body, i);
-  if (selectedRegister_ > 255) return false;
+  if (!KnownRegister(selectedRegister_)) return false;
   if (i < body.size() && body[i] == '=') {
     ++i;
     int value = ReadNumber(body, i);
@@ -290,25 +344,38 @@ bool HayesModem::SetOption(char letter, int value, int64_t nowMs) {
       if (!within(1)) return false;
       if (carrier_ && offHook_) {
         mode_ = Mode::Online;
-        Reply(OutcomeResult(DialOutcome::Connect, resultLevel_).word,
-              OutcomeResult(DialOutcome::Connect, resultLevel_).numeric,
-              nowMs + rules_.replyDelayMs);
+        const ResultWord connect = OutcomeResult(DialOutcome::Connect);
+        Reply(connect.word, connect.numeric, ReplyMs(nowMs));
       }
       return carrier_ && offHook_;
+    case 'P':
+    case 'T':
+      pulse_ = letter == 'P';
+      return true;
     default:
-      return true;  // a setting this model does not keep
+      return KnownLetter(letter);  // a setting this model does not keep
   }
+}
+
+// B (line standard), I (identification) and A (answer: nobody calls, so the
+// model has nothing to answer) are taken without any effect; a strict modem
+// refuses every other letter.
+bool HayesModem::KnownLetter(char letter) const {
+  return !rules_.strict || letter == 'A' || letter == 'B' || letter == 'I';
 }
 
 // --- dialling ---------------------------------------------------------------------
 
 HayesModem::DialPlan HayesModem::PlanDial(std::string_view dialString) const {
   DialPlan plan;
+  bool pulse = pulse_;
   for (char raw : dialString) {
     char c = Upper(raw);
-    if (IsDigit(c) || c == '*' || c == '#') {
+    if (c == 'P' || c == 'T') {
+      pulse = c == 'P';
+    } else if (IsDigit(c) || c == '*' || c == '#') {
       plan.digits += c;
-      plan.durationMs += rules_.dialMsPerDigit;
+      plan.durationMs += pulse ? rules_.pulseMsPerDigit : rules_.toneMsPerDigit;
     } else if (c == ',') {
       plan.durationMs += Register(8) * 1000LL;
     } else if (c == 'W') {
@@ -328,7 +395,7 @@ void HayesModem::StartDial(std::string_view dialString, int64_t nowMs) {
   DialPlan plan = PlanDial(dialString);
   if (offHook_) tones_ += plan.digits;
   offHook_ = true;
-  int64_t endMs = nowMs + rules_.replyDelayMs + plan.durationMs;
+  int64_t endMs = ReplyMs(nowMs) + plan.durationMs;
   dial_ = Dial{endMs, DialOutcome::NoCarrier, plan.backToCommand};
   mode_ = Mode::Dialling;
   if (plan.backToCommand) {
@@ -344,7 +411,8 @@ void HayesModem::StartDial(std::string_view dialString, int64_t nowMs) {
     dial_.endMs.reset();
     return;
   }
-  ResultWord result = OutcomeResult(dial_.outcome, resultLevel_);
+  ResultWord result = OutcomeResult(dial_.outcome);
+  const int64_t dialledMs = endMs;
   // NO CARRIER is what is left when no carrier came within the S7 wait
   // (a voice answer, or busy or dial tone not detected at this X level):
   // it comes only when that wait is over.
@@ -352,7 +420,19 @@ void HayesModem::StartDial(std::string_view dialString, int64_t nowMs) {
     endMs += Register(7) * 1000LL;
     dial_.endMs = endMs;
   }
+  if (dial_.outcome == DialOutcome::NoCarrier) PlanIntermediateWords(dialledMs, endMs);
   Reply(result.word, result.numeric, endMs, Kind::DialResult);
+}
+
+// The spaced wording tells what the line does while the modem waits for a
+// carrier: the far end rings, then a voice answers. Only in words: makers
+// number them differently, and numbers of 10 and above are connect speeds.
+void HayesModem::PlanIntermediateWords(int64_t dialledMs, int64_t resultMs) {
+  if (rules_.wording != Wording::Spaced || !verbose_) return;
+  if (dialledMs + kRingingAfterMs < resultMs)
+    Reply("RINGING", 0, dialledMs + kRingingAfterMs, Kind::DialResult);
+  if (dialledMs + kVoiceAfterMs < resultMs)
+    Reply("VOICE", 0, dialledMs + kVoiceAfterMs, Kind::DialResult);
 }
 
 void HayesModem::FinishDial() {
@@ -372,7 +452,7 @@ void HayesModem::AbortDial(int64_t nowMs) {
   Remove(Kind::DialResult);
   mode_ = Mode::Command;
   offHook_ = false;
-  Reply("NO CARRIER", 3, nowMs + rules_.replyDelayMs);
+  Reply("NO CARRIER", 3, ReplyMs(nowMs));
 }
 
 void HayesModem::DropDtr() {
@@ -425,6 +505,7 @@ void HayesModem::Remove(Kind kind) {
 }
 
 size_t HayesModem::Ready() {
+  if (Gone()) return 0;
   int64_t now = clock_.NowMs();
   Settle(now);
   size_t count = 0;
@@ -436,6 +517,7 @@ size_t HayesModem::Ready() {
 }
 
 std::string HayesModem::Take() {
+  if (Gone()) return "";
   int64_t now = clock_.NowMs();
   Settle(now);
   std::string bytes;
@@ -449,6 +531,7 @@ std::string HayesModem::Take() {
 }
 
 std::optional<int64_t> HayesModem::NextOutputMs() const {
+  if (Gone()) return std::nullopt;
   int64_t now = clock_.NowMs();
   for (const Pending& p : pending_)
     if (p.readyMs > now) return p.readyMs;

@@ -3,16 +3,24 @@
 // in-process by tests (with the fake clock) and by the simulator program on a
 // pseudo-terminal.
 //
-// What it understands: command lines "AT..." ended by CR (characters before
-// the "AT" are line junk and ignored, so "^MATZ" is the command Z; the two
-// characters "^M" mean nothing special to a modem), E V Q H Z M L X O,
-// &F (and other &, \ or % settings, accepted), Sn=v, Sn?, Sn, D (dial, with
-// T P digits * # , W ! ; and everything else in the dial string ignored as a
-// real modem does), "A/" (repeat the last command). Unknown letters are
-// accepted with OK; a parameter out of range or a character that is not a
-// command at all gives ERROR. Any character received while it dials aborts the
-// dial with NO CARRIER. On line, "+++" with a guard time (S12, in 1/50 s) of
-// silence before and after returns it to command mode with OK.
+// What it understands: command lines "AT..." or "at..." ended by CR
+// (characters before the prefix are line junk and ignored, so "^MATZ" is the
+// command Z; the two characters "^M" mean nothing special to a modem), E V Q
+// H Z M L X O B I P T A, &C &D &F &K &Q &S &V &W, Sn=v, Sn?, Sn for the
+// registers a Hayes modem has, D (dial, with T P digits * # , W ! ; and
+// everything else in the dial string ignored as a real modem does), "A/"
+// (repeat the last command). As strict as hardware (the rules' default): an
+// unknown command letter or register, a parameter out of range, a character
+// that is no command, or a line of more than 40 characters after the prefix
+// gives ERROR. Any character received while it dials aborts the dial with NO
+// CARRIER (so "ATH0" hangs up a dial in progress). On line, "+++" with a
+// guard time (S12, in 1/50 s) of silence before and after returns it to
+// command mode with OK.
+//
+// The rules also model what real devices do that a well-behaved modem does
+// not: commands refused with ERROR, other makers' result words, DSR never
+// raised, a device that goes away, slow acknowledgements (see ModemRules and
+// modem_profile.h).
 
 #include <cstdint>
 #include <map>
@@ -21,7 +29,7 @@
 #include <string_view>
 #include <vector>
 
-#include "platform/clock.h"
+#include "platform/process/clock.h"
 
 namespace vox::sim {
 
@@ -35,6 +43,40 @@ enum class DialOutcome {
   Nothing,     // no result at all: the modem waits for a carrier that never comes
 };
 
+// The result words of different makers.
+enum class Wording {
+  Standard,  // NO DIALTONE, CONNECT 2400, no intermediate words
+  // NO DIAL TONE (with a blank), RINGING while the far end rings, VOICE when
+  // a voice answers, CONNECT 9600/ARQ.
+  Spaced,
+};
+
+// A mobile phone's AT command port instead of a Hayes modem: the voice-call
+// commands phones take (see phone_commands.cpp). A dial ("ATD<number>;")
+// answers OK at once; the call is then listed by "AT+CLCC" as dialling,
+// alerting and active at these times, or ends with BUSY or NO ANSWER by the
+// last digit dialled (ModemRules::byLastDigit: Busy; NoAnswer or NoCarrier;
+// Nothing rings for ever; anything else is answered).
+struct PhoneRules {
+  int64_t alertingAfterMs = 1000;  // after the dial: the far end rings
+  int64_t answerAfterMs = 4000;    // and is answered
+  int64_t busyAfterMs = 2000;      // BUSY this long after the dial
+  int64_t noAnswerAfterMs = 30000; // NO ANSWER this long after the dial
+  // The far end hangs up this long after the call became active (an
+  // outgoing call answered, or an incoming one taken with ATA): NO CARRIER.
+  std::optional<int64_t> hangUpAfterMs;
+  // A call comes in at this time after the phone was made: RING and
+  // +CLIP: "number",type every ringEveryMs, rings times, then the caller
+  // gives up.
+  struct Incoming {
+    std::string number;
+    int64_t atMs = 0;
+  };
+  std::optional<Incoming> incoming;
+  int rings = 5;
+  int64_t ringEveryMs = 3000;
+};
+
 struct ModemRules {
   // Outcome by the last digit dialled; numbers ending in another digit (or
   // in none) give defaultOutcome. A dial ending in ";" always gives "OK".
@@ -43,9 +85,32 @@ struct ModemRules {
   bool silent = false;        // answers nothing, not even OK (and no echo)
   bool splitReplies = false;  // every reply is delivered in two reads
   bool lineNoise = false;     // junk bytes before every reply
-  int replyDelayMs = 100;     // from the CR of a command to its reply
-  int dialMsPerDigit = 100;   // time to dial one digit (plus S8 per comma)
-  int splitGapMs = 50;        // with splitReplies: the second part comes this much later
+  // As strict as hardware: only "AT" and "at" start a command, an unknown
+  // letter or register and a line of more than 40 characters after the
+  // prefix answer ERROR. Off: any case of the prefix, unknown letters
+  // accepted, lines up to 255 characters.
+  bool strict = true;
+  // From the CR of a command to its reply: replyDelayMs plus a part of
+  // replyJitterMs that changes from reply to reply (the same sequence every
+  // run, so tests repeat).
+  int replyDelayMs = 50;
+  int replyJitterMs = 150;
+  std::optional<int> slowOkMs;  // an OK to a command line comes this late instead
+  int toneMsPerDigit = 70;      // time to dial one digit by tone (plus S8 per comma)
+  int pulseMsPerDigit = 100;    // and by pulse
+  int splitGapMs = 50;          // with splitReplies: the second part comes this much later
+  // ERROR to any command line holding one of these (compared in capitals,
+  // blanks left out): a device refusing "S8", "S11", "M1", "L3" or "X4".
+  std::vector<std::string> refused;
+  Wording wording = Wording::Standard;
+  // DSR is never raised, as on a USB modem whose driver reports DSR only
+  // when the device says so (and many never do).
+  bool dsrLow = false;
+  // The device goes away this long after the modem was made (unplugged, a
+  // radio link gone): nothing more is received or answered.
+  std::optional<int64_t> vanishAfterMs;
+  // Set: a phone, not a Hayes modem.
+  std::optional<PhoneRules> phone;
 };
 
 // The junk that lineNoise puts before a reply: no letters, digits or CR, so
@@ -72,6 +137,8 @@ class HayesModem {
   // The computer closed the port (DTR dropped): the modem hangs up, abandons
   // a dial or escape in progress and forgets a half-typed command, silently.
   void DropDtr();
+  // The device has gone away (ModemRules::vanishAfterMs has passed).
+  bool Gone() const;
   // How often DTR was dropped: a port closed as many times as it was opened
   // has dropped it once for each opening.
   int DtrDrops() const { return dtrDrops_; }
@@ -102,10 +169,14 @@ class HayesModem {
   bool Online() const { return mode_ == Mode::Online; }
   int Register(int n) const;
   std::string TonesSent() const { return tones_; }  // digits dialled while off-hook in command mode
+                                                   // (a phone: the AT+VTS digits)
+  // A phone's call as "AT+CLCC" lists it now: 0 active, 2 dialling, 3
+  // alerting, 4 incoming; nullopt when there is none.
+  std::optional<int> PhoneCallState();
 
  private:
   enum class Mode { Command, Dialling, Online };
-  enum class Kind { Echo, Reply, DialResult, EscapeOk };
+  enum class Kind { Echo, Reply, DialResult, EscapeOk, Ring };
   struct Pending {
     int64_t readyMs;
     std::string bytes;
@@ -123,6 +194,23 @@ class HayesModem {
     bool backToCommand = false;
   };
 
+  // A phone's call: outgoing (dialled) or incoming, and its times.
+  struct PhoneCall {
+    bool incoming = false;
+    std::string number;
+    int64_t startMs = 0;                  // dialled, or the first RING
+    std::optional<int64_t> alertingMs;    // outgoing: the far end rings from then
+    std::optional<int64_t> activeMs;      // answered from then
+    std::optional<int64_t> endMs;         // over by itself then (busy, no answer, hung up)
+  };
+  void ExecutePhone(const std::string& body, int64_t nowMs);
+  void PhoneDial(const std::string& number, int64_t nowMs);
+  void PhoneAnswer(int64_t nowMs);
+  void PhoneHangUp();
+  void PhoneEndsActive(int64_t activeMs);
+  void PhoneListCalls(int64_t replyMs);
+  void PlanIncomingCall();
+  std::optional<int> PhoneStateAt(int64_t nowMs) const;
   void Settle(int64_t nowMs);
   void RecordLine(char c, int64_t nowMs);
   void CommandChar(char c, int64_t nowMs);
@@ -138,7 +226,18 @@ class HayesModem {
   void CancelEscape();
   void ResetToDefaults();
   std::string Frame(const std::string& word, int numeric) const;
+  struct ResultWord {
+    std::string word;
+    int numeric;
+  };
+  ResultWord OutcomeResult(DialOutcome outcome) const;
   void Reply(const std::string& word, int numeric, int64_t atMs, Kind kind = Kind::Reply);
+  void Refuse(int64_t nowMs) { Reply("ERROR", 4, ReplyMs(nowMs)); }
+  int64_t ReplyMs(int64_t nowMs);
+  bool KnownRegister(int n) const;
+  bool KnownLetter(char letter) const;
+  bool RefusedLine(const std::string& body) const;
+  void PlanIntermediateWords(int64_t dialledMs, int64_t resultMs);
   void Output(int64_t atMs, std::string bytes, Kind kind);
   void Insert(Pending piece);
   void Remove(Kind kind);
@@ -166,8 +265,14 @@ class HayesModem {
   int plusCount_ = 0;
   std::optional<int64_t> escapeAtMs_;
   int64_t lastRxMs_ = INT64_MIN / 2;
+  int64_t madeMs_ = 0;
+  int replies_ = 0;      // how many replies were timed: the jitter's place in its sequence
+  bool pulse_ = false;   // P: dial by pulse until T
   std::string tones_;
   int dtrDrops_ = 0;
+  std::optional<PhoneCall> phoneCall_;
+  int cmee_ = 0;
+  bool clip_ = false;
 };
 
 }  // namespace vox::sim

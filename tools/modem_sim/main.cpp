@@ -4,11 +4,8 @@
 // a test that dies takes its simulator with it). Point the program at it with
 // VOXTREL_COM1=<path>.
 //
-//   voxtrel_modem_sim [--busy-digit D] [--connect-digit D] [--no-carrier-digit D]
-//                     [--no-dialtone-digit D] [--no-answer-digit D] [--nothing-digit D]
-//                     [--default OUTCOME] [--rules FILE] [--silent] [--split] [--noise]
-//                     [--reply-delay MS] [--dial-ms MS] [--log FILE] [--hangup-log FILE]
-//                     [--watch-stdin]
+// Installed as voxtrel-modem-sim; its options are in HelpText() below and in
+// voxtrel-modem-sim(1).
 //
 // What a dial gives is decided by the last digit dialled. A rules file holds
 // lines "DIGIT OUTCOME" or "default OUTCOME" ("#" starts a comment), OUTCOME
@@ -17,7 +14,8 @@
 // milliseconds, a blank, the bytes with CR as \r, LF as \n, other control
 // bytes as \xHH and a backslash doubled. The hang-up log holds one line
 // "seconds.millis hang-up" for every time the line changed hands (a program
-// opening or closing the port, on a real line with DTR dropped in between).
+// opening or closing the port, on a real line with DTR dropped in between),
+// and "seconds.millis gone" when --vanish-after took the device away.
 
 #include <poll.h>
 #include <signal.h>
@@ -35,14 +33,66 @@
 #include <string>
 #include <vector>
 
+#include "core/program_texts.h"
 #include "modem_sim/hayes_modem.h"
-#include "platform/pseudo_terminal.h"
-#include "platform/system_clock.h"
+#include "modem_sim/modem_profile.h"
+#include "pseudo_terminal/pseudo_terminal.h"
+#include "platform/process/system_clock.h"
 
 namespace {
 
 using vox::sim::DialOutcome;
 using vox::sim::ModemRules;
+
+constexpr const char* kProgramName = "voxtrel-modem-sim";
+
+constexpr const char* kHelpHead = R"(Usage: voxtrel-modem-sim [OPTION]...
+A Hayes modem on a pseudo-terminal, for trying voxtrel without a modem. Prints
+the path of its device on standard output (one line), then answers there like
+a modem until SIGTERM, SIGINT or SIGHUP. Point voxtrel at it with
+VOXTREL_COM1=PATH.
+
+What a dial gives is decided by the last digit dialled:
+  --busy-digit D         a number ending in D gives BUSY
+  --connect-digit D      ... CONNECT 2400
+  --no-carrier-digit D   ... NO CARRIER
+  --no-dialtone-digit D  ... NO DIALTONE
+  --no-answer-digit D    ... NO ANSWER
+  --nothing-digit D      ... no result at all (a carrier that never comes)
+  --default OUTCOME      what other numbers give (default NO CARRIER):
+                         CONNECT, BUSY, "NO CARRIER", "NO DIALTONE",
+                         "NO ANSWER" or NOTHING
+  --rules FILE           rules from FILE: lines "DIGIT OUTCOME" or
+                         "default OUTCOME"; "#" starts a comment
+How it answers:
+  --silent               answer nothing, not even OK
+  --split                deliver every reply in two parts, 50 ms apart
+  --noise                put junk bytes before every reply
+  --reply-delay MS       milliseconds from a command's CR to every reply
+                         (default: the profile's, 50 to 200 with hayes)
+  --dial-ms MS           milliseconds to dial one digit (default: the
+                         profile's, 70 by tone and 100 by pulse with hayes)
+)";
+
+constexpr const char* kHelpTail = R"(What it records:
+  --log FILE             every chunk received, with its time
+  --hangup-log FILE      a line each time the line changes hands
+  --watch-stdin          end when standard input ends
+  --help                 show this help and exit
+  --version              show the version and exit
+
+Files: the rules FILE is read; the log FILEs are created or replaced.
+Environment: none is read.
+Exit status: 0 after a stop signal or the end of standard input, 2 when an
+option is wrong or the pseudo-terminal cannot be opened.
+
+)";
+
+// The kinds of modem and device options come from the profiles themselves.
+std::string HelpText() {
+  return std::string(kHelpHead) + "What kind of modem it is:\n" + vox::sim::ModemOptionsHelp() +
+         kHelpTail;
+}
 
 volatile sig_atomic_t stopRequested = 0;
 void RequestStop(int) { stopRequested = 1; }
@@ -52,6 +102,7 @@ void RequestStop(int) { stopRequested = 1; }
 constexpr int kIdleSpeed = 38400;
 
 struct Options {
+  enum class Info { None, Help, Version } info = Info::None;
   ModemRules rules;
   std::string logPath;
   std::string hangUpLogPath;
@@ -114,12 +165,22 @@ Options ParseOptions(int argc, char** argv) {
       {"--no-answer-digit", DialOutcome::NoAnswer}, {"--nothing-digit", DialOutcome::Nothing}};
   Options options;
   std::vector<std::string> args(argv + 1, argv + argc);
-  for (size_t i = 0; i < args.size(); ++i) {
+  // The profile is the ground the other options change, wherever it stands
+  // (before --help or --version, after which nothing is looked at).
+  for (size_t i = 0; i + 1 < args.size() && args[i] != "--help" && args[i] != "--version"; ++i) {
+    if (args[i] != "--profile") continue;
+    std::optional<ModemRules> rules = vox::sim::ProfileRules(args[i + 1]);
+    if (!rules) throw std::invalid_argument("unknown profile \"" + args[i + 1] + "\"");
+    options.rules = *rules;
+  }
+  // Nothing after --help or --version is looked at.
+  for (size_t i = 0; i < args.size() && options.info == Options::Info::None; ++i) {
     const std::string& arg = args[i];
     auto value = [&]() -> const std::string& {
       if (i + 1 >= args.size()) throw std::invalid_argument(arg + " needs a value");
       return args[++i];
     };
+    if (vox::sim::ApplyModemOption(arg, value, options.rules)) continue;
     bool known = false;
     for (const auto& [name, outcome] : kDigitOptions) {
       if (arg != name) continue;
@@ -132,11 +193,18 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--silent") options.rules.silent = true;
     else if (arg == "--split") options.rules.splitReplies = true;
     else if (arg == "--noise") options.rules.lineNoise = true;
-    else if (arg == "--reply-delay") options.rules.replyDelayMs = std::stoi(value());
-    else if (arg == "--dial-ms") options.rules.dialMsPerDigit = std::stoi(value());
+    else if (arg == "--profile") value();  // taken above
+    else if (arg == "--reply-delay") {
+      options.rules.replyDelayMs = std::stoi(value());
+      options.rules.replyJitterMs = 0;
+    } else if (arg == "--dial-ms") {
+      options.rules.toneMsPerDigit = options.rules.pulseMsPerDigit = std::stoi(value());
+    }
     else if (arg == "--log") options.logPath = value();
     else if (arg == "--hangup-log") options.hangUpLogPath = value();
     else if (arg == "--watch-stdin") options.watchStdin = true;
+    else if (arg == "--help") options.info = Options::Info::Help;
+    else if (arg == "--version") options.info = Options::Info::Version;
     else throw std::invalid_argument("unknown option " + arg);
   }
   return options;
@@ -162,7 +230,7 @@ class Simulator {
  public:
   Simulator(const Options& options, vox::PseudoTerminal& terminal)
       : modem_(clock_, options.rules), terminal_(terminal), watchStdin_(options.watchStdin),
-        startMs_(clock_.NowMs()) {
+        startMs_(clock_.NowMs()), vanishAfterMs_(options.rules.vanishAfterMs) {
     // Raw from the start: with the default echo, replies written while no
     // program has the port open would come back to the modem as commands.
     terminal_.MakeRaw(kIdleSpeed);
@@ -178,7 +246,9 @@ class Simulator {
 
   void Run(const sigset_t& waitMask) {
     while (!stopRequested) {
+      if (VanishNow()) continue;
       Deliver();
+      // Gone: only the stop signal or the end of standard input is waited for.
       pollfd fds[2] = {{terminal_.Master(), POLLIN | POLLPRI, 0}, {STDIN_FILENO, POLLIN, 0}};
       std::optional<int64_t> timeout = TimeoutMs();
       timespec ts{};
@@ -207,8 +277,20 @@ class Simulator {
 
   std::optional<int64_t> TimeoutMs() {
     std::optional<int64_t> next = modem_.NextOutputMs();
+    if (vanishAfterMs_ && terminal_.Master() >= 0 && (!next || *next > startMs_ + *vanishAfterMs_))
+      next = startMs_ + *vanishAfterMs_;
     if (!next) return std::nullopt;
     return std::max<int64_t>(0, *next - clock_.NowMs());
+  }
+
+  // The device goes away: the other end of the program's port is closed,
+  // which hangs the port up. True when it went just now.
+  bool VanishNow() {
+    if (!vanishAfterMs_ || terminal_.Master() < 0) return false;
+    if (clock_.NowMs() < startMs_ + *vanishAfterMs_) return false;
+    terminal_.CloseMaster();
+    LogLine(hangUpLog_, "gone");
+    return true;
   }
 
   // The program opening and closing the port shows as flushes. Either one
@@ -258,6 +340,7 @@ class Simulator {
   vox::PseudoTerminal& terminal_;
   bool watchStdin_;
   int64_t startMs_;
+  std::optional<int64_t> vanishAfterMs_;
   FILE* log_ = nullptr;
   FILE* hangUpLog_ = nullptr;
 };
@@ -281,19 +364,29 @@ sigset_t InstallStopHandlers() {
   return previous;
 }
 
+// The help or the version on standard output: 0 when it was all written.
+int Tell(const std::string& text) {
+  std::cout << text;
+  return vox::FinishStandardOutput(kProgramName) ? 0 : 1;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   try {
     Options options = ParseOptions(argc, argv);
+    if (options.info == Options::Info::Help) return Tell(HelpText() + vox::HelpTrailerOf(kProgramName));
+    if (options.info == Options::Info::Version) return Tell(vox::VersionReportOf(kProgramName));
     sigset_t waitMask = InstallStopHandlers();
     vox::PseudoTerminal terminal;
     Simulator simulator(options, terminal);
-    std::cout << terminal.Path() << std::endl;
+    // Whoever started it needs the path: without it there is nothing to run.
+    std::cout << terminal.Path() << "\n";
+    if (!vox::FinishStandardOutput(kProgramName)) return 2;
     simulator.Run(waitMask);
     return 0;
   } catch (const std::exception& e) {
-    std::cerr << "voxtrel_modem_sim: " << e.what() << "\n";
+    std::cerr << kProgramName << ": " << e.what() << "\n";
     return 2;
   }
 }

@@ -7,24 +7,39 @@
 
 namespace vox::sim {
 
+void SimulatedModemLink::CheckLine() {
+  if (modem_.Gone()) throw RuntimeFailure("the serial line was hung up", FailureKind::Lost);
+}
+
 void SimulatedModemLink::WriteBytes(std::string_view bytes) {
+  CheckLine();
   if (failWrites_) throw RuntimeFailure("the modem does not raise CTS");
   modem_.Receive(bytes);
 }
 
-std::unique_ptr<ModemLink> SimulatedModemConnector::OpenModemLink(const std::string& portText,
-                                                                  const std::string& speedText) {
+int SimulatedModemLink::WaitingBytes() {
+  CheckLine();
+  return static_cast<int>(modem_.Ready());
+}
+
+std::string SimulatedModemLink::ReadBytes() {
+  CheckLine();
+  return modem_.Take();
+}
+
+std::unique_ptr<ModemLink> SimulatedModemConnector::OpenModemLink(int portNumber,
+                                                                  int bitsPerSecond) {
   // The real port's own checks, so both refuse the same settings.
   auto noEnvironment = [](const std::string&) { return std::optional<std::string>(); };
-  SerialDeviceFor(portText, noEnvironment);
-  int speed = SerialSpeedFor(speedText);
+  SerialDeviceFor(portNumber, noEnvironment);
+  CheckSerialSpeed(bitsPerSecond);
   if (failOpening_) throw RuntimeFailure("the modem does not raise CTS and DSR");
   auto link = std::make_unique<SimulatedModemLink>(modem_);
   link->FailWrites(failWrites_);
   link->SetWaitFd(waitFd_);
   ++opens_;
-  lastPort_ = portText;
-  lastSpeed_ = speed;
+  lastPort_ = portNumber;
+  lastSpeed_ = bitsPerSecond;
   lastLink_ = link.get();
   return link;
 }

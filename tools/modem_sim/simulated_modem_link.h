@@ -27,11 +27,13 @@ class SimulatedModemLink : public ModemLink {
   // fake waiter knows, so that watching the link can be seen and modelled.
   void SetWaitFd(int fd) { waitFd_ = fd; }
   int WaitFd() const override { return waitFd_; }
+  bool DsrDown() const override { return modem_.Rules().dsrLow; }
+  void CheckLine() override;
 
  protected:
   void WriteBytes(std::string_view bytes) override;
-  int WaitingBytes() override { return static_cast<int>(modem_.Ready()); }
-  std::string ReadBytes() override { return modem_.Take(); }
+  int WaitingBytes() override;
+  std::string ReadBytes() override;
 
  private:
   HayesModem& modem_;
@@ -39,7 +41,7 @@ class SimulatedModemLink : public ModemLink {
   int waitFd_ = -1;
 };
 
-// Opens links to one shared modem, checking the port and speed texts as the
+// Opens links to one shared modem, checking the port and speed as the
 // real serial port does (port a whole number from 1 up; 75, 110, 150, 300,
 // 600, 1200, 1800, 2400, 4800 or 9600 bits per second).
 class SimulatedModemConnector : public ModemConnector {
@@ -47,8 +49,7 @@ class SimulatedModemConnector : public ModemConnector {
   explicit SimulatedModemConnector(HayesModem& modem) : modem_(modem) {}
 
   // Throws RuntimeFailure for a bad port or speed, or when told to fail.
-  std::unique_ptr<ModemLink> OpenModemLink(const std::string& portText,
-                                           const std::string& speedText) override;
+  std::unique_ptr<ModemLink> OpenModemLink(int portNumber, int bitsPerSecond) override;
 
   // Opening fails as if the modem did not raise CTS and DSR.
   void FailOpening(bool fail) { failOpening_ = fail; }
@@ -58,7 +59,7 @@ class SimulatedModemConnector : public ModemConnector {
   void GiveLinksWaitFd(int fd) { waitFd_ = fd; }
 
   int Opens() const { return opens_; }
-  const std::string& LastPort() const { return lastPort_; }
+  int LastPort() const { return lastPort_; }
   int LastSpeed() const { return lastSpeed_; }
   // The link most recently opened (it may be closed since: do not use then).
   SimulatedModemLink* LastLink() const { return lastLink_; }
@@ -69,7 +70,7 @@ class SimulatedModemConnector : public ModemConnector {
   bool failWrites_ = false;
   int waitFd_ = -1;
   int opens_ = 0;
-  std::string lastPort_;
+  int lastPort_ = 0;
   int lastSpeed_ = 0;
   SimulatedModemLink* lastLink_ = nullptr;
 };

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "platform/stop_requested.h"
-#include "platform/terminal_session.h"
+#include "platform/process/stop_requested.h"
+#include "platform/terminal/terminal_session.h"
 #include "screen/background_pattern.h"
 #include "screen/screen_kit.h"
 
@@ -25,9 +25,9 @@ constexpr uint8_t kStatusColour = attr::kBlackOnGrey;
 constexpr int kListSlot = slot::kList;
 constexpr int kFormSlot = slot::kMenu;
 constexpr int kInputSlot = slot::kMenu + 1;  // a fourth window, beside the program's three
-constexpr int kListStyle = style::kDoubleBorder + style::kShadow + style::kTitleInside;
-constexpr int kFormStyle = style::kSingleBorder + style::kShadow + style::kTitleInside;
-constexpr int kInputStyle = style::kSingleBorder + style::kShadow;
+constexpr WindowStyle kListStyle{.border = Border::Double, .shadow = true, .titleInside = true};
+constexpr WindowStyle kFormStyle{.border = Border::Single, .shadow = true, .titleInside = true};
+constexpr WindowStyle kInputStyle{.border = Border::Single, .shadow = true};
 constexpr int kForm = 1;
 
 // The window places on the screen (top-left corner, size with the border).
@@ -47,7 +47,7 @@ struct DemoState {
       "Ingram, Tess",     "Jasper, Noel",      "Kettering, Ada",  "Lindqvist, Bo",
       "Morrow, Iris",     "Nakamura, Ken",     "Oakes, Wren",     "Pemberton, Lou"};
   std::vector<std::string> infos;
-  std::string marks;
+  std::vector<bool> marks;
   PickPosition position;
   std::string search;
   std::vector<std::string> formValues{"Clara Abernathy", "Monday calls", "555-0101"};
@@ -55,16 +55,23 @@ struct DemoState {
 };
 
 void PaintBackground(ScreenKit& kit) {
-  PaintPattern(kit.screen(), 1, 1, kScreenCols, kScreenRows);
+  PaintPattern(kit.screen(), Rect{1, 1, kScreenCols, kScreenRows});
   kit.screen().PutText(1, 3, " Voxtrel toolkit demonstration ", kBlueWindow);
   kit.screen().PutText(24, 3,
                        " Tab: next window   +/Ins mark   -/Del unmark   Space: all   Esc: leave ",
                        kBlueWindow);
 }
 
+// The list as it stands, with its marks, while another window has the keys.
+void ShowList(ScreenKit& kit, DemoState& state) {
+  PickOptions options;
+  options.marks = state.marks;
+  kit.ShowPickList(state.items, state.infos, options, state.position);
+}
+
 void DrawForm(ScreenKit& kit, const DemoState& state) {
-  kit.OpenWindow(kFormSlot, "@Entry form", kFormRow, kFormCol, kFormWidth, kFormHeight, kRedWindow,
-                 kFormStyle);
+  kit.OpenWindow(kFormSlot, CentredTitle("Entry form"),
+                 Rect{kFormRow, kFormCol, kFormWidth, kFormHeight}, kRedWindow, kFormStyle);
   const char* labels[] = {"Name:", "Note:", "Number:"};
   for (int i = 0; i < 3; ++i) {
     kit.PrintInWindow(labels[i], 1 + 2 * i, 2);
@@ -72,17 +79,24 @@ void DrawForm(ScreenKit& kit, const DemoState& state) {
     shown.resize(kFieldWidth, ' ');
     kit.screen().PutText(kFormRow + 3 + 2 * i, kFieldCol, shown, kGreyField);
   }
-  kit.DefineForm(kForm, kScreenRows, "E1", keycode::kShiftTab);
+  kit.DefineForm(kForm, {Key::Esc, Key::F1});
   for (int i = 0; i < 3; ++i) {
-    int code = i == 2 ? ScreenKit::kCodeCapitals : ScreenKit::kCodeAny;
-    kit.DefineField(kForm, i + 1, code, kFormRow + 3 + 2 * i, kFieldCol, kFieldWidth, kGreyField,
-                    kEditField, kRedWindow, i == 2 ? "0123456789-()#*" : "");
+    const bool number = i == 2;
+    kit.DefineField(kForm, i + 1,
+                    {.row = kFormRow + 3 + 2 * i,
+                     .col = kFieldCol,
+                     .width = kFieldWidth,
+                     .colour = kGreyField,
+                     .editColour = kEditField,
+                     .clickColour = kRedWindow,
+                     .caseRule = number ? CaseRule::Capitals : CaseRule::AsTyped,
+                     .allowed = number ? "0123456789-()#*" : ""});
   }
 }
 
 void DrawInputWindow(ScreenKit& kit, const DemoState& state) {
-  kit.OpenWindow(kInputSlot, "", kInputRow, kInputCol, kInputWidth, kInputHeight, kBlueWindow,
-                 kInputStyle);
+  kit.OpenWindow(kInputSlot, kNoTitle, Rect{kInputRow, kInputCol, kInputWidth, kInputHeight},
+                 kBlueWindow, kInputStyle);
   std::string shown = state.search;
   shown.resize(20, ' ');
   kit.screen().PutText(kInputRow + 1, kInputCol + 2, "Search: ", kBlueWindow);
@@ -91,38 +105,38 @@ void DrawInputWindow(ScreenKit& kit, const DemoState& state) {
 
 void DrawAll(ScreenKit& kit, DemoState& state) {
   PaintBackground(kit);
-  kit.OpenWindow(kListSlot, "@Telephone list", kListRow, kListCol, kListWidth, kListHeight,
-                 kBlueWindow, kListStyle);
-  std::string mode = "V";
-  kit.SetPickKeys("", state.marks);
-  kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab, false);
+  kit.OpenWindow(kListSlot, CentredTitle("Telephone list"),
+                 Rect{kListRow, kListCol, kListWidth, kListHeight}, kBlueWindow, kListStyle);
+  ShowList(kit, state);
   DrawForm(kit, state);
   DrawInputWindow(kit, state);
 }
 
 Focus RunList(ScreenKit& kit, DemoState& state) {
   kit.SelectWindow(kListSlot);
-  kit.SetPickKeys("ERTM", state.marks);
-  std::string mode = "M";
-  int key = kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab,
-                            false);
-  state.marks = mode;
-  if (key == keycode::kEsc) return Focus::Done;
-  if (key == keycode::kEnter) {
+  PickOptions options;
+  options.exitKeys = {Key::Esc, Key::Enter, Key::Tab};
+  options.mouse = MousePick::Click;
+  options.marking = true;
+  options.marks = state.marks;
+  const PickResult picked = kit.RunPickList(state.items, state.infos, options, state.position);
+  const Key key = picked.key;
+  state.marks = picked.marks;
+  if (key == Key::Esc) return Focus::Done;
+  if (key == Key::Enter) {
     // The picked entry goes into the form.
     state.formValues[0] = state.items[state.position.current - 1];
     DrawForm(kit, state);
     return Focus::Form;
   }
-  return key == keycode::kShiftTab ? Focus::Form : Focus::Input;
+  return key == Key::ShiftTab ? Focus::Form : Focus::Input;
 }
 
 Focus RunInput(ScreenKit& kit, DemoState& state) {
-  kit.SetInputKeys("T", "");
-  int key = kit.InputLine("Search: ", "A", kInputRow + 1, kInputCol + 2, 20, kBlueWindow,
-                          kEditField, state.search);
+  const Key key = kit.InputLine("Search: ", {kInputRow + 1, kInputCol + 2, 20}, kBlueWindow,
+                                kEditField, state.search, {.exitKeys = {Key::Tab}});
   DrawInputWindow(kit, state);
-  if (key == keycode::kEsc) return Focus::Done;
+  if (key == Key::Esc) return Focus::Done;
   // The list's bar goes to the first entry starting with the text typed.
   for (size_t i = 0; i < state.items.size() && !state.search.empty(); ++i) {
     if (state.items[i].compare(0, state.search.size(), state.search) == 0) {
@@ -132,28 +146,26 @@ Focus RunInput(ScreenKit& kit, DemoState& state) {
     }
   }
   kit.SelectWindow(kListSlot);
-  std::string mode = "V";
-  kit.SetPickKeys("", state.marks);
-  kit.RunPickList(state.items, state.infos, mode, state.position, keycode::kShiftTab, false);
+  ShowList(kit, state);
   return Focus::Form;
 }
 
 Focus RunFormFocus(ScreenKit& kit, DemoState& state) {
-  int key = kit.RunForm(kForm, state.formField, state.formValues);
+  const Key key = kit.RunForm(kForm, state.formField, state.formValues);
   DrawForm(kit, state);
-  return key == keycode::kEsc ? Focus::Done : Focus::List;
+  return key == Key::Esc ? Focus::Done : Focus::List;
 }
 
 void RunDemo(Devices& devices) {
   ScreenKit kit(devices);
   kit.StartScreenKit(true, attr::kShadow);
-  kit.SetInputStyle(false, false, true);
+  kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   kit.MouseStart();
   kit.HideCursor();
   DemoState state;
   for (const std::string& item : state.items)
     state.infos.push_back(" " + item + ": Enter puts it in the form; F1 there comes back");
-  kit.OpenInfoLine(kStatusLine, 1, kScreenCols, kStatusColour);
+  kit.OpenInfoLine({kStatusLine, 1, kScreenCols}, kStatusColour);
   DrawAll(kit, state);
   Focus focus = Focus::List;
   while (focus != Focus::Done) {

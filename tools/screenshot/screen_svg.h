@@ -5,7 +5,7 @@
 
 #include <string>
 
-#include "platform/text_screen.h"
+#include "platform/terminal/text_screen.h"
 
 namespace vox::shot {
 

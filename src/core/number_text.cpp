@@ -1,0 +1,7 @@
+#include "core/number_text.h"
+
+namespace vox {
+
+std::string NumberText(int value) { return (value < 0 ? "" : " ") + std::to_string(value); }
+
+}  // namespace vox

@@ -1,0 +1,153 @@
+#include "dialing/incoming_call.h"
+
+#include <algorithm>
+
+#include "core/text.h"
+#include "dialing/dial_string.h"
+#include "dialing/link_watch.h"
+#include "dialing/phone_call.h"
+#include "screen/layout.h"
+
+namespace vox {
+
+namespace {
+
+constexpr size_t kMatchDigits = 7;      // fewer digits say too little of who calls
+constexpr int64_t kRingGapMs = 8000;    // phones ring every 3 to 5 seconds
+constexpr size_t kLineLimit = 100;
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// +CLIP: "number",type[,...]: the quoted number.
+std::string ClipNumber(std::string_view line) {
+  const size_t open = line.find('"');
+  if (open == std::string_view::npos) return "";
+  const size_t close = line.find('"', open + 1);
+  if (close == std::string_view::npos) return "";
+  return std::string(line.substr(open + 1, close - open - 1));
+}
+
+void TakeRingLine(IncomingRing& ring, std::string_view line, int64_t nowMs) {
+  if (line == "RING") {
+    ring.ringing = true;
+    ring.lastRingMs = nowMs;
+  } else if (StartsWith(line, "+CLIP:")) {
+    ring.number = ClipNumber(line);
+  } else if (line == "NO CARRIER") {
+    ring.ringing = false;  // some phones say so when the caller gives up
+  }
+}
+
+std::string Digits(std::string_view text) {
+  std::string digits;
+  for (char c : text)
+    if (c >= '0' && c <= '9') digits += c;
+  return digits;
+}
+
+// The digits an entry's number dials before any tones, its macros expanded
+// (the dial options play no part in who the entry is).
+std::string EntryDigits(const PhoneEntry& entry, const Settings& settings) {
+  Settings plain = settings;
+  plain.options = DialOptions{};
+  const ComposedNumber composed = ComposeNumber(WithoutTrailingBlanks(entry.number), plain);
+  const std::string& text = composed.macrosCutOff ? entry.number : composed.text;
+  return Digits(text.substr(0, text.find_first_of("~|")));
+}
+
+// How many digits at the end the two have in common.
+size_t CommonEnd(const std::string& a, const std::string& b) {
+  size_t n = 0;
+  while (n < a.size() && n < b.size() && a[a.size() - 1 - n] == b[b.size() - 1 - n]) ++n;
+  return n;
+}
+
+void ShowOffer(ScreenKit& kit, const std::string& caller) {
+  kit.DropWindow(slot::kMenu);
+  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kIncomingCallWindow, attr::kWhiteOnBlue,
+                 WindowStyle{.border = Border::Double, .shadow = true});
+  kit.PrintInWindow(("Incoming call from " + caller).substr(0, 58), 2, kCentre);
+  kit.PrintInWindow("Press ENTER to answer, ESC to reject.", 3, kCentre);
+  kit.HideCursor();
+}
+
+}  // namespace
+
+void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs) {
+  for (char c : chunk) {
+    if (c == '\r' || c == '\n') {
+      if (!ring.partial.empty()) TakeRingLine(ring, ring.partial, nowMs);
+      ring.partial.clear();
+    } else if (ring.partial.size() < kLineLimit) {
+      ring.partial += c;
+    }
+  }
+}
+
+int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings) {
+  const std::string caller = Digits(number);
+  int best = 0;
+  size_t bestLength = kMatchDigits - 1;
+  for (size_t i = 0; i < list.entries.size(); ++i) {
+    const size_t length = CommonEnd(caller, EntryDigits(list.entries[i], settings));
+    if (length > bestLength) {
+      best = static_cast<int>(i + 1);
+      bestLength = length;
+    }
+  }
+  return best;
+}
+
+std::string CallerText(const PhoneList& list, int entry, const std::string& number) {
+  if (entry >= 1 && entry <= list.count())
+    return WithoutTrailingBlanks(list.entries[static_cast<size_t>(entry - 1)].name);
+  return number.empty() ? "Unknown caller" : number;
+}
+
+CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::string& number) {
+  CallRecord call;
+  const bool known = entry >= 1 && entry <= list.count();
+  call.label = known || !number.empty() ? CallerText(list, entry, number) : "Incoming call";
+  call.shownName = CallerText(list, entry, number);
+  call.number = number.empty() ? "Incoming call" : number;  // logged as "Unknown" when withheld
+  return call;
+}
+
+IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::string& caller) {
+  ShowOffer(ctx.kit, caller);
+  Devices& devices = ctx.devices();
+  ModemLink& link = ctx.Link();
+  for (;;) {
+    if (std::optional<KeyEvent> key = devices.keyboard.ReadKey()) {
+      if (key->IsPlain(ascii::kEnter)) {
+        ring.ringing = false;
+        PhoneWatch watch;
+        return PhoneCommand(ctx, watch, "ATA") == CommandAnswer::Kind::Ok ? IncomingEnd::Answered
+                                                                           : IncomingEnd::StoppedRinging;
+      }
+      if (key->IsPlain(ascii::kEsc)) {
+        ring.ringing = false;
+        HangUpPhone(ctx);
+        return IncomingEnd::Rejected;
+      }
+      continue;  // other keys wait for the answer
+    }
+    link.CheckLine();
+    while (link.ModemWaiting() != 0) {
+      const std::string chunk = link.ReadModem();
+      if (chunk.empty()) break;
+      FeedIncomingRing(ring, chunk, devices.clock.NowMs());
+    }
+    const int64_t over = ring.lastRingMs + kRingGapMs;
+    if (!ring.ringing || devices.clock.NowMs() >= over) {
+      ring.ringing = false;
+      return IncomingEnd::StoppedRinging;
+    }
+    LinkWatch watch(devices.waiter, link);
+    devices.waiter.Wait(over);
+  }
+}
+
+}  // namespace vox

@@ -1,0 +1,70 @@
+#pragma once
+// Calls through a mobile phone (phone mode): a phone takes "ATD<number>;"
+// for a voice call and ends it with "AT+CHUP"; it has no registers, and its
+// line is no modem's: tones go out with "AT+VTS", one per command, and the
+// call's state is asked for with "AT+CLCC" (phone_watch.h).
+
+#include <string>
+
+#include "dialing/call_progress.h"
+#include "dialing/call_state.h"
+#include "dialing/dial_context.h"
+#include "dialing/modem_control.h"
+#include "dialing/phone_watch.h"
+#include "records/call_record.h"
+
+namespace vox {
+
+// The phone's preparation before every dial: "AT" (is it there?), then
+// "AT+CMEE=2" (errors in words) and "AT+CLIP=1" (who calls), which older
+// phones may refuse without harm; the initialisation string only when the
+// user changed it from the landline default, and a refusal of it is a note
+// on row 25, not a stop. No register line and no hang-up command.
+PrepareResult PreparePhone(DialContext& ctx);
+
+// The number's dialled part and its tones: what follows the first "~" or
+// "|" is not dialled with the number but sent as tones once the call is
+// answered (an extension, a voicemail PIN, the calling card's second half).
+struct PhoneNumberParts {
+  std::string dialled;  // the characters a phone dials: digits, "+", "*", "#"
+  std::string tones;    // from the first "~" or "|" on, that character kept
+};
+PhoneNumberParts SplitPhoneNumber(const std::string& text);
+
+// Reads what is waiting into the watch.
+void ReadPhoneAnswers(ModemLink& link, PhoneWatch& watch);
+
+// Writes one command line and waits up to timeoutMs for its OK or ERROR;
+// what else comes meanwhile goes to the watch. None when the phone stayed
+// silent.
+CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std::string& line,
+                                 int timeoutMs = 2000);
+
+// "ATD<number>;": false when the phone refused it (ctx.refusal says so).
+bool DialByPhone(DialContext& ctx, CallState& call, const std::string& number);
+
+// The tones, one "AT+VTS=<digit>" each: a "~" waits the tilde delay, a "|"
+// shows "Press a key when ready." and waits for a key.
+void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tones);
+
+// Ends the phone's call: "AT+CHUP", or "ATH" where the phone refuses it. A
+// link that fails meanwhile does not stop the way out.
+void HangUpPhone(DialContext& ctx);
+
+// One pass of the call progress through a phone: asks the call's state
+// once a second and shows "Dialing..." and "Ringing..." as it changes.
+// BUSY, NO ANSWER, NO CARRIER and the call gone from the list give busy or
+// no answer; answered tells that the call has become active.
+struct PhoneLook {
+  CallResult result = CallResult::None;
+  bool answered = false;
+};
+PhoneLook LookAtPhoneCall(DialContext& ctx, CallState& call);
+
+// One look at a taken call during the call timer: reads what the phone
+// sent, sends the next digit of watch.toneQueue, asks the call's state when
+// the second has come. True when the other side has hung up (NO CARRIER,
+// or no call left in the list).
+bool PhoneCallEnded(DialContext& ctx, PhoneWatch& watch);
+
+}  // namespace vox

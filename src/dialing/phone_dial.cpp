@@ -1,0 +1,114 @@
+// Dialling, tones and hanging up through a phone.
+#include <algorithm>
+
+#include "dialing/link_watch.h"
+#include "dialing/phone_call.h"
+#include "records/status_line.h"
+#include "screen/key_wait.h"
+#include "screen/status_text.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int kDialAnswerMs = 8000;   // a phone answers a dial at once; as AwaitOK's 1 + 7 s
+constexpr int kListingAnswerMs = 3000;
+constexpr int kStatusRoom = 36;       // row 25 up to the status-row date
+
+bool IsPhoneDigit(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
+
+// Sleeps and reads until done() or the time is over. Keys typed meanwhile
+// are used up, as in the wait for a modem's OK (a key left waiting would
+// wake every sleep at once); Esc only sets the cancel flag.
+template <typename Done>
+void ReadUntil(DialContext& ctx, PhoneWatch& watch, int64_t deadline, Done done) {
+  Devices& devices = ctx.devices();
+  ModemLink& link = ctx.Link();
+  LinkWatch linkWatch(devices.waiter, link);
+  for (;;) {
+    ShowStatusClock(devices.screen, devices.clock);
+    PollKey(ctx);
+    link.CheckLine();
+    ReadPhoneAnswers(link, watch);
+    if (done() || devices.clock.NowMs() >= deadline) return;
+    devices.waiter.Wait(std::min(deadline, devices.clock.NextTickMs()));
+  }
+}
+
+}  // namespace
+
+void ReadPhoneAnswers(ModemLink& link, PhoneWatch& watch) {
+  while (link.ModemWaiting() != 0) {
+    const std::string chunk = link.ReadModem();
+    if (chunk.empty()) break;  // a count without data must not hold the loop
+    FeedPhoneWatch(watch, chunk);
+  }
+}
+
+PhoneNumberParts SplitPhoneNumber(const std::string& text) {
+  PhoneNumberParts parts;
+  const size_t split = text.find_first_of("~|");
+  for (char c : text.substr(0, split))
+    if (IsPhoneDigit(c) || c == '+') parts.dialled += c;
+  if (split != std::string::npos) parts.tones = text.substr(split);
+  return parts;
+}
+
+CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std::string& line,
+                                 int timeoutMs) {
+  Clock& clock = ctx.devices().clock;
+  // The answer to an AT+CLCC still on its way must not be taken for this one's.
+  if (watch.asking) ReadUntil(ctx, watch, clock.NowMs() + kListingAnswerMs, [&] { return !watch.asking; });
+  watch.asking = false;
+  watch.awaitingCommand = true;
+  watch.commandSentMs = clock.NowMs();
+  watch.commandAnswer = CommandAnswer::Kind::None;
+  ctx.Link().WriteModemLine(line);
+  ReadUntil(ctx, watch, clock.NowMs() + timeoutMs, [&] { return !watch.awaitingCommand; });
+  watch.awaitingCommand = false;
+  return watch.commandAnswer;
+}
+
+bool DialByPhone(DialContext& ctx, CallState& call, const std::string& number) {
+  const PhoneNumberParts parts = SplitPhoneNumber(number);
+  call.phone = PhoneWatch{};
+  call.phone.tones = parts.tones;
+  // The ";" makes it a voice call: without it a phone starts a data call.
+  const std::string command = "ATD" + parts.dialled + ";";
+  if (PhoneCommand(ctx, call.phone, command, kDialAnswerMs) != CommandAnswer::Kind::Error)
+    return true;
+  ctx.refusal = "The phone answered " + call.phone.refusal + " to " + command +
+                ": the number was not dialled. Check it and the dial prefix.";
+  return false;
+}
+
+void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tones) {
+  TextScreen& screen = ctx.kit.screen();
+  for (char c : tones) {
+    if (c == '~') {
+      WaitSeconds(ctx, static_cast<int>(NumberValue(ctx.settings.tildeDelay)));
+    } else if (c == '|') {
+      ShowStatusText(screen, kStatusRoom, 1, " Press a key when ready.");
+      Devices& devices = ctx.devices();
+      WaitForKey(devices, {.dropTypedAhead = true,
+                           .clickAnswers = false,
+                           .eachSecond = [&] { ShowStatusClock(devices.screen, devices.clock); }});
+      ShowStatusText(screen, kStatusRoom, 2, "Sending tones...");
+    } else if (IsPhoneDigit(c)) {
+      PhoneCommand(ctx, watch, std::string("AT+VTS=") + c);
+    }
+  }
+  ctx.cancelFlag = false;  // a tilde's wait cut short only hurries the tones
+}
+
+void HangUpPhone(DialContext& ctx) {
+  if (!ctx.link) return;  // a phone that went away has no call to end
+  try {
+    PhoneWatch watch;
+    if (PhoneCommand(ctx, watch, "AT+CHUP") == CommandAnswer::Kind::Error)
+      PhoneCommand(ctx, watch, "ATH");
+  } catch (const RuntimeFailure&) {
+  }
+}
+
+}  // namespace vox

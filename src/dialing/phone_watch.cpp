@@ -1,0 +1,107 @@
+#include "dialing/phone_watch.h"
+
+#include "core/leading_number.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int64_t kAskEveryMs = 1000;
+constexpr int64_t kGiveUpAnswerMs = 3000;
+
+bool StartsWith(std::string_view text, std::string_view start) {
+  return text.substr(0, start.size()) == start;
+}
+
+// +CLCC: id,dir,stat,mode,mpty[,"number",type]: the third field.
+int ListedState(std::string_view line) {
+  line.remove_prefix(std::string_view("+CLCC:").size());
+  for (int comma = 0; comma < 2; ++comma) {
+    const size_t at = line.find(',');
+    if (at == std::string_view::npos) return -1;
+    line.remove_prefix(at + 1);
+  }
+  return static_cast<int>(LeadingNumber(line));
+}
+
+PhoneCallStatus StatusOf(int state) {
+  switch (state) {
+    case 0:
+    case 1: return PhoneCallStatus::Active;
+    case 2: return PhoneCallStatus::Dialling;
+    case 3: return PhoneCallStatus::Ringing;
+    default: return PhoneCallStatus::Unknown;  // an incoming or waiting call is not ours
+  }
+}
+
+// The answer to AT+CLCC is complete: what it listed is the call's state. A
+// call listed before and missing now has ended.
+void EndOfListing(PhoneWatch& watch) {
+  watch.asking = false;
+  if (watch.listedThisTime) {
+    const PhoneCallStatus status = StatusOf(watch.listedState);
+    if (status != PhoneCallStatus::Unknown) watch.status = status;
+  } else if (watch.status != PhoneCallStatus::Unknown) {
+    watch.status = PhoneCallStatus::Gone;
+  }
+  watch.listedThisTime = false;
+  watch.listedState = -1;
+}
+
+void TakeLine(PhoneWatch& watch, std::string_view line) {
+  if (line.empty()) return;
+  if (StartsWith(line, "+CLCC:")) {
+    const int state = ListedState(line);
+    // Of several calls the outgoing one counts; an incoming one (4, 5) is not it.
+    if (StatusOf(state) != PhoneCallStatus::Unknown || !watch.listedThisTime) {
+      watch.listedThisTime = true;
+      watch.listedState = state;
+    }
+  } else if (line == "OK") {
+    if (watch.awaitingCommand) {
+      watch.awaitingCommand = false;
+      watch.commandAnswer = CommandAnswer::Kind::Ok;
+    } else if (watch.asking) {
+      EndOfListing(watch);
+    }
+  } else if (line == "ERROR" || StartsWith(line, "+CME ERROR")) {
+    if (watch.awaitingCommand) {
+      watch.awaitingCommand = false;
+      watch.commandAnswer = CommandAnswer::Kind::Error;
+      watch.refusal = std::string(line);
+    } else if (watch.asking) {
+      watch.asking = false;
+      watch.listingUnsupported = true;
+    } else if (watch.result == CallResult::None) {
+      watch.result = CallResult::Refused;
+      watch.refusal = std::string(line);
+    }
+  } else if (watch.result == CallResult::None) {
+    if (line == "BUSY") watch.result = CallResult::Busy;
+    if (line == "NO ANSWER" || line == "NO CARRIER") watch.result = CallResult::NoAnswer;
+    if (line == "NO DIALTONE" || line == "NO DIAL TONE") watch.result = CallResult::NoDialTone;
+  }
+}
+
+}  // namespace
+
+void FeedPhoneWatch(PhoneWatch& watch, std::string_view chunk) {
+  for (char c : chunk) {
+    if (c == '\r' || c == '\n') {
+      TakeLine(watch, watch.partial);
+      watch.partial.clear();
+    } else if (watch.partial.size() < kResponseLimit) {
+      watch.partial += c;
+    }
+  }
+}
+
+bool TimeToAskPhone(const PhoneWatch& watch, int64_t nowMs) {
+  if (watch.listingUnsupported) return false;
+  if (watch.asking) return nowMs - watch.askedMs >= kGiveUpAnswerMs;
+  // Once a clock second: the waits wake on the second, not a second after
+  // the last question.
+  return nowMs / kAskEveryMs != watch.askedMs / kAskEveryMs;
+}
+
+}  // namespace vox

@@ -1,0 +1,52 @@
+#pragma once
+// What a mobile phone tells about its call, read line by line: the answers
+// to "AT+CLCC" (asked once a second) and the words it sends of itself (BUSY,
+// NO ANSWER, NO CARRIER). A phone says nothing when the far end answers or
+// hangs up, so the state is asked for; the words are taken as they come.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "dialing/call_result.h"
+
+namespace vox {
+
+enum class PhoneCallStatus {
+  Unknown,   // not listed yet
+  Dialling,  // +CLCC state 2
+  Ringing,   // 3: the far end rings
+  Active,    // 0 (or 1, held): the call is up
+  Gone,      // listed before, and now no call is listed
+};
+
+struct PhoneWatch {
+  std::string partial;            // a line not ended yet
+  bool asking = false;            // an "AT+CLCC" is waiting for its OK
+  int64_t askedMs = 0;            // when it was written
+  bool listingUnsupported = false;  // the phone refused AT+CLCC: its words alone count
+  bool listedThisTime = false;    // a +CLCC line of a call came in the present answer
+  int listedState = -1;
+  PhoneCallStatus status = PhoneCallStatus::Unknown;
+  CallResult result = CallResult::None;  // a word that ended the call (or refused the dial)
+  std::string refusal;                   // the refusal as the phone wrote it
+  std::string tones;                     // what is sent as tones once the call is active
+  bool tonesSent = false;
+  // Another command than AT+CLCC waits for its OK or ERROR, which then goes
+  // to commandAnswer instead of counting for the listing or the call.
+  bool awaitingCommand = false;
+  int64_t commandSentMs = 0;
+  CommandAnswer::Kind commandAnswer = CommandAnswer::Kind::None;
+  // Digits typed during the timed call, sent one AT+VTS at a time as the
+  // phone answers each.
+  std::string toneQueue;
+};
+
+// Takes what the phone sent: every whole line changes the watch.
+void FeedPhoneWatch(PhoneWatch& watch, std::string_view chunk);
+
+// Whether "AT+CLCC" is to be written now: once a clock second while no answer is
+// awaited (an answer that never comes is given up after 3 seconds).
+bool TimeToAskPhone(const PhoneWatch& watch, int64_t nowMs);
+
+}  // namespace vox

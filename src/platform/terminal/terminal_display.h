@@ -1,0 +1,76 @@
+#pragma once
+// Sends the TextScreen to the terminal: each code page 437 byte as its glyph,
+// each attribute as the terminal's colours, only the cells that changed since
+// the last time, composed here into one write. curses keeps the terminal's
+// modes, keys and the message on a too small terminal; its own screen stays
+// untouched, so it never repaints over this one. The 80 x 25 screen stands in
+// the middle of a larger window, the cells around it blank in the terminal's
+// own colours; a smaller window is cleared and gets one line saying so until
+// it is big enough again.
+
+#include <array>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/screen_placement.h"
+#include "platform/terminal/terminal_sequences.h"
+#include "platform/terminal/text_screen.h"
+
+namespace vox {
+
+// The line shown instead of the screen on a terminal smaller than 80 x 25
+// (cols x rows).
+std::string TooSmallText(int cols, int rows);
+
+class TerminalDisplay {
+ public:
+  // Glyphs the locale's character set cannot show fall back to line drawing
+  // and ASCII look-alikes. repeatsAnyGlyph: the terminal is known to repeat
+  // a glyph of several bytes too. curses must be set up.
+  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph);
+
+  void Present(const TextScreen& screen);
+  // The terminal changed size or lost its contents: repaint everything.
+  void Invalidate();
+  // Attributes and colours back to normal, before the terminal is handed back.
+  void Release();
+
+ private:
+  struct Glyph {
+    std::string bytes = " ";  // in the locale's character set
+    bool lineDrawing = false;
+    bool fillsCell = false;  // the full block: its background never shows
+  };
+  void ChooseGlyphs();
+  bool ShowTooSmall(const ScreenPlacement& placement);
+  void Forget();
+  void ClearWindow();
+  void DrawRun(int row, int col, const Cell& cell, int length, const Cell* next);
+  void DrawRow(int row, const TextScreen::Cells& cells);
+  void PlaceCursor(const CursorState& cursor);
+  TerminalLook LookOf(uint8_t attr) const;
+  void Send();
+
+  ColourMap colours_;
+  bool repeatsAnyGlyph_;
+  TerminalSequences sequences_;
+  std::array<std::pair<int, int>, 256> pairColours_{};  // curses fg, bg of each pair
+  std::array<Glyph, 256> glyphs_{};
+  std::optional<TextScreen::Cells> drawn_;  // what the terminal shows now
+  std::optional<CursorState> drawnCursor_;
+  uint64_t drawnVersion_ = 0;
+  std::optional<std::pair<int, int>> tooSmallShown_;  // rows, cols of the message
+  ScreenPlacement placement_;  // where drawn_ stands in the window
+  bool cleared_ = false;       // the window is blank since the last update
+  // What the terminal has now: cursor (terminal row, col 0-based, -1 unknown)
+  // and look.
+  int cursorRow_ = -1;
+  int cursorCol_ = -1;
+  int wrapRow_ = -1;  // the screen row whose last column was just written, -1 if none
+  std::optional<TerminalLook> look_;
+  std::string out_;  // bytes of the update being composed
+};
+
+}  // namespace vox

@@ -1,0 +1,177 @@
+#include "platform/terminal/terminal_sequences.h"
+
+#include <string_view>
+
+#include "platform/terminal/curses_api.h"
+
+namespace vox {
+
+namespace {
+
+constexpr std::string_view kCsi = "\x1b[";
+
+// Without its padding ("$<5>", "$<2*/>"): delays for slow serial terminals
+// that tputs would turn into waits or fill characters, meaningless here.
+std::string WithoutPadding(std::string_view text) {
+  std::string result;
+  for (size_t i = 0; i < text.size(); ++i) {
+    if (text.compare(i, 2, "$<") == 0) {
+      size_t end = text.find('>', i + 2);
+      if (end != std::string_view::npos &&
+          text.substr(i + 2, end - i - 2).find_first_not_of("0123456789.*/") ==
+              std::string_view::npos) {
+        i = end;
+        continue;
+      }
+    }
+    result += text[i];
+  }
+  return result;
+}
+
+std::string StringCapability(const char* name) {
+  char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return "";
+  return WithoutPadding(text);
+}
+
+bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
+
+std::string WithParameters(const std::string& capability, int a, int b = 0) {
+  if (capability.empty()) return "";
+  char* text = tiparm(capability.c_str(), a, b);
+  return text ? WithoutPadding(text) : "";
+}
+
+// The parameters of an "ESC [ params m" sequence, or nullopt-like "" with
+// ok false when the sequence has another form.
+bool SgrParameters(const std::string& sequence, std::string& params) {
+  if (sequence.size() < kCsi.size() + 1 || sequence.compare(0, kCsi.size(), kCsi) != 0 ||
+      sequence.back() != 'm')
+    return false;
+  params = sequence.substr(kCsi.size(), sequence.size() - kCsi.size() - 1);
+  for (char c : params)
+    if ((c < '0' || c > '9') && c != ';') return false;
+  return true;
+}
+
+// An empty one is left out: alone it would mean a reset.
+void AddParameter(std::string& params, std::string_view param) {
+  if (param.empty()) return;
+  if (!params.empty()) params += ';';
+  params += param;
+}
+
+}  // namespace
+
+TerminalSequences::TerminalSequences() {
+  sgr0_ = StringCapability("sgr0");
+  bold_ = StringCapability("bold");
+  blink_ = StringCapability("blink");
+  reverse_ = StringCapability("rev");
+  underline_ = StringCapability("smul");
+  smacs_ = StringCapability("smacs");
+  rmacs_ = StringCapability("rmacs");
+  cup_ = StringCapability("cup");
+  cuf_ = StringCapability("cuf");
+  hpa_ = StringCapability("hpa");
+  clear_ = StringCapability("clear");
+  setaf_ = StringCapability("setaf");
+  setab_ = StringCapability("setab");
+  autoMargin_ = FlagCapability("am");
+  lastCellScrolls_ = autoMargin_ && !FlagCapability("xenl");
+  backColourErase_ = FlagCapability("bce");
+  rep_ = StringCapability("rep");
+
+  ansiForm_ = !setaf_.empty() && !setab_.empty();
+  const std::pair<const std::string*, std::string*> attributes[] = {
+      {&bold_, &boldParams_}, {&blink_, &blinkParams_}, {&reverse_, &reverseParams_},
+      {&underline_, &underlineParams_}};
+  for (const auto& [sequence, params] : attributes)
+    ansiForm_ = ansiForm_ && (sequence->empty() || SgrParameters(*sequence, *params));
+  std::string unused;
+  charsetBySgr_ = SgrParameters(smacs_, unused);
+  for (int colour = 0; colour < kColours && ansiForm_; ++colour) {
+    ansiForm_ = SgrParameters(WithParameters(setaf_, colour), fgParams_[colour]) &&
+                SgrParameters(WithParameters(setab_, colour), bgParams_[colour]);
+  }
+}
+
+std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
+  if (row == fromRow && col == fromCol) return "";
+  std::string best = WithParameters(cup_, row, col);
+  if (row == fromRow && fromCol >= 0) {
+    std::string alternative = col > fromCol ? WithParameters(cuf_, col - fromCol) : "";
+    std::string column = WithParameters(hpa_, col);
+    if (alternative.empty() || (!column.empty() && column.size() < alternative.size()))
+      alternative = column;
+    if (!alternative.empty() && alternative.size() < best.size()) best = alternative;
+  }
+  return best;
+}
+
+std::string TerminalSequences::Repeat(std::string_view glyph, int count) const {
+  if (rep_.empty() || glyph.empty() || glyph[0] == '\0' || count <= 0) return "";
+  if (glyph.size() == 1) return WithParameters(rep_, static_cast<unsigned char>(glyph[0]), count);
+  constexpr char kMark = 'X';
+  std::string text = WithParameters(rep_, kMark, count);
+  if (text.empty() || text[0] != kMark || text.find(kMark, 1) != std::string::npos) return "";
+  return std::string(glyph) + text.substr(1);
+}
+
+std::string TerminalSequences::Normal() const {
+  return sgr0_;
+}
+
+std::string TerminalSequences::Colour(bool foreground, int colour) const {
+  return WithParameters(foreground ? setaf_ : setab_, colour);
+}
+
+// One sequence: the attributes that must go off force a reset, after which
+// everything the new look has is set again.
+std::string TerminalSequences::CombinedChange(const TerminalLook& from, const TerminalLook& to,
+                                              bool reset) const {
+  std::string params;
+  if (reset) params = "0";
+  if (to.bold && (reset || !from.bold)) AddParameter(params, boldParams_);
+  if (to.blink && (reset || !from.blink)) AddParameter(params, blinkParams_);
+  if (to.reverse && (reset || !from.reverse)) AddParameter(params, reverseParams_);
+  if (to.underline && (reset || !from.underline)) AddParameter(params, underlineParams_);
+  if (to.fg >= 0 && to.fg < kColours && (reset || to.fg != from.fg))
+    AddParameter(params, fgParams_[to.fg]);
+  if (to.bg >= 0 && to.bg < kColours && (reset || to.bg != from.bg))
+    AddParameter(params, bgParams_[to.bg]);
+  if (params.empty()) return "";
+  return std::string(kCsi) + params + "m";
+}
+
+std::string TerminalSequences::SeparateChange(const TerminalLook& from, const TerminalLook& to,
+                                              bool reset) const {
+  std::string text = reset ? sgr0_ : "";
+  if (to.bold && (reset || !from.bold)) text += bold_;
+  if (to.blink && (reset || !from.blink)) text += blink_;
+  if (to.reverse && (reset || !from.reverse)) text += reverse_;
+  if (to.underline && (reset || !from.underline)) text += underline_;
+  if (to.fg >= 0 && (reset || to.fg != from.fg)) text += Colour(true, to.fg);
+  if (to.bg >= 0 && (reset || to.bg != from.bg)) text += Colour(false, to.bg);
+  return text;
+}
+
+std::string TerminalSequences::ChangeLook(const TerminalLook& from, const TerminalLook& to,
+                                          bool known) const {
+  if (known && from == to) return "";
+  // Unknown: everything off first, then only what the new look has.
+  std::string text = known ? "" : sgr0_;
+  const TerminalLook start = known ? from : TerminalLook{};
+  bool reset = (start.bold && !to.bold) || (start.blink && !to.blink) ||
+               (start.reverse && !to.reverse) || (start.underline && !to.underline);
+  if (start.lineDrawing && !to.lineDrawing) text += rmacs_;
+  // A reset in ESC [ 0 m form leaves the character set alone unless the set
+  // is chosen by such a sequence too; sgr0 may end it.
+  bool charsetLost = reset && (!ansiForm_ || charsetBySgr_);
+  text += ansiForm_ ? CombinedChange(start, to, reset) : SeparateChange(start, to, reset);
+  if (to.lineDrawing && (!start.lineDrawing || charsetLost)) text += smacs_;
+  return text;
+}
+
+}  // namespace vox

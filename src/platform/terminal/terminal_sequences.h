@@ -1,0 +1,76 @@
+#pragma once
+// The bytes that place the cursor and set the look of a cell on the terminal
+// in use, taken from its terminfo description. Where the description's colour
+// and attribute sequences are all of the ANSI "ESC [ ... m" form, a change of
+// look goes out as one such sequence, however many of colour, bold, blink and
+// reverse (and underline) change at once.
+
+#include <array>
+#include <string>
+#include <string_view>
+
+namespace vox {
+
+// How a cell looks on the terminal: curses colours (-1 when the terminal has
+// none) and the attributes colour pairs cannot give.
+struct TerminalLook {
+  int fg = -1;
+  int bg = -1;
+  bool bold = false;
+  bool blink = false;
+  bool reverse = false;
+  bool underline = false;
+  bool lineDrawing = false;  // the alternate (line-drawing) character set
+  bool operator==(const TerminalLook&) const = default;
+};
+
+class TerminalSequences {
+ public:
+  // Reads the current terminal's description (curses must be set up).
+  TerminalSequences();
+
+  // Cursor to row, col (0-based), from fromRow, fromCol (-1 when unknown).
+  std::string MoveTo(int row, int col, int fromRow, int fromCol) const;
+  // From the look the terminal has to another; known is false when what the
+  // terminal has is not known (then everything is set anew).
+  std::string ChangeLook(const TerminalLook& from, const TerminalLook& to, bool known) const;
+  // Every attribute and colour back to the terminal's normal.
+  std::string Normal() const;
+  // The whole window blank and the cursor home ("" when the description
+  // has no way).
+  std::string ClearScreen() const { return clear_; }
+  // The glyph (its bytes in the locale's character set) count times, as the
+  // description's repeat sequence ("" when it has none). A glyph of several
+  // bytes only where the sequence prints the glyph and then the count alone;
+  // whether the terminal repeats it is for the caller to know (tmux leaves
+  // a UTF-8 glyph alone).
+  std::string Repeat(std::string_view glyph, int count) const;
+  // A cleared screen takes the background colour set at the time.
+  bool ClearsInBackground() const { return backColourErase_; }
+
+  // Writing the bottom-right cell would scroll the screen.
+  bool LastCellScrolls() const { return lastCellScrolls_; }
+  // A character written after the last column lands at the start of the
+  // next row.
+  bool WrapsAtRightMargin() const { return autoMargin_; }
+
+ private:
+  std::string Colour(bool foreground, int colour) const;
+  std::string CombinedChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
+  std::string SeparateChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
+
+  std::string sgr0_, bold_, blink_, reverse_, underline_, smacs_, rmacs_;
+  std::string cup_, cuf_, hpa_, clear_;
+  std::string setaf_, setab_;
+  bool ansiForm_ = false;  // every attribute and colour sequence is ESC [ ... m
+  bool lastCellScrolls_ = false;
+  bool backColourErase_ = false;
+  bool autoMargin_ = false;
+  std::string rep_;
+  static constexpr int kColours = 16;
+  std::array<std::string, kColours> fgParams_{}, bgParams_{};  // "34", "38;5;12"
+  std::string boldParams_, blinkParams_, reverseParams_, underlineParams_;  // "1", "5", "7", "4"
+  bool charsetBySgr_ = false;  // line drawing is an ESC [ ... m too: a reset ends it
+};
+
+}  // namespace vox

@@ -1,0 +1,264 @@
+#include "platform/terminal/terminal_session.h"
+
+#include <langinfo.h>
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <chrono>
+#include <clocale>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+#include <string>
+
+#include "platform/terminal/colour_map.h"
+#include "platform/terminal/curses_api.h"
+#include "platform/terminal/key_map.h"
+#include "platform/process/system_clock.h"
+#include "platform/terminal/terminal_display.h"
+#include "platform/terminal/terminal_identity.h"
+#include "platform/terminal/terminal_keyboard.h"
+#include "platform/terminal/terminal_pointer.h"
+#include "platform/process/terminal_program_runner.h"
+#include "platform/process/terminal_signals.h"
+#include "platform/terminal/terminal_speaker.h"
+#include "platform/process/terminal_waiter.h"
+
+namespace vox {
+
+namespace {
+
+constexpr int kEscDelayMs = 25;  // a lone Esc counts as Esc after this long
+constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
+
+bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
+
+// The user's locale decides the character set. The bare C locale says nothing
+// about the terminal, and terminals today speak UTF-8, so it is taken as
+// C.UTF-8; any other locale that is not UTF-8 is believed, and glyphs it
+// cannot show fall back to line drawing and ASCII. Only the character set is
+// taken from the locale: the program formats its numbers, dates and sorts
+// itself, and loading the other categories costs start-up time.
+void ChooseLocale() {
+  std::setlocale(LC_CTYPE, "");
+  if (LocaleIsUtf8()) return;
+  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0 &&
+      std::setlocale(LC_CTYPE, "C.UTF-8") && LocaleIsUtf8())
+    return;
+  std::setlocale(LC_CTYPE, "");
+}
+
+std::string Capability(const char* name) {
+  char* text = tigetstr(name);
+  if (text == nullptr || text == reinterpret_cast<char*>(-1)) return "";
+  return text;
+}
+
+std::string TerminalType() {
+  const char* term = std::getenv("TERM");
+  return term ? term : "";
+}
+
+// What a crash writes to leave the terminal readable: attributes off, cursor
+// on, keypad back to normal, out of the alternate screen (and mouse off).
+std::string CrashResetText(bool mouseOn) {
+  std::string text = mouseOn ? kMouseOff : "";
+  for (const char* name : {"sgr0", "cnorm", "rmkx", "rmcup"}) text += Capability(name);
+  return text;
+}
+
+// Also run when the terminal comes back from another program, which may
+// have left the keypad in its normal mode: keypad() sends the switch again.
+void SetUpInputModes() {
+  raw();
+  noecho();
+  nonl();
+  intrflush(stdscr, FALSE);
+  keypad(stdscr, TRUE);
+  nodelay(stdscr, TRUE);
+  meta(stdscr, TRUE);
+  set_escdelay(kEscDelayMs);
+}
+
+void SetUpModes() {
+  SetUpInputModes();
+  // Keypad keys arrive as the characters on them (this replaces bindings such
+  // as "upper left of keypad" that some descriptions give a few of them).
+  for (const KeypadSequence& key : KeypadSequences()) define_key(key.sequence, key.character);
+}
+
+// A non-empty NO_COLOR asks programs to write no colours at all.
+bool ColoursRefused() {
+  const char* noColour = std::getenv("NO_COLOR");
+  return noColour != nullptr && *noColour != '\0';
+}
+
+// The display sends colours itself, so curses is asked only how many there
+// are; no pair needs defining. Without start_color curses sends none either.
+ColourMap SetUpColours() {
+  if (ColoursRefused() || !has_colors() || start_color() == ERR) return ColourMap(0, 0);
+  return ColourMap(COLORS, COLOR_PAIRS);
+}
+
+// How long the terminal is given to say what it is. Terminals answer at
+// once; over a slow link the answer may come later, and is then dropped.
+constexpr int kIdentityWaitMs = 150;
+
+bool EnvironmentHas(const char* name) {
+  const char* value = std::getenv(name);
+  return value != nullptr && *value != '\0';
+}
+
+// Asks the terminal what it is, where a repeat sequence could use the answer,
+// and waits briefly for it. Keys typed meanwhile go back to curses in order.
+bool TerminalRepeatsAnyGlyph() {
+  if (Capability("rep").empty()) return false;
+  if (!MayAskTerminal(TerminalType(), EnvironmentHas("TMUX"), EnvironmentHas("STY"))) return false;
+  if (::write(STDOUT_FILENO, kIdentityQuery.data(), kIdentityQuery.size()) !=
+      static_cast<ssize_t>(kIdentityQuery.size()))
+    return false;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdentityWaitMs);
+  std::string bytes;
+  IdentityReply reply;
+  for (;;) {
+    reply = ReadIdentityReply(bytes);
+    if (reply.complete) break;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    deadline - std::chrono::steady_clock::now()).count();
+    if (left <= 0) break;
+    pollfd input{STDIN_FILENO, POLLIN, 0};
+    int ready = ::poll(&input, 1, static_cast<int>(left));
+    if (ready < 0 && errno == EINTR) continue;
+    if (ready <= 0) break;
+    char chunk[256];
+    ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
+    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
+    if (got <= 0) break;
+    bytes.append(chunk, static_cast<size_t>(got));
+  }
+  for (auto it = reply.typed.rbegin(); it != reply.typed.rend(); ++it)
+    ungetch(static_cast<unsigned char>(*it));
+  return reply.repeatsAnyGlyph;
+}
+
+SCREEN* StartCurses() {
+  if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
+    throw std::runtime_error("Voxtrel needs a terminal: standard input or output is not one.");
+  if (TerminalSignalsInstalled()) throw std::runtime_error("The terminal is already in use.");
+  ChooseLocale();
+  // The size must come from the terminal itself, also after a resize. Exported
+  // LINES and COLUMNS would pin it, and use_env(FALSE) makes curses believe
+  // terminfo's fixed size instead, so the variables go.
+  unsetenv("LINES");
+  unsetenv("COLUMNS");
+  InstallTerminalSignals(STDIN_FILENO);
+  SCREEN* screen = newterm(nullptr, stdout, stdin);
+  if (screen == nullptr) {
+    RemoveTerminalSignals();
+    throw std::runtime_error("Voxtrel cannot work with the terminal type \"" + TerminalType() +
+                             "\".");
+  }
+  set_term(screen);
+  // Without cursor addressing every cell would land where the last one ended.
+  if (Capability("cup").empty()) {
+    endwin();
+    delscreen(screen);
+    RemoveTerminalSignals();
+    throw std::runtime_error("Voxtrel cannot work with the terminal type \"" + TerminalType() +
+                             "\": it cannot place the cursor.");
+  }
+  SetUpModes();
+  SetCrashResetText(CrashResetText(false));
+  return screen;
+}
+
+}  // namespace
+
+struct TerminalSession::Parts {
+  Parts(SCREEN* curses, const ColourMap& colours, bool repeatsAnyGlyph)
+      : curses(curses),
+        display(colours, repeatsAnyGlyph),
+        keyboard([this] { display.Invalidate(); }),
+        waiter(clock, keyboard,
+               [this] {
+                 if (!open) return;
+                 // Back from a stop: what the terminal shows is not known
+                 // (curses, on its way back, drew its own empty screen).
+                 if (TakeContinued()) display.Invalidate();
+                 display.Present(screen);
+               }),
+        pointer([this](bool on) {
+          keyboard.EnableMouse(on);
+          SetCrashResetText(CrashResetText(on));
+        }),
+        programs([this] { HandOver(); }, [this] { TakeBack(); }) {}
+
+  // Another program gets the terminal as the user's shell left it: mouse
+  // reports off, curses mode left (the terminal's own settings, the normal
+  // screen, the cursor shown), nothing read from the keyboard meanwhile.
+  void HandOver() {
+    mouseWasOn = pointer.Started();
+    pointer.Stop();
+    keyboard.FlushKeys();
+    keyboard.Detach();
+    display.Release();  // the colours the screen left set are not the other's
+    endwin();
+  }
+  // And back: the program's terminal modes and keypad mode, the mouse as it
+  // was, and the whole screen drawn again over whatever the other left.
+  void TakeBack() {
+    reset_prog_mode();
+    SetUpInputModes();
+    keyboard.Attach();
+    if (mouseWasOn) pointer.Start();
+    display.Invalidate();
+    display.Present(screen);
+  }
+
+  SCREEN* curses;
+  bool open = true;
+  TextScreen screen;
+  SystemClock clock;
+  TerminalDisplay display;
+  TerminalKeyboard keyboard;
+  TerminalWaiter waiter;
+  TerminalSpeaker speaker;
+  TerminalPointer pointer;
+  TerminalProgramRunner programs;
+  bool mouseWasOn = false;
+  Devices devices{screen, keyboard, clock, waiter, speaker, pointer, programs};
+};
+
+std::unique_ptr<TerminalSession> TerminalSession::Open() {
+  SCREEN* curses = StartCurses();
+  std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
+  // Nothing is drawn yet: the first screen goes out whole when the program
+  // has made it.
+  const bool repeatsAnyGlyph = TerminalRepeatsAnyGlyph();
+  session->parts_ = std::make_unique<Parts>(curses, SetUpColours(), repeatsAnyGlyph);
+  return session;
+}
+
+TerminalSession::TerminalSession(std::unique_ptr<Parts> parts) : parts_(std::move(parts)) {}
+
+TerminalSession::~TerminalSession() { Close(); }
+
+Devices& TerminalSession::devices() { return parts_->devices; }
+
+void TerminalSession::Present() {
+  if (parts_ && parts_->open) parts_->display.Present(parts_->screen);
+}
+
+void TerminalSession::Close() {
+  if (!parts_ || !parts_->open) return;
+  parts_->open = false;
+  parts_->keyboard.Detach();
+  parts_->pointer.Stop();
+  parts_->display.Release();
+  endwin();
+  delscreen(parts_->curses);
+  RemoveTerminalSignals();
+}
+
+}  // namespace vox

@@ -1,0 +1,70 @@
+#include "shell/idle_phone.h"
+
+namespace vox {
+
+namespace {
+
+// What the phone said while another screen than the list waited (nobody read
+// the port) is old: a RING in it may be long over. A call still ringing rings
+// again within seconds.
+void DropOldWords(IdlePhone& idle) {
+  try {
+    idle.link->CheckLine();
+    while (idle.link->ModemWaiting() != 0 && !idle.link->ReadModem().empty()) {
+    }
+  } catch (const RuntimeFailure&) {
+    idle.link.reset();
+  }
+  idle.ring = IncomingRing{};
+}
+
+}  // namespace
+
+void OpenIdlePhone(Program& program) {
+  if (!program.state.phoneMode || !program.modem) return;
+  if (program.idlePhone.link) return DropOldWords(program.idlePhone);
+  try {
+    program.idlePhone.link =
+        program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+    program.idlePhone.port = program.settings.portNumber;
+    program.idlePhone.speed = program.settings.bitsPerSecond;
+    program.idlePhone.ring = IncomingRing{};
+  } catch (const RuntimeFailure&) {
+  }
+}
+
+std::unique_ptr<ModemLink> TakeIdlePhone(Program& program) {
+  IdlePhone& idle = program.idlePhone;
+  if (idle.port != program.settings.portNumber || idle.speed != program.settings.bitsPerSecond)
+    idle.link.reset();  // the settings name another port now
+  return std::move(idle.link);
+}
+
+IdlePhoneWake::IdlePhoneWake(Program& program) : program_(program) {
+  program_.kit.SetWakeSource(this);
+}
+
+IdlePhoneWake::~IdlePhoneWake() { program_.kit.SetWakeSource(nullptr); }
+
+int IdlePhoneWake::WakeFd() const {
+  return program_.idlePhone.link ? program_.idlePhone.link->WaitFd() : -1;
+}
+
+bool IdlePhoneWake::Woken() {
+  IdlePhone& idle = program_.idlePhone;
+  if (!idle.link) return false;
+  try {
+    idle.link->CheckLine();
+    while (idle.link->ModemWaiting() != 0) {
+      const std::string chunk = idle.link->ReadModem();
+      if (chunk.empty()) break;
+      FeedIncomingRing(idle.ring, chunk, program_.devices.clock.NowMs());
+    }
+  } catch (const RuntimeFailure&) {
+    idle.link.reset();  // unplugged or gone: no more calls to see until it is back
+    return false;
+  }
+  return idle.ring.ringing;
+}
+
+}  // namespace vox

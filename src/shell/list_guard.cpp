@@ -1,0 +1,80 @@
+#include "shell/list_guard.h"
+
+#include <string>
+
+#include "screen/status_text.h"
+#include "screen/key_wait.h"
+
+namespace vox {
+
+namespace {
+
+using State = LockHolderFile::State;
+
+void ShowUntilKey(Program& program, const std::string& text) {
+  ShowStatusText(program.kit.screen(), kScreenCols, 2, text);
+  program.kit.HideCursor();
+  WaitForKey(program.devices);
+}
+
+std::string InUseText(const Program& program) {
+  const long pid = program.listLock ? program.listLock->holderPid() : 0;
+  const std::string who = pid > 0 ? " (PID " + std::to_string(pid) + ")" : "";
+  return "This list is in use by another Voxtrel" + who + ": read only.  Press a key.";
+}
+
+}  // namespace
+
+void HoldCurrentList(Program& program) {
+  const std::filesystem::path wanted = ListLockPath(program.state.listBaseName, program.dir);
+  std::optional<LockHolderFile>& lock = program.listLock;
+  if (lock && lock->path() == wanted && lock->state() == State::Held) return;
+  lock.reset();  // the old list's lock goes before the new one is asked for
+  lock = LockList(program.state.listBaseName, program.dir);
+  if (lock->state() != State::HeldByOther) program.state.inUseNoticeGivenFor.clear();
+}
+
+bool ListInUseElsewhere(const Program& program) {
+  return program.listLock && program.listLock->state() == State::HeldByOther;
+}
+
+void TellOfListInUse(Program& program) {
+  if (!ListInUseElsewhere(program) || program.state.inUseNoticeGivenFor == program.list.baseName)
+    return;
+  program.state.inUseNoticeGivenFor = program.list.baseName;
+  ShowUntilKey(program, InUseText(program));
+}
+
+bool MayChangeList(Program& program) {
+  if (!ListInUseElsewhere(program)) return true;
+  HoldCurrentList(program);
+  if (!ListInUseElsewhere(program)) return true;
+  program.kit.Beep();
+  ShowUntilKey(program, InUseText(program));
+  return false;
+}
+
+bool MayDeleteList(Program& program, const std::string& baseName) {
+  const std::filesystem::path path = ListLockPath(baseName, program.dir);
+  if (program.listLock && program.listLock->path() == path &&
+      program.listLock->state() == State::Held)
+    return true;
+  const LockHolderFile lock = LockHolderFile::Take(path);  // let go again at once
+  if (lock.state() != State::HeldByOther) return true;
+  const std::string who =
+      lock.holderPid() > 0 ? " (PID " + std::to_string(lock.holderPid()) + ")" : "";
+  program.kit.Beep();
+  ShowUntilKey(program, "That list is in use by another Voxtrel" + who + ".  Press a key.");
+  return false;
+}
+
+Route TellOfListChangedElsewhere(Program& program) {
+  const std::string kept = program.state.unsavedKeptAs.filename().string();
+  ShowUntilKey(program, kept.empty()
+                            ? "Changed by another program, so not saved.  Press a key."
+                            : "Changed by another program, so not saved: see " + kept +
+                                  ".  Press a key.");
+  return Route::RestartPath;
+}
+
+}  // namespace vox

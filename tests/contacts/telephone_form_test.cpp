@@ -1,0 +1,38 @@
+#include "contacts/telephone_form.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+
+namespace vox {
+namespace {
+
+// What other programs are given to dial: the macros expanded by the user's
+// settings, pauses and waits as phones write them, nothing only the modem
+// knows; and no number at all where a macro cannot be expanded, since
+// without it the number would be another.
+TEST(TelephoneForm, GivesOthersTheNumberThisProgramWouldDial) {
+  Settings settings;
+  settings.macros[0] = "1-800-";   // A
+  settings.macros[1] = "C";        // B names C
+  settings.macros[2] = "B";        // and C names B
+  settings.dialPrefix = "9,";
+  settings.options.prefixCall = 1;  // the prefix and the calling card belong to this line, not the number
+  struct Case {
+    const char* number;
+    const Settings* settings;
+    std::optional<std::string> telephone;
+  };
+  const Case cases[] = {
+      {"555-0100", nullptr, "555-0100"},
+      {"T9,1-800-555-0199", nullptr, "9p1-800-555-0199"},
+      {"(555) 010-0100~12|*72#", nullptr, "(555) 010-0100p12w*72#"},
+      {"A555-0188", &settings, "1-800-555-0188"},
+      {"A555-0188", nullptr, std::nullopt},
+      {"B555", &settings, std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(TelephoneForm(c.number, c.settings), c.telephone) << c.number;
+}
+
+}  // namespace
+}  // namespace vox

@@ -1,0 +1,156 @@
+// Reading what a phone says of its call, and finding who calls in the list.
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "dialing/incoming_call.h"
+#include "dialing/phone_call.h"
+#include "dialing/phone_watch.h"
+#include "settings/default_settings.h"
+
+namespace vox {
+namespace {
+
+// What each answer to AT+CLCC (or word of the phone) makes of the call, in
+// turn; "ask" marks an AT+CLCC written before the chunk.
+TEST(PhoneWatch, FollowsTheCallThroughItsListings) {
+  struct Step {
+    bool ask;
+    const char* chunk;
+    PhoneCallStatus status;
+    CallResult result;
+  };
+  const std::vector<Step> steps{
+      {false, "\r\nOK\r\n", PhoneCallStatus::Unknown, CallResult::None},  // the dial's OK
+      {true, "AT+CLCC\r\r\n+CLCC: 1,0,2,0,0,\"5550110\",129\r\n\r\nOK\r\n",
+       PhoneCallStatus::Dialling, CallResult::None},
+      {true, "\r\n+CLCC: 1,0,3,0,0,\"5550110\",129\r\n", PhoneCallStatus::Dialling,
+       CallResult::None},  // no OK yet: the listing is not over
+      {false, "\r\nOK\r\n", PhoneCallStatus::Ringing, CallResult::None},
+      // A call coming in meanwhile is not the one dialled.
+      {true, "\r\n+CLCC: 2,1,4,0,0,\"+4930\",145\r\n+CLCC: 1,0,0,0,0,\"5550110\",129\r\n\r\nOK\r\n",
+       PhoneCallStatus::Active, CallResult::None},
+      {true, "\r\nOK\r\n", PhoneCallStatus::Gone, CallResult::None},  // no call listed
+      {false, "\r\nNO CARRIER\r\n", PhoneCallStatus::Gone, CallResult::NoAnswer},
+  };
+  PhoneWatch watch;
+  for (const Step& step : steps) {
+    SCOPED_TRACE(step.chunk);
+    if (step.ask) watch.asking = true;
+    FeedPhoneWatch(watch, step.chunk);
+    EXPECT_EQ(watch.status, step.status);
+    EXPECT_EQ(watch.result, step.result);
+  }
+}
+
+TEST(PhoneWatch, TellsWordsRefusalsAndAPhoneWithoutListings) {
+  struct Case {
+    bool asking;
+    const char* chunk;
+    CallResult result;
+    bool unsupported;
+  };
+  const Case cases[] = {
+      {false, "\r\nBUSY\r\n", CallResult::Busy, false},
+      {false, "\r\nNO ANSWER\r\n", CallResult::NoAnswer, false},
+      {false, "\r\nNO DIAL TONE\r\n", CallResult::NoDialTone, false},
+      {false, "\r\n+CME ERROR: no network service\r\n", CallResult::Refused, false},
+      {true, "\r\nERROR\r\n", CallResult::None, true},  // AT+CLCC refused: not asked again
+      {false, "\r\nRING\r\n", CallResult::None, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    PhoneWatch watch;
+    watch.asking = c.asking;
+    FeedPhoneWatch(watch, c.chunk);
+    EXPECT_EQ(watch.result, c.result);
+    EXPECT_EQ(watch.listingUnsupported, c.unsupported);
+    EXPECT_EQ(TimeToAskPhone(watch, 5000), !c.unsupported);
+  }
+}
+
+TEST(PhoneWatch, AsksOnceAClockSecond) {
+  PhoneWatch watch;
+  watch.askedMs = 1200;
+  EXPECT_FALSE(TimeToAskPhone(watch, 1999));
+  EXPECT_TRUE(TimeToAskPhone(watch, 2000));
+  watch.asking = true;  // no answer yet: given up after 3 seconds
+  EXPECT_FALSE(TimeToAskPhone(watch, 4000));
+  EXPECT_TRUE(TimeToAskPhone(watch, 4200));
+}
+
+TEST(PhoneNumber, TonesFollowTheFirstTildeOrBar) {
+  struct Case {
+    const char* text;
+    const char* dialled;
+    const char* tones;
+  };
+  const Case cases[] = {
+      {"555-0110", "5550110", ""},
+      {"(030) 555-0110~12#", "0305550110", "~12#"},
+      {"+49-30-555~1|99", "+4930555", "~1|99"},
+      {"9,555-0110|4321", "95550110", "|4321"},  // pauses of a dial prefix are not dialled
+      {"*31#555", "*31#555", ""},
+  };
+  for (const Case& c : cases) {
+    const PhoneNumberParts parts = SplitPhoneNumber(c.text);
+    EXPECT_EQ(parts.dialled, c.dialled) << c.text;
+    EXPECT_EQ(parts.tones, c.tones) << c.text;
+  }
+}
+
+TEST(IncomingCall, FindsTheCallerByTheLastDigits) {
+  PhoneList list;
+  auto add = [&list](const char* name, const char* number) {
+    PhoneEntry entry;
+    entry.name = name;
+    entry.number = number;
+    list.entries.push_back(entry);
+  };
+  add("Short", "555-01");       // six digits: never matched
+  add("Office", "030-555-0111~12");
+  add("Home", "A-4567");        // macro A is 0711-123 below
+  add("Again", "555-0111");     // the first entry that matches wins
+  Settings settings = DefaultSettings();
+  settings.macros[0] = "0711-123";
+  struct Case {
+    const char* number;
+    int entry;
+    const char* shown;
+  };
+  const Case cases[] = {
+      {"+49305550111", 2, "Office"},
+      {"5550111", 2, "Office"},
+      {"+497111234567", 3, "Home"},
+      {"55501", 0, "55501"},
+      {"+4989555011", 0, "+4989555011"},
+      {"", 0, "Unknown caller"},
+  };
+  for (const Case& c : cases) {
+    const int entry = MatchCaller(list, c.number, settings);
+    EXPECT_EQ(entry, c.entry) << c.number;
+    EXPECT_EQ(CallerText(list, entry, c.number), c.shown) << c.number;
+  }
+  const CallRecord known = AnsweredCallRecord(list, 2, "+49305550111");
+  EXPECT_EQ(known.label, "Office");
+  EXPECT_EQ(known.number, "+49305550111");
+  EXPECT_EQ(known.entryIndex, 0);  // a call that came in raises no count
+  EXPECT_EQ(AnsweredCallRecord(list, 0, "").number, "Incoming call");  // logged as Unknown
+}
+
+TEST(IncomingCall, ReadsRingAndTheCallersNumber) {
+  IncomingRing ring;
+  FeedIncomingRing(ring, "\r\nRI", 100);
+  EXPECT_FALSE(ring.ringing);
+  FeedIncomingRing(ring, "NG\r\n\r\n+CLIP: \"+4930123\",145,,,,0\r\n", 200);
+  EXPECT_TRUE(ring.ringing);
+  EXPECT_EQ(ring.lastRingMs, 200);
+  EXPECT_EQ(ring.number, "+4930123");
+  FeedIncomingRing(ring, "\r\nNO CARRIER\r\n", 300);
+  EXPECT_FALSE(ring.ringing);
+}
+
+}  // namespace
+}  // namespace vox

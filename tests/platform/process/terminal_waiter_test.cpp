@@ -1,0 +1,47 @@
+// The waiter on a real terminal: a resize must never be slept through.
+
+#include "platform/process/terminal_waiter.h"
+
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <string>
+
+#include "platform/process/system_clock.h"
+#include "platform/terminal/terminal_session.h"
+#include "support/pty_terminal.h"
+
+namespace vox::test {
+namespace {
+
+// The terminal's size-change signal comes while the screen goes out, after
+// the last look at the keys and before the sleep: the wait must still see
+// the new size rather than sleep until the next key.
+int ResizeJustBeforeTheSleep(int reportFd) {
+  auto session = TerminalSession::Open();  // curses up, with its resize handler
+  SystemClock clock;
+  TerminalKeyboard keyboard([reportFd] { Report(reportFd, "resized"); });
+  bool raised = false;
+  TerminalWaiter waiter(clock, keyboard, [&raised] {
+    if (!raised) raise(SIGWINCH);
+    raised = true;
+  });
+  Report(reportFd, "ready");
+  waiter.Wait(std::nullopt);  // a key ends it
+  return 0;
+}
+
+TEST(TerminalWaiterTest, ResizeThatComesJustBeforeTheSleepIsNotMissed) {
+  PtyTerminal terminal;
+  terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}}, ResizeJustBeforeTheSleep);
+  ASSERT_EQ(terminal.NextReport(), "ready");
+  EXPECT_EQ(terminal.NextReport(2000), "resized");
+  terminal.Send("x");
+  auto end = terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited && end->code == 0);
+}
+
+}  // namespace
+}  // namespace vox::test

@@ -1,0 +1,43 @@
+#include "screen/key_wait.h"
+
+#include <gtest/gtest.h>
+
+#include "support/fake_devices.h"
+#include "support/keys.h"
+
+namespace vox::test {
+namespace {
+
+TEST(KeyWait, TypedAheadKeysAndClicksAsTheOptionsSay) {
+  const KeyEvent ahead = KeyEvent::Plain('a');
+  const KeyEvent click = KeyEvent::Click(5, 5);
+  const KeyEvent later = KeyEvent::Plain('b');
+  struct Case {
+    const char* name;
+    KeyWaitOptions options;
+    KeyEvent answer;
+  } cases[] = {
+      {"typed-ahead dropped, a later click answers", {}, click},
+      {"typed-ahead kept", {.dropTypedAhead = false}, ahead},
+      {"clicks passed over", {.clickAnswers = false}, later},
+  };
+  for (const Case& c : cases) {
+    FakeMachine m;
+    m.keys.Press(ahead);
+    m.keys.PressAt(m.clock.StartMs() + 3000, click);
+    m.keys.PressAt(m.clock.StartMs() + 5000, later);
+    EXPECT_EQ(WaitForKey(m.devices, c.options), c.answer) << c.name;
+  }
+}
+
+TEST(KeyWait, EachSecondIsCalledOnceASecondUntilTheKey) {
+  FakeMachine m;
+  m.keys.PressAt(m.clock.StartMs() + 4200, key::kEsc);
+  int calls = 0;
+  EXPECT_EQ(WaitForKey(m.devices, {.eachSecond = [&] { ++calls; }}), key::kEsc);
+  EXPECT_EQ(calls, 6);  // at 0, 1, 2, 3 and 4 seconds, and when the key came
+  EXPECT_EQ(m.clock.ElapsedMs(), 4200);
+}
+
+}  // namespace
+}  // namespace vox::test

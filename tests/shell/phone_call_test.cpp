@@ -1,0 +1,372 @@
+// Calls through a mobile phone (phone mode), against the simulated phone:
+// the phone's preparation, the voice dial, the call's state asked for, the
+// timer started by the answer, tones after the answer, the ends of a call.
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "call_fixture.h"
+#include "modem_sim/modem_profile.h"
+
+namespace vox::test {
+namespace {
+
+using sim::DialOutcome;
+
+sim::ModemRules PhoneRules() { return *sim::ProfileRules("phone"); }
+
+// The phone's rules with the other side hanging up after seconds.
+sim::ModemRules PhoneHangingUpAfter(int seconds) {
+  sim::ModemRules rules = PhoneRules();
+  rules.phone->hangUpAfterMs = seconds * 1000LL;
+  return rules;
+}
+
+// A shell in phone mode (as VOXTREL_PHONE=1 gives it) with a list of three
+// entries (Adams 555-0110, Baker 555-0111, Carter 555-0112), up to the main
+// screen's wait for a key.
+void StartInPhoneMode(CallShell& shell, const std::vector<ListEntry>& entries = SampleEntries(3)) {
+  shell.program.phoneModeByEnvironment = true;
+  shell.StartWithList(entries);
+}
+
+bool HasLine(const CallShell& shell, const std::string& line) {
+  const std::vector<std::string> lines = shell.ModemLines();
+  return std::find(lines.begin(), lines.end(), line) != lines.end();
+}
+
+bool Saw(const CallShell& shell, const std::string& status) {
+  return std::find(shell.statuses.begin(), shell.statuses.end(), status) != shell.statuses.end();
+}
+
+// Nothing a landline modem needs, and never its hang-up command.
+void ExpectNoModemCommands(const CallShell& shell) {
+  for (const std::string& line : shell.ModemLines()) {
+    EXPECT_NE(line, "ATH0");
+    EXPECT_EQ(line.find("S8="), std::string::npos) << line;
+    EXPECT_EQ(line.find("S7=45"), std::string::npos) << line;
+    EXPECT_EQ(line.rfind("ATDT", 0), std::string::npos) << line;
+  }
+}
+
+// Answered after 4 seconds, the timer starts by itself; the other side
+// hangs up 5 seconds later: the final notes with the length, and the log.
+TEST(PhoneCall, AnAnsweredCallIsTimedUntilTheOtherSideHangsUp) {
+  CallShell shell(PhoneHangingUpAfter(5));
+  StartInPhoneMode(shell);
+  std::string lengthShown;
+  shell.When([&] { return FinalNotesShown(shell); }, [&] {
+    lengthShown = shell.Row(2);
+    shell.PressNow(key::F(1));
+  });
+  shell.Press(key::kEnter);
+  ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
+
+  const std::vector<std::string> lines = shell.ModemLines();
+  ASSERT_GE(lines.size(), 4u);
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"AT", "AT+CMEE=2", "AT+CLIP=1", "ATD5550110;"}));
+  EXPECT_TRUE(HasLine(shell, "AT+CLCC"));
+  EXPECT_FALSE(HasLine(shell, "AT+CHUP"));  // the other side ended it
+  ExpectNoModemCommands(shell);
+  EXPECT_TRUE(Saw(shell, " Dialing..."));
+  EXPECT_TRUE(Saw(shell, " Ringing..."));
+  EXPECT_TRUE(Saw(shell, " Call timer: OO:OO:O1"));
+  EXPECT_NE(lengthShown.find("Call's length was: OO:OO:O"), std::string::npos) << lengthShown;
+  const std::string log = shell.dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Adams"), std::string::npos);
+  EXPECT_NE(log.find("  Telephone number: 555-0110"), std::string::npos);
+  EXPECT_EQ(shell.program.call.link, nullptr);
+  EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+}
+
+// A busy number (ending in 7) and one nobody answers (ending in 8): the
+// message, the redial rules of a landline modem, the same voice dial again.
+TEST(PhoneCall, BusyAndUnansweredNumbersAreRedialled) {
+  struct Case {
+    const char* number;
+    const char* message;
+  };
+  for (const Case& c : {Case{"555-0117", " Busy!"}, Case{"555-0118", " No answer."}}) {
+    SCOPED_TRACE(c.number);
+    sim::ModemRules rules = PhoneRules();
+    rules.phone->noAnswerAfterMs = 6000;
+    CallShell shell(rules);
+    StartInPhoneMode(shell, {{"Moore", "", c.number}});
+    shell.StopWhen([&] { return shell.Dials() == 2; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_TRUE(Saw(shell, c.message));
+    const std::string dial = "ATD" + std::string(c.number).erase(3, 1) + ";";
+    const std::vector<std::string> lines = shell.ModemLines();
+    EXPECT_EQ(std::count(lines.begin(), lines.end(), dial), 2);
+    EXPECT_EQ(shell.TryLabel(), " Try #2  ");
+    ExpectNoModemCommands(shell);
+  }
+}
+
+// What follows the first "~" of a number (an extension) and the calling
+// card's second half are not dialled with the number: once the call is
+// answered they go out as tones, one AT+VTS each; "~" waits the tilde
+// delay, the card's bar a key.
+TEST(PhoneCall, TonesAfterTheNumberGoOutOnceAnswered) {
+  struct Case {
+    const char* number;
+    int cardCall;
+    const char* tones;
+    bool keyWait;
+  };
+  for (const Case& c : {Case{"555-0110~12#", 0, "12#", false}, Case{"555-0110", 1, "4321", true}}) {
+    SCOPED_TRACE(c.number);
+    CallShell shell(PhoneRules());
+    StartInPhoneMode(shell, {{"Office", "", c.number}});
+    shell.program.settings.options.cardCall = c.cardCall;
+    shell.program.settings.cardNumber = "43-21";
+    shell.program.settings.cardPrefix = "";
+    int64_t answeredMs = 0;
+    shell.When([&] { return shell.modem.PhoneCallState() == 0; },
+               [&] { answeredMs = shell.machine.clock.NowMs(); });
+    if (c.keyWait)
+      shell.When([&] { return shell.StatusShows(" Press a key when ready."); },
+                 [&] { shell.PressNow(KeyEvent::Plain('x')); });
+    shell.StopWhen([&] { return shell.StatusShows(" Call timer: OO:OO:O2"); });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_EQ(shell.modem.TonesSent(), c.tones);
+    EXPECT_EQ(shell.Dials(), 1);
+    EXPECT_TRUE(HasLine(shell, "ATD5550110;"));
+    const std::vector<sim::HayesModem::Line>& lines = shell.modem.Lines();
+    auto firstTone = std::find_if(lines.begin(), lines.end(),
+                                  [](const auto& l) { return l.text.rfind("AT+VTS=", 0) == 0; });
+    ASSERT_NE(firstTone, lines.end());
+    EXPECT_GE(firstTone->ms, answeredMs + (c.keyWait ? 0 : 2000));  // the tilde delay of 2
+    EXPECT_EQ(shell.program.callRecord.number, c.cardCall ? "555-0110|43-21" : c.number);
+  }
+}
+
+// With keypad tones on, digits typed while the call is timed go out as
+// AT+VTS, one a command, and never as a dial.
+TEST(PhoneCall, KeypadTonesDuringTheCallGoOutOneAtATime) {
+  CallShell shell(PhoneRules());
+  StartInPhoneMode(shell);
+  shell.program.settings.options.keypadTones = 1;
+  shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O1"); }, [&] {
+    shell.PressNow(KeyEvent::Plain('4'));
+    shell.PressNow(KeyEvent::Plain('2'));
+  });
+  shell.StopWhen([&] { return shell.modem.TonesSent() == "42"; });
+  shell.Press(key::kEnter);
+  EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+  EXPECT_TRUE(Saw(shell, " Call timer: OO:OO:OO   Ringing..."));  // beside the timer text
+  EXPECT_TRUE(HasLine(shell, "AT+VTS=4"));
+  EXPECT_TRUE(HasLine(shell, "AT+VTS=2"));
+  EXPECT_EQ(shell.Dials(), 1);
+  ExpectNoModemCommands(shell);
+}
+
+// Esc while it rings cancels the call on the phone with AT+CHUP (ATH where
+// the phone refuses that); Esc in the timer ends the taken call there too.
+TEST(PhoneCall, EscEndsTheCallOnThePhone) {
+  struct Case {
+    bool refuseChup;
+    bool taken;
+  };
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
+    SCOPED_TRACE(std::string(c.refuseChup ? "CHUP refused" : "CHUP") + (c.taken ? ", taken" : ""));
+    sim::ModemRules rules = PhoneRules();
+    rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
+    if (c.refuseChup) rules.refused = {"+CHUP"};
+    CallShell shell(rules);
+    StartInPhoneMode(shell);
+    shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] {
+      shell.PressNow(c.taken ? key::kEnter : key::kEsc);
+    });
+    if (c.taken) {
+      shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O2"); },
+                 [&] { shell.PressNow(key::kEsc); });
+      shell.When([&] { return FinalNotesShown(shell); }, [&] {
+        EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+        shell.PressNow(key::F(1));
+      });
+    }
+    shell.Press(key::kEnter);
+    ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
+    EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+    EXPECT_TRUE(HasLine(shell, "AT+CHUP"));
+    EXPECT_EQ(HasLine(shell, "ATH"), c.refuseChup);
+    EXPECT_EQ(Saw(shell, " Returning to the menu..."), !c.taken);
+    EXPECT_EQ(std::filesystem::exists(shell.dir / "vxtr.log"), c.taken);
+    ExpectNoModemCommands(shell);
+    EXPECT_EQ(shell.program.call.link, nullptr);
+  }
+}
+
+// An initialisation string changed for the phone is sent after AT+CLIP=1;
+// the phone refusing it is told on row 25 and the call goes on.
+TEST(PhoneCall, AChangedInitialisationStringIsSentAndItsRefusalNoted) {
+  sim::ModemRules rules = PhoneRules();
+  rules.refused = {"+CSCS"};
+  CallShell shell(rules);
+  StartInPhoneMode(shell);
+  shell.program.settings.initString = "AT+CSCS=\"GSM\"";
+  shell.StopWhen([&] { return shell.Dials() == 1; });
+  shell.Press(key::kEnter);
+  EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+  const std::vector<std::string> lines = shell.ModemLines();
+  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
+            (std::vector<std::string>{"AT", "AT+CMEE=2", "AT+CLIP=1", "AT+CSCS=\"GSM\""}));
+  EXPECT_TRUE(Saw(shell, " Modem refused AT+CSCS=\"GSM\""));
+}
+
+// The phone going away: before the call is up, the modem error line and the
+// port released; while the call is timed, the timer goes on.
+TEST(PhoneCall, APhoneThatGoesAwayReleasesThePort) {
+  struct Case {
+    int64_t vanishMs;  // after the phone was made (the main screen's first wait)
+    bool timerKept;
+  };
+  // Preparing (AT at 1 s), ringing (the dial at 4 s, ringing from 5 s), timed (from 8 s).
+  for (const Case& c : {Case{1500, false}, Case{5500, false}, Case{10000, true}}) {
+    SCOPED_TRACE(c.vanishMs);
+    sim::ModemRules rules = PhoneRules();
+    rules.vanishAfterMs = c.vanishMs;
+    CallShell shell(rules);
+    StartInPhoneMode(shell);
+    const std::string errorLine =
+        " Modem doesn't respond to any commands. Fix and press ENTER to restart program.";
+    if (c.timerKept) {
+      shell.When([&] { return shell.machine.clock.ElapsedMs() > c.vanishMs + 3000; }, [&] {
+        EXPECT_EQ(shell.program.call.link, nullptr);
+        EXPECT_EQ(shell.StatusText().substr(0, 13), " Call timer: ");
+        shell.PressNow(key::kEsc);
+      });
+      shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
+    } else {
+      shell.When([&] { return shell.Row(25).substr(0, errorLine.size()) == errorLine; }, [&] {
+        EXPECT_EQ(shell.program.call.link, nullptr);
+        shell.PressNow(key::kEnter);
+      });
+    }
+    shell.Press(key::kEnter);
+    ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
+    EXPECT_EQ(shell.program.call.link, nullptr);
+    EXPECT_EQ(std::filesystem::exists(shell.dir / "vxtr.log"), c.timerKept);
+  }
+}
+
+bool OfferShown(const CallShell& shell, const std::string& caller) {
+  return shell.Row(13).find("Incoming call from " + caller) != std::string::npos;
+}
+
+// In phone mode the port stays open on the main list, and the list sleeps
+// until a key or the phone's data: no wake in ten idle seconds.
+TEST(PhoneCall, TheMainListSleepsWithThePhonesPortOpen) {
+  CallShell shell(PhoneRules());
+  StartInPhoneMode(shell);
+  ASSERT_NE(shell.program.idlePhone.link, nullptr);
+  const int64_t waits = shell.machine.waiter.Waits();
+  const int64_t idleWaits = shell.machine.waiter.IdleWaits();
+  shell.machine.keys.Press(key::kTab, shell.machine.clock.NowMs() + 10000);
+  shell.Run(Route::MainScreenReentry);
+  EXPECT_EQ(shell.machine.waiter.Waits() - waits, 2);  // to the key, and after it
+  EXPECT_EQ(shell.machine.waiter.IdleWaits() - idleWaits, 2);
+  EXPECT_EQ(shell.connector.Opens(), 1);
+  EXPECT_NE(shell.program.idlePhone.link, nullptr);
+  EXPECT_TRUE(shell.ModemLines().empty());  // nothing is asked of an idle phone
+}
+
+// A call from a list entry's number (the last seven digits the same): the
+// window names the entry, Enter answers with ATA and times the call, and
+// the log has the entry's name and the caller's number.
+TEST(PhoneCall, AnIncomingCallFromAListEntryIsAnsweredAndLogged) {
+  sim::ModemRules rules = PhoneHangingUpAfter(4);
+  rules.phone->incoming = sim::PhoneRules::Incoming{"+15555550111", 5000};
+  CallShell shell(rules);
+  shell.When([&] { return OfferShown(shell, "Baker"); }, [&] { shell.PressNow(key::kEnter); });
+  shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
+  StartInPhoneMode(shell);
+  EXPECT_TRUE(shell.AllStepsDone());
+  EXPECT_TRUE(HasLine(shell, "ATA"));
+  EXPECT_FALSE(HasLine(shell, "AT+CHUP"));  // the caller hung up
+  ExpectNoModemCommands(shell);
+  const std::string log = shell.dir.Read("vxtr.log");
+  EXPECT_EQ(log.find("Baker"), log.find("\r\n\r\n") + 4) << log;  // the call line's label
+  EXPECT_NE(log.find("  Telephone number: +15555550111"), std::string::npos) << log;
+  EXPECT_EQ(log.find("Unknown"), std::string::npos);
+  EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+  EXPECT_NE(shell.program.idlePhone.link, nullptr);  // open again for the next call
+}
+
+// A number no entry has is shown as it is, a withheld one as "Unknown
+// caller"; Esc rejects the call with AT+CHUP; left alone, the window closes
+// by itself once the caller gives up. Neither is logged.
+TEST(PhoneCall, AnIncomingCallRejectedOrLeftToRingIsNotLogged) {
+  struct Case {
+    const char* number;
+    const char* shown;
+    bool reject;
+  };
+  for (const Case& c : {Case{"+4930123456", "+4930123456", true}, Case{"", "Unknown caller", false}}) {
+    SCOPED_TRACE(c.shown);
+    sim::ModemRules rules = PhoneRules();
+    rules.phone->incoming = sim::PhoneRules::Incoming{c.number, 5000};
+    CallShell shell(rules);
+    int64_t shownMs = 0;
+    shell.When([&] { return OfferShown(shell, c.shown); }, [&] {
+      shownMs = shell.machine.clock.NowMs();
+      if (c.reject) shell.PressNow(key::kEsc);
+    });
+    shell.When([&] { return shownMs != 0 && !OfferShown(shell, c.shown); }, [&] {
+      EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+      // Left alone: five rings 3 seconds apart, then the window's wait for another.
+      if (!c.reject) {
+        EXPECT_GE(shell.machine.clock.NowMs() - shownMs, 12000);
+      }
+    });
+    StartInPhoneMode(shell);
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_EQ(HasLine(shell, "AT+CHUP"), c.reject);
+    EXPECT_FALSE(HasLine(shell, "ATA"));
+    EXPECT_FALSE(std::filesystem::exists(shell.dir / "vxtr.log"));
+  }
+}
+
+// The phone going away while the list waits: the port is let go without a
+// word; while its call is offered: the modem error line, then the list.
+TEST(PhoneCall, APhoneThatGoesAwayWhileNoCallIsUnderWayIsLetGo) {
+  {
+    SCOPED_TRACE("the list waits");
+    sim::ModemRules rules = PhoneRules();
+    rules.vanishAfterMs = 3000;
+    CallShell shell(rules);
+    StartInPhoneMode(shell);
+    ASSERT_NE(shell.program.idlePhone.link, nullptr);
+    shell.machine.keys.Press(key::kTab, shell.machine.clock.NowMs() + 5000);
+    shell.Run(Route::MainScreenReentry);
+    EXPECT_EQ(shell.program.idlePhone.link, nullptr);
+    EXPECT_EQ(shell.Row(25).find("Modem doesn't respond"), std::string::npos);
+  }
+  {
+    SCOPED_TRACE("it rings");
+    sim::ModemRules rules = PhoneRules();
+    rules.phone->incoming = sim::PhoneRules::Incoming{"5550111", 2000};
+    rules.vanishAfterMs = 4000;
+    CallShell shell(rules);
+    const std::string errorLine = " Modem doesn't respond to any commands.";
+    shell.When([&] { return OfferShown(shell, "Baker"); }, [] {});
+    shell.When([&] { return shell.Row(25).substr(0, errorLine.size()) == errorLine; }, [&] {
+      EXPECT_EQ(shell.program.idlePhone.link, nullptr);
+      shell.PressNow(key::kEnter);
+    });
+    StartInPhoneMode(shell);
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_FALSE(std::filesystem::exists(shell.dir / "vxtr.log"));
+  }
+}
+
+}  // namespace
+}  // namespace vox::test
