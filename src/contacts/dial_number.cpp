@@ -47,8 +47,11 @@ Split SplitParameters(std::string_view text) {
   return {std::string(text), ""};
 }
 
-// "555-0100 x12", "555-0100x12", "555-0100 ext. 12", "555 0100 extension 12":
-// a marker after a digit, blank or ")", then only digits (and blanks).
+// "555-0100 x12", "555-0100x12", "555-0100 ext. 12", "555 0100 extension 12",
+// "555 0100 #12": a marker after a digit, blank or ")", then only digits
+// (and blanks). A "#" alone counts only after a blank: "*31#5550100" and
+// "*72#" are keys to dial. A "," before the marker ("555-0100, ext 12") is
+// punctuation, not a pause.
 std::optional<Split> SplitExtension(std::string_view text) {
   std::string lower = AsciiLower(text);
   size_t end = lower.size();
@@ -56,17 +59,28 @@ std::optional<Split> SplitExtension(std::string_view text) {
   size_t digits = end;
   while (digits > 0 && IsDigit(lower[digits - 1])) --digits;
   if (digits == end) return std::nullopt;
-  size_t marker = digits;
-  while (marker > 0 && (lower[marker - 1] == ' ' || lower[marker - 1] == '.' || lower[marker - 1] == ':'))
-    --marker;
-  for (std::string_view word : {"extension", "ext", "x"}) {
+  auto skipBlanks = [&](size_t at) {
+    while (at > 0 && (lower[at - 1] == ' ' || lower[at - 1] == '.' || lower[at - 1] == ':')) --at;
+    return at;
+  };
+  auto split = [&](size_t start) {
+    std::string main(text.substr(0, start));
+    while (!main.empty() && (main.back() == ' ' || main.back() == ',')) main.pop_back();
+    return Split{main, std::string(text.substr(digits, end - digits))};
+  };
+  size_t marker = skipBlanks(digits);
+  const bool hash = marker > 0 && lower[marker - 1] == '#';
+  if (hash) marker = skipBlanks(marker - 1);
+  for (std::string_view word : {"extension", "extn", "ext", "x"}) {
     if (marker < word.size() || lower.compare(marker - word.size(), word.size(), word) != 0) continue;
     size_t start = marker - word.size();
     if (start == 0) return std::nullopt;
     char before = lower[start - 1];
-    if (!IsDigit(before) && before != ' ' && before != ')') continue;
-    return Split{std::string(text.substr(0, start)), std::string(text.substr(digits, end - digits))};
+    if (!IsDigit(before) && before != ' ' && before != ')' && before != ',') continue;
+    return split(start);
   }
+  if (hash && marker > 0 && lower[marker] == ' ' && (IsDigit(lower[marker - 1]) || lower[marker - 1] == ')'))
+    return split(marker);
   return std::nullopt;
 }
 
@@ -267,7 +281,10 @@ DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
     if (IsDigit(c)) extension += c;
     else if (c != ' ' && c != '-') converted.dropped += c;
   }
-  if (!extension.empty()) converted.number += "~" + extension;
+  // A wait, not a pause: a pause of fixed length sends the extension while
+  // the line may still ring (lost), or to an exchange still taking digits
+  // (another number); after the wait it goes when the user says.
+  if (!extension.empty()) converted.number += "|" + extension;
   if (!HasDigit(converted.number)) return {"", "the number " + Quoted(text) + " has nothing to dial; left out"};
   DialNumber result{converted.number, ""};
   if (!converted.dropped.empty()) {
