@@ -15,7 +15,10 @@ constexpr std::string_view kKeptAsWritten = "0123456789*#()-~|";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '/' || c == '\t'; }
+// A line break too: a number broken over two lines of a field is one number.
+bool IsSeparator(char c) {
+  return c == ' ' || c == '-' || c == '.' || c == '/' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The digit a telephone keypad puts the letter on.
 char KeypadDigit(char letter) {

@@ -39,6 +39,7 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"555-0100#12", "555-0100#12", ""},
       {"*72#", "*72#", ""},
       {"555  -  0100", "555-0100", ""},                     // "-" runs made one
+      {"+49 30\n555 0199", "0049-30-555-0199", ""},        // a number broken over two lines
       {"555\xC2\xA0" "0100", "555-0100", ""},               // a no-break space
 
       // Pauses and waits as phones write them: a pause is the list's "~",
