@@ -100,17 +100,25 @@ bool HasUriScheme(std::string_view text) {
 bool IsDialKey(char c) { return IsDigit(c) || c == '#' || c == '*' || c == ',' || c == ';'; }
 bool IsPauseLetter(char c) { return c == 'p' || c == 'P' || c == 'w' || c == 'W'; }
 
-// The pause and wait letters phones write ("4567p890w12"): a run of them
-// right after a key and before another key or the end. "p" becomes ",",
-// "w" ";", as the other dialers write them; letters of a word ("1800PLUMBER")
+// The blanks and signs written between a number's digit groups.
+bool IsGrouping(char c) { return IsSeparator(c) || c == '(' || c == ')'; }
+
+// The pause and wait letters phones write ("4567p890w12", "9p (212) 555"): a
+// run of them after a key and before another key or the end, with only
+// blanks, "-", "." and parentheses between. "p" becomes ",", "w" ";", as the
+// other dialers write them; letters of a word ("1800PLUMBER", "555 work")
 // are left alone.
 std::string WithPausesAsMarks(std::string text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsPauseLetter(text[i]) || i == 0 || !IsDialKey(text[i - 1])) continue;
+    if (!IsPauseLetter(text[i])) continue;
+    size_t before = i;
+    while (before > 0 && IsGrouping(text[before - 1])) --before;
     size_t end = i;
     while (end < text.size() && IsPauseLetter(text[end])) ++end;
-    if (end < text.size() && !IsDialKey(text[end])) {
-      i = end;
+    size_t after = end;
+    while (after < text.size() && IsGrouping(text[after])) ++after;
+    if (before == 0 || !IsDialKey(text[before - 1]) || (after < text.size() && !IsDialKey(text[after]))) {
+      i = end - 1;
       continue;
     }
     for (; i < end; ++i) text[i] = (text[i] == 'p' || text[i] == 'P') ? ',' : ';';
@@ -194,11 +202,12 @@ std::string WithoutTrunkZero(std::string text, std::string_view intlPrefix) {
   return text;
 }
 
-// "-" runs made one, none at the ends.
+// "-" runs made one, none at the ends nor beside a pause or a wait.
 std::string TidyDashes(const std::string& number) {
   std::string out;
   for (char c : number) {
-    if (c == '-' && (out.empty() || out.back() == '-')) continue;
+    if (c == '-' && (out.empty() || out.back() == '-' || out.back() == '~' || out.back() == '|')) continue;
+    if ((c == '~' || c == '|') && !out.empty() && out.back() == '-') out.pop_back();
     out += c;
   }
   while (!out.empty() && out.back() == '-') out.pop_back();

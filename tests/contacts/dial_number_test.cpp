@@ -50,6 +50,12 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"555-0100;1234", "555-0100|1234", ""},
       {"555-0100pp#", "555-0100~~#", ""},
       {"555-0100w", "555-0100|", ""},
+      // Also between the blanks, dashes and parentheses of the number's
+      // groups, as in an exported "9~(212)555-0199".
+      {"9p(212)-555-0199", "9~(212)-555-0199", ""},
+      {"9 p (212) 555-0199", "9~(212)-555-0199", ""},
+      {"(212) 555-0199 w 1234#", "(212)-555-0199|1234#", ""},
+      {"555-0100 work", "", "\"555-0100 work\" is not a telephone number; left out"},
 
       // Vanity numbers: digits first, then letters alone, in capitals or
       // in small letters.
