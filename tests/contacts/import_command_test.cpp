@@ -84,6 +84,9 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
         "holds is read"}},
       // Pause and wait letters, commas and semicolons.
       {"android.vcf", {}},
+      // An iPhone's and a Mac's export: numbers of a group ("item1.TEL")
+      // typed by the label beside them, built in or the user's.
+      {"iphone.vcf", {}},
       // Every telephone column of the full 92-column header; the ID
       // numbers are no telephone numbers.
       {"outlook-2007.csv", {}},
