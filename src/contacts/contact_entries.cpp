@@ -1,6 +1,7 @@
 #include "contacts/contact_entries.h"
 
 #include <algorithm>
+#include <initializer_list>
 #include <map>
 
 #include "contacts/contact_text.h"
@@ -55,29 +56,49 @@ int DigitCount(std::string_view text) {
   return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
-// Two numbers in one field, as people type them ("555-0100 / 555-0101"),
-// taken apart: joined, they would be dialled as one stranger's. Only a " / "
-// with a whole number (7 digits or more) on each side counts, so an area
-// code written "030 / 555 0199" stays.
-std::vector<ContactPhone> SeparatedPhones(const std::vector<ContactPhone>& phones) {
-  constexpr std::string_view kBetween = " / ";
+// The pieces of text between any of the separators, each trimmed.
+std::vector<std::string> PiecesBetween(std::string_view text, std::initializer_list<std::string_view> separators) {
+  std::vector<std::string> pieces;
+  for (;;) {
+    size_t at = std::string_view::npos;
+    size_t length = 0;
+    for (std::string_view separator : separators) {
+      size_t found = text.find(separator);
+      if (found < at) {
+        at = found;
+        length = separator.size();
+      }
+    }
+    pieces.push_back(Trimmed(text.substr(0, at)));
+    if (at == std::string_view::npos) return pieces;
+    text.remove_prefix(at + length);
+  }
+}
+
+// Two numbers in one field, as people type them ("555-0100 / 555-0101",
+// "555-0100 & 555-0101", one on each line), taken apart: joined, they
+// would be dialled as one stranger's. Only a whole number (7 digits or
+// more) on each side counts, so an area code written "030 / 555 0199"
+// stays.
+std::vector<std::string> TypedNumbers(const std::string& text) {
   constexpr int kWholeNumber = 7;
+  std::vector<std::string> pieces = PiecesBetween(text, {" / ", " & ", "\r\n", "\n", "\r"});
+  const bool whole = std::all_of(pieces.begin(), pieces.end(),
+                                 [](const std::string& piece) { return DigitCount(piece) >= kWholeNumber; });
+  if (pieces.size() == 1 || !whole) return {text};
+  return pieces;
+}
+
+// Every number of every field: Google's ":::" between numbers (in any file,
+// as its CSV has them and what was made from it keeps them) always
+// separates, never being part of a number; then the separators people type.
+std::vector<ContactPhone> SeparatedPhones(const std::vector<ContactPhone>& phones) {
   std::vector<ContactPhone> separated;
   for (const ContactPhone& phone : phones) {
-    std::vector<std::string> pieces;
-    std::string_view rest = phone.number;
-    for (size_t at = rest.find(kBetween); at != std::string_view::npos; at = rest.find(kBetween)) {
-      pieces.emplace_back(rest.substr(0, at));
-      rest.remove_prefix(at + kBetween.size());
+    for (const std::string& piece : PiecesBetween(phone.number, {":::"})) {
+      if (piece.empty()) continue;
+      for (const std::string& number : TypedNumbers(piece)) separated.push_back({number, phone.type});
     }
-    pieces.emplace_back(rest);
-    const bool whole = std::all_of(pieces.begin(), pieces.end(),
-                                   [](const std::string& piece) { return DigitCount(piece) >= kWholeNumber; });
-    if (pieces.size() == 1 || !whole) {
-      separated.push_back(phone);
-      continue;
-    }
-    for (const std::string& piece : pieces) separated.push_back({piece, phone.type});
   }
   return separated;
 }
@@ -120,7 +141,8 @@ struct Builder {
   }
 
   void Take(const Contact& contact) {
-    if (!contact.listNumber && contact.phones.empty()) {
+    const std::vector<ContactPhone> phones = SeparatedPhones(contact.phones);
+    if (!contact.listNumber && phones.empty()) {
       ++result.withoutNumber;
       return;
     }
@@ -130,7 +152,6 @@ struct Builder {
       Add(contact, name, note, ListNumber(*contact.listNumber), *contact.listNumber, "");
       return;
     }
-    const std::vector<ContactPhone> phones = SeparatedPhones(contact.phones);
     const std::vector<std::string> labels = phones.size() > 1 ? PhoneLabels(phones) : std::vector<std::string>{""};
     for (size_t i = 0; i < phones.size(); ++i) {
       const std::string& written = phones[i].number;

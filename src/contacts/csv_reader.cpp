@@ -130,16 +130,10 @@ Contact ContactOf(const CsvRecord& record, const Columns& columns) {
   contact.note = Field(record, columns.note);
   for (const PhoneColumn& column : columns.phones) {
     std::string type = column.typeColumn ? TypeFromField(Field(record, column.typeColumn)) : column.type;
-    // One cell may hold several numbers: "555-0100 ::: 555-0101".
+    // A cell of several numbers ("555-0100 ::: 555-0101") is taken apart
+    // with the numbers of every other file.
     std::string value = Field(record, column.value);
-    size_t start = 0;
-    while (start <= value.size()) {
-      size_t at = value.find(":::", start);
-      std::string number = Trimmed(value.substr(start, at == std::string::npos ? std::string::npos : at - start));
-      if (!number.empty()) contact.phones.push_back({number, type});
-      if (at == std::string::npos) break;
-      start = at + 3;
-    }
+    if (!value.empty()) contact.phones.push_back({value, type});
   }
   if (columns.listNumber && *columns.listNumber < record.size()) {
     // Exactly as written: a list number may begin with blanks.

@@ -5,6 +5,7 @@
 
 #include "contacts/contact_text.h"
 #include "contacts/plain_digits.h"
+#include "contacts/script_letters.h"
 #include "core/text.h"
 
 namespace vox {
@@ -15,7 +16,10 @@ constexpr std::string_view kKeptAsWritten = "0123456789*#()-~|";
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 bool IsLetter(char c) { return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z'); }
 bool IsUpper(char c) { return c >= 'A' && c <= 'Z'; }
-bool IsSeparator(char c) { return c == ' ' || c == '-' || c == '.' || c == '/' || c == '\t'; }
+// A line break too: a number broken over two lines of a field is one number.
+bool IsSeparator(char c) {
+  return c == ' ' || c == '-' || c == '.' || c == '/' || c == '\t' || c == '\r' || c == '\n';
+}
 
 // The digit a telephone keypad puts the letter on.
 char KeypadDigit(char letter) {
@@ -47,8 +51,11 @@ Split SplitParameters(std::string_view text) {
   return {std::string(text), ""};
 }
 
-// "555-0100 x12", "555-0100x12", "555-0100 ext. 12", "555 0100 extension 12":
-// a marker after a digit, blank or ")", then only digits (and blanks).
+// "555-0100 x12", "555-0100x12", "555-0100 ext. 12", "555 0100 extension 12",
+// "555 0100 #12": a marker after a digit, blank or ")", then only digits
+// (and blanks). A "#" alone counts only after a blank: "*31#5550100" and
+// "*72#" are keys to dial. A "," before the marker ("555-0100, ext 12") is
+// punctuation, not a pause.
 std::optional<Split> SplitExtension(std::string_view text) {
   std::string lower = AsciiLower(text);
   size_t end = lower.size();
@@ -56,17 +63,34 @@ std::optional<Split> SplitExtension(std::string_view text) {
   size_t digits = end;
   while (digits > 0 && IsDigit(lower[digits - 1])) --digits;
   if (digits == end) return std::nullopt;
-  size_t marker = digits;
-  while (marker > 0 && (lower[marker - 1] == ' ' || lower[marker - 1] == '.' || lower[marker - 1] == ':'))
-    --marker;
-  for (std::string_view word : {"extension", "ext", "x"}) {
+  auto skipBlanks = [&](size_t at) {
+    while (at > 0 && (lower[at - 1] == ' ' || lower[at - 1] == '.' || lower[at - 1] == ':')) --at;
+    return at;
+  };
+  auto split = [&](size_t start) {
+    std::string main(text.substr(0, start));
+    while (!main.empty() && (main.back() == ' ' || main.back() == ',')) main.pop_back();
+    return Split{main, std::string(text.substr(digits, end - digits))};
+  };
+  size_t marker = skipBlanks(digits);
+  const bool hash = marker > 0 && lower[marker - 1] == '#';
+  if (hash) marker = skipBlanks(marker - 1);
+  // The words in other languages too: Russian "доб.", Japanese "内線",
+  // Chinese "分机" and "转", Korean "내선".
+  for (std::string_view word : {"extension", "extn", "ext", "x", "\xD0\xB4\xD0\xBE\xD0\xB1",
+                                "\xD0\x94\xD0\xBE\xD0\xB1", "\xE5\x86\x85\xE7\xB7\x9A",
+                                "\xE5\x86\x85\xE7\xBA\xBF", "\xE5\x88\x86\xE6\x9C\xBA",
+                                "\xE5\x88\x86\xE6\xA9\x9F", "\xE8\xBD\xAC", "\xE8\xBD\x89",
+                                "\xEB\x82\xB4\xEC\x84\xA0"}) {
     if (marker < word.size() || lower.compare(marker - word.size(), word.size(), word) != 0) continue;
     size_t start = marker - word.size();
     if (start == 0) return std::nullopt;
     char before = lower[start - 1];
-    if (!IsDigit(before) && before != ' ' && before != ')') continue;
-    return Split{std::string(text.substr(0, start)), std::string(text.substr(digits, end - digits))};
+    if (!IsDigit(before) && before != ' ' && before != ')' && before != ',') continue;
+    return split(start);
   }
+  if (hash && marker > 0 && lower[marker] == ' ' && (IsDigit(lower[marker - 1]) || lower[marker - 1] == ')'))
+    return split(marker);
   return std::nullopt;
 }
 
@@ -83,17 +107,25 @@ bool HasUriScheme(std::string_view text) {
 bool IsDialKey(char c) { return IsDigit(c) || c == '#' || c == '*' || c == ',' || c == ';'; }
 bool IsPauseLetter(char c) { return c == 'p' || c == 'P' || c == 'w' || c == 'W'; }
 
-// The pause and wait letters phones write ("4567p890w12"): a run of them
-// right after a key and before another key or the end. "p" becomes ",",
-// "w" ";", as the other dialers write them; letters of a word ("1800PLUMBER")
+// The blanks and signs written between a number's digit groups.
+bool IsGrouping(char c) { return IsSeparator(c) || c == '(' || c == ')'; }
+
+// The pause and wait letters phones write ("4567p890w12", "9p (212) 555"): a
+// run of them after a key and before another key or the end, with only
+// blanks, "-", "." and parentheses between. "p" becomes ",", "w" ";", as the
+// other dialers write them; letters of a word ("1800PLUMBER", "555 work")
 // are left alone.
 std::string WithPausesAsMarks(std::string text) {
   for (size_t i = 0; i < text.size(); ++i) {
-    if (!IsPauseLetter(text[i]) || i == 0 || !IsDialKey(text[i - 1])) continue;
+    if (!IsPauseLetter(text[i])) continue;
+    size_t before = i;
+    while (before > 0 && IsGrouping(text[before - 1])) --before;
     size_t end = i;
     while (end < text.size() && IsPauseLetter(text[end])) ++end;
-    if (end < text.size() && !IsDialKey(text[end])) {
-      i = end;
+    size_t after = end;
+    while (after < text.size() && IsGrouping(text[after])) ++after;
+    if (before == 0 || !IsDialKey(text[before - 1]) || (after < text.size() && !IsDialKey(text[after]))) {
+      i = end - 1;
       continue;
     }
     for (; i < end; ++i) text[i] = (text[i] == 'p' || text[i] == 'P') ? ',' : ';';
@@ -177,11 +209,12 @@ std::string WithoutTrunkZero(std::string text, std::string_view intlPrefix) {
   return text;
 }
 
-// "-" runs made one, none at the ends.
+// "-" runs made one, none at the ends nor beside a pause or a wait.
 std::string TidyDashes(const std::string& number) {
   std::string out;
   for (char c : number) {
-    if (c == '-' && (out.empty() || out.back() == '-')) continue;
+    if (c == '-' && (out.empty() || out.back() == '-' || out.back() == '~' || out.back() == '|')) continue;
+    if ((c == '~' || c == '|') && !out.empty() && out.back() == '-') out.pop_back();
     out += c;
   }
   while (!out.empty() && out.back() == '-') out.pop_back();
@@ -259,7 +292,9 @@ DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
     if (std::optional<Split> extension = SplitExtension(split.main)) split = *extension;
   }
   const std::string main = WithCountryCodeUnbracketed(WithPausesAsMarks(Trimmed(split.main)));
-  if (!IsVanityNumber(main)) return notANumber;
+  // A word in another script is words as one in Latin letters is: dropped,
+  // it would join the digits around it into another number.
+  if (!IsVanityNumber(main) || HasLetterBeyondAscii(main)) return notANumber;
 
   Converted converted = ConvertCharacters(WithoutTrunkZero(main, intlPrefix), intlPrefix);
   std::string extension;
@@ -267,7 +302,10 @@ DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
     if (IsDigit(c)) extension += c;
     else if (c != ' ' && c != '-') converted.dropped += c;
   }
-  if (!extension.empty()) converted.number += "~" + extension;
+  // A wait, not a pause: a pause of fixed length sends the extension while
+  // the line may still ring (lost), or to an exchange still taking digits
+  // (another number); after the wait it goes when the user says.
+  if (!extension.empty()) converted.number += "|" + extension;
   if (!HasDigit(converted.number)) return {"", "the number " + Quoted(text) + " has nothing to dial; left out"};
   DialNumber result{converted.number, ""};
   if (!converted.dropped.empty()) {

@@ -17,8 +17,9 @@ struct DialNumber {
 // forms become plain ones ("５" and "٥" are "5"); blanks, dots and slashes become "-"; a leading
 // "+" becomes intlPrefix and a trunk "(0)" after the country code goes; a
 // "tel:" scheme is dropped (its ";ext=" kept as the extension); an extension
-// ("x12", "ext. 12", ";ext=12") becomes "~" and its digits; a pause ("p",
-// ",") becomes "~" and a wait ("w", a bare ";") the bar. Letters are the
+// ("x12", "ext. 12", "#12" after a blank, ";ext=12") becomes the bar (a
+// wait) and its digits; a pause ("p", ",") becomes "~" and a wait ("w", a
+// bare ";") the bar. Letters are the
 // keypad's only in a vanity number (see IsVanityNumber in the source);
 // anything else with letters, an address or another scheme ("sip:") is no
 // number. Other characters are dropped and said in the warning.

@@ -17,6 +17,7 @@ namespace {
 
 struct Property {
   std::string name;                                   // upper case, without its group
+  std::string group;                                  // "item1" of "item1.TEL", upper case; often empty
   std::multimap<std::string, std::string> params;     // names upper case; bare 2.1 types under TYPE
   std::string value;                                  // raw, still escaped
 };
@@ -83,7 +84,10 @@ std::optional<Property> ParseProperty(const std::string& line) {
   std::vector<std::string> head = SplitOutsideQuotes(std::string_view(line).substr(0, colon), ';');
   Property property;
   property.name = AsciiUpper(Trimmed(head[0]));
-  if (size_t dot = property.name.rfind('.'); dot != std::string::npos) property.name.erase(0, dot + 1);
+  if (size_t dot = property.name.rfind('.'); dot != std::string::npos) {
+    property.group = property.name.substr(0, dot);
+    property.name.erase(0, dot + 1);
+  }
   for (size_t i = 1; i < head.size(); ++i) {
     size_t equals = head[i].find('=');
     std::string key = equals == std::string::npos ? "TYPE" : AsciiUpper(Trimmed(head[i].substr(0, equals)));
@@ -248,15 +252,26 @@ std::string PhoneType(const Property& property) {
   return type;
 }
 
+// An address book's own label as a phone type: its built-in ones
+// ("_$!<Other>!$_") as the words the types are, one the user typed
+// ("Dad's work") as written.
+std::string LabelType(const std::string& label) {
+  if (label.size() > 8 && label.starts_with("_$!<") && label.ends_with(">!$_"))
+    return AsciiLower(label.substr(4, label.size() - 8));
+  return OnOneLine(label);
+}
+
 struct CardBuilder {
   Contact contact;
   std::string formattedName, structuredName, organisation, nickname;
+  std::vector<std::string> phoneGroups;       // the group of each of contact.phones
+  std::map<std::string, std::string> labels;  // X-ABLABEL by group
 
   void Take(const Property& property) {
     const std::string& name = property.name;
     // Only what is used is decoded (not a photo's base64).
-    static constexpr std::string_view kUsed[] = {"FN",  "N",   "ORG",  "NICKNAME", "NOTE",
-                                                 "TEL", "X-VOXTREL-NUMBER", "X-VOXTREL-CALLS"};
+    static constexpr std::string_view kUsed[] = {"FN",  "N",   "ORG",  "NICKNAME", "NOTE", "TEL",
+                                                 "X-ABLABEL", "X-VOXTREL-NUMBER", "X-VOXTREL-CALLS"};
     if (std::find(std::begin(kUsed), std::end(kUsed), name) == std::end(kUsed)) return;
     const std::string value = DecodedValue(property);
     if (name == "FN") formattedName = Trimmed(Unescaped(value));
@@ -264,16 +279,25 @@ struct CardBuilder {
     else if (name == "ORG") organisation = Components(value)[0];
     else if (name == "NICKNAME") nickname = Trimmed(Unescaped(value));
     else if (name == "NOTE") contact.note += (contact.note.empty() ? "" : " ") + Unescaped(value);
-    else if (name == "TEL") AddPhone(Trimmed(Unescaped(value)), PhoneType(property));
+    else if (name == "TEL") AddPhone(Trimmed(Unescaped(value)), PhoneType(property), property.group);
+    else if (name == "X-ABLABEL" && !property.group.empty()) labels[property.group] = Trimmed(Unescaped(value));
     else if (name == "X-VOXTREL-NUMBER") contact.listNumber = Unescaped(value);
     else if (name == "X-VOXTREL-CALLS") contact.calls = std::atoi(value.c_str());
   }
 
-  void AddPhone(const std::string& number, const std::string& type) {
-    if (!number.empty()) contact.phones.push_back({number, type});
+  void AddPhone(const std::string& number, const std::string& type, const std::string& group) {
+    if (number.empty()) return;
+    contact.phones.push_back({number, type});
+    phoneGroups.push_back(group);
   }
 
   Contact Finish() {
+    // A number of the address book's kind (iPhone's "item1.TEL" with its
+    // "item1.X-ABLabel", before or after it) has its label as its type.
+    for (size_t i = 0; i < contact.phones.size(); ++i) {
+      auto label = labels.find(phoneGroups[i]);
+      if (contact.phones[i].type.empty() && label != labels.end()) contact.phones[i].type = LabelType(label->second);
+    }
     for (const std::string* name : {&formattedName, &structuredName, &organisation, &nickname}) {
       if (!name->empty()) {
         contact.name = *name;

@@ -48,4 +48,13 @@ AwaitResult AwaitOK(DialContext& ctx) {
   }
 }
 
+AwaitResult AwaitAnswerTo(DialContext& ctx, const std::string& line) {
+  if (!IsEscape(line)) return AwaitOK(ctx);
+  WaitSeconds(ctx, 1);
+  if (ctx.cancelFlag) return AwaitResult::Cancelled;
+  ctx.Link().CheckLine();
+  ctx.Link().ReadAllWaiting();
+  return AwaitResult::Done;
+}
+
 }  // namespace vox

@@ -113,13 +113,14 @@ std::string DialRefusalText(std::string_view response) {
          " to the dial command: the number was not dialled. Check it and the dial prefix.";
 }
 
-// Every character waiting, read; the latest read is the last chunk. A
-// phone's lines go to its watch as well.
+// Every character waiting, read; all that one pass read is the last chunk
+// (which every check empties), since a port may hand a numeric code and its
+// CR to two reads. A phone's lines go to its watch as well.
 void ReadResponse(ModemLink& link, CallState& call, bool phoneMode) {
   while (link.ModemWaiting() != 0) {
     std::string chunk = link.ReadModem();
     if (chunk.empty()) break;  // a count without data must not hold the loop
-    call.lastChunk = chunk;
+    call.lastChunk += chunk;
     AppendResponse(call.modemResponse, chunk);
     if (phoneMode) FeedPhoneWatch(call.phone, chunk);
   }

@@ -16,7 +16,7 @@ struct CallState {
   std::string modemResponse;  // the response text: at most its last kResponseLimit characters
   bool callStarted = false;   // the call counts as started (the first keypad tones)
   int notesCursorLine = 0;    // 0 until the notes window was opened in this call
-  std::string lastChunk;      // what the latest read of the modem gave
+  std::string lastChunk;      // what the modem gave since the last check
   char keypadDigit = 0;       // the digit key that opens the keypad tones box
   std::string progressWord;   // the modem's latest word while it waits ("RINGING"), as shown
   std::string refusal;        // why nothing was dialled, when the modem refused a command

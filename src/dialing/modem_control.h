@@ -26,10 +26,13 @@ void PollKey(DialContext& ctx);
 // with a failure of kind Lost.
 void WaitSeconds(DialContext& ctx, int seconds);
 
-// Writes one command line. The escape "+++" is no command line: a modem
-// takes it only after a guard time of silence, with no CR, and with silence
-// after it again, so it is written so (a second before and after, which
-// only Esc cuts short). False when Esc cut a guard time short.
+// The escape "+++" is no command line: a modem takes it only after a guard
+// time of silence, with no CR, and with silence after it again.
+bool IsEscape(const std::string& line);
+
+// Writes one command line; the escape is written as a modem takes it (a
+// second of silence before and after, which only Esc cuts short). False when
+// Esc cut a guard time short.
 bool WriteCommandLine(DialContext& ctx, const std::string& line);
 
 // Writes the hang-up command: command lines split at "^M" with a 1-second
@@ -48,6 +51,13 @@ enum class AwaitResult {
 // window and leaves for the end of the program (throws EndOfRun). A refusal
 // is an answer, not silence.
 AwaitResult AwaitOK(DialContext& ctx);
+
+// AwaitOK for the command line just written, except that the escape gets
+// none: a modem already in command mode (as while it is prepared) answers it
+// with nothing, one on line with OK. Its wait is AwaitOK's first second, and
+// what the modem sent by then is dropped, so that the escape's OK is not
+// taken for the answer to the next line.
+AwaitResult AwaitAnswerTo(DialContext& ctx, const std::string& line);
 
 enum class PrepareResult {
   Done,

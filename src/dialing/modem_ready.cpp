@@ -1,5 +1,5 @@
 // AskModemReady: a modem whose DSR stays down is asked whether it is there.
-#include <algorithm>
+#include <string>
 
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"

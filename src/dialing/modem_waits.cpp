@@ -40,8 +40,10 @@ void WaitSeconds(DialContext& ctx, int seconds) {
   WaitUntil(ctx, ctx.devices().clock.NowMs() + std::max(seconds, 1) * int64_t{1000}, true);
 }
 
+bool IsEscape(const std::string& line) { return line == "+++"; }
+
 bool WriteCommandLine(DialContext& ctx, const std::string& line) {
-  if (line != "+++") {
+  if (!IsEscape(line)) {
     ctx.Link().WriteModemLine(line);
     return true;
   }

@@ -28,7 +28,7 @@ std::string RegisterLine(const Settings& settings) {
 enum class InitResult { Done, Cancelled, Refused };
 
 InitResult Acknowledged(DialContext& ctx, const std::string& line) {
-  switch (AwaitOK(ctx)) {
+  switch (AwaitAnswerTo(ctx, line)) {
     case AwaitResult::Done: return InitResult::Done;
     case AwaitResult::Cancelled: return InitResult::Cancelled;
     case AwaitResult::Refused: break;
@@ -108,7 +108,7 @@ PrepareResult PrepareModem(DialContext& ctx) {
   ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
   if (!ctx.hangUpSuppressed) {
     const std::string hangUp = SendHangUp(ctx);
-    switch (AwaitOK(ctx)) {
+    switch (AwaitAnswerTo(ctx, hangUp)) {
       case AwaitResult::Cancelled: return PrepareResult::CancelledToRestart;
       case AwaitResult::Refused:
         ctx.refusal = RefusalText(ctx.modemAnswer, hangUp, "hang-up command");

@@ -20,6 +20,16 @@ std::string_view LineBefore(std::string_view text, size_t end, size_t& lineStart
   return line;
 }
 
+// The tail's text without a last Ctrl-Z, and where its last line's text
+// ends: the last line's own ending opens no line.
+std::string_view TextOf(const FileTail& tail, size_t& end) {
+  std::string_view text = tail.bytes;
+  if (!text.empty() && text.back() == kEndOfFileMark) text.remove_suffix(1);
+  end = text.size();
+  if (end > 0 && text[end - 1] == '\n') --end;
+  return text;
+}
+
 std::string LastRowsOf(std::string text, int rows) {
   const int extra = RowsOf(text) - rows;
   if (extra > 0) text.erase(0, static_cast<size_t>(extra) * kScreenCols);
@@ -36,10 +46,13 @@ std::string ExpandTabs(std::string_view line) {
       text += c;
       continue;
     }
-    do text += ' ';
-    while (text.size() % kTabWidth != 0);
+    text.append(ColumnAfter(text.size(), c) - text.size(), ' ');
   }
   return text;
+}
+
+size_t ColumnAfter(size_t column, char c) {
+  return c == '\t' ? column + kTabWidth - column % kTabWidth : column + 1;
 }
 
 int RowsOf(const std::string& text) {
@@ -48,11 +61,9 @@ int RowsOf(const std::string& text) {
 }
 
 std::vector<std::string> LastPageLines(const FileTail& tail) {
-  std::string_view text = tail.bytes;
-  if (!text.empty() && text.back() == kEndOfFileMark) text.remove_suffix(1);
+  size_t end = 0;
+  const std::string_view text = TextOf(tail, end);
   if (text.empty()) return {};
-  size_t end = text.size();
-  if (text[end - 1] == '\n') --end;  // the last line's own ending opens no line
   std::vector<std::string> lines;  // the last first
   int rows = 0;
   for (;;) {
@@ -73,6 +84,16 @@ std::vector<std::string> LastPageLines(const FileTail& tail) {
     end = lineStart - 1;  // the LF that ends the line before
   }
   return {lines.rbegin(), lines.rend()};
+}
+
+std::optional<size_t> CutLastLineEnd(const FileTail& tail) {
+  size_t end = 0;
+  const std::string_view text = TextOf(tail, end);
+  if (tail.wholeFile || text.empty()) return std::nullopt;
+  size_t lineStart = 0;
+  const std::string_view line = LineBefore(text, end, lineStart);
+  if (lineStart != 0) return std::nullopt;
+  return line.size();
 }
 
 }  // namespace vox

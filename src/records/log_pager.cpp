@@ -7,6 +7,7 @@
 #include "platform/failure.h"
 #include "screen/key_wait.h"
 #include "platform/files/text_line_reader.h"
+#include "records/last_page_reader.h"
 #include "records/log_page.h"
 
 namespace vox {
@@ -126,12 +127,11 @@ std::optional<Turn> PageFromStart(Devices& devices, const std::filesystem::path&
 // before it, then the prompt of the end.
 std::optional<Turn> ShowLastPage(Devices& devices, const std::filesystem::path& path,
                                  uint8_t attr) {
-  std::optional<FileTail> tail = ReadFileTail(path, kLastPageBytes);
-  if (!tail) return std::nullopt;
-  const std::vector<std::string> lines = LastPageLines(*tail);
-  if (lines.empty()) return Turn::Leave;
+  std::optional<std::vector<std::string>> lines = ReadLastPage(path);
+  if (!lines) return std::nullopt;
+  if (lines->empty()) return Turn::Leave;
   Console console(devices.screen, attr);
-  for (const std::string& text : lines) console.PrintLine(text);
+  for (const std::string& text : *lines) console.PrintLine(text);
   return AskAtEnd(devices, console);
 }
 

@@ -13,8 +13,8 @@ struct KeyWaitOptions {
   bool dropTypedAhead = true;
   // Whether a mouse click answers too; if not, clicks are read and passed over.
   bool clickAnswers = true;
-  // Called before each look at the keyboard: at once and then once a clock
-  // second (the wait then wakes each second), to keep the status-row clock
+  // Called at once and then once a clock second, when the second has
+  // changed (the wait then wakes each second), to keep the status-row clock
   // current. Without it the wait sleeps until input.
   std::function<void()> eachSecond{};
 };

@@ -21,14 +21,28 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"030/555 0199", "030-555-0199", ""},                 // so do slashes
       {"  +1 (555) 010-0142 ", "001-(555)-010-0142", ""},
       {"tel:+1-555-010-0100", "001-555-010-0100", ""},      // the scheme goes
-      {"TEL:+1-555-010-0100;ext=42;phone-context=x", "001-555-010-0100~42", ""},
-      {"555-0100 x12", "555-0100~12", ""},                  // extensions
-      {"555-0100x12", "555-0100~12", ""},
-      {"555 0100 ext. 12", "555-0100~12", ""},
-      {"(555) 0100 Extension 7", "(555)-0100~7", ""},
-      {"555-0100;ext=33", "555-0100~33", ""},
+      {"TEL:+1-555-010-0100;ext=42;phone-context=x", "001-555-010-0100|42", ""},
+      // Extensions are dialled after a wait, never straight after the
+      // number: an exchange still taking digits would make them part of it.
+      {"555-0100 x12", "555-0100|12", ""},
+      {"555-0100x12", "555-0100|12", ""},
+      {"555 0100 ext. 12", "555-0100|12", ""},
+      {"(555) 0100 Extension 7", "(555)-0100|7", ""},
+      {"555-0100;ext=33", "555-0100|33", ""},
+      {"+91-22-2345 6789 Extn. 55", "0091-22-2345-6789|55", ""},
+      {"555-123-4567, ext 204", "555-123-4567|204", ""},    // a "," before the marker is no pause
+      {"022 2345 6789 #123", "022-2345-6789|123", ""},      // "#" after a blank
+      {"+1 (555) 123-4567 # 204", "001-(555)-123-4567|204", ""},
+      {"555-0100 ext #12", "555-0100|12", ""},
+      {"03-1234-5678 \xE5\x86\x85\xE7\xB7\x9A 123", "03-1234-5678|123", ""},            // "内線"
+      {"+7 495 123-45-67 \xD0\xB4\xD0\xBE\xD0\xB1. 123", "007-495-123-45-67|123", ""},  // "доб."
+      {"010-12345678\xE8\xBD\xAC" "123", "010-12345678|123", ""},                      // "转"
+      {"*31#5550100", "*31#5550100", ""},                   // a "#" between keys is dialled
+      {"*31# 555 0100", "*31#-555-0100", ""},
+      {"555-0100#12", "555-0100#12", ""},
       {"*72#", "*72#", ""},
       {"555  -  0100", "555-0100", ""},                     // "-" runs made one
+      {"+49 30\n555 0199", "0049-30-555-0199", ""},        // a number broken over two lines
       {"555\xC2\xA0" "0100", "555-0100", ""},               // a no-break space
 
       // Pauses and waits as phones write them: a pause is the list's "~",
@@ -39,6 +53,12 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"555-0100;1234", "555-0100|1234", ""},
       {"555-0100pp#", "555-0100~~#", ""},
       {"555-0100w", "555-0100|", ""},
+      // Also between the blanks, dashes and parentheses of the number's
+      // groups, as in an exported "9~(212)555-0199".
+      {"9p(212)-555-0199", "9~(212)-555-0199", ""},
+      {"9 p (212) 555-0199", "9~(212)-555-0199", ""},
+      {"(212) 555-0199 w 1234#", "(212)-555-0199|1234#", ""},
+      {"555-0100 work", "", "\"555-0100 work\" is not a telephone number; left out"},
 
       // Vanity numbers: digits first, then letters alone, in capitals or
       // in small letters.
@@ -48,7 +68,7 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"1-800-abc-defg", "1-800-222-3334", ""},
       {"1-800-4MY-HOME", "1-800-469-4663", ""},
       {"1800PLUMBER", "18007586237", ""},
-      {"tel:+1-800-FLOWERS;ext=7", "001-800-3569377~7", ""},
+      {"tel:+1-800-FLOWERS;ext=7", "001-800-3569377|7", ""},
 
       // Words, addresses and other schemes are not numbers.
       {"BusinessPhone", "", "\"BusinessPhone\" is not a telephone number; left out"},
@@ -66,6 +86,12 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"555-0100 (work)", "", "\"555-0100 (work)\" is not a telephone number; left out"},
       {"1-800-Flowers", "", "\"1-800-Flowers\" is not a telephone number; left out"},
       {"12 ABCDEFGHIJKLMNOP", "", "\"12 ABCDEFGHIJKLMNOP\" is not a telephone number; left out"},
+      // Words of other scripts too: dropped, they joined the digits around
+      // them ("+30 21 0123 4567 εσωτ. 12" gave one number with the 12).
+      {"+30 21 0123 4567 \xCE\xB5\xCF\x83\xCF\x89\xCF\x84. 12", "",
+       "\"+30 21 0123 4567 \xCE\xB5\xCF\x83\xCF\x89\xCF\x84. 12\" is not a telephone number; left out"},
+      {"+7 495 123-45-67 (\xD0\xBE\xD1\x84\xD0\xB8\xD1\x81)", "",
+       "\"+7 495 123-45-67 (\xD0\xBE\xD1\x84\xD0\xB8\xD1\x81)\" is not a telephone number; left out"},
 
       // The trunk "(0)" goes after a country code and stays in a national
       // number.

@@ -61,7 +61,8 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
   const Case cases[] = {
       // vCard 2.1, 3.0 and 4.0: quoted-printable names with a soft line
       // break, a folded photo and note, tel: URIs, extensions, a vanity
-      // number, a card without a number, a number with characters to drop.
+      // number, two numbers joined by Google's ":::", a card without a
+      // number, a number with characters to drop.
       {"phone.vcf",
        {"Bad Number: left out \"!!\" of the number \"555-0100!!\"",
         "1 contact has no telephone number and was left out"}},
@@ -83,11 +84,15 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
         "holds is read"}},
       // Pause and wait letters, commas and semicolons.
       {"android.vcf", {}},
+      // An iPhone's and a Mac's export: numbers of a group ("item1.TEL")
+      // typed by the label beside them, built in or the user's.
+      {"iphone.vcf", {}},
       // Every telephone column of the full 92-column header; the ID
       // numbers are no telephone numbers.
       {"outlook-2007.csv", {}},
       // Words in the telephone fields beside vanity numbers; two numbers in
-      // one field, and an area code after which a "/" is no second number.
+      // one field (" / ", " & ", one on each line), and an area code after
+      // which a "/" or a line break is no second number.
       {"outlook-words.csv",
        {"Lisa Park: \"ask Jenny for Lisa's number\" is not a telephone number; left out",
         "Tom Ngata: \"BusinessPhone\" is not a telephone number; left out",

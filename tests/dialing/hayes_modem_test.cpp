@@ -275,6 +275,16 @@ TEST(HayesModem, EscapeNeedsGuardTimeBeforeAndAfter) {
       EXPECT_FALSE(bench.modem.OffHook()) << c.name;
     }
   }
+
+  // In command mode, as while the program prepares it, a modem does not
+  // answer the guarded escape at all: it is junk before the next "AT".
+  ModemBench idle;
+  idle.Exchange({"ATE0"});
+  idle.clock.AdvanceMs(1500);
+  idle.modem.Receive("+++");
+  idle.clock.AdvanceMs(2000);
+  EXPECT_EQ(idle.Drain(), "");
+  EXPECT_EQ(idle.Exchange({"ATH0"}), "\r\nOK\r\n");
 }
 
 TEST(HayesModem, SplitRepliesComeInTwoReads) {

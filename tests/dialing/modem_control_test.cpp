@@ -353,6 +353,47 @@ TEST(SendHangUp, TheEscapeGoesOutWithoutCRBetweenGuardTimes) {
   EXPECT_FALSE(online.modem.OffHook());
 }
 
+// A modem in command mode, as it is while it is prepared, does not answer
+// the escape at all, so nothing waits for an OK to it. (The modem takes the
+// "+++" as junk before the next "AT".)
+TEST(PrepareModem, TheEscapeIsNotWaitedFor) {
+  struct Case {
+    std::string hangUp;
+    std::string init;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"+++", kInitLine, {"+++" + kRegisterLine, kInitLine}},
+      {"ATH0^M+++", kInitLine, {"ATH0", "+++" + kRegisterLine, kInitLine}},
+      {"ATH0", "+++^MATZ", {"ATH0", kRegisterLine, "+++ATZ"}},
+      {"ATH0", "+++", {"ATH0", kRegisterLine}},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    rig.settings.hangUpCommand = c.hangUp;
+    rig.settings.initString = c.init;
+    EXPECT_NO_THROW(EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done)) << c.hangUp << " " << c.init;
+    EXPECT_EQ(rig.LineTexts(), c.lines) << c.hangUp << " " << c.init;
+  }
+
+  // A modem on line answers the escape with OK; that OK is no answer to the
+  // line after it, whose own (slow) OK is waited for.
+  DialRig online(Rules([](ModemRules& r) {
+    r.defaultOutcome = sim::DialOutcome::Connect;
+    r.slowOkMs = 1800;
+  }));
+  online.link.WriteModemLine("ATDT5550100");
+  online.machine.clock.AdvanceSeconds(5);
+  online.modem.Take();
+  ASSERT_TRUE(online.modem.Online());
+  online.settings.hangUpCommand = "+++";
+  EXPECT_EQ(PrepareModem(online.ctx), PrepareResult::Done);
+  EXPECT_FALSE(online.modem.Online());
+  const auto& lines = online.modem.Lines();
+  ASSERT_EQ(lines.size(), 3u);  // the dial, the register line, the initialisation string
+  EXPECT_EQ(lines[2].ms - lines[1].ms, 1800);
+}
+
 TEST(SendHangUp, EscLeavesTheRestOut) {
   DialRig rig;
   rig.settings.hangUpCommand = "ATZ^MATH0";

@@ -82,8 +82,9 @@ foreach(program voxtrel voxtrel-import voxtrel-export voxtrel-modem-sim)
   if(NOT segments MATCHES "GNU_RELRO")
     message(FATAL_ERROR "${program} has no read-only relocations (RELRO):\n${segments}")
   endif()
+  # A Debug build is not optimised, and _FORTIFY_SOURCE needs that.
   string(REGEX MATCHALL "__[a-z]+_chk@" fortified "${symbols}")
-  if(NOT fortified)
+  if(FORTIFIED AND NOT fortified)
     message(FATAL_ERROR "${program} calls no fortified function (_FORTIFY_SOURCE):\n${symbols}")
   endif()
   if(NOT symbols MATCHES "__stack_chk_fail@")
@@ -95,7 +96,11 @@ endforeach()
 # with its reason, cover what a package built this way cannot change).
 find_program(LINTIAN lintian)
 if(LINTIAN)
-  execute_process(COMMAND ${LINTIAN} -I --pedantic ${packages}
+  set(unfortified_build)
+  if(NOT FORTIFIED)
+    set(unfortified_build --suppress-tags hardening-no-fortify-functions)
+  endif()
+  execute_process(COMMAND ${LINTIAN} -I --pedantic ${unfortified_build} ${packages}
                   RESULT_VARIABLE status OUTPUT_VARIABLE tags ERROR_VARIABLE errors)
   if(NOT status EQUAL 0 OR NOT tags STREQUAL "")
     message(FATAL_ERROR "lintian -I --pedantic: status ${status}\n${tags}${errors}")

@@ -137,6 +137,39 @@ TEST_F(LogPager, EndShowsTheLastPageAndHomeTheFirst) {
   EXPECT_EQ(machine.Row(22), Padded("Line 30"));
 }
 
+// A hand-made last line longer than the bytes End reads from the end (its
+// tabs move every row after them): End shows its last 22 rows as paging
+// through wraps the line, the last of them as full as it is there.
+TEST_F(LogPager, EndShowsALongLastLineInItsOwnRows) {
+  auto longLine = [](size_t length) {
+    std::string line = "a";
+    while (line.size() < length)
+      line += line.size() % 97 == 1 ? '\t' : static_cast<char>('c' + line.size() % 23);
+    return line;
+  };
+  const struct {
+    const char* name;
+    std::string before, line, after;
+  } cases[] = {
+      {"the file's only line", "", longLine(kLastPageBytes + 37), "\r\n"},
+      {"after other lines, unended", Lines(50), longLine(3 * kLastPageBytes + 5), ""},
+      {"LF and an end-of-file mark", "x\n", longLine(kLastPageBytes + 300), "\n\x1A"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const std::string expanded = ExpandTabs(c.line);
+    const size_t rows = (expanded.size() + kScreenCols - 1) / kScreenCols;
+    ASSERT_TRUE(Show(c.before + c.line + c.after, {kEnd, KeyEvent::Plain('x')}));
+    for (size_t row = 1; row <= 22; ++row) {
+      const size_t lineRow = rows - 22 + row - 1;
+      EXPECT_EQ(machine.Row(static_cast<int>(row)),
+                Padded(expanded.substr(lineRow * kScreenCols, kScreenCols)))
+          << "row " << row;
+    }
+    EXPECT_EQ(machine.Row(23), Padded(std::string(kPagerPrompt)));
+  }
+}
+
 TEST_F(LogPager, KeysTypedBeforeAPromptDoNotAnswerIt) {
   dir.Write("vxtr.log", Lines(23));
   const int64_t now = machine.clock.NowMs();

@@ -30,12 +30,18 @@ TEST(KeyWait, TypedAheadKeysAndClicksAsTheOptionsSay) {
   }
 }
 
+// Clicks passed over in the middle of a second, and the key itself, wake the
+// wait with the second unchanged: nothing new for the clock.
 TEST(KeyWait, EachSecondIsCalledOnceASecondUntilTheKey) {
   FakeMachine m;
+  m.keys.PressAt(m.clock.StartMs() + 2100, KeyEvent::Click(5, 5));
+  m.keys.PressAt(m.clock.StartMs() + 2100, KeyEvent::Click(6, 5));
+  m.keys.PressAt(m.clock.StartMs() + 2600, KeyEvent::Click(7, 5));
   m.keys.PressAt(m.clock.StartMs() + 4200, key::kEsc);
   int calls = 0;
-  EXPECT_EQ(WaitForKey(m.devices, {.eachSecond = [&] { ++calls; }}), key::kEsc);
-  EXPECT_EQ(calls, 6);  // at 0, 1, 2, 3 and 4 seconds, and when the key came
+  EXPECT_EQ(WaitForKey(m.devices, {.clickAnswers = false, .eachSecond = [&] { ++calls; }}),
+            key::kEsc);
+  EXPECT_EQ(calls, 5);  // at 0, 1, 2, 3 and 4 seconds
   EXPECT_EQ(m.clock.ElapsedMs(), 4200);
 }
 

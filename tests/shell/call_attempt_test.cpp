@@ -83,12 +83,14 @@ TEST(CallAttempt, ABusyLineIsRedialledWithTheTryLabelRaised) {
 }
 
 // Each result word, in words and as the modem's numeric code, shows its
-// message and leads to a redial.
+// message and leads to a redial; also when the code and its CR come in two
+// reads of the same pass.
 TEST(CallAttempt, EachResultShowsItsMessageAndRedials) {
   const struct {
     bool numeric;
     DialOutcome outcome;
     const char* message;
+    bool split = false;
   } cases[] = {
       {false, DialOutcome::Busy, " Busy!"},
       {false, DialOutcome::NoCarrier, " No answer."},
@@ -96,10 +98,16 @@ TEST(CallAttempt, EachResultShowsItsMessageAndRedials) {
       {true, DialOutcome::Busy, " Busy!"},            // 7
       {true, DialOutcome::NoCarrier, " No answer."},  // 3
       {true, DialOutcome::NoDialtone, " No dial tone."},  // 6
+      {false, DialOutcome::Busy, " Busy!", true},
+      {true, DialOutcome::Busy, " Busy!", true},
   };
   for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.message) + (c.numeric ? " numeric" : " words"));
-    CallShell shell(DialRules('0', c.outcome));
+    SCOPED_TRACE(std::string(c.message) + (c.numeric ? " numeric" : " words") +
+                 (c.split ? " split" : ""));
+    sim::ModemRules rules = DialRules('0', c.outcome);
+    rules.splitReplies = c.split;
+    rules.splitGapMs = 0;  // both parts there at once, taken by two reads
+    CallShell shell(rules);
     Start(shell);
     if (c.numeric) shell.program.settings.initString = "AT S7=45 M1 X4 V0 Q0 L3";
     shell.When([&] { return shell.StatusShows(c.message); },

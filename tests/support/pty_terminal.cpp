@@ -75,13 +75,23 @@ PtyTerminal::PtyTerminal(int rows, int cols) {
 }
 
 PtyTerminal::~PtyTerminal() {
-  if (pid_ > 0 && !ending_) {
-    kill(pid_, SIGKILL);
-    waitpid(pid_, nullptr, 0);
-  }
+  if (pid_ > 0 && !ending_) EndChild();
   for (int fd : {master_, slave_, reportRead_, reportWrite_})
     if (fd >= 0) close(fd);
   if (vterm_) vterm_free(vterm_);
+}
+
+// A child still running at teardown is asked to stop as a user would, so
+// that the program puts back a modem port it holds and removes the port's
+// lock file; SIGKILL would leave the lock behind. Killed only when it does
+// not end in time.
+void PtyTerminal::EndChild() {
+  constexpr int kGracefulEndMs = 10000;
+  kill(pid_, SIGTERM);
+  kill(pid_, SIGCONT);  // a stopped child takes the signal only when continued
+  if (WaitForEnd(kGracefulEndMs)) return;
+  kill(pid_, SIGKILL);
+  waitpid(pid_, nullptr, 0);
 }
 
 int PtyTerminal::OnTermProp(VTermProp prop, VTermValue* value, void* self) {

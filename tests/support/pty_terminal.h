@@ -82,6 +82,7 @@ class PtyTerminal {
 
  private:
   static int OnTermProp(VTermProp prop, VTermValue* value, void* self);
+  void EndChild();
   void RunChild(const std::map<std::string, std::string>& env, const Body& body);
   bool PumpOnce(int timeoutMs);
   void ForwardAnswers();

@@ -40,6 +40,7 @@ std::optional<FileTail> ReadFileTail(const std::filesystem::path& path, size_t m
   const size_t start = size > maxBytes ? size - maxBytes : 0;
   FileTail tail;
   tail.wholeFile = start == 0;
+  tail.start = static_cast<int64_t>(start);
   tail.bytes.resize(size - start);
   size_t done = 0;
   while (done < tail.bytes.size()) {

@@ -4,6 +4,7 @@
 // does.
 
 #include <cstddef>
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -13,6 +14,7 @@ namespace vox {
 struct FileTail {
   std::string bytes;  // at most the bytes asked for, up to the file's end
   bool wholeFile = false;  // bytes start at the file's first byte
+  int64_t start = 0;       // the file offset of the first of bytes
 };
 
 // nullopt when path is not a regular file that can be opened for reading.
