@@ -52,5 +52,16 @@ TEST(SettingsCommands, ASaveKeepsWhatAnotherProgramSavedMeanwhile) {
   }
 }
 
+// The configure dialog of a first run fills in the defaults; left with Esc it
+// writes nothing, and an option key then saves those defaults, not empty
+// settings that would never bring the dialog back.
+TEST(SettingsCommands, AFirstRunLeftWithEscSavesTheDefaultsWithAnOption) {
+  Shell shell;
+  shell.WriteList(SampleEntries(3));
+  shell.Press({key::kEsc, key::F(8)});
+  shell.Run();
+  EXPECT_EQ(shell.dir.Read("vxtr.cnf"), SettingsFileBytes(1, 0, 0));
+}
+
 }  // namespace
 }  // namespace vox::test
