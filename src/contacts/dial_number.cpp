@@ -5,6 +5,7 @@
 
 #include "contacts/contact_text.h"
 #include "contacts/plain_digits.h"
+#include "contacts/script_letters.h"
 #include "core/text.h"
 
 namespace vox {
@@ -74,7 +75,13 @@ std::optional<Split> SplitExtension(std::string_view text) {
   size_t marker = skipBlanks(digits);
   const bool hash = marker > 0 && lower[marker - 1] == '#';
   if (hash) marker = skipBlanks(marker - 1);
-  for (std::string_view word : {"extension", "extn", "ext", "x"}) {
+  // The words in other languages too: Russian "доб.", Japanese "内線",
+  // Chinese "分机" and "转", Korean "내선".
+  for (std::string_view word : {"extension", "extn", "ext", "x", "\xD0\xB4\xD0\xBE\xD0\xB1",
+                                "\xD0\x94\xD0\xBE\xD0\xB1", "\xE5\x86\x85\xE7\xB7\x9A",
+                                "\xE5\x86\x85\xE7\xBA\xBF", "\xE5\x88\x86\xE6\x9C\xBA",
+                                "\xE5\x88\x86\xE6\xA9\x9F", "\xE8\xBD\xAC", "\xE8\xBD\x89",
+                                "\xEB\x82\xB4\xEC\x84\xA0"}) {
     if (marker < word.size() || lower.compare(marker - word.size(), word.size(), word) != 0) continue;
     size_t start = marker - word.size();
     if (start == 0) return std::nullopt;
@@ -285,7 +292,9 @@ DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
     if (std::optional<Split> extension = SplitExtension(split.main)) split = *extension;
   }
   const std::string main = WithCountryCodeUnbracketed(WithPausesAsMarks(Trimmed(split.main)));
-  if (!IsVanityNumber(main)) return notANumber;
+  // A word in another script is words as one in Latin letters is: dropped,
+  // it would join the digits around it into another number.
+  if (!IsVanityNumber(main) || HasLetterBeyondAscii(main)) return notANumber;
 
   Converted converted = ConvertCharacters(WithoutTrunkZero(main, intlPrefix), intlPrefix);
   std::string extension;

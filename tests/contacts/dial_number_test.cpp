@@ -34,6 +34,9 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"022 2345 6789 #123", "022-2345-6789|123", ""},      // "#" after a blank
       {"+1 (555) 123-4567 # 204", "001-(555)-123-4567|204", ""},
       {"555-0100 ext #12", "555-0100|12", ""},
+      {"03-1234-5678 \xE5\x86\x85\xE7\xB7\x9A 123", "03-1234-5678|123", ""},            // "内線"
+      {"+7 495 123-45-67 \xD0\xB4\xD0\xBE\xD0\xB1. 123", "007-495-123-45-67|123", ""},  // "доб."
+      {"010-12345678\xE8\xBD\xAC" "123", "010-12345678|123", ""},                      // "转"
       {"*31#5550100", "*31#5550100", ""},                   // a "#" between keys is dialled
       {"*31# 555 0100", "*31#-555-0100", ""},
       {"555-0100#12", "555-0100#12", ""},
@@ -83,6 +86,12 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"555-0100 (work)", "", "\"555-0100 (work)\" is not a telephone number; left out"},
       {"1-800-Flowers", "", "\"1-800-Flowers\" is not a telephone number; left out"},
       {"12 ABCDEFGHIJKLMNOP", "", "\"12 ABCDEFGHIJKLMNOP\" is not a telephone number; left out"},
+      // Words of other scripts too: dropped, they joined the digits around
+      // them ("+30 21 0123 4567 εσωτ. 12" gave one number with the 12).
+      {"+30 21 0123 4567 \xCE\xB5\xCF\x83\xCF\x89\xCF\x84. 12", "",
+       "\"+30 21 0123 4567 \xCE\xB5\xCF\x83\xCF\x89\xCF\x84. 12\" is not a telephone number; left out"},
+      {"+7 495 123-45-67 (\xD0\xBE\xD1\x84\xD0\xB8\xD1\x81)", "",
+       "\"+7 495 123-45-67 (\xD0\xBE\xD1\x84\xD0\xB8\xD1\x81)\" is not a telephone number; left out"},
 
       // The trunk "(0)" goes after a country code and stays in a national
       // number.

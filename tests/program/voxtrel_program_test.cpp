@@ -216,8 +216,7 @@ TEST(VoxtrelProgram, ASavePastTheFileSizeLimitFailsCleanlyAndKeepsTheOldFile) {
 std::string ListFile(int count) {
   std::string bytes;
   for (int i = 1; i <= count; ++i) {
-    char number[8];
-    std::snprintf(number, sizeof number, "%02d", i);
+    const std::string number = (i < 10 ? "0" : "") + std::to_string(i);
     bytes += (std::string("Entry ") + number + " Lastname").append(19, ' ') + " 0\r\n";
     bytes += (std::string("Note for entry ") + number).append(43, ' ') + "\r\n";
     bytes += std::string("555-01").append(number).append(52, ' ') + "\r\n";
