@@ -82,7 +82,8 @@ Columns ColumnsOf(const CsvRecord& record) {
   columns.first = Find(header, {"first name", "given name", "firstname"});
   columns.middle = Find(header, {"middle name", "additional name"});
   columns.last = Find(header, {"last name", "family name", "surname", "lastname"});
-  columns.organisation = Find(header, {"organization 1 - name", "organization", "company", "organisation"});
+  columns.organisation =
+      Find(header, {"organization 1 - name", "organization name", "organization", "company", "organisation"});
   columns.nickname = Find(header, {"nickname", "nick name"});
   columns.note = Find(header, {"notes", "note", "comments", "comment"});
   columns.listNumber = Find(header, {"voxtrel number"});

@@ -31,8 +31,8 @@ void WaitSeconds(DialContext& ctx, int seconds);
 bool IsEscape(const std::string& line);
 
 // Writes one command line; the escape is written as a modem takes it (a
-// second of silence before and after, which only Esc cuts short). False when
-// Esc cut a guard time short.
+// second of silence before it, and after it a second from when it has left
+// the port; only Esc cuts these short). False when Esc cut a guard time short.
 bool WriteCommandLine(DialContext& ctx, const std::string& line);
 
 // Writes the hang-up command: command lines split at "^M" with a 1-second

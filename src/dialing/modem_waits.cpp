@@ -30,7 +30,17 @@ void WaitUntil(DialContext& ctx, int64_t deadline, bool enterEnds) {
   }
 }
 
-constexpr int kGuardSeconds = 1;  // the escape's guard time (register S12 at its default)
+constexpr int64_t kGuardMs = 1000;  // the escape's guard time (register S12 at its default)
+
+// A write returns once its characters are queued, so the modem's silence
+// after the escape begins only when its three characters have left the
+// port: 10 bits each at 7E1, 11 with the second stop bit at 110 bits per
+// second and below.
+int64_t EscapeSendingMs(int bitsPerSecond) {
+  if (bitsPerSecond <= 0) return 0;
+  const int64_t bits = 3 * (bitsPerSecond <= 110 ? 11 : 10);
+  return (bits * 1000 + bitsPerSecond - 1) / bitsPerSecond;
+}
 
 }  // namespace
 
@@ -48,10 +58,10 @@ bool WriteCommandLine(DialContext& ctx, const std::string& line) {
     return true;
   }
   Clock& clock = ctx.devices().clock;
-  WaitUntil(ctx, clock.NowMs() + kGuardSeconds * 1000, false);
+  WaitUntil(ctx, clock.NowMs() + kGuardMs, false);
   if (ctx.cancelFlag) return false;
   ctx.Link().WriteModem(line);
-  WaitUntil(ctx, clock.NowMs() + kGuardSeconds * 1000, false);
+  WaitUntil(ctx, clock.NowMs() + EscapeSendingMs(ctx.settings.bitsPerSecond) + kGuardMs, false);
   return !ctx.cancelFlag;
 }
 

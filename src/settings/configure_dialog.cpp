@@ -165,7 +165,10 @@ DialogOutcome ConfigureDialog(ScreenKit& kit, Settings& settings) {
   int field = 1;
   for (;;) {
     if (kit.RunForm(kForm, field, values) == Key::Esc) {
+      // Only what was typed is abandoned: the defaults of empty settings
+      // stay, so that a first run left with Esc never saves empty ones.
       settings = before;
+      FillEmptyWithDefaults(settings);
       return DialogOutcome::Abandoned;
     }
     StoreConfigureValues(values, settings);

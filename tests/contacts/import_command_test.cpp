@@ -71,6 +71,9 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       {"outlook.csv", {}},
       // Numbered phone columns with their types, two numbers in one cell.
       {"google-contacts", {}},
+      // The current export's header: "- Label" columns, "Organization
+      // Name" naming a contact known only by its company.
+      {"google-labels.csv", {}},
       {"addressbook", {"1 contact has no telephone number and was left out"}},
       // vCard 2.1 as mail programs and old phones write it: bare
       // QUOTED-PRINTABLE and BASE64, bare types, soft line breaks, a value

@@ -327,19 +327,29 @@ TEST(SendHangUp, WritesEachCommandLineWithItsWait) {
 
 // The escape is written as a modem takes it: a second of silence, "+++"
 // with no CR, a second of silence again (which Enter does not cut short),
-// then the line's own wait.
+// then the line's own wait. The silence after it counts from when its three
+// characters have left the port (10 bits each, 11 at 110 bits per second
+// and below), since the write returns as soon as they are queued.
 TEST(SendHangUp, TheEscapeGoesOutWithoutCRBetweenGuardTimes) {
-  DialRig rig;
-  rig.settings.hangUpCommand = "+++^MATH0";
-  rig.PressAfter(1500, key::kEnter);
-  SendHangUp(rig.ctx);
-  const auto& log = rig.modem.Log();
-  ASSERT_EQ(log.size(), 2u);
-  EXPECT_EQ(log[0].bytes, "+++");
-  EXPECT_EQ(log[0].ms - rig.machine.clock.StartMs(), 1000);
-  EXPECT_EQ(log[1].bytes, "ATH0\r");
-  EXPECT_EQ(log[1].ms - log[0].ms, 2000);
-  EXPECT_EQ(rig.Elapsed(), 4000);
+  const struct {
+    const char* speed;
+    int64_t sendingMs;
+  } speeds[] = {{"9600", 4}, {"2400", 13}, {"300", 100}, {"110", 300}};
+  for (const auto& c : speeds) {
+    DialRig rig;
+    rig.settings.baudRate = c.speed;
+    ReadSettingValues(rig.settings);
+    rig.settings.hangUpCommand = "+++^MATH0";
+    rig.PressAfter(1500, key::kEnter);
+    SendHangUp(rig.ctx);
+    const auto& log = rig.modem.Log();
+    ASSERT_EQ(log.size(), 2u) << c.speed;
+    EXPECT_EQ(log[0].bytes, "+++");
+    EXPECT_EQ(log[0].ms - rig.machine.clock.StartMs(), 1000) << c.speed;
+    EXPECT_EQ(log[1].bytes, "ATH0\r");
+    EXPECT_EQ(log[1].ms - log[0].ms, 2000 + c.sendingMs) << c.speed;
+    EXPECT_EQ(rig.Elapsed(), 4000 + c.sendingMs) << c.speed;
+  }
 
   // On line the modem takes it as the escape and then hangs up.
   DialRig online(Rules([](ModemRules& r) { r.defaultOutcome = sim::DialOutcome::Connect; }));

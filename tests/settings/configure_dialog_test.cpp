@@ -251,7 +251,7 @@ TEST_F(ConfigureDialogTest, EscAfterAFailedCheckWritesNothingAndPutsTheOldValues
   m.keys.Press(key::F(1));
   m.keys.Press(key::kEsc);
   EXPECT_EQ(Run(), DialogOutcome::Abandoned);
-  EXPECT_EQ(settings.baudRate, "");
+  EXPECT_EQ(settings.baudRate, "2400");  // the typed 600 is gone; the default stays
   EXPECT_EQ(settings.viewerCommand, "MORE");
   EXPECT_TRUE(dir.Names().empty());
 }
