@@ -169,22 +169,31 @@ TEST(PhoneCall, KeypadTonesDuringTheCallGoOutOneAtATime) {
 }
 
 // Esc while it rings cancels the call on the phone with AT+CHUP (ATH where
-// the phone refuses that); Esc in the timer ends the taken call there too.
+// the phone refuses that), and so does Esc while a slow phone has not yet
+// answered the dial, at once; Esc in the timer ends the taken call there too.
 TEST(PhoneCall, EscEndsTheCallOnThePhone) {
   struct Case {
     bool refuseChup;
     bool taken;
+    bool beforeTheDialsOk = false;
   };
-  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
-    SCOPED_TRACE(std::string(c.refuseChup ? "CHUP refused" : "CHUP") + (c.taken ? ", taken" : ""));
+  constexpr int kSlowOkMs = 5000;
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true},
+                        Case{false, false, true}}) {
+    SCOPED_TRACE(std::string(c.refuseChup ? "CHUP refused" : "CHUP") + (c.taken ? ", taken" : "") +
+                 (c.beforeTheDialsOk ? ", before the dial's OK" : ""));
     sim::ModemRules rules = PhoneRules();
     rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
     if (c.refuseChup) rules.refused = {"+CHUP"};
+    if (c.beforeTheDialsOk) rules.slowOkMs = kSlowOkMs;
     CallShell shell(rules);
     StartInPhoneMode(shell);
-    shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] {
-      shell.PressNow(c.taken ? key::kEnter : key::kEsc);
-    });
+    if (c.beforeTheDialsOk)
+      shell.When([&] { return shell.Dials() == 1; }, [&] { shell.PressNow(key::kEsc); });
+    else
+      shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] {
+        shell.PressNow(c.taken ? key::kEnter : key::kEsc);
+      });
     if (c.taken) {
       shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O2"); },
                  [&] { shell.PressNow(key::kEsc); });
@@ -202,6 +211,15 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
     EXPECT_EQ(std::filesystem::exists(shell.dir / "vxtr.log"), c.taken);
     ExpectNoModemCommands(shell);
     EXPECT_EQ(shell.program.call.link, nullptr);
+    if (c.beforeTheDialsOk) {
+      const auto& lines = shell.modem.Lines();
+      const auto dial = std::find_if(lines.begin(), lines.end(),
+                                     [](const auto& line) { return line.text.rfind("ATD", 0) == 0; });
+      ASSERT_NE(dial, lines.end());
+      ASSERT_NE(dial + 1, lines.end());
+      EXPECT_EQ(dial[1].text, "AT+CHUP");
+      EXPECT_LT(dial[1].ms, dial->ms + kSlowOkMs);  // not held until the OK came
+    }
   }
 }
 
