@@ -104,7 +104,7 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
   TextScreen& screen = ctx.kit.screen();
   for (char c : tones) {
     if (c == '~') {
-      WaitSeconds(ctx, static_cast<int>(NumberValue(ctx.settings.tildeDelay)));
+      WaitSeconds(ctx, ctx.settings.tildeSeconds);
     } else if (c == '|') {
       ShowStatusText(screen, kStatusRoom, 1, " Press a key when ready.");
       Devices& devices = ctx.devices();
