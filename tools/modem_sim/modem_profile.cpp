@@ -161,7 +161,8 @@ std::string ModemOptionsHelp() {
     help += HelpEntry("", std::string(profile.name) + ": " + std::string(profile.description));
   help += HelpEntry("--refuse TOKENS",
                     "answer ERROR to any command line holding one of the comma-separated "
-                    "TOKENS (S8,S11,M1,L3,X4: a USB modem or phone without those settings)");
+                    "TOKENS (S8,S11,M1,L3,X4: a USB modem or phone without those settings; AT: "
+                    "every line)");
   help += HelpEntry("--words VENDOR",
                     "result words as VENDOR writes them: standard (NO DIALTONE, CONNECT "
                     "2400) or spaced (NO DIAL TONE, RINGING and VOICE while the far end "
