@@ -49,6 +49,9 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
+
+}  // namespace
+
 int WholeNumberOf(const std::string& option, const std::string& text) {
   size_t used = 0;
   int value = -1;
@@ -60,8 +63,6 @@ int WholeNumberOf(const std::string& option, const std::string& text) {
     throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
   return value;
 }
-
-}  // namespace
 
 const std::vector<ModemProfile>& ModemProfiles() {
   static const std::vector<ModemProfile> profiles{
