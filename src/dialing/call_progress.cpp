@@ -114,15 +114,19 @@ std::string DialRefusalText(std::string_view response) {
 }
 
 // Every character waiting, read; all that one pass read is the last chunk
-// (which every check empties), since a port may hand a numeric code and its
-// CR to two reads. A phone's lines go to its watch as well.
+// (which every check of the modem's words empties), since a port may hand a
+// numeric code and its CR to two reads. A phone's lines go to its watch
+// instead: nothing checks a phone's words, so a chunk kept for them would
+// grow for as long as the call is asked for its state.
 void ReadResponse(ModemLink& link, CallState& call, bool phoneMode) {
   while (link.ModemWaiting() != 0) {
     std::string chunk = link.ReadModem();
     if (chunk.empty()) break;  // a count without data must not hold the loop
-    call.lastChunk += chunk;
     AppendResponse(call.modemResponse, chunk);
-    if (phoneMode) FeedPhoneWatch(call.phone, chunk);
+    if (phoneMode)
+      FeedPhoneWatch(call.phone, chunk);
+    else
+      call.lastChunk += chunk;
   }
 }
 

@@ -231,6 +231,26 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
   }
 }
 
+// A phone's call is asked for its state once a second for as long as it
+// rings: what the phone answers is not piled up for the whole wait.
+TEST(PhoneCall, ALongRingHoldsNoGrowingAnswers) {
+  sim::ModemRules rules = PhoneRules();
+  rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
+  CallShell shell(rules);
+  StartInPhoneMode(shell);
+  int64_t ringingMs = 0;
+  size_t held = 0;
+  shell.When([&] { return shell.StatusShows(" Ringing..."); },
+             [&] { ringingMs = shell.machine.clock.NowMs(); });
+  shell.When([&] { return shell.machine.clock.NowMs() >= ringingMs + 600'000; }, [&] {
+    held = shell.program.call.lastChunk.size() + shell.program.call.modemResponse.size();
+    shell.PressNow(key::kEsc);
+  });
+  shell.Press(key::kEnter);
+  ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
+  EXPECT_LT(held, 1000u);  // ten minutes of call listings are many times that
+}
+
 // An initialisation string changed for the phone is sent after AT+CLIP=1;
 // the phone refusing it is told on row 25 and the call goes on.
 TEST(PhoneCall, AChangedInitialisationStringIsSentAndItsRefusalNoted) {
