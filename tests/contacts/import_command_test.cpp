@@ -95,14 +95,16 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       {"outlook-2007.csv", {}},
       // Words in the telephone fields beside vanity numbers; two numbers in
       // one field (" / ", " & ", one on each line), and an area code after
-      // which a "/" or a line break is no second number.
+      // which a "/" or a line break is no second number; a name and words
+      // over two lines warned of on one.
       {"outlook-words.csv",
        {"Lisa Park: \"ask Jenny for Lisa's number\" is not a telephone number; left out",
         "Tom Ngata: \"BusinessPhone\" is not a telephone number; left out",
         "Tom Ngata: \"call me\" is not a telephone number; left out",
         "Tom Ngata: \"tom@example.org\" is not a telephone number; left out",
         "Tom Ngata: \"sip:tom@pbx.example.org\" is not a telephone number; left out",
-        "Rae Quist: \"555-0120 after 6pm\" is not a telephone number; left out"}},
+        "Rae Quist: \"555-0120 after 6pm\" is not a telephone number; left out",
+        "Kai Jo Ott: \"call me\" is not a telephone number; left out"}},
       // Direction marks around the numbers, a trunk "(0)".
       {"bidi-marks.vcf", {}},
       // Names in Greek, Cyrillic, Chinese, Japanese, Korean, Hebrew and
