@@ -135,7 +135,8 @@ struct Builder {
       return;
     }
     PhoneEntry entry;
-    entry.name = name.empty() ? number.number : name;  // an entry needs a name to be dialled by
+    // An entry needs a name to be dialled by; a number is cut to a name's width.
+    entry.name = name.empty() ? FieldText(number.number, kNameWidth) : name;
     entry.note = NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
     entry.number = number.number;
     entry.calls = static_cast<int16_t>(std::clamp(contact.calls.value_or(0), 0, 32767));
