@@ -1,5 +1,6 @@
 #include "dialing/dial_cycle.h"
 
+#include "dialing/call_progress.h"
 #include "dialing/call_result.h"
 #include "dialing/call_window.h"
 #include "dialing/dial_string.h"
@@ -28,8 +29,13 @@ DialCycleResult DialCycle(DialContext& ctx, CallState& state, CallRecord& call, 
   if (ctx.phoneMode) {
     // A phone answers the dial at once and tells the call's state when asked:
     // there is no dial time to wait out.
-    if (!DialByPhone(ctx, state, call.number)) return DialCycleResult::Refused;
-    return DialCycleResult::Dialled;
+    switch (DialByPhone(ctx, state, call.number)) {
+      case PhoneDialResult::Dialled: return DialCycleResult::Dialled;
+      case PhoneDialResult::Refused: return DialCycleResult::Refused;
+      case PhoneDialResult::Cancelled:
+        EndAttempt(ctx, state);  // as Esc on the progress screen: AT+CHUP, then the restart path
+        return DialCycleResult::ToRestart;
+    }
   }
   std::string firstAnswer;
   const int dialWait = SendDialString(ctx, call.number, &firstAnswer);

@@ -82,8 +82,9 @@ std::string RefusalText(const std::string& answer, const std::string& command,
 void ShowModemRefusal(ScreenKit& kit, const std::string& text);
 
 // After opening a port whose modem keeps DSR down: "AT", and up to a second
-// for its OK. Throws RuntimeFailure when it stays silent (or refuses), as an
-// open that failed.
+// for its answer. OK or ERROR (numeric 4, "+CME ERROR"), the device is
+// there; throws RuntimeFailure, as an open that failed, only when it stays
+// silent.
 void AskModemReady(DialContext& ctx);
 
 // The modem-not-responding window (window 1); leaves colour 15 on 0 current

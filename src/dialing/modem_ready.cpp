@@ -15,7 +15,9 @@ constexpr int64_t kAnswerMs = 1000;
 
 // USB modems and phones on the cdc-acm driver report DSR only when the
 // device sends a serial-state notice, and many never do: their DSR is down
-// on a modem that works. The modem's OK tells what the line cannot.
+// on a modem that works. The modem's answer tells what the line cannot; an
+// ERROR too says it is there, and the preparation that follows shows what
+// it refuses in its own words. Only silence is "not responding".
 void AskModemReady(DialContext& ctx) {
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
@@ -26,7 +28,7 @@ void AskModemReady(DialContext& ctx) {
   for (;;) {
     link.CheckLine();
     response += link.ReadAllWaiting();
-    if (FindCommandAnswer(response).kind == CommandAnswer::Kind::Ok) return;
+    if (FindCommandAnswer(response).kind != CommandAnswer::Kind::None) return;
     if (devices.clock.NowMs() >= deadline) break;
     devices.waiter.Wait(deadline);
   }

@@ -40,8 +40,12 @@ void ReadPhoneAnswers(ModemLink& link, PhoneWatch& watch);
 CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std::string& line,
                                  int timeoutMs = 2000);
 
-// "ATD<number>;": false when the phone refused it (ctx.refusal says so).
-bool DialByPhone(DialContext& ctx, CallState& call, const std::string& number);
+// "ATD<number>;" and up to 8 seconds for its answer. Refused: the phone
+// said ERROR (ctx.refusal says so). Cancelled: Esc in that wait, which
+// leaves ctx.cancelFlag set; the phone may be dialling, so the caller ends
+// the call.
+enum class PhoneDialResult { Dialled, Refused, Cancelled };
+PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number);
 
 // The tones, one "AT+VTS=<digit>" each: a "~" waits the tilde delay, a "|"
 // shows "Press a key when ready." and waits for a key.

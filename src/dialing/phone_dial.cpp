@@ -19,7 +19,8 @@ bool IsPhoneDigit(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#
 
 // Sleeps and reads until done() or the time is over. Keys typed meanwhile
 // are used up, as in the wait for a modem's OK (a key left waiting would
-// wake every sleep at once); Esc only sets the cancel flag.
+// wake every sleep at once); Esc only sets the cancel flag, for done() to
+// look at.
 template <typename Done>
 void ReadUntil(DialContext& ctx, PhoneWatch& watch, int64_t deadline, Done done) {
   Devices& devices = ctx.devices();
@@ -54,8 +55,13 @@ PhoneNumberParts SplitPhoneNumber(const std::string& text) {
   return parts;
 }
 
-CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std::string& line,
-                                 int timeoutMs) {
+namespace {
+
+// What Esc does while a command waits for its answer.
+enum class EscInWait { Ignored, Ends };
+
+CommandAnswer::Kind SendAndAwait(DialContext& ctx, PhoneWatch& watch, const std::string& line,
+                                 int timeoutMs, EscInWait esc) {
   Clock& clock = ctx.devices().clock;
   // The answer to an AT+CLCC still on its way must not be taken for this one's.
   if (watch.asking) ReadUntil(ctx, watch, clock.NowMs() + kListingAnswerMs, [&] { return !watch.asking; });
@@ -64,29 +70,41 @@ CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std:
   watch.commandSentMs = clock.NowMs();
   watch.commandAnswer = CommandAnswer::Kind::None;
   ctx.Link().WriteModemLine(line);
-  ReadUntil(ctx, watch, clock.NowMs() + timeoutMs, [&] { return !watch.awaitingCommand; });
+  ReadUntil(ctx, watch, clock.NowMs() + timeoutMs, [&] {
+    return !watch.awaitingCommand || (esc == EscInWait::Ends && ctx.cancelFlag);
+  });
   watch.awaitingCommand = false;
   return watch.commandAnswer;
 }
 
-bool DialByPhone(DialContext& ctx, CallState& call, const std::string& number) {
+}  // namespace
+
+CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std::string& line,
+                                 int timeoutMs) {
+  return SendAndAwait(ctx, watch, line, timeoutMs, EscInWait::Ignored);
+}
+
+PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number) {
   const PhoneNumberParts parts = SplitPhoneNumber(number);
   call.phone = PhoneWatch{};
   call.phone.tones = parts.tones;
   // The ";" makes it a voice call: without it a phone starts a data call.
   const std::string command = "ATD" + parts.dialled + ";";
-  if (PhoneCommand(ctx, call.phone, command, kDialAnswerMs) != CommandAnswer::Kind::Error)
-    return true;
+  // A phone slow to answer may be dialling already: Esc must not wait for it.
+  const CommandAnswer::Kind answer =
+      SendAndAwait(ctx, call.phone, command, kDialAnswerMs, EscInWait::Ends);
+  if (ctx.cancelFlag) return PhoneDialResult::Cancelled;
+  if (answer != CommandAnswer::Kind::Error) return PhoneDialResult::Dialled;
   ctx.refusal = "The phone answered " + call.phone.refusal + " to " + command +
                 ": the number was not dialled. Check it and the dial prefix.";
-  return false;
+  return PhoneDialResult::Refused;
 }
 
 void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tones) {
   TextScreen& screen = ctx.kit.screen();
   for (char c : tones) {
     if (c == '~') {
-      WaitSeconds(ctx, static_cast<int>(NumberValue(ctx.settings.tildeDelay)));
+      WaitSeconds(ctx, ctx.settings.tildeSeconds);
     } else if (c == '|') {
       ShowStatusText(screen, kStatusRoom, 1, " Press a key when ready.");
       Devices& devices = ctx.devices();

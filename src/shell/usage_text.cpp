@@ -40,6 +40,7 @@ Environment:
   VOXTREL_PHONE 1: phone mode, as /P
   NO_COLOR      set and not empty: no colours, reverse video and underline
   TERM, LANG, LC_ALL, LC_CTYPE   the terminal and the locale, as usual
+  PATH          where a log viewer program is looked up
 
 Exit status: 0 ended with Esc, 1 a problem (its words on standard error),
 128+N stopped by signal N.

@@ -379,6 +379,10 @@ TEST(HayesModem, DeviceOptionsChangeWhatItAnswers) {
   EXPECT_EQ(refuser.Exchange({"AT S8=2 S11=100"}), "\r\nERROR\r\n");
   EXPECT_EQ(refuser.Exchange({"AT S7=45 M 1 X4"}), "\r\nERROR\r\n");  // blanks do not hide it
   EXPECT_EQ(refuser.Exchange({"AT S7=45 X4"}), "\r\nOK\r\n");
+  ModemRules refusingAll;
+  refusingAll.refused = {"AT"};
+  ModemBench deaf(refusingAll);
+  EXPECT_EQ(deaf.Exchange({"AT"}), "AT\r\r\nERROR\r\n");
 
   ModemRules spaced;
   spaced.wording = Wording::Spaced;

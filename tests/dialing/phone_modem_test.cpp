@@ -55,7 +55,8 @@ TEST(PhoneModem, TakesAPhonesCommandsAndRefusesAModemsOwn) {
 }
 
 // Dialling, alerting after 1 s, active after 4 s; tones only while active;
-// AT+CHUP ends it. Numbers ending in 7 are busy, in 8 not answered.
+// AT+CHUP ends it. Numbers ending in 7 are busy, in 8 not answered. A slow OK
+// (--slow-ok) comes late while the call is dialled already.
 TEST(PhoneModem, ListsTheCallsStatesOverTime) {
   PhoneBench bench;
   bench.Send("ATE0");
@@ -77,6 +78,14 @@ TEST(PhoneModem, ListsTheCallsStatesOverTime) {
   EXPECT_EQ(bench.modem.PhoneCallState(), std::nullopt);
   EXPECT_EQ(bench.Send("ATD5550118;"), kOk);
   EXPECT_EQ(bench.After(30000), "\r\nNO ANSWER\r\n");
+
+  ModemRules slow = *ProfileRules("phone");
+  slow.slowOkMs = 5000;
+  PhoneBench slowBench(slow);
+  const int64_t sent = slowBench.clock.NowMs();
+  slowBench.modem.Receive("ATD5550110;\r");
+  EXPECT_EQ(slowBench.modem.NextOutputMs(), sent + 5000);  // the OK
+  EXPECT_EQ(slowBench.modem.PhoneCallState(), 2);           // dialling meanwhile
 }
 
 TEST(PhoneModem, RingsForACallComingInAndHangsUpWhenTold) {

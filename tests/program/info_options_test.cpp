@@ -92,6 +92,21 @@ TEST(InfoOptions, AnExportToUnwritableStandardOutputIsAFailure) {
   EXPECT_EQ(result.err, std::string("voxtrel-export: cannot write standard output: ") + std::strerror(ENOSPC) + "\n");
 }
 
+// A bad option value is a message naming the option and the value, exit
+// status 2, and no device.
+TEST(InfoOptions, TheSimulatorNamesABadNumber) {
+  for (const auto& [option, value] : {std::pair{"--reply-delay", "abc"}, {"--dial-ms", "-5"},
+                                      {"--slow-ok", "12x"}}) {
+    SCOPED_TRACE(option);
+    TempDir dir;
+    ChildResult result = RunChild(VOXTREL_MODEM_SIM, {option, value}, dir.path());
+    EXPECT_EQ(result.exitCode, 2);
+    EXPECT_EQ(result.out, "");
+    EXPECT_EQ(result.err, std::string("voxtrel-modem-sim: ") + option + " needs a whole number, not \"" +
+                              value + "\"\n");
+  }
+}
+
 TEST(InfoOptions, HelpNamesTheFilesAndTheKeys) {
   TempDir dir;
   const std::string help = RunChild(VOXTREL_BINARY, {"--help"}, dir.path()).out;

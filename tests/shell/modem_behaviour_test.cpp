@@ -175,6 +175,15 @@ const Behaviour kBehaviours[] = {
      Ends::BackToList,
      {"AT"},
      key::kEnter},
+    {"DsrDownAndRefusing", "a modem that never raises DSR and refuses every command: it is there",
+     [](ModemRules& r) {
+       r.dsrLow = true;
+       r.refused = {"AT"};
+     },
+     {"The modem answered ERROR to ATH0. Change the hang-up command in Configure Voxtrel."},
+     Ends::BackToList,
+     {"AT", kHangUp},
+     key::kSpace},
     {"SlowOk", "a slow OK is still an OK",
      [](ModemRules& r) { r.slowOkMs = 1800; },
      {kLiftPhone},

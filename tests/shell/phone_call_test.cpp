@@ -112,21 +112,28 @@ TEST(PhoneCall, BusyAndUnansweredNumbersAreRedialled) {
 // What follows the first "~" of a number (an extension) and the calling
 // card's second half are not dialled with the number: once the call is
 // answered they go out as tones, one AT+VTS each; "~" waits the tilde
-// delay, the card's bar a key.
+// delay (a hand-edited one held to the modem's 255 seconds, as on a
+// landline), the card's bar a key.
 TEST(PhoneCall, TonesAfterTheNumberGoOutOnceAnswered) {
   struct Case {
     const char* number;
     int cardCall;
     const char* tones;
     bool keyWait;
+    const char* tildeDelay;
+    int64_t waitMs;
   };
-  for (const Case& c : {Case{"555-0110~12#", 0, "12#", false}, Case{"555-0110", 1, "4321", true}}) {
-    SCOPED_TRACE(c.number);
+  for (const Case& c : {Case{"555-0110~12#", 0, "12#", false, "2", 2000},
+                        Case{"555-0110~12#", 0, "12#", false, "300", 255000},
+                        Case{"555-0110", 1, "4321", true, "2", 0}}) {
+    SCOPED_TRACE(std::string(c.number) + " tilde " + c.tildeDelay);
     CallShell shell(PhoneRules());
     StartInPhoneMode(shell, {{"Office", "", c.number}});
     shell.program.settings.options.cardCall = c.cardCall;
     shell.program.settings.cardNumber = "43-21";
     shell.program.settings.cardPrefix = "";
+    shell.program.settings.tildeDelay = c.tildeDelay;
+    shell.program.settings.tildeSeconds = TildeSeconds(c.tildeDelay);  // as the file is read
     int64_t answeredMs = 0;
     shell.When([&] { return shell.modem.PhoneCallState() == 0; },
                [&] { answeredMs = shell.machine.clock.NowMs(); });
@@ -143,7 +150,8 @@ TEST(PhoneCall, TonesAfterTheNumberGoOutOnceAnswered) {
     auto firstTone = std::find_if(lines.begin(), lines.end(),
                                   [](const auto& l) { return l.text.rfind("AT+VTS=", 0) == 0; });
     ASSERT_NE(firstTone, lines.end());
-    EXPECT_GE(firstTone->ms, answeredMs + (c.keyWait ? 0 : 2000));  // the tilde delay of 2
+    EXPECT_GE(firstTone->ms, answeredMs + c.waitMs);
+    EXPECT_LT(firstTone->ms, answeredMs + c.waitMs + 3000);
     EXPECT_EQ(shell.program.callRecord.number, c.cardCall ? "555-0110|43-21" : c.number);
   }
 }
@@ -169,22 +177,31 @@ TEST(PhoneCall, KeypadTonesDuringTheCallGoOutOneAtATime) {
 }
 
 // Esc while it rings cancels the call on the phone with AT+CHUP (ATH where
-// the phone refuses that); Esc in the timer ends the taken call there too.
+// the phone refuses that), and so does Esc while a slow phone has not yet
+// answered the dial, at once; Esc in the timer ends the taken call there too.
 TEST(PhoneCall, EscEndsTheCallOnThePhone) {
   struct Case {
     bool refuseChup;
     bool taken;
+    bool beforeTheDialsOk = false;
   };
-  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}}) {
-    SCOPED_TRACE(std::string(c.refuseChup ? "CHUP refused" : "CHUP") + (c.taken ? ", taken" : ""));
+  constexpr int kSlowOkMs = 5000;
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true},
+                        Case{false, false, true}}) {
+    SCOPED_TRACE(std::string(c.refuseChup ? "CHUP refused" : "CHUP") + (c.taken ? ", taken" : "") +
+                 (c.beforeTheDialsOk ? ", before the dial's OK" : ""));
     sim::ModemRules rules = PhoneRules();
     rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
     if (c.refuseChup) rules.refused = {"+CHUP"};
+    if (c.beforeTheDialsOk) rules.slowOkMs = kSlowOkMs;
     CallShell shell(rules);
     StartInPhoneMode(shell);
-    shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] {
-      shell.PressNow(c.taken ? key::kEnter : key::kEsc);
-    });
+    if (c.beforeTheDialsOk)
+      shell.When([&] { return shell.Dials() == 1; }, [&] { shell.PressNow(key::kEsc); });
+    else
+      shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] {
+        shell.PressNow(c.taken ? key::kEnter : key::kEsc);
+      });
     if (c.taken) {
       shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O2"); },
                  [&] { shell.PressNow(key::kEsc); });
@@ -202,6 +219,15 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
     EXPECT_EQ(std::filesystem::exists(shell.dir / "vxtr.log"), c.taken);
     ExpectNoModemCommands(shell);
     EXPECT_EQ(shell.program.call.link, nullptr);
+    if (c.beforeTheDialsOk) {
+      const auto& lines = shell.modem.Lines();
+      const auto dial = std::find_if(lines.begin(), lines.end(),
+                                     [](const auto& line) { return line.text.rfind("ATD", 0) == 0; });
+      ASSERT_NE(dial, lines.end());
+      ASSERT_NE(dial + 1, lines.end());
+      EXPECT_EQ(dial[1].text, "AT+CHUP");
+      EXPECT_LT(dial[1].ms, dial->ms + kSlowOkMs);  // not held until the OK came
+    }
   }
 }
 

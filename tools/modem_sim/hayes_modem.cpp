@@ -97,8 +97,8 @@ bool HayesModem::KnownRegister(int n) const {
   return !rules_.strict ? n <= 255 : DefaultRegisters().count(n) != 0;
 }
 
-bool HayesModem::RefusedLine(const std::string& body) const {
-  const std::string line = WithoutBlanksInCapitals(body);
+bool HayesModem::RefusedLine(const std::string& command) const {
+  const std::string line = WithoutBlanksInCapitals(command);
   for (const std::string& token : rules_.refused) {
     const std::string wanted = WithoutBlanksInCapitals(token);
     if (!wanted.empty() && line.find(wanted) != std::string::npos) return true;
@@ -238,11 +238,12 @@ void HayesModem::HandleLine(const std::string& line, int64_t nowMs) {
   }
   if (at == std::string::npos) return;  // no command: line junk
   const std::string body = line.substr(at + 2);
+  const bool refused = RefusedLine(line.substr(at));
   if (rules_.phone) {
-    if (RefusedLine(body)) return Refuse(nowMs);
+    if (refused) return Refuse(nowMs);
     return ExecutePhone(body, nowMs);
   }
-  if (body.size() > (rules_.strict ? kStrictCommandLimit : kCommandLimit) || RefusedLine(body))
+  if (body.size() > (rules_.strict ? kStrictCommandLimit : kCommandLimit) || refused)
     return Refuse(nowMs);
   lastBody_ = body;
   Execute(lastBody_, nowMs);

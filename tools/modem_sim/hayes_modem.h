@@ -100,7 +100,8 @@ struct ModemRules {
   int pulseMsPerDigit = 100;    // and by pulse
   int splitGapMs = 50;          // with splitReplies: the second part comes this much later
   // ERROR to any command line holding one of these (compared in capitals,
-  // blanks left out): a device refusing "S8", "S11", "M1", "L3" or "X4".
+  // blanks left out, the "AT" included): a device refusing "S8", "S11", "M1",
+  // "L3" or "X4"; "AT" refuses every line, the bare "AT" too.
   std::vector<std::string> refused;
   Wording wording = Wording::Standard;
   // DSR is never raised, as on a USB modem whose driver reports DSR only
@@ -236,7 +237,7 @@ class HayesModem {
   int64_t ReplyMs(int64_t nowMs);
   bool KnownRegister(int n) const;
   bool KnownLetter(char letter) const;
-  bool RefusedLine(const std::string& body) const;
+  bool RefusedLine(const std::string& command) const;
   void PlanIntermediateWords(int64_t dialledMs, int64_t resultMs);
   void Output(int64_t atMs, std::string bytes, Kind kind);
   void Insert(Pending piece);

@@ -195,10 +195,11 @@ Options ParseOptions(int argc, char** argv) {
     else if (arg == "--noise") options.rules.lineNoise = true;
     else if (arg == "--profile") value();  // taken above
     else if (arg == "--reply-delay") {
-      options.rules.replyDelayMs = std::stoi(value());
+      options.rules.replyDelayMs = vox::sim::WholeNumberOf(arg, value());
       options.rules.replyJitterMs = 0;
     } else if (arg == "--dial-ms") {
-      options.rules.toneMsPerDigit = options.rules.pulseMsPerDigit = std::stoi(value());
+      options.rules.toneMsPerDigit = options.rules.pulseMsPerDigit =
+          vox::sim::WholeNumberOf(arg, value());
     }
     else if (arg == "--log") options.logPath = value();
     else if (arg == "--hangup-log") options.hangUpLogPath = value();

@@ -49,6 +49,9 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
+
+}  // namespace
+
 int WholeNumberOf(const std::string& option, const std::string& text) {
   size_t used = 0;
   int value = -1;
@@ -60,8 +63,6 @@ int WholeNumberOf(const std::string& option, const std::string& text) {
     throw std::invalid_argument(option + " needs a whole number, not \"" + text + "\"");
   return value;
 }
-
-}  // namespace
 
 const std::vector<ModemProfile>& ModemProfiles() {
   static const std::vector<ModemProfile> profiles{
@@ -161,7 +162,8 @@ std::string ModemOptionsHelp() {
     help += HelpEntry("", std::string(profile.name) + ": " + std::string(profile.description));
   help += HelpEntry("--refuse TOKENS",
                     "answer ERROR to any command line holding one of the comma-separated "
-                    "TOKENS (S8,S11,M1,L3,X4: a USB modem or phone without those settings)");
+                    "TOKENS (S8,S11,M1,L3,X4: a USB modem or phone without those settings; AT: "
+                    "every line)");
   help += HelpEntry("--words VENDOR",
                     "result words as VENDOR writes them: standard (NO DIALTONE, CONNECT "
                     "2400) or spaced (NO DIAL TONE, RINGING and VOICE while the far end "

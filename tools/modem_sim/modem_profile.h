@@ -28,6 +28,10 @@ std::optional<ModemRules> ProfileRules(std::string_view name);
 // The wordings by the name --words takes: "standard" or "spaced".
 std::optional<Wording> WordingNamed(std::string_view name);
 
+// The value of a numeric option: a whole number of 0 or more, written in
+// full; anything else throws std::invalid_argument naming the option.
+int WholeNumberOf(const std::string& option, const std::string& text);
+
 // Applies one of the device options to rules: --refuse TOKENS (comma
 // separated), --words VENDOR, --dsr-low, --vanish-after SECONDS, --slow-ok
 // MS. value gives the option's value (it throws when there is none). False

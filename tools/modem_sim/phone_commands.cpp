@@ -80,7 +80,7 @@ void HayesModem::PlanIncomingCall() {
 void HayesModem::ExecutePhone(const std::string& raw, int64_t nowMs) {
   const int64_t replyMs = ReplyMs(nowMs);
   const std::string body = Capitals(raw);
-  auto ok = [&] { Reply("OK", 0, replyMs); };
+  auto ok = [&] { Reply("OK", 0, rules_.slowOkMs ? nowMs + *rules_.slowOkMs : replyMs); };
   auto error = [&] { Reply("ERROR", 4, replyMs); };
   // The number dialled keeps its own characters (a "+" of an international number).
   if (!body.empty() && body[0] == 'D') {

@@ -12,10 +12,10 @@ constexpr int kDosCyan = 3;
 constexpr int kDosBrown = 6;
 constexpr int kDosWhite = 15;
 
-// Without colours. Text in its own background colour (the background
-// pattern, 15 on 15) is plain, and does not blink; a light background (grey,
-// cyan: fields, bars, menus) is reverse video, bold where the text is bright
-// on it; yellow or brown text (headings, highlighted letters) is underlined;
+// Without colours. Text in its own background colour (15 on 15) is plain,
+// and does not blink; a light background (grey, cyan: fields, bars, menus,
+// the background pattern in white on grey) is reverse video, bold where the
+// text is bright on it; yellow or brown text (headings, highlighted letters) is underlined;
 // other bright text except white (the windows' own) is bold.
 CellLook MonochromeLook(uint8_t attr) {
   int fg = attr & 0x0F;
