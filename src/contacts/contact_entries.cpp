@@ -111,7 +111,8 @@ struct Builder {
   // On one line: a name or number written over several lines of its field
   // would break the warning into lines that name no contact.
   void Warn(const std::string& who, const std::string& what) {
-    result.warnings.push_back(OnOneLine((who.empty() ? std::string("(no name)") : who) + ": " + what));
+    result.warnings.push_back(
+        WithoutControls(OnOneLine((who.empty() ? std::string("(no name)") : who) + ": " + what)));
   }
 
   // A contact's text in code page 437 on one line; what cannot be written

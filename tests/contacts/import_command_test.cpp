@@ -126,6 +126,23 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
   }
 }
 
+// A name in a contact file reaches the terminal in the warnings: its
+// control characters (an escape sequence, a bell, a C1 control) come out as
+// "?", so a file cannot drive the terminal it is imported in.
+TEST(ContactImport, WarningsCarryNoControlCharacters) {
+  TempDir dir;
+  dir.Write("evil.vcf",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eve\x1b]0;owned\x07 \xC2\x9B""2J\r\nTEL:call me\r\n"
+            "TEL:555-0100\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cut\x1b[2J\r\nTEL:555-0101\r\n");
+  Outcome run = Import(dir, {"evil.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "voxtrel-import: evil.vcf: the card of Cut?[2J begun at line 7 is not closed by END:VCARD; "
+            "what it holds is read\n"
+            "voxtrel-import: Eve?]0;owned? ?2J: \"call me\" is not a telephone number; left out\n");
+}
+
 TEST(ContactImport, SeveralFilesMakeOneList) {
   TempDir dir;
   dir.Write("a.csv", DataFile("outlook.csv"));
