@@ -7,7 +7,7 @@ std::span<const NamedTarget> AllTargets() {
       {"list_file", FuzzListFile},       {"settings_file", FuzzSettingsFile},
       {"command_line", FuzzCommandLine}, {"dial_string", FuzzDialString},
       {"key_decoder", FuzzKeyDecoder},   {"modem_response", FuzzModemResponse},
-      {"log_record", FuzzLogRecord},
+      {"log_record", FuzzLogRecord},     {"contact_file", FuzzContactFile},
   };
   return kTargets;
 }

@@ -28,6 +28,9 @@ int FuzzKeyDecoder(const uint8_t* data, size_t size);
 int FuzzModemResponse(const uint8_t* data, size_t size);
 // A call record as the call log's lines.
 int FuzzLogRecord(const uint8_t* data, size_t size);
+// A contact file (vCard, CSV, address book) read and made list entries
+// that fit their fields, with numbers the dialer can dial.
+int FuzzContactFile(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   const char* name;  // also the folder of its corpus

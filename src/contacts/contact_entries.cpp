@@ -108,8 +108,11 @@ struct Builder {
   LatinTransliterator latin;
   EntryConversion result;
 
+  // On one line: a name or number written over several lines of its field
+  // would break the warning into lines that name no contact.
   void Warn(const std::string& who, const std::string& what) {
-    result.warnings.push_back((who.empty() ? std::string("(no name)") : who) + ": " + what);
+    result.warnings.push_back(
+        WithoutControls(OnOneLine((who.empty() ? std::string("(no name)") : who) + ": " + what)));
   }
 
   // A contact's text in code page 437 on one line; what cannot be written
@@ -133,7 +136,8 @@ struct Builder {
       return;
     }
     PhoneEntry entry;
-    entry.name = name.empty() ? number.number : name;  // an entry needs a name to be dialled by
+    // An entry needs a name to be dialled by; a number is cut to a name's width.
+    entry.name = name.empty() ? FieldText(number.number, kNameWidth) : name;
     entry.note = NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
     entry.number = number.number;
     entry.calls = static_cast<int16_t>(std::clamp(contact.calls.value_or(0), 0, 32767));

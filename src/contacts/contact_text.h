@@ -21,6 +21,9 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix);
 // hyphens, zero-width spaces and joiners. Phones put them around numbers
 // written in right-to-left scripts.
 std::string WithoutInvisibleMarks(std::string_view utf8);
+// UTF-8 text with every control character (C0, DEL and C1) as "?": what a
+// contact file says reaches a terminal in messages, and must not drive it.
+std::string WithoutControls(std::string_view utf8);
 // text split at every separator (empty pieces kept).
 std::vector<std::string> SplitAt(std::string_view text, char separator);
 

@@ -250,30 +250,48 @@ std::string WithPlainSeparators(std::string_view text) {
   return out;
 }
 
-// The number's own characters in the number field's, and those dropped.
-struct Converted {
-  std::string number;
+// The number's characters that can be dialled (or stand for what can),
+// and those dropped.
+struct Dialable {
+  std::string text;
   std::string dropped;
 };
 
-Converted ConvertCharacters(std::string_view main, std::string_view intlPrefix) {
-  Converted result;
+bool CanBeDialled(char c) {
+  return kKeptAsWritten.find(c) != std::string_view::npos || IsSeparator(c) || IsLetter(c) || c == ',' ||
+         c == ';';
+}
+
+// Dropped before the trunk "(0)" is looked for: a stray character beside it
+// ("+49 _(0)30") would keep it in, and the number dialled from abroad would
+// be another.
+Dialable WithoutUndialable(std::string_view main) {
+  Dialable result;
+  for (size_t i = 0; i < main.size(); ++i) {
+    const char c = main[i];
+    if (CanBeDialled(c) || (i == 0 && c == '+')) result.text += c;
+    else result.dropped += c;
+  }
+  return result;
+}
+
+// Dialable text in the number field's characters.
+std::string ConvertCharacters(std::string_view main, std::string_view intlPrefix) {
+  std::string number;
   size_t start = 0;
   if (!main.empty() && main[0] == '+') {
-    result.number += intlPrefix;
+    number += intlPrefix;
     start = 1;
   }
   for (size_t i = start; i < main.size(); ++i) {
     const char c = main[i];
-    if (kKeptAsWritten.find(c) != std::string_view::npos) result.number += c;
-    else if (IsSeparator(c)) result.number += '-';
-    else if (IsLetter(c)) result.number += KeypadDigit(c);
-    else if (c == ',') result.number += '~';
-    else if (c == ';') result.number += '|';
-    else result.dropped += c;
+    if (kKeptAsWritten.find(c) != std::string_view::npos) number += c;
+    else if (IsSeparator(c)) number += '-';
+    else if (IsLetter(c)) number += KeypadDigit(c);
+    else if (c == ',') number += '~';
+    else if (c == ';') number += '|';
   }
-  result.number = TidyDashes(result.number);
-  return result;
+  return TidyDashes(number);
 }
 
 std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\""; }
@@ -296,20 +314,21 @@ DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
   // it would join the digits around it into another number.
   if (!IsVanityNumber(main) || HasLetterBeyondAscii(main)) return notANumber;
 
-  Converted converted = ConvertCharacters(WithoutTrunkZero(main, intlPrefix), intlPrefix);
+  Dialable dialable = WithoutUndialable(main);
+  std::string number = ConvertCharacters(WithoutTrunkZero(dialable.text, intlPrefix), intlPrefix);
   std::string extension;
   for (char c : split.extension) {
     if (IsDigit(c)) extension += c;
-    else if (c != ' ' && c != '-') converted.dropped += c;
+    else if (c != ' ' && c != '-') dialable.dropped += c;
   }
   // A wait, not a pause: a pause of fixed length sends the extension while
   // the line may still ring (lost), or to an exchange still taking digits
   // (another number); after the wait it goes when the user says.
-  if (!extension.empty()) converted.number += "|" + extension;
-  if (!HasDigit(converted.number)) return {"", "the number " + Quoted(text) + " has nothing to dial; left out"};
-  DialNumber result{converted.number, ""};
-  if (!converted.dropped.empty()) {
-    result.warning = "left out " + Quoted(converted.dropped) + " of the number " + Quoted(text);
+  if (!extension.empty()) number += "|" + extension;
+  if (!HasDigit(number)) return {"", "the number " + Quoted(text) + " has nothing to dial; left out"};
+  DialNumber result{number, ""};
+  if (!dialable.dropped.empty()) {
+    result.warning = "left out " + Quoted(dialable.dropped) + " of the number " + Quoted(text);
   }
   return result;
 }

@@ -297,7 +297,8 @@ class Import {
     for (const Contact& contact : *read) {
       if (contact.unclosedCardLine == 0) continue;
       err_ << "voxtrel-import: " << shownName << ": the card of "
-           << (contact.name.empty() ? std::string("(no name)") : contact.name) << " begun at line "
+           << (contact.name.empty() ? std::string("(no name)") : WithoutControls(contact.name))
+           << " begun at line "
            << contact.unclosedCardLine << " is not closed by END:VCARD; what it holds is read\n";
     }
     contacts.insert(contacts.end(), read->begin(), read->end());

@@ -95,14 +95,16 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       {"outlook-2007.csv", {}},
       // Words in the telephone fields beside vanity numbers; two numbers in
       // one field (" / ", " & ", one on each line), and an area code after
-      // which a "/" or a line break is no second number.
+      // which a "/" or a line break is no second number; a name and words
+      // over two lines warned of on one.
       {"outlook-words.csv",
        {"Lisa Park: \"ask Jenny for Lisa's number\" is not a telephone number; left out",
         "Tom Ngata: \"BusinessPhone\" is not a telephone number; left out",
         "Tom Ngata: \"call me\" is not a telephone number; left out",
         "Tom Ngata: \"tom@example.org\" is not a telephone number; left out",
         "Tom Ngata: \"sip:tom@pbx.example.org\" is not a telephone number; left out",
-        "Rae Quist: \"555-0120 after 6pm\" is not a telephone number; left out"}},
+        "Rae Quist: \"555-0120 after 6pm\" is not a telephone number; left out",
+        "Kai Jo Ott: \"call me\" is not a telephone number; left out"}},
       // Direction marks around the numbers, a trunk "(0)".
       {"bidi-marks.vcf", {}},
       // Names in Greek, Cyrillic, Chinese, Japanese, Korean, Hebrew and
@@ -122,6 +124,23 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
     for (const std::string& warning : c.warnings) expectedErr += "voxtrel-import: " + warning + "\n";
     EXPECT_EQ(run.err, expectedErr);
   }
+}
+
+// A name in a contact file reaches the terminal in the warnings: its
+// control characters (an escape sequence, a bell, a C1 control) come out as
+// "?", so a file cannot drive the terminal it is imported in.
+TEST(ContactImport, WarningsCarryNoControlCharacters) {
+  TempDir dir;
+  dir.Write("evil.vcf",
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eve\x1b]0;owned\x07 \xC2\x9B""2J\r\nTEL:call me\r\n"
+            "TEL:555-0100\r\nEND:VCARD\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cut\x1b[2J\r\nTEL:555-0101\r\n");
+  Outcome run = Import(dir, {"evil.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.err,
+            "voxtrel-import: evil.vcf: the card of Cut?[2J begun at line 7 is not closed by END:VCARD; "
+            "what it holds is read\n"
+            "voxtrel-import: Eve?]0;owned? ?2J: \"call me\" is not a telephone number; left out\n");
 }
 
 TEST(ContactImport, SeveralFilesMakeOneList) {
