@@ -134,9 +134,12 @@ std::string WithPausesAsMarks(std::string text) {
   return text;
 }
 
+// The words that name a number's kind, and an extension's markers (whose
+// digits are missing when the marker ends the number).
 bool IsLabelWord(std::string_view word) {
   for (std::string_view label : {"home", "work", "cell", "mobile", "fax", "office", "main", "direct",
-                                 "private", "business", "pager", "phone", "tel", "voice", "other"}) {
+                                 "private", "business", "pager", "phone", "tel", "voice", "other",
+                                 "ext", "extn"}) {
     if (EqualsIgnoringCase(word, label)) return true;
   }
   return false;
@@ -148,7 +151,8 @@ bool IsLabelWord(std::string_view word) {
 // no digit and nothing but blanks, "-" and "." come after it, each word is
 // in capitals or in small letters, there are at least three letters, the
 // number has 7 to 15 digits with the letters counted, and the letters are
-// not a single word that names a number's kind ("home", "work"). Anything
+// not a single word that names a number's kind ("home", "work") or marks
+// an extension ("ext"). Anything
 // else ("BusinessPhone", "call me", "555-0100 Bob", "555-0100 after 6pm")
 // is words, and words dialled as digits would call a stranger.
 bool IsVanityNumber(std::string_view text) {
@@ -160,6 +164,7 @@ bool IsVanityNumber(std::string_view text) {
   int letters = 0;
   int words = 0;
   std::string word;
+  std::string firstWord;
   bool wordsHaveOneCase = true;
   for (size_t i = first; i <= text.size(); ++i) {
     if (i < text.size() && IsLetter(text[i])) {
@@ -171,11 +176,13 @@ bool IsVanityNumber(std::string_view text) {
       for (char c : word) wordsHaveOneCase = wordsHaveOneCase && IsUpper(c) == upper;
       letters += static_cast<int>(word.size());
       ++words;
-      if (words == 1 && i == text.size() && IsLabelWord(word)) return false;
+      if (words == 1) firstWord = word;
       word.clear();
     }
     if (i < text.size() && text[i] != ' ' && text[i] != '-' && text[i] != '.') return false;
   }
+  // Whatever blanks, "-" or "." follow it ("555-0100 home.").
+  if (words == 1 && IsLabelWord(firstWord)) return false;
   const int digits = digitsBefore + letters;
   return digitsBefore >= 3 && wordsHaveOneCase && letters >= 3 && digits >= 7 && digits <= 15;
 }

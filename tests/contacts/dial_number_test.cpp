@@ -83,6 +83,12 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"555-0100 after 6pm", "", "\"555-0100 after 6pm\" is not a telephone number; left out"},
       {"555-0100 Bob", "", "\"555-0100 Bob\" is not a telephone number; left out"},
       {"555-0100 home", "", "\"555-0100 home\" is not a telephone number; left out"},
+      // Also with a dot or a dash after the word, and an extension's marker
+      // without its digits: read as keys, they were another number.
+      {"+1 555 0100 cell.", "", "\"+1 555 0100 cell.\" is not a telephone number; left out"},
+      {"555-0100 work -", "", "\"555-0100 work -\" is not a telephone number; left out"},
+      {"555-0100 ext.", "", "\"555-0100 ext.\" is not a telephone number; left out"},
+      {"555-0100 EXTN", "", "\"555-0100 EXTN\" is not a telephone number; left out"},
       {"555-0100 (work)", "", "\"555-0100 (work)\" is not a telephone number; left out"},
       {"1-800-Flowers", "", "\"1-800-Flowers\" is not a telephone number; left out"},
       {"12 ABCDEFGHIJKLMNOP", "", "\"12 ABCDEFGHIJKLMNOP\" is not a telephone number; left out"},
