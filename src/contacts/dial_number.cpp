@@ -112,9 +112,9 @@ bool IsGrouping(char c) { return IsSeparator(c) || c == '(' || c == ')'; }
 
 // The pause and wait letters phones write ("4567p890w12", "9p (212) 555"): a
 // run of them after a key and before another key or the end, with only
-// blanks, "-", "." and parentheses between. "p" becomes ",", "w" ";", as the
-// other dialers write them; letters of a word ("1800PLUMBER", "555 work")
-// are left alone.
+// blanks, "-", "." and parentheses between (then one letter alone). "p"
+// becomes ",", "w" ";", as the other dialers write them; letters of a word
+// ("1800PLUMBER", "555 work", "1-800-PWP-1234") are left alone.
 std::string WithPausesAsMarks(std::string text) {
   for (size_t i = 0; i < text.size(); ++i) {
     if (!IsPauseLetter(text[i])) continue;
@@ -124,7 +124,11 @@ std::string WithPausesAsMarks(std::string text) {
     while (end < text.size() && IsPauseLetter(text[end])) ++end;
     size_t after = end;
     while (after < text.size() && IsGrouping(text[after])) ++after;
-    if (before == 0 || !IsDialKey(text[before - 1]) || (after < text.size() && !IsDialKey(text[after]))) {
+    // Set apart by blanks or signs, only a single letter: "PWP" standing
+    // as a group is a vanity number's letters.
+    const bool apart = before != i || after != end;
+    if (before == 0 || !IsDialKey(text[before - 1]) || (after < text.size() && !IsDialKey(text[after])) ||
+        (apart && end - i > 1)) {
       i = end - 1;
       continue;
     }

@@ -58,6 +58,10 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"9p(212)-555-0199", "9~(212)-555-0199", ""},
       {"9 p (212) 555-0199", "9~(212)-555-0199", ""},
       {"(212) 555-0199 w 1234#", "(212)-555-0199|1234#", ""},
+      {"555-0100pp12", "555-0100~~12", ""},                 // two pauses beside the keys
+      // Capitals standing apart as a group of a vanity number are letters:
+      // the number is left out rather than dialled with pauses.
+      {"1-800-PWP-1234", "", "\"1-800-PWP-1234\" is not a telephone number; left out"},
       {"555-0100 work", "", "\"555-0100 work\" is not a telephone number; left out"},
 
       // Vanity numbers: digits first, then letters alone, in capitals or
