@@ -59,6 +59,10 @@ inline constexpr const char* kSettingsFileName = "vxtr.cnf";
 // the configure dialog).
 bool LoadSettings(Settings& settings, const std::filesystem::path& dir);
 
+// True when a regular file stands as vxtr.cnf in dir but cannot be read (its
+// permissions): not a missing file, so no configure dialog may save over it.
+bool SettingsFileUnreadable(const std::filesystem::path& dir);
+
 // Writes all of settings to vxtr.cnf in dir (owner-only permissions). The old
 // file is replaced only by a complete new one. Throws RuntimeFailure on
 // failure.

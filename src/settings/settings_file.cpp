@@ -101,6 +101,14 @@ bool LoadSettings(Settings& settings, const fs::path& dir) {
   return whole;
 }
 
+bool SettingsFileUnreadable(const fs::path& dir) {
+  const fs::path file = ResolveFileName(dir, kSettingsFileName);
+  if (TextLineReader::Open(file)) return false;
+  std::error_code error;
+  const fs::file_status status = fs::status(file, error);
+  return status.type() == fs::file_type::none || fs::is_regular_file(status);
+}
+
 void SaveSettings(const Settings& settings, const fs::path& dir, FileSystemCalls& calls) {
   try {
     WriteFileSafely(ResolveFileName(dir, kSettingsFileName), SettingsText(settings),

@@ -52,6 +52,9 @@ Route RestartPath(Program& program) {
   kit.ShowMouse();
   // Every file is opened and closed by the operation that uses it, so none is
   // open here to close.
+  // A settings file the user may not read is not missing: the configure
+  // dialog's save would put defaults in its place.
+  if (SettingsFileUnreadable(program.dir)) return Route::MissingFilesScreen;
   program.traps.Set(Trap::ConfigureDialog);
   try {
     if (!LoadSettings(program.settings, program.dir)) return Route::ConfigureDialog;

@@ -729,5 +729,17 @@ TEST(UnreadableList, ShowsTheMissingFilesScreenAndIsKept) {
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), ListFileBytes(SampleEntries(2)));
 }
 
+// The same for the settings file: not the configure dialog, whose save
+// would put the defaults in its place.
+TEST(UnreadableSettings, ShowTheMissingFilesScreenAndAreKept) {
+  Shell shell;
+  shell.WriteSettings();
+  const std::string settings = shell.dir.Read("vxtr.cnf");
+  ::chmod((shell.dir / "vxtr.cnf").c_str(), 0200);
+  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
+  ::chmod((shell.dir / "vxtr.cnf").c_str(), 0600);
+  EXPECT_EQ(shell.dir.Read("vxtr.cnf"), settings);
+}
+
 }  // namespace
 }  // namespace vox::test
