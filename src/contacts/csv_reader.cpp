@@ -7,6 +7,7 @@
 
 #include "contacts/contact_text.h"
 #include "contacts/csv_records.h"
+#include "contacts/phone_label.h"
 #include "core/text.h"
 
 namespace vox {
@@ -119,10 +120,11 @@ std::string NameOf(const CsvRecord& record, const Columns& columns) {
 }
 
 // A type column's value: "* Mobile" (the starred one is the main number) as
-// "mobile".
+// "mobile", a label carried over from an Apple book ("_$!<HomeFAX>!$_") as
+// "home fax".
 std::string TypeFromField(std::string field) {
   if (field.starts_with("* ")) field.erase(0, 2);
-  return AsciiLower(Trimmed(field));
+  return AsciiLower(PhoneLabelType(Trimmed(field)));
 }
 
 Contact ContactOf(const CsvRecord& record, const Columns& columns) {

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "contacts/contact_text.h"
+#include "contacts/phone_label.h"
 #include "core/text.h"
 #include "platform/text/charset_conversion.h"
 
@@ -252,15 +253,6 @@ std::string PhoneType(const Property& property) {
   return type;
 }
 
-// An address book's own label as a phone type: its built-in ones
-// ("_$!<Other>!$_") as the words the types are, one the user typed
-// ("Dad's work") as written.
-std::string LabelType(const std::string& label) {
-  if (label.size() > 8 && label.starts_with("_$!<") && label.ends_with(">!$_"))
-    return AsciiLower(label.substr(4, label.size() - 8));
-  return OnOneLine(label);
-}
-
 struct CardBuilder {
   Contact contact;
   std::string formattedName, structuredName, organisation, nickname;
@@ -296,7 +288,7 @@ struct CardBuilder {
     // "item1.X-ABLabel", before or after it) has its label as its type.
     for (size_t i = 0; i < contact.phones.size(); ++i) {
       auto label = labels.find(phoneGroups[i]);
-      if (contact.phones[i].type.empty() && label != labels.end()) contact.phones[i].type = LabelType(label->second);
+      if (contact.phones[i].type.empty() && label != labels.end()) contact.phones[i].type = PhoneLabelType(label->second);
     }
     for (const std::string* name : {&formattedName, &structuredName, &organisation, &nickname}) {
       if (!name->empty()) {
