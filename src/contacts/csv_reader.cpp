@@ -75,22 +75,35 @@ bool IsPhoneHeader(const std::string& header) {
   return false;
 }
 
+// A header that names its telephone columns by their kind alone ("Home",
+// "Work", "Other", "Primary" beside "Mobile" and "Fax", as a webmail export
+// does): there those words are telephone columns too. Anywhere else a bare
+// "Home" or "Work" may be anything.
+bool NamesPhonesByKindAlone(const std::vector<std::string>& header) {
+  return Find(header, {"mobile"}) && (Find(header, {"fax"}) || Find(header, {"pager"}));
+}
+
+bool IsKindAloneHeader(const std::string& header) {
+  return header == "home" || header == "work" || header == "other" || header == "primary";
+}
+
 Columns ColumnsOf(const CsvRecord& record) {
   std::vector<std::string> header;
   for (const std::string& field : record) header.push_back(AsciiLower(OnOneLine(field)));
   Columns columns;
   columns.name = Find(header, {"name", "display name", "full name", "formatted name"});
-  columns.first = Find(header, {"first name", "given name", "firstname"});
-  columns.middle = Find(header, {"middle name", "additional name"});
-  columns.last = Find(header, {"last name", "family name", "surname", "lastname"});
+  columns.first = Find(header, {"first name", "given name", "firstname", "first"});
+  columns.middle = Find(header, {"middle name", "additional name", "middle"});
+  columns.last = Find(header, {"last name", "family name", "surname", "lastname", "last"});
   columns.organisation =
       Find(header, {"organization 1 - name", "organization name", "organization", "company", "organisation"});
   columns.nickname = Find(header, {"nickname", "nick name"});
   columns.note = Find(header, {"notes", "note", "comments", "comment"});
   columns.listNumber = Find(header, {"voxtrel number"});
   columns.calls = Find(header, {"voxtrel calls"});
+  const bool kindAlone = NamesPhonesByKindAlone(header);
   for (size_t i = 0; i < header.size(); ++i) {
-    if (!IsPhoneHeader(header[i])) continue;
+    if (!IsPhoneHeader(header[i]) && !(kindAlone && IsKindAloneHeader(header[i]))) continue;
     PhoneColumn column{i, std::nullopt, TypeFromHeader(header[i])};
     if (header[i].ends_with(" - value")) {
       // Older exports name the type column "- Type", newer ones "- Label".
