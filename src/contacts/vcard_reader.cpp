@@ -35,13 +35,24 @@ struct LogicalLine {
   int number;  // the file line it begins on, from 1
 };
 
+// A line without the byte order marks before it: files of one card each
+// put into one keep each file's mark before its BEGIN:VCARD, which then
+// began no card, and the cards after the first were lost.
+std::string WithoutLeadingByteOrderMarks(std::string line) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  size_t start = 0;
+  while (line.compare(start, kMark.size(), kMark) == 0) start += kMark.size();
+  return line.substr(start);
+}
+
 // The logical lines: a line that starts with a blank or a tab continues the
 // one before (folding); a quoted-printable value that ends in "=" goes on in
 // the next line whatever it begins with (a soft line break).
 std::vector<LogicalLine> LogicalLines(std::string_view text) {
   std::vector<LogicalLine> lines;
   int number = 0;
-  for (const std::string& line : SplitLines(text)) {
+  for (const std::string& raw : SplitLines(text)) {
+    const std::string line = WithoutLeadingByteOrderMarks(raw);
     ++number;
     std::string* last = lines.empty() ? nullptr : &lines.back().text;
     if (last && !last->empty() && last->back() == '=' && IsQuotedPrintable(*last)) {

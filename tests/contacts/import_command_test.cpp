@@ -109,6 +109,10 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       // telephone columns by kind alone ("Home", "Work", "Other",
       // "Primary" beside "Mobile" and "Fax"); addresses are no numbers.
       {"yahoo.csv", {}},
+      // Cards of one contact each, as a Windows address book exports them,
+      // put into one file: UTF-16LE, each card after its own byte order
+      // mark.
+      {"windows-contacts.vcf", {}},
       // Direction marks around the numbers, a trunk "(0)".
       {"bidi-marks.vcf", {}},
       // Names in Greek, Cyrillic, Chinese, Japanese, Korean, Hebrew and
