@@ -7,6 +7,7 @@
 
 #include "contacts/contact_text.h"
 #include "contacts/csv_records.h"
+#include "contacts/phone_label.h"
 #include "core/text.h"
 
 namespace vox {
@@ -74,22 +75,35 @@ bool IsPhoneHeader(const std::string& header) {
   return false;
 }
 
+// A header that names its telephone columns by their kind alone ("Home",
+// "Work", "Other", "Primary" beside "Mobile" and "Fax", as a webmail export
+// does): there those words are telephone columns too. Anywhere else a bare
+// "Home" or "Work" may be anything.
+bool NamesPhonesByKindAlone(const std::vector<std::string>& header) {
+  return Find(header, {"mobile"}) && (Find(header, {"fax"}) || Find(header, {"pager"}));
+}
+
+bool IsKindAloneHeader(const std::string& header) {
+  return header == "home" || header == "work" || header == "other" || header == "primary";
+}
+
 Columns ColumnsOf(const CsvRecord& record) {
   std::vector<std::string> header;
   for (const std::string& field : record) header.push_back(AsciiLower(OnOneLine(field)));
   Columns columns;
   columns.name = Find(header, {"name", "display name", "full name", "formatted name"});
-  columns.first = Find(header, {"first name", "given name", "firstname"});
-  columns.middle = Find(header, {"middle name", "additional name"});
-  columns.last = Find(header, {"last name", "family name", "surname", "lastname"});
+  columns.first = Find(header, {"first name", "given name", "firstname", "first"});
+  columns.middle = Find(header, {"middle name", "additional name", "middle"});
+  columns.last = Find(header, {"last name", "family name", "surname", "lastname", "last"});
   columns.organisation =
       Find(header, {"organization 1 - name", "organization name", "organization", "company", "organisation"});
   columns.nickname = Find(header, {"nickname", "nick name"});
   columns.note = Find(header, {"notes", "note", "comments", "comment"});
   columns.listNumber = Find(header, {"voxtrel number"});
   columns.calls = Find(header, {"voxtrel calls"});
+  const bool kindAlone = NamesPhonesByKindAlone(header);
   for (size_t i = 0; i < header.size(); ++i) {
-    if (!IsPhoneHeader(header[i])) continue;
+    if (!IsPhoneHeader(header[i]) && !(kindAlone && IsKindAloneHeader(header[i]))) continue;
     PhoneColumn column{i, std::nullopt, TypeFromHeader(header[i])};
     if (header[i].ends_with(" - value")) {
       // Older exports name the type column "- Type", newer ones "- Label".
@@ -119,10 +133,11 @@ std::string NameOf(const CsvRecord& record, const Columns& columns) {
 }
 
 // A type column's value: "* Mobile" (the starred one is the main number) as
-// "mobile".
+// "mobile", a label carried over from an Apple book ("_$!<HomeFAX>!$_") as
+// "home fax".
 std::string TypeFromField(std::string field) {
   if (field.starts_with("* ")) field.erase(0, 2);
-  return AsciiLower(Trimmed(field));
+  return AsciiLower(PhoneLabelType(Trimmed(field)));
 }
 
 Contact ContactOf(const CsvRecord& record, const Columns& columns) {

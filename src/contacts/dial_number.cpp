@@ -202,9 +202,20 @@ std::string WithCountryCodeUnbracketed(std::string text) {
   return "+" + text.substr(2, i - 2) + " " + text.substr(i + 1);
 }
 
+// The countries whose numbers keep their leading 0 when dialled from
+// abroad (Italy, San Marino, Ivory Coast, Congo): there a "(0)" written after
+// the country code is a digit of the number.
+bool KeepsLeadingZero(std::string_view countryCode) {
+  for (std::string_view code : {"39", "378", "225", "242"}) {
+    if (countryCode == code) return true;
+  }
+  return false;
+}
+
 // The trunk "(0)" after a country code ("+49 (0)30 ...", "0044 (0)20 ..."):
 // written for callers inside the country, never dialled from abroad. In a
-// national number ("(0)30 ...") it is the trunk prefix itself and stays.
+// national number ("(0)30 ...") it is the trunk prefix itself and stays;
+// after a country code whose numbers begin with 0 it is that 0.
 std::string WithoutTrunkZero(std::string text, std::string_view intlPrefix) {
   size_t i = 0;
   if (text.starts_with('+')) i = 1;
@@ -215,8 +226,9 @@ std::string WithoutTrunkZero(std::string text, std::string_view intlPrefix) {
   size_t code = i;
   while (i < text.size() && IsDigit(text[i])) ++i;
   if (i == code || i - code > 3) return text;
+  const bool zeroIsDialled = KeepsLeadingZero(std::string_view(text).substr(code, i - code));
   while (i < text.size() && IsSeparator(text[i])) ++i;
-  if (text.compare(i, 3, "(0)") == 0) text.replace(i, 3, " ");
+  if (text.compare(i, 3, "(0)") == 0) text.replace(i, 3, zeroIsDialled ? "0" : " ");
   return text;
 }
 

@@ -9,6 +9,7 @@
 #include <utility>
 
 #include "contacts/contact_text.h"
+#include "contacts/phone_label.h"
 #include "core/text.h"
 #include "platform/text/charset_conversion.h"
 
@@ -34,13 +35,24 @@ struct LogicalLine {
   int number;  // the file line it begins on, from 1
 };
 
+// A line without the byte order marks before it: files of one card each
+// put into one keep each file's mark before its BEGIN:VCARD, which then
+// began no card, and the cards after the first were lost.
+std::string WithoutLeadingByteOrderMarks(std::string line) {
+  constexpr std::string_view kMark = "\xEF\xBB\xBF";
+  size_t start = 0;
+  while (line.compare(start, kMark.size(), kMark) == 0) start += kMark.size();
+  return line.substr(start);
+}
+
 // The logical lines: a line that starts with a blank or a tab continues the
 // one before (folding); a quoted-printable value that ends in "=" goes on in
 // the next line whatever it begins with (a soft line break).
 std::vector<LogicalLine> LogicalLines(std::string_view text) {
   std::vector<LogicalLine> lines;
   int number = 0;
-  for (const std::string& line : SplitLines(text)) {
+  for (const std::string& raw : SplitLines(text)) {
+    const std::string line = WithoutLeadingByteOrderMarks(raw);
     ++number;
     std::string* last = lines.empty() ? nullptr : &lines.back().text;
     if (last && !last->empty() && last->back() == '=' && IsQuotedPrintable(*last)) {
@@ -252,15 +264,6 @@ std::string PhoneType(const Property& property) {
   return type;
 }
 
-// An address book's own label as a phone type: its built-in ones
-// ("_$!<Other>!$_") as the words the types are, one the user typed
-// ("Dad's work") as written.
-std::string LabelType(const std::string& label) {
-  if (label.size() > 8 && label.starts_with("_$!<") && label.ends_with(">!$_"))
-    return AsciiLower(label.substr(4, label.size() - 8));
-  return OnOneLine(label);
-}
-
 struct CardBuilder {
   Contact contact;
   std::string formattedName, structuredName, organisation, nickname;
@@ -296,7 +299,7 @@ struct CardBuilder {
     // "item1.X-ABLabel", before or after it) has its label as its type.
     for (size_t i = 0; i < contact.phones.size(); ++i) {
       auto label = labels.find(phoneGroups[i]);
-      if (contact.phones[i].type.empty() && label != labels.end()) contact.phones[i].type = LabelType(label->second);
+      if (contact.phones[i].type.empty() && label != labels.end()) contact.phones[i].type = PhoneLabelType(label->second);
     }
     for (const std::string* name : {&formattedName, &structuredName, &organisation, &nickname}) {
       if (!name->empty()) {

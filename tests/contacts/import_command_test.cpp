@@ -105,6 +105,14 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
         "Tom Ngata: \"sip:tom@pbx.example.org\" is not a telephone number; left out",
         "Rae Quist: \"555-0120 after 6pm\" is not a telephone number; left out",
         "Kai Jo Ott: \"call me\" is not a telephone number; left out"}},
+      // A webmail export naming its columns "First", "Last" and its
+      // telephone columns by kind alone ("Home", "Work", "Other",
+      // "Primary" beside "Mobile" and "Fax"); addresses are no numbers.
+      {"yahoo.csv", {}},
+      // Cards of one contact each, as a Windows address book exports them,
+      // put into one file: UTF-16LE, each card after its own byte order
+      // mark.
+      {"windows-contacts.vcf", {}},
       // Direction marks around the numbers, a trunk "(0)".
       {"bidi-marks.vcf", {}},
       // Names in Greek, Cyrillic, Chinese, Japanese, Korean, Hebrew and
