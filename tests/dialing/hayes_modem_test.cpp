@@ -105,6 +105,25 @@ TEST(HayesModem, EchoAtOnceAndReplyAfterTheDelay) {
   EXPECT_EQ(bench.modem.NextOutputMs(), std::nullopt);
 }
 
+// Commands written one right after the other are answered in their order,
+// however the time to answer varies: a hang-up's ERROR never comes before
+// the OK of the listing asked just before it.
+TEST(HayesModem, AnswersCommandsInTheOrderTheyCame) {
+  ModemRules rules = *ProfileRules("phone");
+  rules.refused = {"+CHUP"};
+  ModemBench bench(rules);
+  bench.Exchange({"ATE0"});
+  std::string out;
+  for (int pair = 0; pair < 4; ++pair) {
+    bench.modem.Receive("AT\r");
+    bench.modem.Receive("AT+CHUP\r");
+    out += bench.Drain();
+  }
+  std::string inOrder;
+  for (int pair = 0; pair < 4; ++pair) inOrder += "\r\nOK\r\n\r\nERROR\r\n";
+  EXPECT_EQ(out, inOrder);
+}
+
 TEST(HayesModem, RecordsWhatItReceivedWithTimes) {
   ModemBench bench;
   int64_t t0 = bench.clock.NowMs();

@@ -193,7 +193,6 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
     sim::ModemRules rules = PhoneRules();
     rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
     if (c.refuseChup) rules.refused = {"+CHUP"};
-    rules.replyJitterMs = 0;  // a phone answers its commands in the order they came
     if (c.beforeTheDialsOk) rules.slowOkMs = kSlowOkMs;
     CallShell shell(rules);
     StartInPhoneMode(shell);

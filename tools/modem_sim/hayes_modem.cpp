@@ -86,11 +86,13 @@ bool HayesModem::Gone() const {
 }
 
 // The moment a reply to what came now is due: the modem's own time to
-// answer, a little different each time as on hardware.
+// answer, a little different each time as on hardware, but never before the
+// reply to an earlier command: a modem answers its commands in order.
 int64_t HayesModem::ReplyMs(int64_t nowMs) {
   int64_t jitter = 0;
   if (rules_.replyJitterMs > 0) jitter = (replies_++ * 37LL) % (rules_.replyJitterMs + 1);
-  return nowMs + rules_.replyDelayMs + jitter;
+  lastReplyMs_ = std::max(lastReplyMs_, nowMs + rules_.replyDelayMs + jitter);
+  return lastReplyMs_;
 }
 
 bool HayesModem::KnownRegister(int n) const {

@@ -268,6 +268,7 @@ class HayesModem {
   int64_t lastRxMs_ = INT64_MIN / 2;
   int64_t madeMs_ = 0;
   int replies_ = 0;      // how many replies were timed: the jitter's place in its sequence
+  int64_t lastReplyMs_ = 0;  // when the latest timed reply is due: none comes before it
   bool pulse_ = false;   // P: dial by pulse until T
   std::string tones_;
   int dtrDrops_ = 0;
