@@ -63,7 +63,7 @@ ProgressEnd RedialNow(DialContext& ctx, CallState& call) {
   ShowStatusText(screen, kMessageWidth, 2, "Pausing before redialing...");
   call.modemResponse.clear();
   call.progressWord.clear();
-  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
+  HangUpOnTheWayOut(ctx, call);  // also with hang-up suppression on
   WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
   if (ctx.cancelFlag) return EndAttempt(ctx, call);
   return {ProgressExit::NextAttempt};
@@ -163,8 +163,8 @@ void RepaintLowerLeft(TextScreen& screen) {
   PaintPattern(screen, layout::kLowerLeft);
 }
 
-void HangUpOnTheWayOut(DialContext& ctx) {
-  if (ctx.phoneMode) return HangUpPhone(ctx);  // a phone's call ends with AT+CHUP, never ATH0
+void HangUpOnTheWayOut(DialContext& ctx, CallState& call) {
+  if (ctx.phoneMode) return HangUpPhone(ctx, call.phone);  // a phone's call ends with AT+CHUP, never ATH0
   try {
     SendHangUp(ctx);
   } catch (const RuntimeFailure&) {
@@ -174,13 +174,13 @@ void HangUpOnTheWayOut(DialContext& ctx) {
 ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
   if (call.callStarted) {
     // A phone keeps its call until told: "/H" does not leave it up.
-    if (!ctx.hangUpSuppressed || ctx.phoneMode) HangUpOnTheWayOut(ctx);
+    if (!ctx.hangUpSuppressed || ctx.phoneMode) HangUpOnTheWayOut(ctx, call);
     return {ProgressExit::EndCall};
   }
   TextScreen& screen = ctx.kit.screen();
   RepaintLowerLeft(screen);
   ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
-  HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
+  HangUpOnTheWayOut(ctx, call);  // also with hang-up suppression on
   PaintPattern(screen, layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
   return {ProgressExit::Restart};

@@ -49,7 +49,7 @@ ProgressEnd EndAttempt(DialContext& ctx, CallState& call);
 
 // The hang-up command of a way out of the call: a link that fails while it
 // is written does not stop the way out, which goes on as if it had been sent.
-void HangUpOnTheWayOut(DialContext& ctx);
+void HangUpOnTheWayOut(DialContext& ctx, CallState& call);
 
 // Back to the list: the call window and row 24 repainted, the link closed.
 void LeaveToList(DialContext& ctx, CallState& call);

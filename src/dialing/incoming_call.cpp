@@ -129,7 +129,8 @@ IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::s
       }
       if (key->IsPlain(ascii::kEsc)) {
         ring.ringing = false;
-        HangUpPhone(ctx);
+        PhoneWatch watch;
+        HangUpPhone(ctx, watch);
         return IncomingEnd::Rejected;
       }
       continue;  // other keys wait for the answer

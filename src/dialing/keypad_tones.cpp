@@ -57,7 +57,7 @@ KeypadEnd SendKeypadTones(DialContext& ctx, CallState& call, CallRecord& record,
   const bool entered = TypeDigits(ctx.kit, digits);
   if (digits.empty()) return KeypadEnd::BackToProgress;
   if (!entered) {
-    HangUpOnTheWayOut(ctx);  // also with hang-up suppression on
+    HangUpOnTheWayOut(ctx, call);  // also with hang-up suppression on
     return KeypadEnd::Restart;
   }
   // A phone sends tones one AT+VTS each: a dial command would start a call.

@@ -52,8 +52,10 @@ PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string
 void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tones);
 
 // Ends the phone's call: "AT+CHUP", or "ATH" where the phone refuses it. A
-// link that fails meanwhile does not stop the way out.
-void HangUpPhone(DialContext& ctx);
+// link that fails meanwhile does not stop the way out. watch is the call's,
+// so that an answer still on its way (to a listing or a tone) is not taken
+// for the answer to the hang-up.
+void HangUpPhone(DialContext& ctx, PhoneWatch& watch);
 
 // One pass of the call progress through a phone: asks the call's state
 // once a second and shows "Dialing..." and "Ringing..." as it changes.

@@ -63,8 +63,10 @@ enum class EscInWait { Ignored, Ends };
 CommandAnswer::Kind SendAndAwait(DialContext& ctx, PhoneWatch& watch, const std::string& line,
                                  int timeoutMs, EscInWait esc) {
   Clock& clock = ctx.devices().clock;
-  // The answer to an AT+CLCC still on its way must not be taken for this one's.
-  if (watch.asking) ReadUntil(ctx, watch, clock.NowMs() + kListingAnswerMs, [&] { return !watch.asking; });
+  // The answer to an AT+CLCC or a tone still on its way must not be taken for this one's.
+  if (watch.asking || watch.awaitingCommand)
+    ReadUntil(ctx, watch, clock.NowMs() + kListingAnswerMs,
+              [&] { return !watch.asking && !watch.awaitingCommand; });
   watch.asking = false;
   watch.awaitingCommand = true;
   watch.commandSentMs = clock.NowMs();
@@ -119,10 +121,9 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
   ctx.cancelFlag = false;  // a tilde's wait cut short only hurries the tones
 }
 
-void HangUpPhone(DialContext& ctx) {
+void HangUpPhone(DialContext& ctx, PhoneWatch& watch) {
   if (!ctx.link) return;  // a phone that went away has no call to end
   try {
-    PhoneWatch watch;
     if (PhoneCommand(ctx, watch, "AT+CHUP") == CommandAnswer::Kind::Error)
       PhoneCommand(ctx, watch, "ATH");
   } catch (const RuntimeFailure&) {

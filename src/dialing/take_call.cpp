@@ -53,7 +53,7 @@ void TimeThePhoneCall(DialContext& ctx, CallState& call, CallRecord& record) {
   if (ctx.settings.options.keypadTones) hooks.digit = [&](char digit) { call.phone.toneQueue += digit; };
   hooks.wakeFd = ctx.Link().WaitFd();
   const bool otherSideGone = RunCallTimer(ctx.kit, record, call.notesCursorLine, hooks);
-  if (!otherSideGone) HangUpPhone(ctx);
+  if (!otherSideGone) HangUpPhone(ctx, call.phone);
   ctx.link = nullptr;
   call.link.reset();
 }

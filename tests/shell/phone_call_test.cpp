@@ -186,13 +186,14 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
     bool beforeTheDialsOk = false;
   };
   constexpr int kSlowOkMs = 5000;
-  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true},
+  for (const Case& c : {Case{false, false}, Case{true, false}, Case{false, true}, Case{true, true},
                         Case{false, false, true}}) {
     SCOPED_TRACE(std::string(c.refuseChup ? "CHUP refused" : "CHUP") + (c.taken ? ", taken" : "") +
                  (c.beforeTheDialsOk ? ", before the dial's OK" : ""));
     sim::ModemRules rules = PhoneRules();
     rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
     if (c.refuseChup) rules.refused = {"+CHUP"};
+    rules.replyJitterMs = 0;  // a phone answers its commands in the order they came
     if (c.beforeTheDialsOk) rules.slowOkMs = kSlowOkMs;
     CallShell shell(rules);
     StartInPhoneMode(shell);
@@ -203,8 +204,13 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
         shell.PressNow(c.taken ? key::kEnter : key::kEsc);
       });
     if (c.taken) {
-      shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O2"); },
-                 [&] { shell.PressNow(key::kEsc); });
+      // Esc while the phone's answer to a listing is on its way: that OK
+      // is not the answer to AT+CHUP.
+      shell.When(
+          [&] {
+            return shell.StatusShows(" Call timer: OO:OO:O2") && shell.program.call.phone.asking;
+          },
+          [&] { shell.PressNow(key::kEsc); });
       shell.When([&] { return FinalNotesShown(shell); }, [&] {
         EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
         shell.PressNow(key::F(1));
