@@ -9,20 +9,9 @@
 
 namespace vox {
 
-class LinkWatch {
+class LinkWatch : public ScopedWatch {
  public:
-  LinkWatch(Waiter& waiter, const ModemLink& link) : waiter_(waiter), fd_(link.WaitFd()) {
-    if (fd_ >= 0) waiter_.Watch(fd_);
-  }
-  ~LinkWatch() {
-    if (fd_ >= 0) waiter_.Unwatch(fd_);
-  }
-  LinkWatch(const LinkWatch&) = delete;
-  LinkWatch& operator=(const LinkWatch&) = delete;
-
- private:
-  Waiter& waiter_;
-  int fd_;
+  LinkWatch(Waiter& waiter, const ModemLink& link) : ScopedWatch(waiter, link.WaitFd()) {}
 };
 
 }  // namespace vox

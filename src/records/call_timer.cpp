@@ -1,6 +1,7 @@
 #include "records/call_timer.h"
 
 #include "core/leading_number.h"
+#include "platform/process/waiter.h"
 #include "records/call_notes.h"
 #include "records/date_time_texts.h"
 #include "records/status_line.h"
@@ -22,24 +23,6 @@ long long SecondsOfDay(const std::string& time) {
   };
   return field(0) * 3600 + field(3) * 60 + field(6);
 }
-
-// Watches fd (when there is one) for as long as it lives, also when the
-// wait ends by an exception.
-class WatchDuringSleep {
- public:
-  WatchDuringSleep(Waiter& waiter, int fd) : waiter_(waiter), fd_(fd) {
-    if (fd_ >= 0) waiter_.Watch(fd_);
-  }
-  ~WatchDuringSleep() {
-    if (fd_ >= 0) waiter_.Unwatch(fd_);
-  }
-  WatchDuringSleep(const WatchDuringSleep&) = delete;
-  WatchDuringSleep& operator=(const WatchDuringSleep&) = delete;
-
- private:
-  Waiter& waiter_;
-  int fd_;
-};
 
 bool EndsTheCall(const KeyEvent& key) {
   return key.IsPlain(ascii::kEsc) || key.IsPlain('Q') || key.IsPlain('q');
@@ -73,7 +56,7 @@ bool RunCallTimer(ScreenKit& kit, CallRecord& call, int& notesCursorLine,
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
     if (!key) {
       // One sleep until a key, the modem's data or the next second of the clock.
-      WatchDuringSleep watch(devices.waiter, hooks.wakeFd);
+      ScopedWatch watch(devices.waiter, hooks.wakeFd);
       devices.waiter.Wait(devices.clock.NextTickMs());
       continue;
     }

@@ -16,4 +16,22 @@ class Waiter {
   virtual void Unwatch(int fd) = 0;
 };
 
+// Watches a descriptor for as long as it lives (none when fd is negative),
+// so that the waits of one loop also wake for its data.
+class ScopedWatch {
+ public:
+  ScopedWatch(Waiter& waiter, int fd) : waiter_(waiter), fd_(fd) {
+    if (fd_ >= 0) waiter_.Watch(fd_);
+  }
+  ~ScopedWatch() {
+    if (fd_ >= 0) waiter_.Unwatch(fd_);
+  }
+  ScopedWatch(const ScopedWatch&) = delete;
+  ScopedWatch& operator=(const ScopedWatch&) = delete;
+
+ private:
+  Waiter& waiter_;
+  int fd_;
+};
+
 }  // namespace vox
