@@ -48,7 +48,7 @@ struct Options {
   bool workMade = false;  // made here, so removed at the end
   int runs = 9;
   int idleSeconds = 10;
-  size_t hostileMb = 100;  // also the long call log
+  size_t hostileMb = 100;        // also the long call log
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
 };
 
@@ -67,8 +67,8 @@ double Median(std::vector<double> values) {
   return values[values.size() / 2];
 }
 
-const std::map<std::string, std::string> kTerminal = {
-    {"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+const std::map<std::string, std::string> kTerminal = {{"TERM", "xterm-256color"},
+                                                      {"LANG", "C.UTF-8"}};
 
 void WriteFile(const fs::path& path, const std::string& bytes) {
   fs::create_directories(path.parent_path());
@@ -209,17 +209,18 @@ void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>
   const std::string idleTime = std::to_string(idleSeconds) + " s";
   std::vector<Row> rows = {
       {"spawn to last byte of the first screen",
-       [&](size_t i) { return Median(samples[i].startupMs); }, " ms", 1, "below abook; net of launch within 1 ms of the floor"},
+       [&](size_t i) { return Median(samples[i].startupMs); }, " ms", 1,
+       "below abook; net of launch within 1 ms of the floor"},
       {"the same, net of the launch",
        [&](size_t i) { return Median(samples[i].startupMs) - launchMs; }, " ms", 1, ""},
-      {"peak resident memory (VmHWM)", [&](size_t i) { return Median(samples[i].hwmKiB); },
-       " KiB", 0, "below abook"},
+      {"peak resident memory (VmHWM)", [&](size_t i) { return Median(samples[i].hwmKiB); }, " KiB",
+       0, "below abook"},
       {"shared libraries mapped (ld.so and libc among them)",
        [&](size_t i) { return Median(samples[i].libraries); }, "", 0, ""},
       {"bytes of the first screen", [&](size_t i) { return Median(samples[i].firstBytes); }, "", 0,
        "no more than the screen needs"},
-      {"bytes sent per bar move (Down)", [&](size_t i) { return Median(samples[i].moveBytes); },
-       "", 0, "at most 110"},
+      {"bytes sent per bar move (Down)", [&](size_t i) { return Median(samples[i].moveBytes); }, "",
+       0, "at most 110"},
       {"wake-ups on the idle list screen, " + idleTime,
        [&](size_t i) { return static_cast<double>(idle[i].wakeUps); }, "", 0, "0"},
       {"CPU time on the idle list screen, " + idleTime, [&](size_t i) { return idle[i].cpuMs; },
@@ -260,40 +261,47 @@ void PrintListTimings(const Options& options) {
                 timing.outcome == "read" ? cell(timing.saveUs, timing.floorSaveUs).c_str() : "-",
                 timing.outcome.c_str());
   }
-  std::printf("(ratios to the floor: the same bytes read raw, and written raw to a scratch file, "
-              "flushed and renamed)\n");
+  std::printf(
+      "(ratios to the floor: the same bytes read raw, and written raw to a scratch file, "
+      "flushed and renamed)\n");
 }
 
 // The pager's way to the last page of a short and two long logs.
 void PrintPagerRows(const Options& options) {
-  std::printf("\n| call log, built-in pager | keys from the list to the last page (paging "
-              "through) | End to the last page's last byte | peak memory (VmHWM) |\n"
-              "|---|---|---|---|\n");
+  std::printf(
+      "\n| call log, built-in pager | keys from the list to the last page (paging "
+      "through) | End to the last page's last byte | peak memory (VmHWM) |\n"
+      "|---|---|---|---|\n");
   const std::pair<std::string, size_t> logs[] = {
-      {"1 KB", 1000}, {"1 MB", 1000 * 1000}, {std::to_string(options.hostileMb) + " MB",
-                                              options.hostileMb * 1000 * 1000}};
+      {"1 KB", 1000},
+      {"1 MB", 1000 * 1000},
+      {std::to_string(options.hostileMb) + " MB", options.hostileMb * 1000 * 1000}};
   PagerFigures small;
   for (const auto& [label, bytes] : logs) {
     PagerFigures figures = MeasurePager(options.voxtrel, options.work, bytes, options.runs);
     if (bytes == logs[0].second) small = figures;
-    std::printf("| %s | %d (%ld) | %s%s | %s |\n", label.c_str(), figures.keys, figures.pagingKeys,
-                WithRatio(figures.lastPageMs, small.lastPageMs, " ms", 2).c_str(),
-                figures.shown ? "" : " (last line not seen)",
-                WithRatio(static_cast<double>(figures.hwmKiB), static_cast<double>(small.hwmKiB),
-                          " KiB", 0).c_str());
+    std::printf(
+        "| %s | %d (%ld) | %s%s | %s |\n", label.c_str(), figures.keys, figures.pagingKeys,
+        WithRatio(figures.lastPageMs, small.lastPageMs, " ms", 2).c_str(),
+        figures.shown ? "" : " (last line not seen)",
+        WithRatio(static_cast<double>(figures.hwmKiB), static_cast<double>(small.hwmKiB), " KiB", 0)
+            .c_str());
   }
-  std::printf("(ratios to the 1 KB log; the keys are F1, V, Enter and End; paging through takes "
-              "a key for each page instead)\n");
+  std::printf(
+      "(ratios to the 1 KB log; the keys are F1, V, Enter and End; paging through takes "
+      "a key for each page instead)\n");
 }
 
 void PrintSortRows(const Options& options) {
-  std::printf("\n| sort of 300 entries, in this process | selection passes and scratch file | "
-              "keyboard polls |\n|---|---|---|\n");
+  std::printf(
+      "\n| sort of 300 entries, in this process | selection passes and scratch file | "
+      "keyboard polls |\n|---|---|---|\n");
   for (const SortFigures& figures : MeasureSorts(options.work, options.runs))
-    std::printf("| %s | %s | %ld |\n", figures.order.c_str(), (Fixed(figures.ms, 2) + " ms").c_str(),
-                figures.polls);
-  std::printf("(each keyboard ask is one poll() of an empty input, as on the terminal when no "
-              "key waits; goal: under 5 ms in every order)\n");
+    std::printf("| %s | %s | %ld |\n", figures.order.c_str(),
+                (Fixed(figures.ms, 2) + " ms").c_str(), figures.polls);
+  std::printf(
+      "(each keyboard ask is one poll() of an empty input, as on the terminal when no "
+      "key waits; goal: under 5 ms in every order)\n");
 }
 
 // The first screen's bytes on the terminals a user has: only a terminal that
@@ -309,8 +317,10 @@ void PrintTerminalRows(const Options& options) {
   const std::string xterm = "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c";
   const Terminal terminals[] = {
       {"xterm-256color, answering as xterm", "xterm-256color", xterm, {}},
-      {"xterm-256color, an emulator that names no known terminal", "xterm-256color",
-       Command{}.identityAnswer, {}},
+      {"xterm-256color, an emulator that names no known terminal",
+       "xterm-256color",
+       Command{}.identityAnswer,
+       {}},
       {"xterm-256color inside tmux (TMUX set)", "xterm-256color", xterm, {{"TMUX", "/tmp/t,1,0"}}},
       {"tmux-256color", "tmux-256color", "\x1b[>84;0;0c\x1b[?1;2;4c", {}},
   };
@@ -327,15 +337,17 @@ void PrintTerminalRows(const Options& options) {
 
 // Start-up with records past the 300 entries, beside the floor's.
 void PrintRecordsPastRows(const Options& options, const Samples& floor) {
-  std::printf("\n| list file | spawn to last byte of the first screen | peak memory (VmHWM) |\n"
-              "|---|---|---|\n");
+  std::printf(
+      "\n| list file | spawn to last byte of the first screen | peak memory (VmHWM) |\n"
+      "|---|---|---|\n");
   const double floorMs = Median(floor.startupMs), floorKiB = Median(floor.hwmKiB);
   std::printf("| floor | %s | %s |\n", (Fixed(floorMs, 1) + " ms").c_str(),
               (Fixed(floorKiB, 0) + " KiB").c_str());
   StartFigures none;
   for (size_t records : {size_t{0}, size_t{3000}, options.mostRecords}) {
     const int runs = records > 100000 ? std::min(options.runs, 3) : options.runs;
-    StartFigures figures = MeasureStartWithRecordsPast(options.voxtrel, options.work, records, runs);
+    StartFigures figures =
+        MeasureStartWithRecordsPast(options.voxtrel, options.work, records, runs);
     if (records == 0) none = figures;
     auto both = [](double value, double zero, double floorValue, const std::string& unit,
                    int decimals) {
@@ -345,7 +357,8 @@ void PrintRecordsPastRows(const Options& options, const Samples& floor) {
     std::printf("| 300 entries and %zu records past them | %s | %s |\n", records,
                 both(figures.startMs, none.startMs, floorMs, " ms", 1).c_str(),
                 both(static_cast<double>(figures.hwmKiB), static_cast<double>(none.hwmKiB),
-                     floorKiB, " KiB", 0).c_str());
+                     floorKiB, " KiB", 0)
+                    .c_str());
   }
   std::printf("(ratios to the list with no records past its 300 entries, and to the floor)\n");
 }
@@ -362,7 +375,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
     else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
     else if (name == "--hostile-mb") options.hostileMb = std::strtoul(value.c_str(), nullptr, 10);
-    else if (name == "--most-records") options.mostRecords = std::strtoul(value.c_str(), nullptr, 10);
+    else if (name == "--most-records")
+      options.mostRecords = std::strtoul(value.c_str(), nullptr, 10);
     else return std::nullopt;
   }
   if (options.voxtrel.empty() || options.floor.empty()) return std::nullopt;
@@ -402,9 +416,10 @@ int Run(const Options& options) {
     calls = MeasureCalls(options.voxtrel, options.modemSim, options.work, options.idleSeconds);
   double launchMs = Median(launches);
 
-  std::printf("80x25 pty, TERM=xterm-256color, %d runs each alternating, medians; the harness's "
-              "own launch (fork to the end of %s) costs %.1f ms\n\n",
-              options.runs, options.truePath.c_str(), launchMs);
+  std::printf(
+      "80x25 pty, TERM=xterm-256color, %d runs each alternating, medians; the harness's "
+      "own launch (fork to the end of %s) costs %.1f ms\n\n",
+      options.runs, options.truePath.c_str(), launchMs);
   PrintTable(commands, samples, idle, calls, launchMs, options.idleSeconds);
   PrintListTimings(options);
   PrintPagerRows(options);

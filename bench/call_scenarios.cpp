@@ -111,8 +111,12 @@ CallScenarios MeasureCalls(const std::string& voxtrel, const std::string& modemS
   std::ofstream(dir / "vxtr.lst", std::ios::binary) << vox::EntryRecord(entry);
 
   // "/H": no hang-up command before the dial, so the screen comes sooner.
-  Command command{"Voxtrel", {voxtrel, "/H"}, dir.string(),
-                  {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"HOME", dir.string()},
+  Command command{"Voxtrel",
+                  {voxtrel, "/H"},
+                  dir.string(),
+                  {{"TERM", "xterm-256color"},
+                   {"LANG", "C.UTF-8"},
+                   {"HOME", dir.string()},
                    {"VOXTREL_COM1", sim.device()}}};
   PtyLaunch launch(command);
   launch.ReadUntilQuiet(300);

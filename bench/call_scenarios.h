@@ -14,8 +14,8 @@ struct CallFigures {
   long long wakeUps = 0;
   double cpuMs = 0;
   double worstLateMs = 0;  // after the real second, of each second drawn
-  int secondsDrawn = 0;   // redraws seen
-  int secondsPassed = 0;  // whole seconds the clock turned meanwhile
+  int secondsDrawn = 0;    // redraws seen
+  int secondsPassed = 0;   // whole seconds the clock turned meanwhile
 };
 
 struct CallScenarios {

@@ -16,8 +16,8 @@ constexpr short kStatusPair = 3;
 
 void DrawRow(int row, bool bar) {
   attrset(COLOR_PAIR(bar ? kBarPair : kListPair));
-  mvprintw(row, 0, " Entry %-3d  555-%04d  a note about this entry%*s", row + 1, row * 7,
-           80 - 48, "");
+  mvprintw(row, 0, " Entry %-3d  555-%04d  a note about this entry%*s", row + 1, row * 7, 80 - 48,
+           "");
 }
 
 void DrawStatus(int bar) {

@@ -21,7 +21,7 @@ std::string ListOf300();
 // 300 entries, then records more records past them.
 std::string ListWithRecordsPast(size_t records);
 // 100 MB (megabytes) of what a damaged or hostile list file may hold.
-std::string HostileLines(size_t megabytes);     // 300 entries, then empty lines
+std::string HostileLines(size_t megabytes);    // 300 entries, then empty lines
 std::string HostileOneLine(size_t megabytes);  // no line end at all
 
 // Medians of runs reads and saves of content placed in dir/vxtr.lst.

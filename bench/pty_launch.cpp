@@ -94,7 +94,8 @@ PtyLaunch::PtyLaunch(const Command& command) {
 
 // The primary device attributes query ends the program's question.
 void PtyLaunch::AnswerQueries(const char* chunk, size_t size) {
-  if (!identityAnswer_.empty() && std::string_view(chunk, size).find("\x1b[c") != std::string_view::npos)
+  if (!identityAnswer_.empty() &&
+      std::string_view(chunk, size).find("\x1b[c") != std::string_view::npos)
     Send(identityAnswer_);
 }
 

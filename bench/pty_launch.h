@@ -39,7 +39,7 @@ struct Burst {
 struct ProcessFigures {
   long hwmKiB = 0;
   long long cpuTicks = 0;
-  long long wakeUps = 0;  // voluntary context switches: sleeps it woke from
+  long long wakeUps = 0;    // voluntary context switches: sleeps it woke from
   int sharedLibraries = 0;  // distinct .so files mapped
 };
 

@@ -54,7 +54,7 @@ std::vector<SortFigures> MeasureSorts(const std::string& work, int runs) {
 
   vox::test::FakeMachine machine;
   PollingKeyboard keyboard;
-  vox::Devices devices{machine.screen, keyboard,        machine.clock,   machine.waiter,
+  vox::Devices devices{machine.screen,  keyboard,        machine.clock,   machine.waiter,
                        machine.speaker, machine.pointer, machine.programs};
   vox::ScreenKit kit(devices);
   kit.OpenWindow(vox::slot::kMenu, vox::CentredTitle(" Sort telephone list "),

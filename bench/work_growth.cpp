@@ -46,8 +46,12 @@ fs::path MakeFolder(const std::string& work, const std::string& name) {
 }
 
 Command ProgramIn(const std::string& voxtrel, const fs::path& dir) {
-  return {"Voxtrel", {voxtrel}, dir.string(),
-          {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"HOME", dir.string()},
+  return {"Voxtrel",
+          {voxtrel},
+          dir.string(),
+          {{"TERM", "xterm-256color"},
+           {"LANG", "C.UTF-8"},
+           {"HOME", dir.string()},
            {"VOXTREL_COM1", "/dev/null"}}};
 }
 

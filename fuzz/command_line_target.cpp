@@ -3,8 +3,8 @@
 #include "core/text.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
-#include "phonelist/list_name.h"
 #include "phonelist/command_line.h"
+#include "phonelist/list_name.h"
 
 namespace vox::fuzz {
 

@@ -42,24 +42,29 @@ void CheckDialled(const std::string& number) {
 }  // namespace
 
 int FuzzContactFile(const uint8_t* data, size_t size) {
-  const DecodedText text = DecodeContactText(std::string_view(reinterpret_cast<const char*>(data), size));
+  const DecodedText text =
+      DecodeContactText(std::string_view(reinterpret_cast<const char*>(data), size));
   const std::optional<ContactFormat> format = DetectContactFormat(text.utf8);
   if (!format) return 0;
   const std::optional<std::vector<Contact>> contacts = ReadContacts(text.utf8, *format);
-  Require(contacts.has_value() || *format == ContactFormat::Csv, "a card file or address book read as nothing");
+  Require(contacts.has_value() || *format == ContactFormat::Csv,
+          "a card file or address book read as nothing");
   if (!contacts) return 0;
 
   const EntryConversion conversion = ContactsToEntries(*contacts, std::string(kIntlPrefix));
   bool listNumbers = false;
-  for (const Contact& contact : *contacts) listNumbers = listNumbers || contact.listNumber.has_value();
+  for (const Contact& contact : *contacts)
+    listNumbers = listNumbers || contact.listNumber.has_value();
   for (const PhoneEntry& entry : conversion.entries) {
     Require(!entry.name.empty() && entry.name.size() <= 36,
             "a name empty or longer than 36 characters: \"" + entry.name + "\"");
     Require(entry.note.size() == 60, "a note not of 60 characters");
-    Require(!entry.number.empty() && entry.number.size() <= 60, "a number empty or longer than 60 characters");
+    Require(!entry.number.empty() && entry.number.size() <= 60,
+            "a number empty or longer than 60 characters");
     Require(!EndsInBlank(entry.name) && !EndsInBlank(entry.number), "a field with trailing blanks");
-    Require(!HasControlByte(entry.name) && !HasControlByte(entry.note) && !HasControlByte(entry.number),
-            "a control character in an entry");
+    Require(
+        !HasControlByte(entry.name) && !HasControlByte(entry.note) && !HasControlByte(entry.number),
+        "a control character in an entry");
     Require(entry.calls >= 0, "a negative call count");
     if (!listNumbers) CheckDialled(entry.number);
   }

@@ -5,9 +5,9 @@
 
 #include "dialing/dial_context.h"
 #include "dialing/dial_string.h"
-#include "records/call_log.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
+#include "records/call_log.h"
 #include "support/fake_devices.h"
 
 namespace vox::fuzz {
@@ -100,7 +100,8 @@ int FuzzDialString(const uint8_t* data, size_t size) {
   const Settings settings = SettingsFrom(fields);
   size_t longestPart = fields[0].size() + settings.dialPrefix.size() + settings.cardPrefix.size() +
                        settings.cardNumber.size() + 1;
-  for (const std::string& macro : settings.macros) longestPart = std::max(longestPart, macro.size());
+  for (const std::string& macro : settings.macros)
+    longestPart = std::max(longestPart, macro.size());
 
   ComposedNumber composed = ComposeNumber(fields[0], settings);
   CheckComposed(composed, settings, longestPart);
@@ -113,7 +114,8 @@ int FuzzDialString(const uint8_t* data, size_t size) {
   // What a call dials and logs: the numbers to ignore never take out the
   // bar before the calling-card number, so the card number is still dialled
   // as a command of its own and the log never holds it.
-  const std::string dialled = RemoveIgnoredFromCall(composed.text, settings.ignoreNumbers, composed.cardUsed);
+  const std::string dialled =
+      RemoveIgnoredFromCall(composed.text, settings.ignoreNumbers, composed.cardUsed);
   if (composed.cardUsed) {
     const std::string card = "|" + settings.cardNumber;
     Require(composed.text.size() >= card.size() &&
@@ -123,10 +125,12 @@ int FuzzDialString(const uint8_t* data, size_t size) {
     record.number = dialled;
     record.cardUsed = true;
     const size_t bar = dialled.rfind('|');
-    Require(bar != std::string::npos, "the numbers to ignore took out the bar before the card number");
+    Require(bar != std::string::npos,
+            "the numbers to ignore took out the bar before the card number");
     Require(dialled.substr(bar + 1) == RemoveIgnored(settings.cardNumber, settings.ignoreNumbers),
             "the card number is not what follows the last bar");
-    Require(LoggedNumber(record) == dialled.substr(0, bar), "the calling-card number would be logged");
+    Require(LoggedNumber(record) == dialled.substr(0, bar),
+            "the calling-card number would be logged");
   } else {
     Require(dialled == text, "a call without the card dials other than RemoveIgnored gives");
   }
@@ -136,7 +140,8 @@ int FuzzDialString(const uint8_t* data, size_t size) {
   const size_t bars = Count(dialled, "|");
   // A key a second after each bar's wait began (the wait drops earlier ones).
   for (size_t i = 0; i < bars; ++i)
-    machine.keys.Press(KeyEvent::Plain('1'), machine.clock.StartMs() + 1000 * static_cast<int64_t>(i + 1));
+    machine.keys.Press(KeyEvent::Plain('1'),
+                       machine.clock.StartMs() + 1000 * static_cast<int64_t>(i + 1));
   RecordingLink link;
   bool cancel = false;
   DialContext ctx{kit, settings, cancel, false, false, &link};

@@ -15,8 +15,7 @@ namespace fs = std::filesystem;
 
 void Require(bool ok, std::string_view what) {
   if (ok) return;
-  std::fprintf(stderr, "fuzz property broken: %.*s\n", static_cast<int>(what.size()),
-               what.data());
+  std::fprintf(stderr, "fuzz property broken: %.*s\n", static_cast<int>(what.size()), what.data());
   std::abort();
 }
 
@@ -24,7 +23,8 @@ namespace {
 
 fs::path MakeFolder() {
   std::error_code ec;
-  fs::path base = fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
+  fs::path base =
+      fs::is_directory("/dev/shm", ec) ? fs::path("/dev/shm") : fs::temp_directory_path();
   std::random_device random;
   for (;;) {
     fs::path dir =

@@ -21,7 +21,8 @@ std::vector<TerminalInput> InputsFrom(const uint8_t* data, size_t size) {
   for (size_t i = 0; i < size;) {
     uint8_t b = data[i];
     if (b == kFunctionKeyMark && i + 2 < size) {
-      inputs.push_back({true, static_cast<wint_t>(0400 + ((data[i + 1] << 8 | data[i + 2]) & 0777))});
+      inputs.push_back(
+          {true, static_cast<wint_t>(0400 + ((data[i + 1] << 8 | data[i + 2]) & 0777))});
       i += 3;
       continue;
     }
@@ -44,12 +45,18 @@ std::vector<TerminalInput> InputsFrom(const uint8_t* data, size_t size) {
 
 bool IsKnownExtended(uint8_t scan) {
   switch (scan) {
-    case scan::kUp: case scan::kDown: case scan::kLeft: case scan::kRight:
-    case scan::kPgUp: case scan::kPgDn: case scan::kHome: case scan::kEnd:
-    case scan::kIns: case scan::kDel: case scan::kShiftTab:
-      return true;
-    default:
-      return scan >= scan::kF1 && scan <= scan::kF10;
+    case scan::kUp:
+    case scan::kDown:
+    case scan::kLeft:
+    case scan::kRight:
+    case scan::kPgUp:
+    case scan::kPgDn:
+    case scan::kHome:
+    case scan::kEnd:
+    case scan::kIns:
+    case scan::kDel:
+    case scan::kShiftTab: return true;
+    default: return scan >= scan::kF1 && scan <= scan::kF10;
   }
 }
 
@@ -89,8 +96,7 @@ int FuzzKeyDecoder(const uint8_t* data, size_t size) {
             "a key became a mouse event");
     if (key->kind == KeyEvent::Kind::Extended)
       Require(IsKnownExtended(key->code), "a key with a scan code no screen knows");
-    else
-      Require(key->code != 0 && key->code != '\n', "a key gave byte 0 or a line feed");
+    else Require(key->code != 0 && key->code != '\n', "a key gave byte 0 or a line feed");
   }
   return 0;
 }

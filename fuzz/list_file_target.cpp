@@ -49,7 +49,8 @@ int FuzzListFile(const uint8_t* data, size_t size) {
   Require(ReadPhoneList(back, dir) == ListRead::Read, "a written list does not read back");
   Require(back.count() == list.count(), "the entry count changed");
   for (int i = 0; i < list.count(); ++i) {
-    Require(SameAfterWriting(list.entries[static_cast<size_t>(i)], back.entries[static_cast<size_t>(i)]),
+    Require(SameAfterWriting(list.entries[static_cast<size_t>(i)],
+                             back.entries[static_cast<size_t>(i)]),
             "an entry changed on its way through the file");
   }
   Require(back.recordsPastLimitAt.has_value() == list.recordsPastLimitAt.has_value(),

@@ -64,7 +64,8 @@ int FuzzLogRecord(const uint8_t* data, size_t size) {
     for (size_t k = 0; k < record.noteLines.size(); ++k)
       if (!record.noteLines[k].empty()) notes = k + 1;
     Require(lines.size() == 3 + notes, "the record has lines of the wrong count");
-    Require(lines[2] == std::string(kNumberLead) + logged, "the number line is not the logged number");
+    Require(lines[2] == std::string(kNumberLead) + logged,
+            "the number line is not the logged number");
   }
   return 0;
 }

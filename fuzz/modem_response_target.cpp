@@ -26,9 +26,10 @@ int FuzzModemResponse(const uint8_t* data, size_t size) {
     AppendResponse(response, chunk);
     everything += chunk;
     Require(response.size() <= kResponseLimit, "the response text outgrew its limit");
-    Require(everything.size() >= response.size() &&
-                everything.compare(everything.size() - response.size(), response.size(), response) == 0,
-            "the response text is not the latest characters received");
+    Require(
+        everything.size() >= response.size() &&
+            everything.compare(everything.size() - response.size(), response.size(), response) == 0,
+        "the response text is not the latest characters received");
 
     const CallResult result = FindCallResult(response, chunk);
     // The first result word found wins, in this order.
@@ -36,8 +37,8 @@ int FuzzModemResponse(const uint8_t* data, size_t size) {
     else if (Holds(response, "NO CARRIER") && result != CallResult::Busy)
       Require(result == CallResult::NoAnswer, "NO CARRIER not taken as no answer");
     if (result == CallResult::None) {
-      for (std::string_view word : {"BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "NO DIAL TONE",
-                                    "CONNECT", "ERROR"})
+      for (std::string_view word :
+           {"BUSY", "NO CARRIER", "NO ANSWER", "NO DIALTONE", "NO DIAL TONE", "CONNECT", "ERROR"})
         Require(!Holds(response, word), "a result word went unseen");
     }
     // What the modem says while it waits is a whole line of the response.

@@ -11,17 +11,16 @@ namespace vox::fuzz {
 namespace {
 
 bool SameSettings(const Settings& a, const Settings& b) {
-  return a.comPort == b.comPort && a.baudRate == b.baudRate &&
-         a.viewerCommand == b.viewerCommand && a.dialMode == b.dialMode &&
-         a.tildeDelay == b.tildeDelay && a.initString == b.initString &&
+  return a.comPort == b.comPort && a.baudRate == b.baudRate && a.viewerCommand == b.viewerCommand &&
+         a.dialMode == b.dialMode && a.tildeDelay == b.tildeDelay && a.initString == b.initString &&
          a.hangUpCommand == b.hangUpCommand && a.ignoreNumbers == b.ignoreNumbers &&
-         a.macros == b.macros && a.redialPause == b.redialPause &&
-         a.cardNumber == b.cardNumber && a.cardPrefix == b.cardPrefix &&
-         a.dialPrefix == b.dialPrefix && a.options.keypadTones == b.options.keypadTones &&
-         a.options.cardCall == b.options.cardCall &&
-         a.options.prefixCall == b.options.prefixCall && a.tildeSeconds == b.tildeSeconds &&
-         a.portNumber == b.portNumber && a.bitsPerSecond == b.bitsPerSecond &&
-         a.dialing == b.dialing && a.redialSeconds == b.redialSeconds;
+         a.macros == b.macros && a.redialPause == b.redialPause && a.cardNumber == b.cardNumber &&
+         a.cardPrefix == b.cardPrefix && a.dialPrefix == b.dialPrefix &&
+         a.options.keypadTones == b.options.keypadTones &&
+         a.options.cardCall == b.options.cardCall && a.options.prefixCall == b.options.prefixCall &&
+         a.tildeSeconds == b.tildeSeconds && a.portNumber == b.portNumber &&
+         a.bitsPerSecond == b.bitsPerSecond && a.dialing == b.dialing &&
+         a.redialSeconds == b.redialSeconds;
 }
 
 }  // namespace
@@ -48,8 +47,9 @@ int FuzzSettingsFile(const uint8_t* data, size_t size) {
   Require(LoadSettings(back, dir), "saved settings do not load whole");
   // An incomplete file leaves the unread fields as they were (empty), and
   // those are what was saved.
-  Require(SameSettings(settings, back), complete ? "the settings changed on their way through the file"
-                                                 : "a partly read file saved other settings");
+  Require(SameSettings(settings, back), complete
+                                            ? "the settings changed on their way through the file"
+                                            : "a partly read file saved other settings");
   return 0;
 }
 

@@ -81,8 +81,7 @@ int main(int argc, char** argv) {
   switch (vox::InfoRequestOf(argc, argv)) {
     case vox::InfoRequest::Help: return TellOnStandardOutput(vox::HelpText());
     case vox::InfoRequest::Version: return TellOnStandardOutput(vox::VersionReport());
-    case vox::InfoRequest::None:
-      break;
+    case vox::InfoRequest::None: break;
   }
   // Before the terminal and any file: a folder that cannot be used ends the
   // run with nothing drawn and nothing written.

@@ -53,11 +53,13 @@ DialNumber ListNumber(std::string_view utf8) {
 }
 
 int DigitCount(std::string_view text) {
-  return static_cast<int>(std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
+  return static_cast<int>(
+      std::count_if(text.begin(), text.end(), [](char c) { return c >= '0' && c <= '9'; }));
 }
 
 // The pieces of text between any of the separators, each trimmed.
-std::vector<std::string> PiecesBetween(std::string_view text, std::initializer_list<std::string_view> separators) {
+std::vector<std::string> PiecesBetween(std::string_view text,
+                                       std::initializer_list<std::string_view> separators) {
   std::vector<std::string> pieces;
   for (;;) {
     size_t at = std::string_view::npos;
@@ -83,8 +85,9 @@ std::vector<std::string> PiecesBetween(std::string_view text, std::initializer_l
 std::vector<std::string> TypedNumbers(const std::string& text) {
   constexpr int kWholeNumber = 7;
   std::vector<std::string> pieces = PiecesBetween(text, {" / ", " & ", "\r\n", "\n", "\r"});
-  const bool whole = std::all_of(pieces.begin(), pieces.end(),
-                                 [](const std::string& piece) { return DigitCount(piece) >= kWholeNumber; });
+  const bool whole = std::all_of(pieces.begin(), pieces.end(), [](const std::string& piece) {
+    return DigitCount(piece) >= kWholeNumber;
+  });
   if (pieces.size() == 1 || !whole) return {text};
   return pieces;
 }
@@ -97,7 +100,8 @@ std::vector<ContactPhone> SeparatedPhones(const std::vector<ContactPhone>& phone
   for (const ContactPhone& phone : phones) {
     for (const std::string& piece : PiecesBetween(phone.number, {":::"})) {
       if (piece.empty()) continue;
-      for (const std::string& number : TypedNumbers(piece)) separated.push_back({number, phone.type});
+      for (const std::string& number : TypedNumbers(piece))
+        separated.push_back({number, phone.type});
     }
   }
   return separated;
@@ -127,8 +131,8 @@ struct Builder {
     return text.text;
   }
 
-  void Add(const Contact& contact, const std::string& name, const std::string& note, const DialNumber& number,
-           const std::string& written, const std::string& label) {
+  void Add(const Contact& contact, const std::string& name, const std::string& note,
+           const DialNumber& number, const std::string& written, const std::string& label) {
     if (!number.warning.empty()) Warn(contact.name, number.warning);
     if (number.number.empty()) return;
     if (number.number.size() > kNumberWidth) {
@@ -138,7 +142,8 @@ struct Builder {
     PhoneEntry entry;
     // An entry needs a name to be dialled by; a number is cut to a name's width.
     entry.name = name.empty() ? FieldText(number.number, kNameWidth) : name;
-    entry.note = NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
+    entry.note =
+        NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
     entry.number = number.number;
     entry.calls = static_cast<int16_t>(std::clamp(contact.calls.value_or(0), 0, 32767));
     result.entries.push_back(entry);
@@ -156,10 +161,12 @@ struct Builder {
       Add(contact, name, note, ListNumber(*contact.listNumber), *contact.listNumber, "");
       return;
     }
-    const std::vector<std::string> labels = phones.size() > 1 ? PhoneLabels(phones) : std::vector<std::string>{""};
+    const std::vector<std::string> labels =
+        phones.size() > 1 ? PhoneLabels(phones) : std::vector<std::string>{""};
     for (size_t i = 0; i < phones.size(); ++i) {
       const std::string& written = phones[i].number;
-      const std::string label = latin.ToCp437(OnOneLine(labels[i])).text;  // a type as the file wrote it
+      const std::string label =
+          latin.ToCp437(OnOneLine(labels[i])).text;  // a type as the file wrote it
       Add(contact, name, note, ToDialNumber(written, intlPrefix), written, label);
     }
   }
@@ -167,7 +174,8 @@ struct Builder {
 
 }  // namespace
 
-EntryConversion ContactsToEntries(const std::vector<Contact>& contacts, const std::string& intlPrefix) {
+EntryConversion ContactsToEntries(const std::vector<Contact>& contacts,
+                                  const std::string& intlPrefix) {
   Builder builder{intlPrefix, {}, {}};
   for (const Contact& contact : contacts) builder.Take(contact);
   return builder.result;

@@ -21,6 +21,7 @@ struct EntryConversion {
 // a number that is dialled from abroad gets intlPrefix for its "+".
 // Characters of a number that cannot be dialled are dropped with a warning;
 // a number left with no digit is left out with one.
-EntryConversion ContactsToEntries(const std::vector<Contact>& contacts, const std::string& intlPrefix);
+EntryConversion ContactsToEntries(const std::vector<Contact>& contacts,
+                                  const std::string& intlPrefix);
 
 }  // namespace vox

@@ -38,12 +38,9 @@ std::optional<ContactFormat> DetectContactFormat(std::string_view utf8) {
 
 std::optional<std::vector<Contact>> ReadContacts(std::string_view utf8, ContactFormat format) {
   switch (format) {
-    case ContactFormat::VCard:
-      return ReadVCards(utf8);
-    case ContactFormat::Abook:
-      return ReadAbookContacts(utf8);
-    case ContactFormat::Csv:
-      return ReadCsvContacts(utf8);
+    case ContactFormat::VCard: return ReadVCards(utf8);
+    case ContactFormat::Abook: return ReadAbookContacts(utf8);
+    case ContactFormat::Csv: return ReadCsvContacts(utf8);
   }
   return std::nullopt;
 }

@@ -64,14 +64,14 @@ bool StartsWithIgnoringCase(std::string_view text, std::string_view prefix) {
 
 std::string WithoutInvisibleMarks(std::string_view utf8) {
   static constexpr std::string_view kMarks[] = {
-      "\xC2\xAD",                                                  // soft hyphen
-      "\xD8\x9C",                                                  // Arabic letter mark
-      "\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D",             // zero-width space, (non-)joiner
-      "\xE2\x80\x8E", "\xE2\x80\x8F",                              // left-to-right, right-to-left mark
+      "\xC2\xAD",                                      // soft hyphen
+      "\xD8\x9C",                                      // Arabic letter mark
+      "\xE2\x80\x8B", "\xE2\x80\x8C", "\xE2\x80\x8D",  // zero-width space, (non-)joiner
+      "\xE2\x80\x8E", "\xE2\x80\x8F",                  // left-to-right, right-to-left mark
       "\xE2\x80\xAA", "\xE2\x80\xAB", "\xE2\x80\xAC", "\xE2\x80\xAD", "\xE2\x80\xAE",  // embeddings
-      "\xE2\x81\xA0",                                             // word joiner
+      "\xE2\x81\xA0",                                                  // word joiner
       "\xE2\x81\xA6", "\xE2\x81\xA7", "\xE2\x81\xA8", "\xE2\x81\xA9",  // isolates
-      "\xEF\xBB\xBF"};                                            // byte order mark
+      "\xEF\xBB\xBF"};                                                 // byte order mark
   std::string out;
   for (size_t i = 0; i < utf8.size();) {
     bool mark = false;
@@ -91,7 +91,8 @@ std::vector<std::string> SplitAt(std::string_view text, char separator) {
   size_t start = 0;
   for (;;) {
     size_t at = text.find(separator, start);
-    pieces.emplace_back(text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
+    pieces.emplace_back(
+        text.substr(start, at == std::string_view::npos ? std::string_view::npos : at - start));
     if (at == std::string_view::npos) return pieces;
     start = at + 1;
   }

@@ -50,12 +50,13 @@ bool HasWord(const std::string& text, std::string_view word) {
 std::string TypeFromHeader(const std::string& header) {
   std::string type;
   for (const std::string& word : SplitAt(header, ' ')) {
-    if (word.empty() || word == "phone" || word == "number" || word == "telephone" || word == "tel" ||
-        word == "-" || word == "value" || std::isdigit(static_cast<unsigned char>(word[0])))
+    if (word.empty() || word == "phone" || word == "number" || word == "telephone" ||
+        word == "tel" || word == "-" || word == "value" ||
+        std::isdigit(static_cast<unsigned char>(word[0])))
       continue;
     const std::string name = (word == "business" || word == "company") ? "work"
-                             : (word == "cell" || word == "cellular") ? "mobile"
-                                                                        : word;
+                             : (word == "cell" || word == "cellular")  ? "mobile"
+                                                                       : word;
     type += (type.empty() ? "" : " ") + name;
   }
   return type;
@@ -66,10 +67,11 @@ std::string TypeFromHeader(const std::string& header) {
 // "Number" alone counts; with another word only when that word names a
 // telephone ("Mobile Number"), since "ID Number" or "Account Number" are none.
 bool IsPhoneHeader(const std::string& header) {
-  if (header.starts_with("voxtrel ") || HasWord(header, "type") || HasWord(header, "label")) return false;
+  if (header.starts_with("voxtrel ") || HasWord(header, "type") || HasWord(header, "label"))
+    return false;
   if (header == "number") return true;
-  for (std::string_view word : {"phone", "telephone", "tel", "mobile", "cell", "fax", "pager", "callback",
-                                "isdn", "telex"}) {
+  for (std::string_view word : {"phone", "telephone", "tel", "mobile", "cell", "fax", "pager",
+                                "callback", "isdn", "telex"}) {
     if (HasWord(header, word)) return true;
   }
   return false;
@@ -95,8 +97,8 @@ Columns ColumnsOf(const CsvRecord& record) {
   columns.first = Find(header, {"first name", "given name", "firstname", "first"});
   columns.middle = Find(header, {"middle name", "additional name", "middle"});
   columns.last = Find(header, {"last name", "family name", "surname", "lastname", "last"});
-  columns.organisation =
-      Find(header, {"organization 1 - name", "organization name", "organization", "company", "organisation"});
+  columns.organisation = Find(header, {"organization 1 - name", "organization name", "organization",
+                                       "company", "organisation"});
   columns.nickname = Find(header, {"nickname", "nick name"});
   columns.note = Find(header, {"notes", "note", "comments", "comment"});
   columns.listNumber = Find(header, {"voxtrel number"});
@@ -145,7 +147,8 @@ Contact ContactOf(const CsvRecord& record, const Columns& columns) {
   contact.name = NameOf(record, columns);
   contact.note = Field(record, columns.note);
   for (const PhoneColumn& column : columns.phones) {
-    std::string type = column.typeColumn ? TypeFromField(Field(record, column.typeColumn)) : column.type;
+    std::string type =
+        column.typeColumn ? TypeFromField(Field(record, column.typeColumn)) : column.type;
     // A cell of several numbers ("555-0100 ::: 555-0101") is taken apart
     // with the numbers of every other file.
     std::string value = Field(record, column.value);
@@ -166,7 +169,8 @@ Contact ContactOf(const CsvRecord& record, const Columns& columns) {
 }  // namespace
 
 bool LooksLikeContactCsv(std::string_view text) {
-  std::vector<CsvRecord> records = ParseCsv(text.substr(0, text.find_first_of("\r\n")), GuessCsvSeparator(text));
+  std::vector<CsvRecord> records =
+      ParseCsv(text.substr(0, text.find_first_of("\r\n")), GuessCsvSeparator(text));
   return !records.empty() && ColumnsOf(records[0]).Usable();
 }
 

@@ -77,19 +77,20 @@ std::optional<Split> SplitExtension(std::string_view text) {
   if (hash) marker = skipBlanks(marker - 1);
   // The words in other languages too: Russian "доб.", Japanese "内線",
   // Chinese "分机" and "转", Korean "내선".
-  for (std::string_view word : {"extension", "extn", "ext", "x", "\xD0\xB4\xD0\xBE\xD0\xB1",
-                                "\xD0\x94\xD0\xBE\xD0\xB1", "\xE5\x86\x85\xE7\xB7\x9A",
-                                "\xE5\x86\x85\xE7\xBA\xBF", "\xE5\x88\x86\xE6\x9C\xBA",
-                                "\xE5\x88\x86\xE6\xA9\x9F", "\xE8\xBD\xAC", "\xE8\xBD\x89",
-                                "\xEB\x82\xB4\xEC\x84\xA0"}) {
-    if (marker < word.size() || lower.compare(marker - word.size(), word.size(), word) != 0) continue;
+  for (std::string_view word :
+       {"extension", "extn", "ext", "x", "\xD0\xB4\xD0\xBE\xD0\xB1", "\xD0\x94\xD0\xBE\xD0\xB1",
+        "\xE5\x86\x85\xE7\xB7\x9A", "\xE5\x86\x85\xE7\xBA\xBF", "\xE5\x88\x86\xE6\x9C\xBA",
+        "\xE5\x88\x86\xE6\xA9\x9F", "\xE8\xBD\xAC", "\xE8\xBD\x89", "\xEB\x82\xB4\xEC\x84\xA0"}) {
+    if (marker < word.size() || lower.compare(marker - word.size(), word.size(), word) != 0)
+      continue;
     size_t start = marker - word.size();
     if (start == 0) return std::nullopt;
     char before = lower[start - 1];
     if (!IsDigit(before) && before != ' ' && before != ')' && before != ',') continue;
     return split(start);
   }
-  if (hash && marker > 0 && lower[marker] == ' ' && (IsDigit(lower[marker - 1]) || lower[marker - 1] == ')'))
+  if (hash && marker > 0 && lower[marker] == ' ' &&
+      (IsDigit(lower[marker - 1]) || lower[marker - 1] == ')'))
     return split(marker);
   return std::nullopt;
 }
@@ -98,8 +99,8 @@ std::optional<Split> SplitExtension(std::string_view text) {
 bool HasUriScheme(std::string_view text) {
   size_t i = 0;
   if (text.empty() || !IsLetter(text[0])) return false;
-  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '+' || text[i] == '.' ||
-                             text[i] == '-'))
+  while (i < text.size() && (IsLetter(text[i]) || IsDigit(text[i]) || text[i] == '+' ||
+                             text[i] == '.' || text[i] == '-'))
     ++i;
   return i + 1 < text.size() && text[i] == ':' && text[i + 1] != ' ';
 }
@@ -127,8 +128,8 @@ std::string WithPausesAsMarks(std::string text) {
     // Set apart by blanks or signs, only a single letter: "PWP" standing
     // as a group is a vanity number's letters.
     const bool apart = before != i || after != end;
-    if (before == 0 || !IsDialKey(text[before - 1]) || (after < text.size() && !IsDialKey(text[after])) ||
-        (apart && end - i > 1)) {
+    if (before == 0 || !IsDialKey(text[before - 1]) ||
+        (after < text.size() && !IsDialKey(text[after])) || (apart && end - i > 1)) {
       i = end - 1;
       continue;
     }
@@ -141,9 +142,9 @@ std::string WithPausesAsMarks(std::string text) {
 // The words that name a number's kind, and an extension's markers (whose
 // digits are missing when the marker ends the number).
 bool IsLabelWord(std::string_view word) {
-  for (std::string_view label : {"home", "work", "cell", "mobile", "fax", "office", "main", "direct",
-                                 "private", "business", "pager", "phone", "tel", "voice", "other",
-                                 "ext", "extn"}) {
+  for (std::string_view label :
+       {"home", "work", "cell", "mobile", "fax", "office", "main", "direct", "private", "business",
+        "pager", "phone", "tel", "voice", "other", "ext", "extn"}) {
     if (EqualsIgnoringCase(word, label)) return true;
   }
   return false;
@@ -236,7 +237,8 @@ std::string WithoutTrunkZero(std::string text, std::string_view intlPrefix) {
 std::string TidyDashes(const std::string& number) {
   std::string out;
   for (char c : number) {
-    if (c == '-' && (out.empty() || out.back() == '-' || out.back() == '~' || out.back() == '|')) continue;
+    if (c == '-' && (out.empty() || out.back() == '-' || out.back() == '~' || out.back() == '|'))
+      continue;
     if ((c == '~' || c == '|') && !out.empty() && out.back() == '-') out.pop_back();
     out += c;
   }
@@ -281,8 +283,8 @@ struct Dialable {
 };
 
 bool CanBeDialled(char c) {
-  return kKeptAsWritten.find(c) != std::string_view::npos || IsSeparator(c) || IsLetter(c) || c == ',' ||
-         c == ';';
+  return kKeptAsWritten.find(c) != std::string_view::npos || IsSeparator(c) || IsLetter(c) ||
+         c == ',' || c == ';';
 }
 
 // Dropped before the trunk "(0)" is looked for: a stray character beside it
@@ -322,7 +324,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 }  // namespace
 
 DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
-  const std::string text = Trimmed(WithPlainSeparators(WithPlainDigits(WithoutInvisibleMarks(written))));
+  const std::string text =
+      Trimmed(WithPlainSeparators(WithPlainDigits(WithoutInvisibleMarks(written))));
   const DialNumber notANumber{"", Quoted(text) + " is not a telephone number; left out"};
   if (text.find('@') != std::string::npos) return notANumber;
   std::string_view rest = text;
@@ -348,7 +351,8 @@ DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
   // the line may still ring (lost), or to an exchange still taking digits
   // (another number); after the wait it goes when the user says.
   if (!extension.empty()) number += "|" + extension;
-  if (!HasDigit(number)) return {"", "the number " + Quoted(text) + " has nothing to dial; left out"};
+  if (!HasDigit(number))
+    return {"", "the number " + Quoted(text) + " has nothing to dial; left out"};
   DialNumber result{number, ""};
   if (!dialable.dropped.empty()) {
     result.warning = "left out " + Quoted(dialable.dropped) + " of the number " + Quoted(text);

@@ -100,7 +100,8 @@ bool IsTheList(const fs::path& target, const fs::path& listPath) {
          EqualsIgnoringCase(target.filename().string(), listPath.filename().string());
 }
 
-int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out, std::ostream& err) {
+int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
+           std::ostream& err) {
   std::optional<std::string> argument = ListBaseNameArgument(request.listName);
   if (!argument) return Fail(err, "\"" + request.listName + "\" cannot name a list", 2);
   const std::string& baseName = *argument;
@@ -108,7 +109,8 @@ int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
   // Held to the end: the list is not read while a Voxtrel may be saving it.
   const LockHolderFile lock = LockList(baseName, dir);
   if (lock.state() == LockHolderFile::State::HeldByOther)
-    return Fail(err, listPath.filename().string() + " is " + InUseByText(lock) + "; nothing written");
+    return Fail(err,
+                listPath.filename().string() + " is " + InUseByText(lock) + "; nothing written");
   // The system's own reason when the list cannot be read at all.
   if (InputRead probe = ReadInputFile(listPath); probe.error) {
     return Fail(err, listPath.filename().string() + ": " + probe.error.message());
@@ -125,7 +127,8 @@ int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
   // The macros expand the numbers others dial.
   Settings settings;
   const bool haveSettings = LoadSettings(settings, dir);
-  const ExportedList exported = ExportList(list, request.format, haveSettings ? &settings : nullptr);
+  const ExportedList exported =
+      ExportList(list, request.format, haveSettings ? &settings : nullptr);
   for (const std::string& warning : exported.warnings) err << "voxtrel-export: " << warning << "\n";
   const std::string& bytes = exported.text;
   if (request.file.empty() || request.file == "-") {
@@ -139,14 +142,16 @@ int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
   if (IsTheList(target, listPath))
     return Fail(err, request.file + " is the list itself; nothing written");
   if (std::error_code ignored; fs::is_directory(target, ignored)) {
-    return Fail(err, request.file + ": " + std::make_error_code(std::errc::is_a_directory).message());
+    return Fail(err,
+                request.file + ": " + std::make_error_code(std::errc::is_a_directory).message());
   }
   if (fs::exists(target) && !request.force) {
     return Fail(err, request.file + " already exists: --force replaces it");
   }
   try {
-    WriteFileSafely(target, bytes, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
-                                       fs::perms::others_read);
+    WriteFileSafely(target, bytes,
+                    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read |
+                        fs::perms::others_read);
   } catch (const RuntimeFailure& error) {
     return Fail(err, request.file + ": " + error.reason());
   } catch (const std::system_error& error) {  // from the file system library

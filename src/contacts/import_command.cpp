@@ -13,10 +13,10 @@
 #include "phonelist/list_lock.h"
 #include "phonelist/list_name.h"
 #include "phonelist/phone_list.h"
-#include "platform/text/cp437.h"
 #include "platform/files/input_file.h"
 #include "platform/files/safe_file.h"
 #include "platform/files/text_line_reader.h"
+#include "platform/text/cp437.h"
 
 namespace vox {
 namespace {
@@ -110,7 +110,8 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
       }
       request.intlPrefix = arg == "--intl" ? args[++i] : arg.substr(7);
       if (!IsDigits(request.intlPrefix)) {
-        parsed.problem = "the international prefix must be 1 to 10 digits: \"" + request.intlPrefix + "\"";
+        parsed.problem =
+            "the international prefix must be 1 to 10 digits: \"" + request.intlPrefix + "\"";
         return parsed;
       }
     } else {
@@ -167,12 +168,14 @@ class Import {
       const size_t added = conversion->entries.size();
       std::string count = std::to_string(added) + (added == 1 ? " entry" : " entries");
       if (existing > 0)
-        count += " and the " + std::to_string(existing) + " in " + listFile + " make " + std::to_string(total);
-      return Fail(count + ", and a list holds at most " +
-                  std::to_string(kEntryLimit) + "; nothing written (--split writes them into as many "
+        count += " and the " + std::to_string(existing) + " in " + listFile + " make " +
+                 std::to_string(total);
+      return Fail(count + ", and a list holds at most " + std::to_string(kEntryLimit) +
+                  "; nothing written (--split writes them into as many "
                   "lists as they need)");
     }
-    list_.entries.insert(list_.entries.end(), conversion->entries.begin(), conversion->entries.end());
+    list_.entries.insert(list_.entries.end(), conversion->entries.begin(),
+                         conversion->entries.end());
     try {
       WritePhoneList(list_, dir_);
     } catch (const RuntimeFailure& failure) {
@@ -204,7 +207,8 @@ class Import {
       if (!ReadFile(file, contacts)) return std::nullopt;
     }
     EntryConversion conversion = ContactsToEntries(contacts, request_.intlPrefix);
-    for (const std::string& warning : conversion.warnings) err_ << "voxtrel-import: " << warning << "\n";
+    for (const std::string& warning : conversion.warnings)
+      err_ << "voxtrel-import: " << warning << "\n";
     if (conversion.withoutNumber > 0) {
       err_ << "voxtrel-import: " << conversion.withoutNumber
            << (conversion.withoutNumber == 1 ? " contact has" : " contacts have")
@@ -238,7 +242,8 @@ class Import {
         return Fail(file + " could not be written: " + failure.what());
       }
       const std::vector<PhoneEntry>& written = part.list.entries;
-      const std::string range = Cp437ToUtf8(written[part.kept].name) + " to " + Cp437ToUtf8(written.back().name);
+      const std::string range =
+          Cp437ToUtf8(written[part.kept].name) + " to " + Cp437ToUtf8(written.back().name);
       out_ << file << ": " << written.size() << (written.size() == 1 ? " entry" : " entries");
       if (part.kept > 0) out_ << " (" << written.size() - part.kept << " added, " << range << ")\n";
       else out_ << ", " << range << "\n";
@@ -290,7 +295,8 @@ class Import {
     std::optional<std::vector<Contact>> read;
     if (format) read = ReadContacts(text.utf8, *format);
     if (!read) {
-      Fail(shownName + ": not a vCard file, a CSV file with a header row naming the name and telephone "
+      Fail(shownName +
+           ": not a vCard file, a CSV file with a header row naming the name and telephone "
            "columns, or an abook address book; nothing written");
       return false;
     }
@@ -298,8 +304,8 @@ class Import {
       if (contact.unclosedCardLine == 0) continue;
       err_ << "voxtrel-import: " << shownName << ": the card of "
            << (contact.name.empty() ? std::string("(no name)") : WithoutControls(contact.name))
-           << " begun at line "
-           << contact.unclosedCardLine << " is not closed by END:VCARD; what it holds is read\n";
+           << " begun at line " << contact.unclosedCardLine
+           << " is not closed by END:VCARD; what it holds is read\n";
     }
     contacts.insert(contacts.end(), read->begin(), read->end());
     return true;

@@ -16,7 +16,7 @@ namespace vox {
 // Returns the exit status:
 // 0 written, 1 nothing written for a reason told on err, 2 a wrong command
 // line.
-int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir, std::istream& in,
-              std::ostream& out, std::ostream& err);
+int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir,
+              std::istream& in, std::ostream& out, std::ostream& err);
 
 }  // namespace vox

@@ -28,7 +28,8 @@ bool IsControl(UChar32 c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 bool IsOfOtherScript(UChar32 c) {
   UErrorCode status = U_ZERO_ERROR;
   UScriptCode script = uscript_getScript(c, &status);
-  return U_SUCCESS(status) && script != USCRIPT_LATIN && script != USCRIPT_COMMON && script != USCRIPT_INHERITED;
+  return U_SUCCESS(status) && script != USCRIPT_LATIN && script != USCRIPT_COMMON &&
+         script != USCRIPT_INHERITED;
 }
 
 std::optional<char> Cp437Byte(UChar32 c) {
@@ -92,7 +93,8 @@ LatinTransliterator::~LatinTransliterator() = default;
 Cp437Text LatinTransliterator::ToCp437(std::string_view utf8) const {
   const icu::UnicodeString text = icu::UnicodeString::fromUTF8(WithoutInvisibleMarks(utf8));
   Cp437Text out;
-  icu::UnicodeString run;  // characters the code page lacks, transliterated together for their context
+  icu::UnicodeString
+      run;  // characters the code page lacks, transliterated together for their context
   auto flush = [&] {
     if (run.isEmpty()) return;
     const bool caseless = !AnyCased(run);

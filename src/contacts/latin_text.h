@@ -12,8 +12,8 @@
 namespace vox {
 
 struct Cp437Text {
-  std::string text;     // code page 437, no control characters
-  int unwritable = 0;   // characters written as "?"
+  std::string text;    // code page 437, no control characters
+  int unwritable = 0;  // characters written as "?"
 };
 
 class LatinTransliterator {

@@ -46,7 +46,7 @@ PhoneKind KindOfNote(std::string_view note) {
 struct ExportedEntry {
   std::string name;
   std::string note;
-  std::string telephone;                  // empty: none that others could dial
+  std::string telephone;  // empty: none that others could dial
   PhoneKind kind = PhoneKind::None;
   std::optional<std::string> listNumber;  // where the telephone form would not come back as it is
   int calls = 0;
@@ -65,10 +65,13 @@ struct Exporter {
     out.calls = entry.calls;
     std::optional<std::string> telephone = TelephoneForm(entry.number, settings);
     if (!telephone) {
-      const std::string why = settings ? "name each other in a circle" : "cannot be expanded without vxtr.cnf";
-      const std::string what = format == ExportFormat::Abook ? "it is left out" : "it is written for this program only";
-      result.warnings.push_back((out.name.empty() ? std::string("(no name)") : out.name) + ": the number \"" +
-                                Cp437ToUtf8(entry.number) + "\" uses macros that " + why + "; " + what);
+      const std::string why =
+          settings ? "name each other in a circle" : "cannot be expanded without vxtr.cnf";
+      const std::string what =
+          format == ExportFormat::Abook ? "it is left out" : "it is written for this program only";
+      result.warnings.push_back((out.name.empty() ? std::string("(no name)") : out.name) +
+                                ": the number \"" + Cp437ToUtf8(entry.number) +
+                                "\" uses macros that " + why + "; " + what);
     }
     out.telephone = WithoutOuterBlanks(telephone.value_or(""));
     if (out.telephone.empty() || ToDialNumber(out.telephone, "00").number != entry.number) {
@@ -148,7 +151,8 @@ const char* AbookKey(PhoneKind kind) {
 
 std::string AbookSection(const ExportedEntry& entry, size_t index) {
   std::string section = "[" + std::to_string(index) + "]\nname=" + entry.name + "\n";
-  if (!entry.telephone.empty()) section += std::string(AbookKey(entry.kind)) + "=" + entry.telephone + "\n";
+  if (!entry.telephone.empty())
+    section += std::string(AbookKey(entry.kind)) + "=" + entry.telephone + "\n";
   if (!entry.note.empty()) section += "notes=" + entry.note + "\n";
   return section + "\n";
 }
@@ -158,7 +162,8 @@ std::string AbookSection(const ExportedEntry& entry, size_t index) {
 ExportedList ExportList(const PhoneList& list, ExportFormat format, const Settings* settings) {
   Exporter exporter{settings, format, {}};
   std::string& out = exporter.result.text;
-  if (format == ExportFormat::Csv) out = CsvLine({"Name", "Phone", "Notes", "Voxtrel Number", "Voxtrel Calls"});
+  if (format == ExportFormat::Csv)
+    out = CsvLine({"Name", "Phone", "Notes", "Voxtrel Number", "Voxtrel Calls"});
   if (format == ExportFormat::Abook) {
     out = "# abook addressbook file\n\n[format]\nprogram=abook\nversion=0.6.1\n\n\n";
   }

@@ -45,7 +45,8 @@ SplitPlan PlanSplit(const std::string& baseName, std::vector<PhoneEntry> entries
   }
   size_t next = 0;
   while (next < entries.size()) {
-    if (plan.parts.empty() || plan.parts.back().list.entries.size() >= static_cast<size_t>(kEntryLimit)) {
+    if (plan.parts.empty() ||
+        plan.parts.back().list.entries.size() >= static_cast<size_t>(kEntryLimit)) {
       ListPart part;
       part.list.baseName = PartBaseName(baseName, number++);
       const fs::path path = ListFilePath(part.list.baseName, dir);

@@ -16,8 +16,8 @@ namespace vox {
 std::string PartBaseName(const std::string& baseName, int number);
 
 struct ListPart {
-  PhoneList list;     // the whole part, as it is to be written
-  size_t kept = 0;    // entries it held before: the last part of an earlier import, appended to
+  PhoneList list;   // the whole part, as it is to be written
+  size_t kept = 0;  // entries it held before: the last part of an earlier import, appended to
 };
 
 struct SplitPlan {

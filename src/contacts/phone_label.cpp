@@ -26,9 +26,11 @@ std::string SpacedWords(std::string_view name) {
 }  // namespace
 
 std::string PhoneLabelType(std::string_view label) {
-  if (label.size() <= kOpen.size() + kClose.size() || !label.starts_with(kOpen) || !label.ends_with(kClose))
+  if (label.size() <= kOpen.size() + kClose.size() || !label.starts_with(kOpen) ||
+      !label.ends_with(kClose))
     return OnOneLine(label);
-  const std::string_view name = label.substr(kOpen.size(), label.size() - kOpen.size() - kClose.size());
+  const std::string_view name =
+      label.substr(kOpen.size(), label.size() - kOpen.size() - kClose.size());
   // The phone's own name is one word, a mobile number as its TYPE says.
   if (EqualsIgnoringCase(name, "iPhone")) return "mobile";
   return SpacedWords(name);

@@ -10,13 +10,14 @@ std::string WithPlainDigits(std::string_view utf8) {
   UErrorCode status = U_ZERO_ERROR;
   const icu::Normalizer2* compatibility = icu::Normalizer2::getNFKCInstance(status);
   if (U_FAILURE(status)) return std::string(utf8);
-  const icu::UnicodeString text =
-      compatibility->normalize(icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size())), status);
+  const icu::UnicodeString text = compatibility->normalize(
+      icu::UnicodeString::fromUTF8(icu::StringPiece(utf8.data(), utf8.size())), status);
   if (U_FAILURE(status)) return std::string(utf8);
   icu::UnicodeString plain;
   for (int32_t i = 0; i < text.length(); i = text.moveIndex32(i, 1)) {
     const UChar32 c = text.char32At(i);
-    if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER) plain.append(static_cast<UChar>(u'0' + u_charDigitValue(c)));
+    if (u_charType(c) == U_DECIMAL_DIGIT_NUMBER)
+      plain.append(static_cast<UChar>(u'0' + u_charDigitValue(c)));
     else plain.append(c);
   }
   std::string out;

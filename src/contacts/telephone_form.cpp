@@ -30,7 +30,8 @@ std::optional<std::string> TelephoneForm(std::string_view listNumber, const Sett
     // would split the value for vCard readers that take it for text.
     if (c == '~' || c == ',') out += 'p';
     else if (c == '|') out += 'w';
-    else if ((c >= '0' && c <= '9') || c == '*' || c == '#' || c == '(' || c == ')' || c == '-' || c == ' ')
+    else if ((c >= '0' && c <= '9') || c == '*' || c == '#' || c == '(' || c == ')' || c == '-' ||
+             c == ' ')
       out += c;
   }
   return out;

@@ -17,10 +17,10 @@ namespace vox {
 namespace {
 
 struct Property {
-  std::string name;                                   // upper case, without its group
-  std::string group;                                  // "item1" of "item1.TEL", upper case; often empty
-  std::multimap<std::string, std::string> params;     // names upper case; bare 2.1 types under TYPE
-  std::string value;                                  // raw, still escaped
+  std::string name;   // upper case, without its group
+  std::string group;  // "item1" of "item1.TEL", upper case; often empty
+  std::multimap<std::string, std::string> params;  // names upper case; bare 2.1 types under TYPE
+  std::string value;                               // raw, still escaped
 };
 
 // A quoted-printable value, marked as 2.1 writers do: "ENCODING=QUOTED-PRINTABLE"
@@ -102,14 +102,16 @@ std::optional<Property> ParseProperty(const std::string& line) {
   }
   for (size_t i = 1; i < head.size(); ++i) {
     size_t equals = head[i].find('=');
-    std::string key = equals == std::string::npos ? "TYPE" : AsciiUpper(Trimmed(head[i].substr(0, equals)));
+    std::string key =
+        equals == std::string::npos ? "TYPE" : AsciiUpper(Trimmed(head[i].substr(0, equals)));
     std::string values = equals == std::string::npos ? head[i] : head[i].substr(equals + 1);
     // A list of values, quoted or not: TYPE=work,voice and TYPE="work,voice".
     std::string unquoted;
     for (char c : values) {
       if (c != '"') unquoted += c;
     }
-    for (const std::string& value : SplitAt(unquoted, ',')) property.params.emplace(key, Trimmed(value));
+    for (const std::string& value : SplitAt(unquoted, ','))
+      property.params.emplace(key, Trimmed(value));
   }
   property.value = line.substr(colon + 1);
   return property;
@@ -131,7 +133,8 @@ int HexValue(char c) {
 std::string DecodeQuotedPrintable(std::string_view text) {
   std::string out;
   for (size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '=' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 && HexValue(text[i + 2]) >= 0) {
+    if (text[i] == '=' && i + 2 < text.size() && HexValue(text[i + 1]) >= 0 &&
+        HexValue(text[i + 2]) >= 0) {
       out += static_cast<char>(HexValue(text[i + 1]) * 16 + HexValue(text[i + 2]));
       i += 2;
     } else if (text[i] == '=' && i + 1 == text.size()) {
@@ -188,7 +191,8 @@ std::string DecodedValue(const Property& property) {
   if (HasParamValue(property, "ENCODING", "QUOTED-PRINTABLE") ||
       HasParamValue(property, "TYPE", "QUOTED-PRINTABLE")) {
     value = DecodeQuotedPrintable(value);
-  } else if (HasParamValue(property, "ENCODING", "BASE64") || HasParamValue(property, "ENCODING", "B") ||
+  } else if (HasParamValue(property, "ENCODING", "BASE64") ||
+             HasParamValue(property, "ENCODING", "B") ||
              HasParamValue(property, "TYPE", "BASE64")) {
     value = DecodeBase64(value);
   }
@@ -196,7 +200,8 @@ std::string DecodedValue(const Property& property) {
   if (charset && !EqualsIgnoringCase(*charset, "UTF-8")) {
     if (std::optional<std::string> converted = ConvertToUtf8(value, *charset)) value = *converted;
   } else if (!charset && !IsValidUtf8(value)) {
-    if (std::optional<std::string> converted = ConvertToUtf8(value, "WINDOWS-1252")) value = *converted;
+    if (std::optional<std::string> converted = ConvertToUtf8(value, "WINDOWS-1252"))
+      value = *converted;
   }
   return value;
 }
@@ -250,10 +255,10 @@ std::string NameFromParts(std::string_view value) {
 // "voice", "pref" and the like say nothing to tell numbers apart.
 std::string PhoneType(const Property& property) {
   static const std::map<std::string, std::string> kNames = {
-      {"CELL", "mobile"}, {"MOBILE", "mobile"}, {"IPHONE", "mobile"}, {"HOME", "home"},
-      {"WORK", "work"},   {"FAX", "fax"},       {"PAGER", "pager"},   {"MAIN", "main"},
-      {"CAR", "car"},     {"OTHER", "other"},   {"TEXTPHONE", "textphone"}, {"VIDEO", "video"},
-      {"MSG", "messages"}, {"BBS", "bbs"},      {"MODEM", "modem"},   {"ISDN", "isdn"}};
+      {"CELL", "mobile"},  {"MOBILE", "mobile"}, {"IPHONE", "mobile"},       {"HOME", "home"},
+      {"WORK", "work"},    {"FAX", "fax"},       {"PAGER", "pager"},         {"MAIN", "main"},
+      {"CAR", "car"},      {"OTHER", "other"},   {"TEXTPHONE", "textphone"}, {"VIDEO", "video"},
+      {"MSG", "messages"}, {"BBS", "bbs"},       {"MODEM", "modem"},         {"ISDN", "isdn"}};
   std::string type;
   auto [first, last] = property.params.equal_range("TYPE");
   for (auto it = first; it != last; ++it) {
@@ -273,8 +278,15 @@ struct CardBuilder {
   void Take(const Property& property) {
     const std::string& name = property.name;
     // Only what is used is decoded (not a photo's base64).
-    static constexpr std::string_view kUsed[] = {"FN",  "N",   "ORG",  "NICKNAME", "NOTE", "TEL",
-                                                 "X-ABLABEL", "X-VOXTREL-NUMBER", "X-VOXTREL-CALLS"};
+    static constexpr std::string_view kUsed[] = {"FN",
+                                                 "N",
+                                                 "ORG",
+                                                 "NICKNAME",
+                                                 "NOTE",
+                                                 "TEL",
+                                                 "X-ABLABEL",
+                                                 "X-VOXTREL-NUMBER",
+                                                 "X-VOXTREL-CALLS"};
     if (std::find(std::begin(kUsed), std::end(kUsed), name) == std::end(kUsed)) return;
     const std::string value = DecodedValue(property);
     if (name == "FN") formattedName = Trimmed(Unescaped(value));
@@ -282,8 +294,10 @@ struct CardBuilder {
     else if (name == "ORG") organisation = Components(value)[0];
     else if (name == "NICKNAME") nickname = Trimmed(Unescaped(value));
     else if (name == "NOTE") contact.note += (contact.note.empty() ? "" : " ") + Unescaped(value);
-    else if (name == "TEL") AddPhone(Trimmed(Unescaped(value)), PhoneType(property), property.group);
-    else if (name == "X-ABLABEL" && !property.group.empty()) labels[property.group] = Trimmed(Unescaped(value));
+    else if (name == "TEL")
+      AddPhone(Trimmed(Unescaped(value)), PhoneType(property), property.group);
+    else if (name == "X-ABLABEL" && !property.group.empty())
+      labels[property.group] = Trimmed(Unescaped(value));
     else if (name == "X-VOXTREL-NUMBER") contact.listNumber = Unescaped(value);
     else if (name == "X-VOXTREL-CALLS") contact.calls = std::atoi(value.c_str());
   }
@@ -299,7 +313,8 @@ struct CardBuilder {
     // "item1.X-ABLabel", before or after it) has its label as its type.
     for (size_t i = 0; i < contact.phones.size(); ++i) {
       auto label = labels.find(phoneGroups[i]);
-      if (contact.phones[i].type.empty() && label != labels.end()) contact.phones[i].type = PhoneLabelType(label->second);
+      if (contact.phones[i].type.empty() && label != labels.end())
+        contact.phones[i].type = PhoneLabelType(label->second);
     }
     for (const std::string* name : {&formattedName, &structuredName, &organisation, &nickname}) {
       if (!name->empty()) {
@@ -317,8 +332,8 @@ std::vector<Contact> ReadVCards(std::string_view text) {
   std::vector<Contact> contacts;
   std::optional<CardBuilder> card;
   int cardLine = 0;
-  int nesting = 0;             // a vCard inside a vCard (an AGENT) is not a contact of its own
-  bool agentFollows = false;   // 2.1's "AGENT:" line, its card on the lines after it
+  int nesting = 0;            // a vCard inside a vCard (an AGENT) is not a contact of its own
+  bool agentFollows = false;  // 2.1's "AGENT:" line, its card on the lines after it
   auto finish = [&](bool closed) {
     if (!card) return;
     contacts.push_back(card->Finish());

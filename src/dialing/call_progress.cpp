@@ -3,11 +3,11 @@
 #include <algorithm>
 
 #include "core/failure.h"
+#include "core/leading_number.h"
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
 #include "dialing/phone_call.h"
-#include "core/leading_number.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"
 #include "screen/background_pattern.h"
@@ -97,7 +97,8 @@ void ShowProgressWord(DialContext& ctx, std::string_view word) {
   if (KeypadTonesOn(ctx)) {
     ShowBesideCallTimer(screen, word);
   } else {
-    ShowStatusText(screen, kMessageWidth, 1, " " + std::string(word) + ": lift phone, ENTER to talk.");
+    ShowStatusText(screen, kMessageWidth, 1,
+                   " " + std::string(word) + ": lift phone, ENTER to talk.");
   }
   // The cleared columns reach the bar of the longest date, and the loop may
   // sleep a second before it draws the clock again.
@@ -123,10 +124,8 @@ void ReadResponse(ModemLink& link, CallState& call, bool phoneMode) {
     std::string chunk = link.ReadModem();
     if (chunk.empty()) break;  // a count without data must not hold the loop
     AppendResponse(call.modemResponse, chunk);
-    if (phoneMode)
-      FeedPhoneWatch(call.phone, chunk);
-    else
-      call.lastChunk += chunk;
+    if (phoneMode) FeedPhoneWatch(call.phone, chunk);
+    else call.lastChunk += chunk;
   }
 }
 
@@ -159,12 +158,11 @@ void ShowBesideCallTimer(TextScreen& screen, std::string_view word) {
   screen.PutText(kStatusLine, kBesideTimerCol, word, attr::kStatusRow);
 }
 
-void RepaintLowerLeft(TextScreen& screen) {
-  PaintPattern(screen, layout::kLowerLeft);
-}
+void RepaintLowerLeft(TextScreen& screen) { PaintPattern(screen, layout::kLowerLeft); }
 
 void HangUpOnTheWayOut(DialContext& ctx, CallState& call) {
-  if (ctx.phoneMode) return HangUpPhone(ctx, call.phone);  // a phone's call ends with AT+CHUP, never ATH0
+  if (ctx.phoneMode)
+    return HangUpPhone(ctx, call.phone);  // a phone's call ends with AT+CHUP, never ATH0
   try {
     SendHangUp(ctx);
   } catch (const RuntimeFailure&) {
@@ -189,13 +187,11 @@ ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
 void ShowCallProgressTop(DialContext& ctx, const CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   const bool keypad = KeypadTonesOn(ctx);
-  if (keypad)
-    ShowStatusText(screen, kMessageWidth, 1, " Call timer: OO:OO:OO  ");
+  if (keypad) ShowStatusText(screen, kMessageWidth, 1, " Call timer: OO:OO:OO  ");
   else if (ctx.phoneMode)  // what the phone said of the call so far; Enter talks all the same
     ShowStatusText(screen, kMessageWidth, 2,
                    call.progressWord.empty() ? "Dialing..." : call.progressWord);
-  else
-    ShowStatusText(screen, kMessageWidth, 1, " Lift phone and press ENTER to talk.");
+  else ShowStatusText(screen, kMessageWidth, 1, " Lift phone and press ENTER to talk.");
   RepaintLowerLeft(screen);
   if (keypad) ShowKeypadHelp(ctx.kit, call.callStarted);
 }

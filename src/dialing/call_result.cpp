@@ -15,7 +15,8 @@ bool Contains(std::string_view text, std::string_view word) {
 }
 
 bool ContainsAny(std::string_view text, std::initializer_list<std::string_view> words) {
-  return std::any_of(words.begin(), words.end(), [text](std::string_view w) { return Contains(text, w); });
+  return std::any_of(words.begin(), words.end(),
+                     [text](std::string_view w) { return Contains(text, w); });
 }
 
 // The numeric codes: 7 busy, 3 no carrier, 8 no answer, 6 no dial tone, 4

@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "dialing/modem_link.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
-#include "core/failure.h"
 
 namespace vox {
 

@@ -8,8 +8,8 @@
 
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"
-#include "screen/status_text.h"
 #include "records/status_line.h"
+#include "screen/status_text.h"
 
 namespace vox {
 
@@ -98,7 +98,7 @@ std::string WithoutEveryOccurrence(const std::string& text, const std::string& p
 
 struct DialWriter {
   DialContext& ctx;
-  std::string pending;  // written in one piece at the end of each command
+  std::string pending;   // written in one piece at the end of each command
   int64_t dialWait = 0;  // room for any number of pauses of any length
 
   void Flush() {
@@ -119,7 +119,8 @@ struct DialWriter {
 bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& response) {
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
-  devices.screen.PutText(kStatusLine, 1, " Press a key when ready.              \xB3", attr::kStatusRow);
+  devices.screen.PutText(kStatusLine, 1, " Press a key when ready.              \xB3",
+                         attr::kStatusRow);
   ctx.kit.FlushKeys();
   const int64_t dialledBy = devices.clock.NowMs() + firstWaitSeconds * 1000;
   bool keyPressed = false;
@@ -139,7 +140,8 @@ bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& re
       devices.waiter.Wait(keyPressed ? std::min(next, dialledBy) : next);
     }
   }
-  devices.screen.PutText(kStatusLine, 1, " Dialing...                           \xB3", attr::kStatusRow);
+  devices.screen.PutText(kStatusLine, 1, " Dialing...                           \xB3",
+                         attr::kStatusRow);
   return true;
 }
 
@@ -160,7 +162,8 @@ std::string RemoveIgnored(std::string text, const std::string& ignore) {
   return WithoutEveryOccurrence(text, ignore);
 }
 
-std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore, bool cardUsed) {
+std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore,
+                                  bool cardUsed) {
   const size_t bar = text.rfind(kCardBar);
   if (!cardUsed || bar == std::string::npos) return RemoveIgnored(text, ignore);
   return RemoveIgnored(text.substr(0, bar), ignore) + kCardBar +
@@ -176,8 +179,7 @@ int SendDialString(DialContext& ctx, const std::string& text, std::string* first
       case '-':
       case '(':
       case ')':
-      case ' ':
-        break;
+      case ' ': break;
       case '~':
         out.pending += ',';
         out.dialWait += s.tildeSeconds;
@@ -190,8 +192,7 @@ int SendDialString(DialContext& ctx, const std::string& text, std::string* first
         }
         out.pending = "atdt";
         break;
-      default:
-        out.pending += c;
+      default: out.pending += c;
     }
   }
   out.EndCommand(s.options.keypadTones);

@@ -35,7 +35,8 @@ std::string RemoveIgnored(std::string text, const std::string& ignore);
 // the bar out (numbers to ignore holding a bar, or one that spans it) would
 // dial the card number in the same command and put it into the call log,
 // which cuts the logged number at that bar.
-std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore, bool cardUsed);
+std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore,
+                                  bool cardUsed);
 
 // Writes the dial command for text (its A to J already replaced) and gives
 // the seconds the caller is to wait for the dialing to finish. At a bar it

@@ -12,8 +12,8 @@ namespace vox {
 
 namespace {
 
-constexpr size_t kMatchDigits = 7;      // fewer digits say too little of who calls
-constexpr int64_t kRingGapMs = 8000;    // phones ring every 3 to 5 seconds
+constexpr size_t kMatchDigits = 7;    // fewer digits say too little of who calls
+constexpr int64_t kRingGapMs = 8000;  // phones ring every 3 to 5 seconds
 constexpr size_t kLineLimit = 100;
 
 bool StartsWith(std::string_view text, std::string_view start) {
@@ -124,8 +124,9 @@ IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::s
       if (key->IsPlain(ascii::kEnter)) {
         ring.ringing = false;
         PhoneWatch watch;
-        return PhoneCommand(ctx, watch, "ATA") == CommandAnswer::Kind::Ok ? IncomingEnd::Answered
-                                                                           : IncomingEnd::StoppedRinging;
+        return PhoneCommand(ctx, watch, "ATA") == CommandAnswer::Kind::Ok
+                   ? IncomingEnd::Answered
+                   : IncomingEnd::StoppedRinging;
       }
       if (key->IsPlain(ascii::kEsc)) {
         ring.ringing = false;

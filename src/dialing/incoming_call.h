@@ -14,10 +14,10 @@
 namespace vox {
 
 struct IncomingRing {
-  std::string partial;      // a line not ended yet
-  bool ringing = false;     // a RING came, and the call was not answered or over since
-  int64_t lastRingMs = 0;   // when the latest RING came
-  std::string number;       // from +CLIP ("" when the caller's number is withheld)
+  std::string partial;     // a line not ended yet
+  bool ringing = false;    // a RING came, and the call was not answered or over since
+  int64_t lastRingMs = 0;  // when the latest RING came
+  std::string number;      // from +CLIP ("" when the caller's number is withheld)
 };
 
 // Takes what the phone sent while nothing else talked to it.

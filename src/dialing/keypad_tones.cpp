@@ -61,10 +61,8 @@ KeypadEnd SendKeypadTones(DialContext& ctx, CallState& call, CallRecord& record,
     return KeypadEnd::Restart;
   }
   // A phone sends tones one AT+VTS each: a dial command would start a call.
-  if (ctx.phoneMode)
-    SendPhoneTones(ctx, call.phone, digits);
-  else
-    WriteTones(ctx.Link(), digits);
+  if (ctx.phoneMode) SendPhoneTones(ctx, call.phone, digits);
+  else WriteTones(ctx.Link(), digits);
   RepaintLowerLeft(ctx.kit.screen());
   WaitSeconds(ctx, 1);
   if (!ctx.cancelFlag) return KeypadEnd::BackToProgress;

@@ -3,9 +3,9 @@
 
 #include <string>
 
-#include "screen/status_text.h"
 #include "screen/background_pattern.h"
 #include "screen/layout.h"
+#include "screen/status_text.h"
 
 namespace vox {
 
@@ -16,10 +16,11 @@ void ShowModemErrorLine(ScreenKit& kit, long portHolder) {
   // A port another program holds is no silent modem: the user is to end
   // that program, not look at the modem.
   ShowStatusText(devices.screen, kScreenCols, 1,
-                 portHolder > 0 ? " The port is in use by PID " + std::to_string(portHolder) +
-                                      ". Fix and press ENTER to restart program."
-                                : std::string(" Modem doesn't respond to any commands. Fix and press "
-                                              "ENTER to restart program."));
+                 portHolder > 0
+                     ? " The port is in use by PID " + std::to_string(portHolder) +
+                           ". Fix and press ENTER to restart program."
+                     : std::string(" Modem doesn't respond to any commands. Fix and press "
+                                   "ENTER to restart program."));
   // Only Enter goes on; no clock is shown, so the wait has no deadline.
   for (;;) {
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();

@@ -11,9 +11,9 @@ namespace vox {
 
 namespace {
 
-constexpr int kDialAnswerMs = 8000;   // a phone answers a dial at once; as AwaitOK's 1 + 7 s
+constexpr int kDialAnswerMs = 8000;  // a phone answers a dial at once; as AwaitOK's 1 + 7 s
 constexpr int kListingAnswerMs = 3000;
-constexpr int kStatusRoom = 36;       // row 25 up to the status-row date
+constexpr int kStatusRoom = 36;  // row 25 up to the status-row date
 
 bool IsPhoneDigit(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
 
@@ -72,9 +72,8 @@ CommandAnswer::Kind SendAndAwait(DialContext& ctx, PhoneWatch& watch, const std:
   watch.commandSentMs = clock.NowMs();
   watch.commandAnswer = CommandAnswer::Kind::None;
   ctx.Link().WriteModemLine(line);
-  ReadUntil(ctx, watch, clock.NowMs() + timeoutMs, [&] {
-    return !watch.awaitingCommand || (esc == EscInWait::Ends && ctx.cancelFlag);
-  });
+  ReadUntil(ctx, watch, clock.NowMs() + timeoutMs,
+            [&] { return !watch.awaitingCommand || (esc == EscInWait::Ends && ctx.cancelFlag); });
   watch.awaitingCommand = false;
   return watch.commandAnswer;
 }
@@ -110,9 +109,9 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
     } else if (c == '|') {
       ShowStatusText(screen, kStatusRoom, 1, " Press a key when ready.");
       Devices& devices = ctx.devices();
-      WaitForKey(devices, {.dropTypedAhead = true,
-                           .clickAnswers = false,
-                           .eachSecond = [&] { ShowStatusClock(devices.screen, devices.clock); }});
+      WaitForKey(devices, {.dropTypedAhead = true, .clickAnswers = false, .eachSecond = [&] {
+                             ShowStatusClock(devices.screen, devices.clock);
+                           }});
       ShowStatusText(screen, kStatusRoom, 2, "Sending tones...");
     } else if (IsPhoneDigit(c)) {
       PhoneCommand(ctx, watch, std::string("AT+VTS=") + c);

@@ -21,11 +21,11 @@ enum class PhoneCallStatus {
 };
 
 struct PhoneWatch {
-  std::string partial;            // a line not ended yet
-  bool asking = false;            // an "AT+CLCC" is waiting for its OK
-  int64_t askedMs = 0;            // when it was written
+  std::string partial;              // a line not ended yet
+  bool asking = false;              // an "AT+CLCC" is waiting for its OK
+  int64_t askedMs = 0;              // when it was written
   bool listingUnsupported = false;  // the phone refused AT+CLCC: its words alone count
-  bool listedThisTime = false;    // a +CLCC line of a call came in the present answer
+  bool listedThisTime = false;      // a +CLCC line of a call came in the present answer
   int listedState = -1;
   PhoneCallStatus status = PhoneCallStatus::Unknown;
   CallResult result = CallResult::None;  // a word that ended the call (or refused the dial)

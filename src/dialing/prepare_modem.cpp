@@ -6,8 +6,8 @@
 #include "core/text.h"
 #include "dialing/modem_control.h"
 #include "dialing/phone_call.h"
-#include "settings/default_settings.h"
 #include "screen/status_text.h"
+#include "settings/default_settings.h"
 
 namespace vox {
 

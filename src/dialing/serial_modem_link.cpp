@@ -13,7 +13,8 @@ std::optional<std::string> ProcessEnvironment(const std::string& name) {
 }
 
 std::string SerialDeviceFor(int port, const EnvironmentLookup& environment) {
-  if (port < 1) throw RuntimeFailure("no serial port " + std::to_string(port), FailureKind::Missing);
+  if (port < 1)
+    throw RuntimeFailure("no serial port " + std::to_string(port), FailureKind::Missing);
   // An empty variable is taken as not set: it names no device.
   std::optional<std::string> device = environment("VOXTREL_COM" + std::to_string(port));
   if (device && !device->empty()) return *device;
@@ -35,16 +36,10 @@ std::unique_ptr<ModemLink> SerialModemConnector::OpenModemLink(int portNumber, i
 
 void SerialModemLink::CheckLine() { port_->CheckLine(); }
 
-void SerialModemLink::WriteBytes(std::string_view bytes) {
-  port_->Write(bytes);
-}
+void SerialModemLink::WriteBytes(std::string_view bytes) { port_->Write(bytes); }
 
-int SerialModemLink::WaitingBytes() {
-  return port_->Waiting();
-}
+int SerialModemLink::WaitingBytes() { return port_->Waiting(); }
 
-std::string SerialModemLink::ReadBytes() {
-  return port_->ReadAll();
-}
+std::string SerialModemLink::ReadBytes() { return port_->ReadAll(); }
 
 }  // namespace vox

@@ -50,7 +50,8 @@ void TimeThePhoneCall(DialContext& ctx, CallState& call, CallRecord& record) {
   // With keypad tones on, digits typed while the call is timed go out as
   // tones at once: the call is taken as soon as it is answered, before a
   // voice menu asks for anything.
-  if (ctx.settings.options.keypadTones) hooks.digit = [&](char digit) { call.phone.toneQueue += digit; };
+  if (ctx.settings.options.keypadTones)
+    hooks.digit = [&](char digit) { call.phone.toneQueue += digit; };
   hooks.wakeFd = ctx.Link().WaitFd();
   const bool otherSideGone = RunCallTimer(ctx.kit, record, call.notesCursorLine, hooks);
   if (!otherSideGone) HangUpPhone(ctx, call.phone);

@@ -18,8 +18,9 @@ void ReadOptions(const std::string& options, CommandLine& result) {
       ++at;
       continue;
     }
-    const bool option = options[at] == '/' && at + 1 < options.size() &&
-                        (at + 2 == options.size() || options[at + 2] == ' ' || options[at + 2] == '/');
+    const bool option =
+        options[at] == '/' && at + 1 < options.size() &&
+        (at + 2 == options.size() || options[at + 2] == ' ' || options[at + 2] == '/');
     bool& flag = option && options[at + 1] == 'H' ? hangUp : phone;
     if (!option || (options[at + 1] != 'H' && options[at + 1] != 'P') || flag) return;
     flag = true;

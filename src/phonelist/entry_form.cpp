@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "core/number_text.h"
-#include "screen/key_wait.h"
 #include "screen/background_pattern.h"
+#include "screen/key_wait.h"
 #include "screen/layout.h"
 #include "screen/status_text.h"
 

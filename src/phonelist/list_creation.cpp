@@ -3,10 +3,10 @@
 #include <system_error>
 
 #include "core/text.h"
-#include "screen/key_wait.h"
 #include "phonelist/list_name.h"
 #include "phonelist/menu_area.h"
 #include "phonelist/phone_list.h"
+#include "screen/key_wait.h"
 #include "screen/layout.h"
 #include "screen/status_text.h"
 

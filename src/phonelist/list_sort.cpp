@@ -4,11 +4,11 @@
 #include <string>
 
 #include "core/text.h"
+#include "phonelist/menu_area.h"
+#include "phonelist/records_past_limit.h"
 #include "platform/failure.h"
 #include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
-#include "phonelist/menu_area.h"
-#include "phonelist/records_past_limit.h"
 #include "screen/layout.h"
 
 namespace vox {
@@ -120,8 +120,8 @@ ScratchFile CreateSortScratch(const PhoneList& list, const fs::path& dir, FileSy
                              : fs::perms::owner_read | fs::perms::owner_write;
   constexpr int kMostNames = 99;
   for (int n = 1; n <= kMostNames; ++n) {
-    const std::string name = n == 1 ? std::string(kSortScratchName)
-                                    : "tarvex" + std::to_string(n) + ".tmp";
+    const std::string name =
+        n == 1 ? std::string(kSortScratchName) : "tarvex" + std::to_string(n) + ".tmp";
     if (std::optional<ScratchFile> made = ScratchFile::TryCreate(dir / name, mode, calls))
       return std::move(*made);
   }
@@ -148,7 +148,8 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const fs::path
 
 void ShowSavingList(ScreenKit& kit) {
   kit.SetWindowColour(attr::kWhiteOnGrey);
-  kit.PrintInWindow("\xCD\xCD\xCD\xCD\xCD\xCD Saving list \xCD\xCD\xCD\xCD\xCD\xCD", kBottomBorder, 2);
+  kit.PrintInWindow("\xCD\xCD\xCD\xCD\xCD\xCD Saving list \xCD\xCD\xCD\xCD\xCD\xCD", kBottomBorder,
+                    2);
   kit.screen().SetCursor(1, 1);
   kit.HideCursor();
 }

@@ -26,7 +26,7 @@ enum class SortOrder {
 
 // The sort menu's items, in SortOrder's order.
 inline constexpr std::array<std::string_view, 6> kSortOrderTexts = {
-    "Name - Ascending Order",  "Name - Descending Order", "Number - Ascending Order",
+    "Name - Ascending Order",    "Name - Descending Order", "Number - Ascending Order",
     "Number - Descending Order", "Calls - Ascending Order", "Calls - Descending Order"};
 
 // The scratch file that receives the sorted entries. While another sort in
@@ -66,9 +66,8 @@ enum class SortRun {
 // copied from the list's file in dir (CopyRecordsPastLimit). Throws
 // RuntimeFailure when the scratch file cannot be written or the records
 // cannot be read.
-SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list,
-                           const std::filesystem::path& dir, SortOrder order,
-                           ScratchFile& scratch);
+SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const std::filesystem::path& dir,
+                           SortOrder order, ScratchFile& scratch);
 
 // "Saving list" on the menu's bottom border.
 void ShowSavingList(ScreenKit& kit);

@@ -9,7 +9,8 @@ int FindByPrefix(const PhoneList& list, const std::string& key) {
   const std::string& wanted = key;
   for (int i = 0; i < list.count(); ++i) {
     const std::string& name = list.entries[i].name;
-    if (name.size() >= wanted.size() && EqualsIgnoringCase(std::string_view(name).substr(0, wanted.size()), wanted))
+    if (name.size() >= wanted.size() &&
+        EqualsIgnoringCase(std::string_view(name).substr(0, wanted.size()), wanted))
       return i + 1;
   }
   return 0;

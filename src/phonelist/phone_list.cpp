@@ -5,14 +5,14 @@
 #include <string_view>
 #include <system_error>
 
-#include "platform/files/file_names.h"
+#include "core/failure.h"
 #include "core/leading_number.h"
 #include "core/number_text.h"
+#include "core/text.h"
+#include "phonelist/records_past_limit.h"
+#include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
 #include "platform/files/text_line_reader.h"
-#include "phonelist/records_past_limit.h"
-#include "core/text.h"
-#include "core/failure.h"
 
 namespace vox {
 

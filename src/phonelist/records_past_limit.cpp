@@ -72,7 +72,8 @@ void CopyRecordsPastLimit(const PhoneList& list, const std::filesystem::path& fi
     return;
   }
   if (list.readFrom && IdentityOf(file) != *list.readFrom) return;  // the check refuses the save
-  throw RuntimeFailure::FromErrno(EIO, "cannot read the records past the limit in " + file.string());
+  throw RuntimeFailure::FromErrno(EIO,
+                                  "cannot read the records past the limit in " + file.string());
 }
 
 }  // namespace vox

@@ -1,11 +1,11 @@
 #pragma once
 #include "platform/process/clock.h"
+#include "platform/process/program_runner.h"
+#include "platform/process/waiter.h"
 #include "platform/terminal/keyboard.h"
 #include "platform/terminal/pointer.h"
-#include "platform/process/program_runner.h"
 #include "platform/terminal/speaker.h"
 #include "platform/terminal/text_screen.h"
-#include "platform/process/waiter.h"
 
 namespace vox {
 

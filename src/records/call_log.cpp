@@ -18,8 +18,8 @@ constexpr int kMarkerColumn = 39;
 constexpr std::string_view kIncoming = "Incoming call";
 constexpr std::string_view kNumberLead = "  Telephone number: ";
 constexpr std::string_view kNoteLead = "  ";
-constexpr fs::perms kNewLogMode = fs::perms::owner_read | fs::perms::owner_write |
-                                  fs::perms::group_read | fs::perms::others_read;
+constexpr fs::perms kNewLogMode =
+    fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read | fs::perms::others_read;
 
 std::string Line(std::string_view text) { return std::string(text) + std::string(kLineEnd); }
 
@@ -74,8 +74,8 @@ std::string LoggedNumber(const CallRecord& record) {
 }
 
 std::string CallLogRecord(const CallRecord& record) {
-  std::string text = Line("") + Line(CallLine(record)) +
-                     Line(std::string(kNumberLead) + LoggedNumber(record));
+  std::string text =
+      Line("") + Line(CallLine(record)) + Line(std::string(kNumberLead) + LoggedNumber(record));
   const size_t last = LastNoteLine(record);
   for (size_t k = 0; k < last; ++k) text += Line(std::string(kNoteLead) + record.noteLines[k]);
   return text;
@@ -89,8 +89,8 @@ LogWrite CreateCallLog(const fs::path& dir, const std::string& baseName, FileSys
              : LogWrite::Failed;
 }
 
-LogWrite AppendCallToLog(const fs::path& dir, const std::string& baseName,
-                         const CallRecord& record, FileSystemCalls& calls, int* error) {
+LogWrite AppendCallToLog(const fs::path& dir, const std::string& baseName, const CallRecord& record,
+                         FileSystemCalls& calls, int* error) {
   return AppendToFile(CallLogPath(dir, baseName), CallLogRecord(record), kLineEnd, calls, error)
              ? LogWrite::Written
              : LogWrite::Failed;

@@ -5,10 +5,10 @@
 #include <vector>
 
 #include "platform/failure.h"
-#include "screen/key_wait.h"
 #include "platform/files/text_line_reader.h"
 #include "records/last_page_reader.h"
 #include "records/log_page.h"
+#include "screen/key_wait.h"
 
 namespace vox {
 

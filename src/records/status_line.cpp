@@ -31,7 +31,10 @@ void ShowStatusDate(TextScreen& screen, Clock& clock) {
 
 void ShowStatusClock(TextScreen& screen, Clock& clock) {
   ShowStatusDate(screen, clock);
-  std::string text = "\xB3" " Time: " + ZerosToLetterO(FormatClock(clock.TimeText()));
+  std::string text =
+      "\xB3"
+      " Time: " +
+      ZerosToLetterO(FormatClock(clock.TimeText()));
   screen.PutText(kStatusLine, kClockBarCol, text, attr::kStatusRow);
   screen.ShowCursor(false);
 }

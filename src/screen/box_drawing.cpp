@@ -10,12 +10,9 @@ bool HasBorderLines(const WindowFrame& f) { return f.style.border != Border::Non
 
 BorderChars BorderCharsFor(Border border) {
   switch (border) {
-    case Border::Single:
-      return {218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
-    case Border::Double:
-      return {201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
-    case Border::None:
-      break;
+    case Border::Single: return {218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
+    case Border::Double: return {201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
+    case Border::None: break;
   }
   return {' ', ' ', ' ', ' ', ' ', ' '};
 }
@@ -28,8 +25,7 @@ DividerChars DividerCharsFor(Border border, Border lineKind) {
       return doubleLine ? DividerChars{198, line, 181} : DividerChars{195, line, 180};
     case Border::Double:
       return doubleLine ? DividerChars{204, line, 185} : DividerChars{199, line, 182};
-    case Border::None:
-      break;
+    case Border::None: break;
   }
   return {line, line, line};
 }

@@ -8,9 +8,22 @@
 namespace vox {
 
 enum class Colour : uint8_t {
-  Black = 0, Blue = 1, Green = 2, Cyan = 3, Red = 4, Magenta = 5, Brown = 6, Grey = 7,
-  DarkGrey = 8, LightBlue = 9, LightGreen = 10, LightCyan = 11, LightRed = 12,
-  LightMagenta = 13, Yellow = 14, White = 15,
+  Black = 0,
+  Blue = 1,
+  Green = 2,
+  Cyan = 3,
+  Red = 4,
+  Magenta = 5,
+  Brown = 6,
+  Grey = 7,
+  DarkGrey = 8,
+  LightBlue = 9,
+  LightGreen = 10,
+  LightCyan = 11,
+  LightRed = 12,
+  LightMagenta = 13,
+  Yellow = 14,
+  White = 15,
 };
 
 constexpr uint8_t Attribute(Colour foreground, Colour background) {
@@ -19,17 +32,17 @@ constexpr uint8_t Attribute(Colour foreground, Colour background) {
 }
 
 namespace attr {
-inline constexpr uint8_t kWhiteOnBlue = Attribute(Colour::White, Colour::Blue);     // 31
-inline constexpr uint8_t kYellowOnBlue = Attribute(Colour::Yellow, Colour::Blue);   // 30
-inline constexpr uint8_t kWhiteOnRed = Attribute(Colour::White, Colour::Red);       // 79
-inline constexpr uint8_t kYellowOnRed = Attribute(Colour::Yellow, Colour::Red);     // 78
-inline constexpr uint8_t kBlackOnGrey = Attribute(Colour::Black, Colour::Grey);     // 112
-inline constexpr uint8_t kWhiteOnGrey = Attribute(Colour::White, Colour::Grey);     // 127
-inline constexpr uint8_t kWhiteOnBlack = Attribute(Colour::White, Colour::Black);   // 15
-inline constexpr uint8_t kGreyOnBlack = Attribute(Colour::Grey, Colour::Black);     // 7
-inline constexpr uint8_t kWhiteOnGreen = Attribute(Colour::White, Colour::Green);   // 47
-inline constexpr uint8_t kBlackOnCyan = Attribute(Colour::Black, Colour::Cyan);     // 48
-inline constexpr uint8_t kBlackOnBlack = Attribute(Colour::Black, Colour::Black);   // 0
+inline constexpr uint8_t kWhiteOnBlue = Attribute(Colour::White, Colour::Blue);    // 31
+inline constexpr uint8_t kYellowOnBlue = Attribute(Colour::Yellow, Colour::Blue);  // 30
+inline constexpr uint8_t kWhiteOnRed = Attribute(Colour::White, Colour::Red);      // 79
+inline constexpr uint8_t kYellowOnRed = Attribute(Colour::Yellow, Colour::Red);    // 78
+inline constexpr uint8_t kBlackOnGrey = Attribute(Colour::Black, Colour::Grey);    // 112
+inline constexpr uint8_t kWhiteOnGrey = Attribute(Colour::White, Colour::Grey);    // 127
+inline constexpr uint8_t kWhiteOnBlack = Attribute(Colour::White, Colour::Black);  // 15
+inline constexpr uint8_t kGreyOnBlack = Attribute(Colour::Grey, Colour::Black);    // 7
+inline constexpr uint8_t kWhiteOnGreen = Attribute(Colour::White, Colour::Green);  // 47
+inline constexpr uint8_t kBlackOnCyan = Attribute(Colour::Black, Colour::Cyan);    // 48
+inline constexpr uint8_t kBlackOnBlack = Attribute(Colour::Black, Colour::Black);  // 0
 
 // Added to an attribute: the foreground blinks.
 inline constexpr uint8_t kBlink = 0x80;

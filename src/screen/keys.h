@@ -11,7 +11,23 @@ namespace vox {
 
 // Wake: the wait for a key was ended by the screen kit's wake source (see
 // ScreenKit::SetWakeSource); a run ends on it only when it is an exit key.
-enum class Key : uint8_t { F1, F2, F3, F4, F5, F6, F7, F8, F9, F10, Enter, Tab, ShiftTab, Esc, Wake };
+enum class Key : uint8_t {
+  F1,
+  F2,
+  F3,
+  F4,
+  F5,
+  F6,
+  F7,
+  F8,
+  F9,
+  F10,
+  Enter,
+  Tab,
+  ShiftTab,
+  Esc,
+  Wake
+};
 
 // F1..F10 by number (1 to 10).
 constexpr Key FunctionKey(int n) { return static_cast<Key>(static_cast<int>(Key::F1) + n - 1); }

@@ -84,12 +84,8 @@ inline constexpr ScreenPoint kConfigureMouse{12, 67};
 inline constexpr Rect kMacroEditor{2, 3, 76, 23};
 inline constexpr ScreenPoint kFirstMacroField{14, 7};  // the others one row below each other
 inline constexpr ScreenPoint kMacroEditorMouse{14, 78};
-constexpr Rect ProblemBox(int height) {
-  return {kCentre, kCentre, 49, height};
-}
+constexpr Rect ProblemBox(int height) { return {kCentre, kCentre, 49, height}; }
 // The window telling which command the modem refused, as high as its text.
-constexpr Rect ModemRefusalBox(int height) {
-  return {10, kCentre, 62, height};
-}
+constexpr Rect ModemRefusalBox(int height) { return {10, kCentre, 62, height}; }
 
 }  // namespace vox::layout

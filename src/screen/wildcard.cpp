@@ -34,8 +34,8 @@ bool MatchesWildcard(std::string_view pattern, std::string_view name) {
 }
 
 bool NameLessNoCase(std::string_view a, std::string_view b) {
-  const bool less = std::lexicographical_compare(
-      a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) { return Fold(x) < Fold(y); });
+  const bool less = std::lexicographical_compare(a.begin(), a.end(), b.begin(), b.end(),
+                                                 [](char x, char y) { return Fold(x) < Fold(y); });
   if (less) return true;
   const bool greater = std::lexicographical_compare(
       b.begin(), b.end(), a.begin(), a.end(), [](char x, char y) { return Fold(x) < Fold(y); });

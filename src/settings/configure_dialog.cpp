@@ -44,14 +44,14 @@ constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
 // editor's white on red is used so both forms look alike.
 constexpr uint8_t kClickColour = attr::kWhiteOnRed;
 
-constexpr int kPortField = 1, kSpeedField = 2, kModeField = 3, kViewerField = 4,
-              kTildeField = 5, kInitField = 10, kHangUpField = 11;
+constexpr int kPortField = 1, kSpeedField = 2, kModeField = 3, kViewerField = 4, kTildeField = 5,
+              kInitField = 10, kHangUpField = 11;
 
 // The settings in field order (S is Settings or const Settings).
 template <typename S>
 auto FieldSettings(S& s) {
-  return std::array{&s.comPort,    &s.baudRate,    &s.dialMode,   &s.viewerCommand,
-                    &s.tildeDelay, &s.redialPause, &s.cardNumber, &s.cardPrefix,
+  return std::array{&s.comPort,    &s.baudRate,    &s.dialMode,      &s.viewerCommand,
+                    &s.tildeDelay, &s.redialPause, &s.cardNumber,    &s.cardPrefix,
                     &s.dialPrefix, &s.initString,  &s.hangUpCommand, &s.ignoreNumbers};
 }
 
@@ -96,7 +96,6 @@ std::string TidyInitString(const std::string& initString) {
 bool IsDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
-
 
 std::vector<std::string> ConfigureValues(const Settings& settings) {
   std::vector<std::string> values;

@@ -58,7 +58,8 @@ void DrawEditor(ScreenKit& kit) {
   for (int line = 0; line < static_cast<int>(kDirections.size()); ++line) {
     kit.PrintInWindow(kDirections[line], DirectionRow(line), 3);
   }
-  for (int i = 0; i < kMacroCount; ++i) kit.PrintInWindow(std::string(1, MacroLetter(i)), 12 + i, 2);
+  for (int i = 0; i < kMacroCount; ++i)
+    kit.PrintInWindow(std::string(1, MacroLetter(i)), 12 + i, 2);
   kit.PrintInWindow(" F1=save      ESC=abort ", 22, kCentre);
   kit.PlaceMouse(layout::kMacroEditorMouse);
   kit.DropWindow(slot::kDialog);

@@ -24,8 +24,8 @@ void ReadSettingValues(Settings& settings) {
   settings.portNumber = WholeNumberOrZero(settings.comPort);
   settings.bitsPerSecond = WholeNumberOrZero(settings.baudRate);
   settings.dialing = settings.dialMode == "P" ? DialMode::Pulse : DialMode::Tone;
-  settings.redialSeconds = static_cast<int>(
-      RoundWithin(LeadingNumber(settings.redialPause), 0, kLongestRedialSeconds));
+  settings.redialSeconds =
+      static_cast<int>(RoundWithin(LeadingNumber(settings.redialPause), 0, kLongestRedialSeconds));
 }
 
 }  // namespace vox

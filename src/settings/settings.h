@@ -18,26 +18,26 @@ inline char DialModeLetter(DialMode mode) { return mode == DialMode::Pulse ? 'P'
 struct Settings {
   // The texts as the file holds them and the configure dialog edits them; the
   // rest of the program reads the values below, read from them once.
-  std::string comPort;        // line 1
-  std::string baudRate;       // 2
-  std::string viewerCommand;  // 3, capitals
-  std::string dialMode;       // 4, capitals: "T" or "P"
-  std::string tildeDelay;     // 5
-  std::string initString;     // 6
-  std::string hangUpCommand;  // 7
-  std::string ignoreNumbers;  // 8
+  std::string comPort;                 // line 1
+  std::string baudRate;                // 2
+  std::string viewerCommand;           // 3, capitals
+  std::string dialMode;                // 4, capitals: "T" or "P"
+  std::string tildeDelay;              // 5
+  std::string initString;              // 6
+  std::string hangUpCommand;           // 7
+  std::string ignoreNumbers;           // 8
   std::array<std::string, 10> macros;  // 9..18, A..J
-  std::string redialPause;    // 19
-  std::string cardNumber;     // 20
-  std::string cardPrefix;     // 21
-  std::string dialPrefix;     // 22
-  DialOptions options;        // 23..25: keypadTones, cardCall, prefixCall
+  std::string redialPause;             // 19
+  std::string cardNumber;              // 20
+  std::string cardPrefix;              // 21
+  std::string dialPrefix;              // 22
+  DialOptions options;                 // 23..25: keypadTones, cardCall, prefixCall
 
   // What the texts say (ReadSettingValues).
-  int portNumber = 0;     // comPort as a whole number; 0 when it names no port
-  int bitsPerSecond = 0;  // baudRate as a whole number; 0 when it is none
+  int portNumber = 0;                 // comPort as a whole number; 0 when it names no port
+  int bitsPerSecond = 0;              // baudRate as a whole number; 0 when it is none
   DialMode dialing = DialMode::Tone;  // pulse only for "P"
-  int redialSeconds = 0;  // redialPause rounded, 0 to kLongestRedialSeconds
+  int redialSeconds = 0;              // redialPause rounded, 0 to kLongestRedialSeconds
   // tildeDelay as a number (see TildeSeconds): set, as it always was, only
   // when the file is read and when the configure dialog checks its fields.
   int tildeSeconds = 0;

@@ -3,13 +3,13 @@
 #include <system_error>
 #include <vector>
 
-#include "platform/files/file_names.h"
-#include "core/text.h"
+#include "core/failure.h"
 #include "core/leading_number.h"
+#include "core/text.h"
+#include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
 #include "platform/files/text_line_reader.h"
 #include "settings/settings.h"
-#include "core/failure.h"
 
 namespace vox {
 
@@ -21,8 +21,8 @@ constexpr int kTextLines = 22;
 
 // The 22 text fields in file order.
 std::vector<std::string*> TextFields(Settings& s) {
-  std::vector<std::string*> fields = {&s.comPort,    &s.baudRate,      &s.viewerCommand,
-                                      &s.dialMode,   &s.tildeDelay,    &s.initString,
+  std::vector<std::string*> fields = {&s.comPort,       &s.baudRate,     &s.viewerCommand,
+                                      &s.dialMode,      &s.tildeDelay,   &s.initString,
                                       &s.hangUpCommand, &s.ignoreNumbers};
   for (std::string& macro : s.macros) fields.push_back(&macro);
   for (std::string* field : {&s.redialPause, &s.cardNumber, &s.cardPrefix, &s.dialPrefix}) {

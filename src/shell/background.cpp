@@ -5,9 +5,7 @@
 
 namespace vox {
 
-void RepaintPattern(Program& program, Rect area) {
-  PaintPattern(program.kit.screen(), area);
-}
+void RepaintPattern(Program& program, Rect area) { PaintPattern(program.kit.screen(), area); }
 
 void RepaintBackground(Program& program) {
   program.traps.Set(Trap::MissingFilesScreen);

@@ -28,7 +28,9 @@ BannerCells BannerTable() {
   size_t i = 0;
   for (std::string_view row : kPicture) {
     for (char c : row) {
-      cells[i++] = {.ch = c == '#' ? kFullBlock : c == '.' ? kShadeChar : uint8_t{' '},
+      cells[i++] = {.ch = c == '#'   ? kFullBlock
+                          : c == '.' ? kShadeChar
+                                     : uint8_t{' '},
                     .attr = c == ' ' ? attr::kBlackOnBlack : kPatternAttr};
     }
   }

@@ -60,9 +60,7 @@ Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
     case ProgressExit::Restart: return Route::RestartPath;
     case ProgressExit::NextAttempt: return NextAttempt(program);
     case ProgressExit::LeftToList: return ReturnToList(program);
-    case ProgressExit::KeypadTones:
-      program.call.keypadDigit = end.digit;
-      return Route::KeypadTones;
+    case ProgressExit::KeypadTones: program.call.keypadDigit = end.digit; return Route::KeypadTones;
     case ProgressExit::Refused: return Route::ModemRefused;
   }
   return Route::RestartPath;
@@ -134,12 +132,8 @@ Route RunDialCycle(Program& program) {
   switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
     case DialCycleResult::ToRestart: return Route::RestartPath;
-    case DialCycleResult::Refused:
-      program.call.refusal = ctx.refusal;
-      return Route::ModemRefused;
-    case DialCycleResult::ToList:
-      LeaveToList(ctx, program.call);
-      return ReturnToList(program);
+    case DialCycleResult::Refused: program.call.refusal = ctx.refusal; return Route::ModemRefused;
+    case DialCycleResult::ToList: LeaveToList(ctx, program.call); return ReturnToList(program);
   }
   return Route::RestartPath;
 }

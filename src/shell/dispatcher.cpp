@@ -1,16 +1,16 @@
 #include "shell/dispatcher.h"
 
 #include <new>
-#include <utility>
 #include <system_error>
+#include <utility>
 
-#include "dialing/modem_control.h"
 #include "core/failure.h"
+#include "dialing/modem_control.h"
 #include "platform/files/file_identity.h"
-#include "platform/serial/lock_file.h"
 #include "platform/process/stop_requested.h"
-#include "shell/list_commands.h"
+#include "platform/serial/lock_file.h"
 #include "shell/call_commands.h"
+#include "shell/list_commands.h"
 #include "shell/list_guard.h"
 #include "shell/log_commands.h"
 #include "shell/main_screen.h"
@@ -40,10 +40,8 @@ bool IsReturnPath(Route route) {
     case Route::ListReload:
     case Route::QuickReturn:
     case Route::MainScreenFull:
-    case Route::SampleList:
-      return true;
-    default:
-      return false;
+    case Route::SampleList: return true;
+    default: return false;
   }
 }
 

@@ -2,8 +2,8 @@
 
 #include <string>
 
-#include "screen/status_text.h"
 #include "screen/key_wait.h"
+#include "screen/status_text.h"
 
 namespace vox {
 
@@ -70,10 +70,9 @@ bool MayDeleteList(Program& program, const std::string& baseName) {
 
 Route TellOfListChangedElsewhere(Program& program) {
   const std::string kept = program.state.unsavedKeptAs.filename().string();
-  ShowUntilKey(program, kept.empty()
-                            ? "Changed by another program, so not saved.  Press a key."
-                            : "Changed by another program, so not saved: see " + kept +
-                                  ".  Press a key.");
+  ShowUntilKey(program, kept.empty() ? "Changed by another program, so not saved.  Press a key."
+                                     : "Changed by another program, so not saved: see " + kept +
+                                           ".  Press a key.");
   return Route::RestartPath;
 }
 

@@ -3,8 +3,8 @@
 // the list's lock, and what the user is told when another program has it or
 // has changed the file.
 
-#include "shell/route.h"
 #include "shell/program.h"
+#include "shell/route.h"
 
 namespace vox {
 

@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
-#include "screen/key_wait.h"
 #include "records/call_log.h"
 #include "records/log_pager.h"
 #include "records/log_viewer.h"
+#include "screen/key_wait.h"
 #include "screen/status_text.h"
 #include "shell/dial_queue.h"
 #include "shell/list_guard.h"
@@ -75,7 +75,8 @@ void EmptyEntryTexts(PhoneList& list) {
 void RunViewerProgram(Program& program, const std::filesystem::path& log) {
   ScreenKit& kit = program.kit;
   std::vector<std::string> args = ViewerArguments(program.settings.viewerCommand, log);
-  ProgramRun run = args.empty() ? ProgramRun::NotFound : program.devices.programs.RunOnTerminal(args);
+  ProgramRun run =
+      args.empty() ? ProgramRun::NotFound : program.devices.programs.RunOnTerminal(args);
   if (run != ProgramRun::Ended) {
     // Said on the status row and held until a key, since the restart would
     // otherwise wipe it at once.

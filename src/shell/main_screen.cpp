@@ -8,10 +8,10 @@
 #include "core/version.h"
 #include "phonelist/narrow_search.h"
 #include "screen/layout.h"
-#include "shell/settings_commands.h"
 #include "shell/dial_queue.h"
 #include "shell/idle_phone.h"
 #include "shell/option_box.h"
+#include "shell/settings_commands.h"
 
 namespace vox {
 namespace {
@@ -135,14 +135,9 @@ Route RunMainScreen(Program& program) {
     kit.HideCursor();
     if (program.list.count() <= 0) return Route::SampleList;
     switch (RunList(program)) {
-      case Key::Enter:
-        DialQueue(program.state, main);
-        return Route::CallAttempt;
-      case Key::Tab:
-        main.tabView = 1 - main.tabView;
-        break;
-      case Key::Esc:
-        return Route::Shutdown;
+      case Key::Enter: DialQueue(program.state, main); return Route::CallAttempt;
+      case Key::Tab: main.tabView = 1 - main.tabView; break;
+      case Key::Esc: return Route::Shutdown;
       case Key::Wake:  // the phone rings
         return Route::IncomingRing;
       case kSearchKey:
@@ -150,15 +145,9 @@ Route RunMainScreen(Program& program) {
         program.state.cancelFlag = false;
         ClearSearchRows(kit);
         break;
-      case kKeypadTonesKey:
-        ToggleDialOption(program, DialOption::KeypadTones);
-        break;
-      case kCreditCardKey:
-        ToggleDialOption(program, DialOption::CreditCard);
-        break;
-      case kDialPrefixKey:
-        ToggleDialOption(program, DialOption::DialPrefix);
-        break;
+      case kKeypadTonesKey: ToggleDialOption(program, DialOption::KeypadTones); break;
+      case kCreditCardKey: ToggleDialOption(program, DialOption::CreditCard); break;
+      case kDialPrefixKey: ToggleDialOption(program, DialOption::DialPrefix); break;
       default:  // F1, Shift-Tab and any other key
         return Route::OptionsMenu;
     }

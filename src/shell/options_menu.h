@@ -10,7 +10,7 @@
 namespace vox {
 
 inline constexpr std::array<std::string_view, 11> kOptionsMenuItems = {
-    "Add to Voxtrel's list",  "Edit an entry",           "View Voxtrel's log",
+    "Add to Voxtrel's list",   "Edit an entry",          "View Voxtrel's log",
     "Sort the telephone list", "Load a telephone list",  "Begin call timer",
     "Dial a number manually",  "Remove an entry",        "Configure Voxtrel",
     "Make a telephone list",   "Write and edit macro(s)"};

@@ -4,8 +4,8 @@
 #include <string_view>
 #include <vector>
 
-#include "screen/layout.h"
 #include "screen/key_wait.h"
+#include "screen/layout.h"
 
 namespace vox {
 namespace {
@@ -19,8 +19,7 @@ ProblemText TextFor(Problem problem) {
   switch (problem) {
     case Problem::NotEnoughMemory:
       return {9,
-              {"PROBLEM!  Voxtrel requires more free",
-               "memory than is currently available on this",
+              {"PROBLEM!  Voxtrel requires more free", "memory than is currently available on this",
                "computer.  You may need to remove some of the",
                "programs in memory.  Please correct the", "problem and try again."}};
     case Problem::MissingFiles:

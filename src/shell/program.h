@@ -16,9 +16,9 @@
 #include "phonelist/command_line.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/phone_list.h"
-#include "records/call_record.h"
 #include "platform/devices.h"
 #include "platform/files/file_system_calls.h"
+#include "records/call_record.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
 #include "shell/error_trap.h"
@@ -36,8 +36,8 @@ struct ProgramState {
   int entryLimit = 0;                           // set to kEntryLimit at start-up
   bool mousePresent = false;
   BannerCells bannerCells{};
-  bool cancelFlag = false;  // a command or a wait was cancelled by the user
-  std::vector<bool> marks;  // per entry, marked for dialing; empty when none was marked
+  bool cancelFlag = false;          // a command or a wait was cancelled by the user
+  std::vector<bool> marks;          // per entry, marked for dialing; empty when none was marked
   std::string limitNoticeGivenFor;  // the list last told to hold more than 300 records
   std::string lastTypedNumber;      // the manual-dial field's text, offered again next time
   std::string inUseNoticeGivenFor;  // the list last told to be in use by another program
@@ -70,14 +70,16 @@ struct DispatchStats {
 // Phone mode: the phone's port while no call uses it, and what it said.
 struct IdlePhone {
   std::unique_ptr<ModemLink> link;
-  int port = 0;   // the settings it was opened with
+  int port = 0;  // the settings it was opened with
   int speed = 0;
   IncomingRing ring;
 };
 
 struct Program {
   Program(ScreenKit& screenKit, std::filesystem::path workingDir, std::string tail = "")
-      : kit(screenKit), devices(screenKit.devices()), dir(std::move(workingDir)),
+      : kit(screenKit),
+        devices(screenKit.devices()),
+        dir(std::move(workingDir)),
         commandTail(std::move(tail)) {}
 
   ScreenKit& kit;

@@ -1,8 +1,8 @@
 #include "shell/unlogged_call.h"
 
 #include "records/call_log.h"
-#include "screen/status_text.h"
 #include "screen/key_wait.h"
+#include "screen/status_text.h"
 
 namespace vox {
 
@@ -19,7 +19,8 @@ void ShowRecordToCopy(Program& program) {
   int row = 1;
   for (size_t start = text.find("\r\n") + 2; start < text.size() && row <= kLastTextRow; ++row) {
     const size_t end = text.find("\r\n", start);
-    screen.PutText(row, 1, std::string_view(text).substr(start, std::min<size_t>(end - start, kScreenCols)),
+    screen.PutText(row, 1,
+                   std::string_view(text).substr(start, std::min<size_t>(end - start, kScreenCols)),
                    attr::kWhiteOnBlue);
     start = end + 2;
   }
@@ -32,7 +33,8 @@ void TellOfUnloggedCall(Program& program, const std::string& reason) {
   if (KeepUnloggedCall(program.dir, base, program.callRecord)) {
     ShowStatusText(program.kit.screen(), kScreenCols, 2,
                    "Not logged (" + reason + "): see " +
-                       UnloggedCallsPath(program.dir, base).filename().string() + ".  Press a key.");
+                       UnloggedCallsPath(program.dir, base).filename().string() +
+                       ".  Press a key.");
   } else {
     ShowRecordToCopy(program);
     ShowStatusText(program.kit.screen(), kScreenCols, 2,

@@ -15,13 +15,15 @@ TEST(ContactFile, TellsTheKindByTheContent) {
     std::optional<ContactFormat> format;
   };
   const Case cases[] = {
-      {"vCard after blank lines", "\r\n\r\nbegin:vcard\r\nFN:A\r\nEND:VCARD\r\n", ContactFormat::VCard},
+      {"vCard after blank lines", "\r\n\r\nbegin:vcard\r\nFN:A\r\nEND:VCARD\r\n",
+       ContactFormat::VCard},
       {"abook with its comment", "# abook addressbook file\n\n[0]\nname=A\n", ContactFormat::Abook},
       {"abook with a format section only", "[format]\nprogram=abook\n\n[0]\nname=A\nphone=1\n",
        ContactFormat::Abook},
       {"abook sections alone", "[0]\nname=A\nphone=555\n[1]\nname=B\n", ContactFormat::Abook},
       {"another INI file", "[general]\nname=A\n", std::nullopt},
-      {"mail program CSV", "First Name,Last Name,Display Name,Nickname,Primary Email,Mobile Number\n",
+      {"mail program CSV",
+       "First Name,Last Name,Display Name,Nickname,Primary Email,Mobile Number\n",
        ContactFormat::Csv},
       {"CSV with semicolons", "Name;Telephone;Notes\nAna;555-0101;x\n", ContactFormat::Csv},
       {"CSV without a phone column", "Name,Email\nAna,a@example.org\n", std::nullopt},
@@ -57,7 +59,8 @@ TEST(ContactFile, DecodesTheEncodingsExportsUse) {
 // an escaped structured name and a nested card read as the book meant them.
 TEST(ContactFile, ReadsCardsInOtherCharacterSetsAndStructuredNames) {
   const std::string text =
-      "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;Ren=E9\r\n"
+      "BEGIN:VCARD\r\nVERSION:2.1\r\nN;CHARSET=ISO-8859-1;ENCODING=QUOTED-PRINTABLE:M=FCller;Ren="
+      "E9\r\n"
       "TEL;HOME;FAX:555-0100\r\n"
       "AGENT:BEGIN:VCARD\r\nFN:The Agent\r\nTEL:555-9999\r\nEND:VCARD\r\n"
       "END:VCARD\r\n"

@@ -17,10 +17,10 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
   };
   const Case cases[] = {
       {"555-0100", "555-0100", ""},
-      {"+49 30 555.0100", "0049-30-555-0100", ""},          // blanks and dots become "-"
-      {"030/555 0199", "030-555-0199", ""},                 // so do slashes
+      {"+49 30 555.0100", "0049-30-555-0100", ""},  // blanks and dots become "-"
+      {"030/555 0199", "030-555-0199", ""},         // so do slashes
       {"  +1 (555) 010-0142 ", "001-(555)-010-0142", ""},
-      {"tel:+1-555-010-0100", "001-555-010-0100", ""},      // the scheme goes
+      {"tel:+1-555-010-0100", "001-555-010-0100", ""},  // the scheme goes
       {"TEL:+1-555-010-0100;ext=42;phone-context=x", "001-555-010-0100|42", ""},
       // Extensions are dialled after a wait, never straight after the
       // number: an exchange still taking digits would make them part of it.
@@ -30,20 +30,24 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"(555) 0100 Extension 7", "(555)-0100|7", ""},
       {"555-0100;ext=33", "555-0100|33", ""},
       {"+91-22-2345 6789 Extn. 55", "0091-22-2345-6789|55", ""},
-      {"555-123-4567, ext 204", "555-123-4567|204", ""},    // a "," before the marker is no pause
-      {"022 2345 6789 #123", "022-2345-6789|123", ""},      // "#" after a blank
+      {"555-123-4567, ext 204", "555-123-4567|204", ""},  // a "," before the marker is no pause
+      {"022 2345 6789 #123", "022-2345-6789|123", ""},    // "#" after a blank
       {"+1 (555) 123-4567 # 204", "001-(555)-123-4567|204", ""},
       {"555-0100 ext #12", "555-0100|12", ""},
       {"03-1234-5678 \xE5\x86\x85\xE7\xB7\x9A 123", "03-1234-5678|123", ""},            // "内線"
       {"+7 495 123-45-67 \xD0\xB4\xD0\xBE\xD0\xB1. 123", "007-495-123-45-67|123", ""},  // "доб."
-      {"010-12345678\xE8\xBD\xAC" "123", "010-12345678|123", ""},                      // "转"
-      {"*31#5550100", "*31#5550100", ""},                   // a "#" between keys is dialled
+      {"010-12345678\xE8\xBD\xAC"
+       "123",
+       "010-12345678|123", ""},            // "转"
+      {"*31#5550100", "*31#5550100", ""},  // a "#" between keys is dialled
       {"*31# 555 0100", "*31#-555-0100", ""},
       {"555-0100#12", "555-0100#12", ""},
       {"*72#", "*72#", ""},
-      {"555  -  0100", "555-0100", ""},                     // "-" runs made one
-      {"+49 30\n555 0199", "0049-30-555-0199", ""},        // a number broken over two lines
-      {"555\xC2\xA0" "0100", "555-0100", ""},               // a no-break space
+      {"555  -  0100", "555-0100", ""},              // "-" runs made one
+      {"+49 30\n555 0199", "0049-30-555-0199", ""},  // a number broken over two lines
+      {"555\xC2\xA0"
+       "0100",
+       "555-0100", ""},  // a no-break space
 
       // Pauses and waits as phones write them: a pause is the list's "~",
       // a wait its bar.
@@ -58,7 +62,7 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"9p(212)-555-0199", "9~(212)-555-0199", ""},
       {"9 p (212) 555-0199", "9~(212)-555-0199", ""},
       {"(212) 555-0199 w 1234#", "(212)-555-0199|1234#", ""},
-      {"555-0100pp12", "555-0100~~12", ""},                 // two pauses beside the keys
+      {"555-0100pp12", "555-0100~~12", ""},  // two pauses beside the keys
       // Capitals standing apart as a group of a vanity number are letters:
       // the number is left out rather than dialled with pauses.
       {"1-800-PWP-1234", "", "\"1-800-PWP-1234\" is not a telephone number; left out"},
@@ -77,12 +81,15 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       // Words, addresses and other schemes are not numbers.
       {"BusinessPhone", "", "\"BusinessPhone\" is not a telephone number; left out"},
       {"call me", "", "\"call me\" is not a telephone number; left out"},
-      {"ask Jenny for Lisa's number", "", "\"ask Jenny for Lisa's number\" is not a telephone number; left out"},
+      {"ask Jenny for Lisa's number", "",
+       "\"ask Jenny for Lisa's number\" is not a telephone number; left out"},
       {"ana@example.org", "", "\"ana@example.org\" is not a telephone number; left out"},
       {"sip:ana@example.org", "", "\"sip:ana@example.org\" is not a telephone number; left out"},
-      {"sip:5550100@pbx.example.org", "", "\"sip:5550100@pbx.example.org\" is not a telephone number; left out"},
+      {"sip:5550100@pbx.example.org", "",
+       "\"sip:5550100@pbx.example.org\" is not a telephone number; left out"},
       {"skype:ana.ruiz", "", "\"skype:ana.ruiz\" is not a telephone number; left out"},
-      {"https://example.org/call", "", "\"https://example.org/call\" is not a telephone number; left out"},
+      {"https://example.org/call", "",
+       "\"https://example.org/call\" is not a telephone number; left out"},
       {"call 555-0100", "", "\"call 555-0100\" is not a telephone number; left out"},
       {"555-0100 after 6pm", "", "\"555-0100 after 6pm\" is not a telephone number; left out"},
       {"555-0100 Bob", "", "\"555-0100 Bob\" is not a telephone number; left out"},
@@ -99,9 +106,11 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       // Words of other scripts too: dropped, they joined the digits around
       // them ("+30 21 0123 4567 εσωτ. 12" gave one number with the 12).
       {"+30 21 0123 4567 \xCE\xB5\xCF\x83\xCF\x89\xCF\x84. 12", "",
-       "\"+30 21 0123 4567 \xCE\xB5\xCF\x83\xCF\x89\xCF\x84. 12\" is not a telephone number; left out"},
+       "\"+30 21 0123 4567 \xCE\xB5\xCF\x83\xCF\x89\xCF\x84. 12\" is not a telephone number; left "
+       "out"},
       {"+7 495 123-45-67 (\xD0\xBE\xD1\x84\xD0\xB8\xD1\x81)", "",
-       "\"+7 495 123-45-67 (\xD0\xBE\xD1\x84\xD0\xB8\xD1\x81)\" is not a telephone number; left out"},
+       "\"+7 495 123-45-67 (\xD0\xBE\xD1\x84\xD0\xB8\xD1\x81)\" is not a telephone number; left "
+       "out"},
 
       // The trunk "(0)" goes after a country code and stays in a national
       // number.
@@ -126,24 +135,35 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       // space) go before anything else.
       {"\xE2\x80\xAA+91 81297 00200\xE2\x80\xAC", "0091-81297-00200", ""},
       {"\xE2\x80\x8E+33 1 23 45 67 89", "0033-1-23-45-67-89", ""},
-      {"\xE2\x81\xA6+7 495 123\xE2\x80\x8B" "45\xC2\xAD" "67\xE2\x81\xA9", "007-495-1234567", ""},
-      {"\xEF\xBB\xBF\xE2\x80\x8F" "555-0100", "555-0100", ""},
+      {"\xE2\x81\xA6+7 495 123\xE2\x80\x8B"
+       "45\xC2\xAD"
+       "67\xE2\x81\xA9",
+       "007-495-1234567", ""},
+      {"\xEF\xBB\xBF\xE2\x80\x8F"
+       "555-0100",
+       "555-0100", ""},
 
       // Digits of other scripts and the full-width forms of Japanese and
       // Chinese input are the digits they stand for: dropped, they would
       // leave a shorter, wrong number.
-      {"\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x8D\xEF\xBC\x90\xEF\xBC\x91\xEF\xBC\x90\xEF\xBC\x90",
-       "555-0100", ""},                                                   // "５５５－０１００"
-      {"\xEF\xBC\x8B" "81 3 1234 5678", "0081-3-1234-5678", ""},     // "＋81"
-      {"\xD9\xA0\xD9\xA1\xD9\xA2\xD9\xA3 \xD9\xA4\xD9\xA5\xD9\xA6", "0123-456", ""},  // Arabic-Indic
+      {"\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x95\xEF\xBC\x8D\xEF\xBC\x90\xEF\xBC\x91\xEF\xBC\x90\xEF"
+       "\xBC\x90",
+       "555-0100", ""},  // "５５５－０１００"
+      {"\xEF\xBC\x8B"
+       "81 3 1234 5678",
+       "0081-3-1234-5678", ""},  // "＋81"
+      {"\xD9\xA0\xD9\xA1\xD9\xA2\xD9\xA3 \xD9\xA4\xD9\xA5\xD9\xA6", "0123-456",
+       ""},  // Arabic-Indic
       {"\xDB\xB0\xDB\xB9\xDB\xB1\xDB\xB2 \xDB\xB3\xDB\xB4\xDB\xB5", "0912-345", ""},  // Persian
-      {"\xE0\xA5\xAF\xE0\xA5\xAE\xE0\xA5\xAD\xE0\xA5\xAC", "9876", ""},                  // Devanagari
+      {"\xE0\xA5\xAF\xE0\xA5\xAE\xE0\xA5\xAD\xE0\xA5\xAC", "9876", ""},               // Devanagari
 
       // What cannot be dialled is dropped and said.
       {"555-0100!", "555-0100", "left out \"!\" of the number \"555-0100!\""},
-      {"5+55_0100", "5550100", "left out \"+_\" of the number \"5+55_0100\""},  // a "+" that does not lead
+      {"5+55_0100", "5550100",
+       "left out \"+_\" of the number \"5+55_0100\""},  // a "+" that does not lead
       // Dropped before the trunk "(0)" after the country code is looked for.
-      {"+49 _(0)30 5550 123", "0049-30-5550-123", "left out \"_\" of the number \"+49 _(0)30 5550 123\""},
+      {"+49 _(0)30 5550 123", "0049-30-5550-123",
+       "left out \"_\" of the number \"+49 _(0)30 5550 123\""},
       {"!!!", "", "the number \"!!!\" has nothing to dial; left out"},
       {"", "", "the number \"\" has nothing to dial; left out"},
   };

@@ -37,7 +37,8 @@ struct Outcome {
   std::string err;
 };
 
-Outcome Import(const TempDir& dir, const std::vector<std::string>& args, const std::string& input = "") {
+Outcome Import(const TempDir& dir, const std::vector<std::string>& args,
+               const std::string& input = "") {
   std::istringstream in(input);
   std::ostringstream out, err;
   int status = RunImport(args, dir.path(), in, out, err);
@@ -81,9 +82,11 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       {"evolution-2.1.vcf", {}},
       // A card that swallows the next one, a file that ends inside a card.
       {"unterminated.vcf",
-       {"unterminated.vcf: the card of Swallowing Card begun at line 6 is not closed by END:VCARD; what it "
+       {"unterminated.vcf: the card of Swallowing Card begun at line 6 is not closed by END:VCARD; "
+        "what it "
         "holds is read",
-        "unterminated.vcf: the card of Cut At The End begun at line 15 is not closed by END:VCARD; what it "
+        "unterminated.vcf: the card of Cut At The End begun at line 15 is not closed by END:VCARD; "
+        "what it "
         "holds is read"}},
       // Pause and wait letters, commas and semicolons.
       {"android.vcf", {}},
@@ -118,7 +121,8 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       // Names in Greek, Cyrillic, Chinese, Japanese, Korean, Hebrew and
       // Arabic written in Latin; what the code page has kept as it is.
       {"scripts.vcf",
-       {"Zo\xC3\xAB \xF0\x9F\x99\x82 \xC3\x91\xC3\xBA\xC3\xB1""ez-Gro\xC3\x9F: the name has 1 character a list "
+       {"Zo\xC3\xAB \xF0\x9F\x99\x82 \xC3\x91\xC3\xBA\xC3\xB1"
+        "ez-Gro\xC3\x9F: the name has 1 character a list "
         "cannot hold, written \"?\""}},
   };
   for (const Case& c : cases) {
@@ -129,7 +133,8 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(dir.Read("FRIENDS.lst"), DataFile(std::string(c.file) + ".expected"));
     std::string expectedErr;
-    for (const std::string& warning : c.warnings) expectedErr += "voxtrel-import: " + warning + "\n";
+    for (const std::string& warning : c.warnings)
+      expectedErr += "voxtrel-import: " + warning + "\n";
     EXPECT_EQ(run.err, expectedErr);
   }
 }
@@ -140,15 +145,17 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
 TEST(ContactImport, WarningsCarryNoControlCharacters) {
   TempDir dir;
   dir.Write("evil.vcf",
-            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eve\x1b]0;owned\x07 \xC2\x9B""2J\r\nTEL:call me\r\n"
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Eve\x1b]0;owned\x07 \xC2\x9B"
+            "2J\r\nTEL:call me\r\n"
             "TEL:555-0100\r\nEND:VCARD\r\n"
             "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Cut\x1b[2J\r\nTEL:555-0101\r\n");
   Outcome run = Import(dir, {"evil.vcf", "FRIENDS"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.err,
-            "voxtrel-import: evil.vcf: the card of Cut?[2J begun at line 7 is not closed by END:VCARD; "
-            "what it holds is read\n"
-            "voxtrel-import: Eve?]0;owned? ?2J: \"call me\" is not a telephone number; left out\n");
+  EXPECT_EQ(
+      run.err,
+      "voxtrel-import: evil.vcf: the card of Cut?[2J begun at line 7 is not closed by END:VCARD; "
+      "what it holds is read\n"
+      "voxtrel-import: Eve?]0;owned? ?2J: \"call me\" is not a telephone number; left out\n");
 }
 
 TEST(ContactImport, SeveralFilesMakeOneList) {
@@ -158,7 +165,8 @@ TEST(ContactImport, SeveralFilesMakeOneList) {
   Outcome run = Import(dir, {"a.csv", "b", "both.lst"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "both.lst: 7 entries\n");
-  EXPECT_EQ(dir.Read("both.lst"), DataFile("outlook.csv.expected") + DataFile("addressbook.expected"));
+  EXPECT_EQ(dir.Read("both.lst"),
+            DataFile("outlook.csv.expected") + DataFile("addressbook.expected"));
 }
 
 std::string Cards(int count) {
@@ -188,11 +196,13 @@ TEST(ContactImport, MoreThanALimitOfEntriesIsRefusedAndSaid) {
   const std::string full = dir.Read("MANY.lst");
   run = Import(dir, {"--append", "one.vcf", "MANY"});
   EXPECT_EQ(run.status, 1);
-  EXPECT_NE(run.err.find("1 entry and the 300 in MANY.lst make 301, and a list"), std::string::npos) << run.err;
+  EXPECT_NE(run.err.find("1 entry and the 300 in MANY.lst make 301, and a list"), std::string::npos)
+      << run.err;
   EXPECT_EQ(dir.Read("MANY.lst"), full);
 
   // A list that already holds more than 300 is counted whole.
-  const std::string record = full.substr(0, full.find("\r\n", full.find("\r\n", full.find("\r\n") + 2) + 2) + 2);
+  const std::string record =
+      full.substr(0, full.find("\r\n", full.find("\r\n", full.find("\r\n") + 2) + 2) + 2);
   dir.Write("B350.lst", full + record + record);
   run = Import(dir, {"--append", "one.vcf", "B350"});
   EXPECT_EQ(run.status, 1);
@@ -212,14 +222,16 @@ TEST(ContactImport, SplitWritesAsManyListsAsTheEntriesNeed) {
             "FRIENDS1.lst: 300 entries, Person 1 to Person 369\n"
             "FRIENDS2.lst: 300 entries, Person 37 to Person 639\n"
             "FRIENDS3.lst: 50 entries, Person 64 to Person 99\n");
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"FRIENDS1.lst", "FRIENDS2.lst", "FRIENDS3.lst", "many.vcf"}));
+  EXPECT_EQ(dir.Names(),
+            (std::vector<std::string>{"FRIENDS1.lst", "FRIENDS2.lst", "FRIENDS3.lst", "many.vcf"}));
   EXPECT_EQ(dir.Read("FRIENDS1.lst").substr(0, 8), "Person 1");
   const std::string third = dir.Read("FRIENDS3.lst");
 
   run = Import(dir, {"--split", "many.vcf", "FRIENDS"});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err,
-            "voxtrel-import: FRIENDS1.lst, FRIENDS2.lst, FRIENDS3.lst already exist: --append adds to the last "
+            "voxtrel-import: FRIENDS1.lst, FRIENDS2.lst, FRIENDS3.lst already exist: --append adds "
+            "to the last "
             "list, --force replaces them; nothing written\n");
   EXPECT_EQ(dir.Read("FRIENDS3.lst"), third);
 
@@ -243,15 +255,19 @@ TEST(ContactImport, SplitWritesAsManyListsAsTheEntriesNeed) {
 TEST(ContactImport, AnExistingListIsKeptUnlessAppendOrForceIsGiven) {
   TempDir dir;
   dir.Write("one.vcf", "BEGIN:VCARD\r\nFN:New One\r\nTEL:555-0200\r\nEND:VCARD\r\n");
-  const std::string old = std::string("Old One") + std::string(29, ' ') + " 7\r\n" + std::string(60, ' ') +
-                          "\r\n" + "555-0100" + std::string(52, ' ') + "\r\n";
-  const std::string added = std::string("New One") + std::string(29, ' ') + " 0\r\n" + std::string(60, ' ') +
-                            "\r\n" + "555-0200" + std::string(52, ' ') + "\r\n";
+  const std::string old = std::string("Old One") + std::string(29, ' ') + " 7\r\n" +
+                          std::string(60, ' ') + "\r\n" + "555-0100" + std::string(52, ' ') +
+                          "\r\n";
+  const std::string added = std::string("New One") + std::string(29, ' ') + " 0\r\n" +
+                            std::string(60, ' ') + "\r\n" + "555-0200" + std::string(52, ' ') +
+                            "\r\n";
   dir.Write("friends.lst", old);
 
   Outcome run = Import(dir, {"one.vcf", "FRIENDS"});  // the name matches without regard to case
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(run.err, "voxtrel-import: friends.lst already exists: --append adds to it, --force replaces it\n");
+  EXPECT_EQ(
+      run.err,
+      "voxtrel-import: friends.lst already exists: --append adds to it, --force replaces it\n");
   EXPECT_EQ(dir.Read("friends.lst"), old);
 
   run = Import(dir, {"--append", "one.vcf", "FRIENDS"});
@@ -262,7 +278,8 @@ TEST(ContactImport, AnExistingListIsKeptUnlessAppendOrForceIsGiven) {
   run = Import(dir, {"--force", "one.vcf", "FRIENDS"});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(dir.Read("friends.lst"), added);
-  EXPECT_EQ(dir.Names(), (std::vector<std::string>{"friends.lst", "one.vcf"}));  // no scratch file left
+  EXPECT_EQ(dir.Names(),
+            (std::vector<std::string>{"friends.lst", "one.vcf"}));  // no scratch file left
 }
 
 TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
@@ -273,8 +290,12 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
   };
   const Case cases[] = {
       {{"one.vcf"}, 2, "voxtrel-import: give one or more contact files and the list's name\n"},
-      {{"--append", "--force", "one.vcf", "L"}, 2, "voxtrel-import: --append and --force exclude each other\n"},
-      {{"--intl", "+1", "one.vcf", "L"}, 2, "voxtrel-import: the international prefix must be 1 to 10 digits"},
+      {{"--append", "--force", "one.vcf", "L"},
+       2,
+       "voxtrel-import: --append and --force exclude each other\n"},
+      {{"--intl", "+1", "one.vcf", "L"},
+       2,
+       "voxtrel-import: the international prefix must be 1 to 10 digits"},
       {{"--bogus", "one.vcf", "L"}, 2, "voxtrel-import: unknown option --bogus\n"},
       {{"one.vcf", "TOOLONGNAME"}, 2, "voxtrel-import: \"TOOLONGNAME\" cannot name a list"},
       {{"one.vcf", "A;B"}, 2, "voxtrel-import: \"A;B\" cannot name a list"},
@@ -322,27 +343,34 @@ TEST(ContactImport, ADashReadsStandardInput) {
 // others in Latin letters, iconv's transliteration for the rest.
 TEST(ContactImport, NamesOutsideTheCodePageAreTransliterated) {
   TempDir dir;
-  dir.Write("a.vcf", "BEGIN:VCARD\r\nFN:\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87 \xE6\x9D\xB1 \xE2\x82\xAC\r\n"
-                     "TEL:555-0100\r\nEND:VCARD\r\n");
+  dir.Write("a.vcf",
+            "BEGIN:VCARD\r\nFN:\xC5\x81ukasz \xC5\xBB\xC3\xB3\xC5\x82\xC4\x87 \xE6\x9D\xB1 "
+            "\xE2\x82\xAC\r\n"
+            "TEL:555-0100\r\nEND:VCARD\r\n");
   Outcome run = Import(dir, {"a.vcf", "L"});
   ASSERT_EQ(run.status, 0);
   EXPECT_EQ(run.err, "");
-  EXPECT_EQ(dir.Read("L.lst").substr(0, 37), "Lukasz Z\xA2lc Dong EUR" + std::string(16, ' ') + " ");
+  EXPECT_EQ(dir.Read("L.lst").substr(0, 37),
+            "Lukasz Z\xA2lc Dong EUR" + std::string(16, ' ') + " ");
 }
 
-std::string ListEntry(const std::string& name, int calls, const std::string& note, const std::string& number) {
+std::string ListEntry(const std::string& name, int calls, const std::string& note,
+                      const std::string& number) {
   return name + std::string(36 - name.size(), ' ') + " " + std::to_string(calls) + "\r\n" + note +
-         std::string(60 - note.size(), ' ') + "\r\n" + number + std::string(60 - number.size(), ' ') + "\r\n";
+         std::string(60 - note.size(), ' ') + "\r\n" + number +
+         std::string(60 - number.size(), ' ') + "\r\n";
 }
 
 // A number's type as the file wrote it ("Büro", a custom label) reaches
 // the note in the code page, never as UTF-8 bytes or control characters.
 TEST(ContactImport, TypesInOtherLettersAreWrittenInTheCodePage) {
   TempDir dir;
-  dir.Write("g.csv", "Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n"
-                     "Ana,B\xC3\xBCro,555-0100,\"Tab\there\",555-0101\r\n");
+  dir.Write("g.csv",
+            "Name,Phone 1 - Type,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n"
+            "Ana,B\xC3\xBCro,555-0100,\"Tab\there\",555-0101\r\n");
   ASSERT_EQ(Import(dir, {"g.csv", "L"}).status, 0);
-  EXPECT_EQ(dir.Read("L.lst"), ListEntry("Ana", 0, "b\x81ro", "555-0100") + ListEntry("Ana", 0, "tab here", "555-0101"));
+  EXPECT_EQ(dir.Read("L.lst"), ListEntry("Ana", 0, "b\x81ro", "555-0100") +
+                                   ListEntry("Ana", 0, "tab here", "555-0101"));
 }
 
 // Writing a list out and reading it back gives the same list, byte for
@@ -352,13 +380,13 @@ TEST(ContactImport, TypesInOtherLettersAreWrittenInTheCodePage) {
 // telephone numbers for others are expanded by) and without.
 TEST(ContactExport, AnExportImportedAgainGivesTheSameList) {
   const std::string list =
-      ListEntry("Andr\x82 M\x81ller", 12, "Caf\x82, \"the corner\"; ask for Bob", "9A(555)010-0100") +
+      ListEntry("Andr\x82 M\x81ller", 12, "Caf\x82, \"the corner\"; ask for Bob",
+                "9A(555)010-0100") +
       ListEntry("Line \xB3 Box", 0, "", "T~555-0101|*72#") +
       ListEntry("Backslash \\ Person", 32767, "Note with \\n inside", "555-0102") +
       ListEntry("Calling Card", 3, "work", "T9,1-800-555-0199") +
       ListEntry("Blanks", 0, "mobile: call late", " (555) 010 0103 ") +
-      ListEntry("Plain", 1, "home 2", "555-0104") +
-      ListEntry("Only Macros", 0, "fax", "J") +
+      ListEntry("Plain", 1, "home 2", "555-0104") + ListEntry("Only Macros", 0, "fax", "J") +
       ListEntry("Voicemail", 0, "", "*86~~|1234#");
   for (bool withSettings : {false, true}) {
     for (const char* format : {"--vcard", "--csv"}) {
@@ -369,12 +397,15 @@ TEST(ContactExport, AnExportImportedAgainGivesTheSameList) {
       Outcome exported = Export(dir, {format, "ORIG", "out.txt"});
       ASSERT_EQ(exported.status, 0) << exported.err;
       // Without settings a macro letter cannot be expanded for others.
-      EXPECT_EQ(exported.err,
-                withSettings ? ""
-                             : "voxtrel-export: Andr\xC3\xA9 M\xC3\xBCller: the number \"9A(555)010-0100\" uses macros "
-                               "that cannot be expanded without vxtr.cnf; it is written for this program only\n"
-                               "voxtrel-export: Only Macros: the number \"J\" uses macros that cannot be expanded "
-                               "without vxtr.cnf; it is written for this program only\n");
+      EXPECT_EQ(
+          exported.err,
+          withSettings
+              ? ""
+              : "voxtrel-export: Andr\xC3\xA9 M\xC3\xBCller: the number \"9A(555)010-0100\" uses "
+                "macros "
+                "that cannot be expanded without vxtr.cnf; it is written for this program only\n"
+                "voxtrel-export: Only Macros: the number \"J\" uses macros that cannot be expanded "
+                "without vxtr.cnf; it is written for this program only\n");
       Outcome imported = Import(dir, {"out.txt", "COPY"});
       ASSERT_EQ(imported.status, 0) << imported.err;
       EXPECT_EQ(imported.err, "");
@@ -385,14 +416,16 @@ TEST(ContactExport, AnExportImportedAgainGivesTheSameList) {
 
 TEST(ContactExport, WritesVCardsToStandardOutputAndKeepsFilesUnlessForced) {
   TempDir dir;
-  const std::string number = "T555-0100" + std::string(51, '1');  // 60 characters, a tone switch first
+  const std::string number =
+      "T555-0100" + std::string(51, '1');  // 60 characters, a tone switch first
   dir.Write("l.lst", "Ana\r\nA note\r\n" + number + "\r\n");
   const Outcome run = Export(dir, {"L"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ana;;;;\r\nFN:Ana\r\nTEL:" + number.substr(1) +
-                         "\r\nNOTE:A note\r\nX-VOXTREL-NUMBER:" + number.substr(0, 58) + "\r\n " +
-                         number.substr(58) +  // folded at 75 bytes
-                         "\r\nX-VOXTREL-CALLS:0\r\nEND:VCARD\r\n");
+  EXPECT_EQ(run.out,
+            "BEGIN:VCARD\r\nVERSION:3.0\r\nN:Ana;;;;\r\nFN:Ana\r\nTEL:" + number.substr(1) +
+                "\r\nNOTE:A note\r\nX-VOXTREL-NUMBER:" + number.substr(0, 58) + "\r\n " +
+                number.substr(58) +  // folded at 75 bytes
+                "\r\nX-VOXTREL-CALLS:0\r\nEND:VCARD\r\n");
 
   dir.Write("out.vcf", "mine");
   Outcome toFile = Export(dir, {"L", "out.vcf"});
@@ -415,8 +448,9 @@ TEST(ContactExport, FailuresNameTheFileAndTheSystemsReason) {
   dir.Write("l.lst", ListEntry("Ana", 0, "", "555-0100"));
   fs::create_directory(dir / "folder");
   fs::create_directory(dir / "closed");
-  fs::permissions(dir / "closed", fs::perms::owner_all | fs::perms::group_read | fs::perms::group_exec |
-                                      fs::perms::others_read | fs::perms::others_exec);
+  fs::permissions(dir / "closed", fs::perms::owner_all | fs::perms::group_read |
+                                      fs::perms::group_exec | fs::perms::others_read |
+                                      fs::perms::others_exec);
   struct Case {
     std::vector<std::string> args;
     std::string err;
@@ -475,11 +509,12 @@ TEST(ContactExport, NeverWritesOverTheListItReads) {
   fs::create_hard_link(dir / "vxtr.lst", dir / "hard.csv");
   fs::create_directory(dir / "sub");
   const std::string before = dir.Read("vxtr.lst");
-  for (const char* output : {"VXTR.LST", "vxtr.lst", "./Vxtr.lst", "sub/../VXTR.lst", "linked.csv",
-                             "hard.csv"}) {
+  for (const char* output :
+       {"VXTR.LST", "vxtr.lst", "./Vxtr.lst", "sub/../VXTR.lst", "linked.csv", "hard.csv"}) {
     Outcome run = Export(dir, {"--force", "--csv", "vxtr", output});
     EXPECT_EQ(run.status, 1) << output;
-    EXPECT_EQ(run.err, std::string("voxtrel-export: ") + output + " is the list itself; nothing written\n");
+    EXPECT_EQ(run.err,
+              std::string("voxtrel-export: ") + output + " is the list itself; nothing written\n");
     EXPECT_EQ(dir.Read("vxtr.lst"), before) << output;
   }
   EXPECT_EQ(Export(dir, {"--force", "--csv", "vxtr", "sub/vxtr.lst"}).status, 0);

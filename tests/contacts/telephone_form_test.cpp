@@ -13,11 +13,12 @@ namespace {
 // without it the number would be another.
 TEST(TelephoneForm, GivesOthersTheNumberThisProgramWouldDial) {
   Settings settings;
-  settings.macros[0] = "1-800-";   // A
-  settings.macros[1] = "C";        // B names C
-  settings.macros[2] = "B";        // and C names B
+  settings.macros[0] = "1-800-";  // A
+  settings.macros[1] = "C";       // B names C
+  settings.macros[2] = "B";       // and C names B
   settings.dialPrefix = "9,";
-  settings.options.prefixCall = 1;  // the prefix and the calling card belong to this line, not the number
+  settings.options.prefixCall =
+      1;  // the prefix and the calling card belong to this line, not the number
   struct Case {
     const char* number;
     const Settings* settings;
@@ -31,7 +32,8 @@ TEST(TelephoneForm, GivesOthersTheNumberThisProgramWouldDial) {
       {"A555-0188", nullptr, std::nullopt},
       {"B555", &settings, std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(TelephoneForm(c.number, c.settings), c.telephone) << c.number;
+  for (const Case& c : cases)
+    EXPECT_EQ(TelephoneForm(c.number, c.settings), c.telephone) << c.number;
 }
 
 }  // namespace

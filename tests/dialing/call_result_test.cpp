@@ -23,8 +23,8 @@ TEST(CallResult, WordsAndNumericCodesInTheirOrder) {
       {"", "1\r", CallResult::Connection},
       {"", "5\r", CallResult::Connection},
       {"", "10\r", CallResult::Connection},
-      {"", "2\r", CallResult::None},   // RING
-      {"", "0\r", CallResult::None},   // OK
+      {"", "2\r", CallResult::None},      // RING
+      {"", "0\r", CallResult::None},      // OK
       {"", "8\r", CallResult::NoAnswer},  // NO ANSWER
       {"\r\nNO ANSWER\r\n", "", CallResult::NoAnswer},
       {"\r\nNO DIAL TONE\r\n", "", CallResult::NoDialTone},  // another maker's blank

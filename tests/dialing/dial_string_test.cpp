@@ -296,11 +296,12 @@ TEST(RemoveIgnoredFromCall, KeepsTheBarBeforeTheCardNumber) {
       {"0-555-0101|9876", "|", true, "0-555-0101|9876"},
       {"0-555-0101|9876", "1|9", true, "0-555-0101|9876"},  // one across the bar stays
       {"0-555-0101|9876", "0-", true, "555-0101|9876"},
-      {"1-2|1-2", "1-", true, "2|2"},                       // each side on its own
-      {"555|0101", "|", false, "5550101"},                  // no card: the plain rule
+      {"1-2|1-2", "1-", true, "2|2"},       // each side on its own
+      {"555|0101", "|", false, "5550101"},  // no card: the plain rule
   };
   for (const Case& c : cases)
-    EXPECT_EQ(RemoveIgnoredFromCall(c.text, c.ignore, c.cardUsed), c.result) << c.text << " " << c.ignore;
+    EXPECT_EQ(RemoveIgnoredFromCall(c.text, c.ignore, c.cardUsed), c.result)
+        << c.text << " " << c.ignore;
 }
 
 }  // namespace

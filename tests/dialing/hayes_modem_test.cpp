@@ -211,7 +211,7 @@ TEST(HayesModem, NoCarrierComesWhenTheCarrierWaitIsOver) {
     int64_t resultAfterMs;  // reply delay 100, 7 digits of 100
   } cases[] = {
       {"ATE0 S7=3", "ATDT5550102", 800 + 3000},
-      {"ATE0 S7=3", "ATDT5550107", 800},          // busy is heard at once
+      {"ATE0 S7=3", "ATDT5550107", 800},            // busy is heard at once
       {"ATE0 S7=3 X0", "ATDT5550107", 800 + 3000},  // not without busy detection
       {"ATE0 S7=0", "ATDT5550102", 800},
   };
@@ -339,12 +339,12 @@ TEST(HayesModem, TheHayesProfileRefusesWhatHardwareRefuses) {
     std::string hayes;
     std::string demo;
   } cases[] = {
-      {"AT Y1", error, ok},                      // an unknown command letter
-      {"AT S40=1", error, ok},                   // a register a Hayes modem does not have
-      {"At", "", ok},                            // "At" is no prefix
+      {"AT Y1", error, ok},     // an unknown command letter
+      {"AT S40=1", error, ok},  // a register a Hayes modem does not have
+      {"At", "", ok},           // "At" is no prefix
       {"aT", "", ok},
       {"at m1 l3", ok, ok},
-      {"AT\\N3", error, ok},                    // another maker's setting
+      {"AT\\N3", error, ok},  // another maker's setting
       {"AT&K3", ok, ok},
       {"AT" + std::string(40, ' '), ok, ok},     // 40 characters after the prefix
       {"AT" + std::string(41, ' '), error, ok},  // 41

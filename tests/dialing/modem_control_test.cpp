@@ -197,10 +197,10 @@ TEST(AwaitOK, KnowsTheAcknowledgementFromOtherAnswers) {
   } cases[] = {
       {"\r\nOK\r\n", kDone, ""},
       {"ATH0\r0\r", kDone, ""},  // the echoed line, then the digit
-      {"0\r", kDone, ""},         // no echo: the digit alone
-      {"10\r", kEnded, ""},       // a connect result
-      {"000\r", kEnded, ""},      // a register's value
-      {"ATH0\r", kEnded, ""},     // the echo alone
+      {"0\r", kDone, ""},        // no echo: the digit alone
+      {"10\r", kEnded, ""},      // a connect result
+      {"000\r", kEnded, ""},     // a register's value
+      {"ATH0\r", kEnded, ""},    // the echo alone
       {"\r\nERROR\r\n", kRefused, "ERROR"},
       {"AT S8=2\r4\r", kRefused, "ERROR"},  // numeric
       {"\r\n+CME ERROR: 3\r\n", kRefused, "+CME ERROR: 3"},
@@ -308,7 +308,7 @@ TEST(SendHangUp, WritesEachCommandLineWithItsWait) {
   };
   const Case cases[] = {
       {"ATH0", {"ATH0"}},
-      {"ATH0^M", {"ATH0^M"}},  // a trailing "^M" is sent as it stands
+      {"ATH0^M", {"ATH0^M"}},                  // a trailing "^M" is sent as it stands
       {"AT~H0^M ATH0~", {"AT~H0", " ATH0,"}},  // "~" only in the last line; blanks kept
       {"^MATH0", {"", "ATH0"}},
   };
@@ -382,7 +382,8 @@ TEST(PrepareModem, TheEscapeIsNotWaitedFor) {
     DialRig rig;
     rig.settings.hangUpCommand = c.hangUp;
     rig.settings.initString = c.init;
-    EXPECT_NO_THROW(EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done)) << c.hangUp << " " << c.init;
+    EXPECT_NO_THROW(EXPECT_EQ(PrepareModem(rig.ctx), PrepareResult::Done))
+        << c.hangUp << " " << c.init;
     EXPECT_EQ(rig.LineTexts(), c.lines) << c.hangUp << " " << c.init;
   }
 

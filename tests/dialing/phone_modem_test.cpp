@@ -41,11 +41,17 @@ TEST(PhoneModem, TakesAPhonesCommandsAndRefusesAModemsOwn) {
     std::string answer;
   };
   const Case cases[] = {
-      {"AT", kOk},          {"AT+CMEE=2", kOk},      {"AT+CLIP=1", kOk},
-      {"AT+CLCC", kOk},     {"AT S8=2 S11=100", kError}, {"AT S7=45 M1 X4 V1 Q0 L3", kError},
-      {"ATM1", kError},     {"ATL3", kError},        {"ATX4", kError},
-      {"ATD5550110", kError},  // a data call
-      {"ATA", "\r\nNO CARRIER\r\n"},  // nobody calls
+      {"AT", kOk},
+      {"AT+CMEE=2", kOk},
+      {"AT+CLIP=1", kOk},
+      {"AT+CLCC", kOk},
+      {"AT S8=2 S11=100", kError},
+      {"AT S7=45 M1 X4 V1 Q0 L3", kError},
+      {"ATM1", kError},
+      {"ATL3", kError},
+      {"ATX4", kError},
+      {"ATD5550110", kError},                                     // a data call
+      {"ATA", "\r\nNO CARRIER\r\n"},                              // nobody calls
       {"AT+VTS=1", "\r\n+CME ERROR: operation not allowed\r\n"},  // no call; errors in words
       {"AT+CHUP", kOk},
   };
@@ -85,13 +91,15 @@ TEST(PhoneModem, ListsTheCallsStatesOverTime) {
   const int64_t sent = slowBench.clock.NowMs();
   slowBench.modem.Receive("ATD5550110;\r");
   EXPECT_EQ(slowBench.modem.NextOutputMs(), sent + 5000);  // the OK
-  EXPECT_EQ(slowBench.modem.PhoneCallState(), 2);           // dialling meanwhile
+  EXPECT_EQ(slowBench.modem.PhoneCallState(), 2);          // dialling meanwhile
 }
 
 TEST(PhoneModem, RingsForACallComingInAndHangsUpWhenTold) {
   ModemRules rules = *ProfileRules("phone");
-  ASSERT_TRUE(ApplyModemOption("--incoming", [] { return std::string("+4930123@5"); }, rules));
-  ASSERT_TRUE(ApplyModemOption("--hang-up-after", [] { return std::string("10"); }, rules));
+  ASSERT_TRUE(ApplyModemOption(
+      "--incoming", [] { return std::string("+4930123@5"); }, rules));
+  ASSERT_TRUE(ApplyModemOption(
+      "--hang-up-after", [] { return std::string("10"); }, rules));
   PhoneBench bench(rules);
   bench.Send("ATE0");
   EXPECT_EQ(bench.After(5000), "\r\nRING\r\n+CLIP: \"+4930123\",145\r\n");
@@ -103,9 +111,11 @@ TEST(PhoneModem, RingsForACallComingInAndHangsUpWhenTold) {
   EXPECT_EQ(bench.modem.PhoneCallState(), std::nullopt);
 
   ModemRules hayes;
-  EXPECT_THROW(ApplyModemOption("--incoming", [] { return std::string("1@5"); }, hayes),
+  EXPECT_THROW(ApplyModemOption(
+                   "--incoming", [] { return std::string("1@5"); }, hayes),
                std::invalid_argument);
-  EXPECT_THROW(ApplyModemOption("--incoming", [] { return std::string("12345"); }, rules),
+  EXPECT_THROW(ApplyModemOption(
+                   "--incoming", [] { return std::string("12345"); }, rules),
                std::invalid_argument);
 }
 

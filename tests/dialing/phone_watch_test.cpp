@@ -109,10 +109,10 @@ TEST(IncomingCall, FindsTheCallerByTheLastDigits) {
     entry.number = number;
     list.entries.push_back(entry);
   };
-  add("Short", "555-01");       // six digits: never matched
+  add("Short", "555-01");  // six digits: never matched
   add("Office", "030-555-0111~12");
-  add("Home", "A-4567");        // macro A is 0711-123 below
-  add("Again", "555-0111");     // the first entry that matches wins
+  add("Home", "A-4567");     // macro A is 0711-123 below
+  add("Again", "555-0111");  // the first entry that matches wins
   Settings settings = DefaultSettings();
   settings.macros[0] = "0711-123";
   struct Case {
@@ -121,12 +121,9 @@ TEST(IncomingCall, FindsTheCallerByTheLastDigits) {
     const char* shown;
   };
   const Case cases[] = {
-      {"+49305550111", 2, "Office"},
-      {"5550111", 2, "Office"},
-      {"+497111234567", 3, "Home"},
-      {"55501", 0, "55501"},
-      {"+4989555011", 0, "+4989555011"},
-      {"", 0, "Unknown caller"},
+      {"+49305550111", 2, "Office"},     {"5550111", 2, "Office"},
+      {"+497111234567", 3, "Home"},      {"55501", 0, "55501"},
+      {"+4989555011", 0, "+4989555011"}, {"", 0, "Unknown caller"},
   };
   for (const Case& c : cases) {
     const int entry = MatchCaller(list, c.number, settings);

@@ -18,17 +18,17 @@
 #include <vector>
 
 #include "dial_rig.h"
-#include "support/simulator_process.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"
 #include "platform/process/system_clock.h"
 #include "screen/screen_kit.h"
-#include "support/fake_devices.h"
 #include "support/failure_kind.h"
+#include "support/fake_devices.h"
 #include "support/fake_waiter.h"
 #include "support/keys.h"
 #include "support/scripted_keyboard.h"
+#include "support/simulator_process.h"
 #include "support/temp_dir.h"
 
 namespace vox {
@@ -119,9 +119,7 @@ double CpuSecondsOfThisProcess() {
 
 class SerialEndToEndTest : public ::testing::Test {
  protected:
-  SerialEndToEndTest() {
-    kit.StartScreenKit(true, attr::kShadow);
-  }
+  SerialEndToEndTest() { kit.StartScreenKit(true, attr::kShadow); }
 
   std::unique_ptr<ModemLink> Open(const Simulator& sim) {
     SerialModemConnector connector(
@@ -256,7 +254,8 @@ TEST_F(SerialEndToEndTest, TheSimulatorsProfilesAndDeviceOptions) {
       {{"--profile", "demo"}, "AT Y1", "OK"},
       {{"--refuse", "S8,M1"}, "AT S7=45 M1", "ERROR"},
       {{"--refuse", "S8,M1"}, "AT S7=45", "OK"},
-      {{"--words", "spaced", "--no-dialtone-digit", "6", "--dial-ms", "10"}, "ATDT56",
+      {{"--words", "spaced", "--no-dialtone-digit", "6", "--dial-ms", "10"},
+       "ATDT56",
        "NO DIAL TONE"},
   };
   for (const auto& c : cases) {

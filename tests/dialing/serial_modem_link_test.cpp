@@ -5,9 +5,9 @@
 #include <map>
 #include <string>
 
+#include "core/failure.h"
 #include "dialing/serial_modem_link.h"
 #include "pseudo_terminal/pseudo_terminal.h"
-#include "core/failure.h"
 #include "support/temp_dir.h"
 
 namespace vox {
@@ -28,8 +28,10 @@ TEST(SerialDeviceForTest, PortNumberNamesTheVariableOrTheStandardDevice) {
     int port;
     const char* device;
   } cases[] = {
-      {1, "/dev/ttyACM0"}, {2, "/dev/ttyS1"},
-      {3, "/dev/ttyS2"},   {4, "/dev/ttyS3"},  // an empty variable names nothing
+      {1, "/dev/ttyACM0"},
+      {2, "/dev/ttyS1"},
+      {3, "/dev/ttyS2"},
+      {4, "/dev/ttyS3"},  // an empty variable names nothing
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.port);

@@ -7,9 +7,8 @@
 #include <optional>
 #include <string>
 
-#include "pseudo_terminal/pseudo_terminal.h"
 #include "platform/serial/serial_port.h"
-#include "support/failure_kind.h"
+#include "pseudo_terminal/pseudo_terminal.h"
 #include "support/failure_kind.h"
 #include "support/temp_dir.h"
 

@@ -19,12 +19,12 @@
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
 #include "dialing/serial_modem_link.h"
-#include "pseudo_terminal/pseudo_terminal.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/terminal_session.h"
+#include "pseudo_terminal/pseudo_terminal.h"
 #include "screen/screen_kit.h"
-#include "support/simulator_process.h"
 #include "support/pty_terminal.h"
+#include "support/simulator_process.h"
 #include "support/temp_dir.h"
 
 namespace vox {
@@ -47,13 +47,12 @@ int DialOnTheTerminal(Stage stage, const std::string& lockDir) {
     SerialModemConnector ports(ProcessEnvironment, lockDir);
     Settings settings = DefaultSettings();
     bool cancelFlag = false;
-    std::unique_ptr<ModemLink> link = ports.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
+    std::unique_ptr<ModemLink> link =
+        ports.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
     DialContext ctx{kit, settings, cancelFlag};
     ctx.link = link.get();
-    if (stage == Stage::Preparing)
-      PrepareModem(ctx);
-    else
-      SendDialString(ctx, "555|4711");
+    if (stage == Stage::Preparing) PrepareModem(ctx);
+    else SendDialString(ctx, "555|4711");
     return 0;  // not stopped in time: the test has failed
   } catch (const StopRequested& stop) {
     return ExitStatusForStop(stop.signal);
@@ -83,8 +82,8 @@ std::string Contents(const std::string& path) {
 struct StopCase {
   const char* name;
   Stage stage;
-  int signal;       // sent to the program, or 0:
-  bool hangUp;      // the terminal goes away
+  int signal;           // sent to the program, or 0:
+  bool hangUp;          // the terminal goes away
   bool killed = false;  // the program dies of the signal rather than leave its own way
 };
 
@@ -116,16 +115,18 @@ TEST(SerialStopSignal, APortOpenDuringAWaitIsRestoredUnlockedAndHungUp) {
     const std::string modes = terminal.Modes();
     const std::string lockDir = locks.path().string();
     const Stage stage = c.stage;
-    terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""},
+    terminal.Start({{"TERM", "xterm-256color"},
+                    {"LANG", "C.UTF-8"},
+                    {"LC_ALL", ""},
                     {"VOXTREL_COM1", sim.DevicePath()}},
                    [stage, lockDir](int) { return DialOnTheTerminal(stage, lockDir); });
     if (c.stage == Stage::AwaitingSecondPart) {
-      ASSERT_TRUE(terminal.PumpUntil(
-          [&] { return terminal.TextAt(25, 1, 24) == " Press a key when ready."; }))
-          << terminal.TextAt(25, 1, 80);
+      ASSERT_TRUE(terminal.PumpUntil([&] {
+        return terminal.TextAt(25, 1, 24) == " Press a key when ready.";
+      })) << terminal.TextAt(25, 1, 80);
     } else {
-      ASSERT_TRUE(terminal.PumpUntil(
-          [&] { return Contents(modemLog).find("ATH0") != std::string::npos; }));
+      ASSERT_TRUE(
+          terminal.PumpUntil([&] { return Contents(modemLog).find("ATH0") != std::string::npos; }));
     }
 
     // The program has the port: locked, at its own speed, in the alternate screen.
@@ -135,10 +136,8 @@ TEST(SerialStopSignal, APortOpenDuringAWaitIsRestoredUnlockedAndHungUp) {
     ASSERT_TRUE(terminal.AltScreen());
     const size_t hangUpsBefore = LineCount(hangUps);
 
-    if (c.hangUp)
-      terminal.HangUp();
-    else
-      terminal.Signal(c.signal);
+    if (c.hangUp) terminal.HangUp();
+    else terminal.Signal(c.signal);
     auto end = terminal.WaitForEnd();
     ASSERT_TRUE(end);
     EXPECT_EQ(end->exited, !c.killed);

@@ -43,8 +43,11 @@ TEST_P(CorpusReplay, EveryKeptInputKeepsItsProperties) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay, testing::ValuesIn(AllTargets().begin(), AllTargets().end()),
-                         [](const testing::TestParamInfo<NamedTarget>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Targets, CorpusReplay,
+                         testing::ValuesIn(AllTargets().begin(), AllTargets().end()),
+                         [](const testing::TestParamInfo<NamedTarget>& info) {
+                           return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace vox::fuzz

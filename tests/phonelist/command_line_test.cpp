@@ -17,13 +17,13 @@ struct CommandLineCase {
 TEST(CommandLine, ReadsTheListNameAndTheOption) {
   const CommandLineCase cases[] = {
       {"", "vxtr", false},
-      {"/h", "vxtr", true},          // upper-cased before it is read
+      {"/h", "vxtr", true},  // upper-cased before it is read
       {"/H", "vxtr", true},
       {"/H2", "vxtr", false},
       {"/HX", "vxtr", false},
       {"/X", "vxtr", false},
       {"LIST/H", "LIST", true},
-      {"/H LIST", "vxtr", false},    // the option runs to the end of the tail
+      {"/H LIST", "vxtr", false},  // the option runs to the end of the tail
       {"VERYLONGNAME", "VERYLONG", false},
       {"MY.LIST.X", "MY", false},
       {"A>B", "vxtr", false},
@@ -32,10 +32,10 @@ TEST(CommandLine, ReadsTheListNameAndTheOption) {
       {"friends", "FRIENDS", false},
       {"   FRIENDS   /H   ", "FRIENDS", true},  // blanks around are skipped
       {"   ", "vxtr", false},
-      {"MY LIST", "vxtr", false},    // a blank inside the name
+      {"MY LIST", "vxtr", false},         // a blank inside the name
       {"LONGNAME X", "LONGNAME", false},  // cut at 8 before the blank is seen
-      {"ABCDEFG X", "ABCDEFG", false},  // trailing blank after the cut
-      {"ABCDEF XY", "vxtr", false},  // the cut keeps a blank inside
+      {"ABCDEFG X", "ABCDEFG", false},    // trailing blank after the cut
+      {"ABCDEF XY", "vxtr", false},       // the cut keeps a blank inside
       {"NAME.EXT /H", "NAME", true},
       {"NAME .EXT", "NAME", false},  // trailing blanks after the cut at "."
       {".LST", "vxtr", false},       // nothing before the extension
@@ -44,14 +44,14 @@ TEST(CommandLine, ReadsTheListNameAndTheOption) {
       {"A,B", "vxtr", false},
       {"A+B", "vxtr", false},
       {"C:LIST", "vxtr", false},
-      {"at&t", "AT&T", false},       // no command interpreter sees a name
+      {"at&t", "AT&T", false},  // no command interpreter sees a name
       {"MOM'S /H", "MOM'S", true},
       {"A$B(1)!", "A$B(1)!", false},
       {"A`B", "A`B", false},
       {"A[B", "vxtr", false},
       {"A=B", "vxtr", false},
-      {"-RF", "vxtr", false},        // would read as an option to a command
-      {"A\tB", "vxtr", false},       // control characters
+      {"-RF", "vxtr", false},   // would read as an option to a command
+      {"A\tB", "vxtr", false},  // control characters
       {"12345678", "12345678", false},
       {"MY-LIST_1", "MY-LIST_", false},
   };

@@ -59,7 +59,8 @@ TEST(CrashConsistency, AKilledSaveLeavesTheOldListOrTheNewOne) {
     ASSERT_GE(child, 0);
     if (child == 0) SaveForEver(a, b, dir.path());
     // Not a wait for something to happen: a random moment to pull the plug.
-    timespec pause{0, static_cast<long>(std::uniform_int_distribution<int>(0, 20000)(random)) * 1000};
+    timespec pause{0,
+                   static_cast<long>(std::uniform_int_distribution<int>(0, 20000)(random)) * 1000};
     ::nanosleep(&pause, nullptr);
     ::kill(child, SIGKILL);
     int status = 0;

@@ -12,9 +12,9 @@ namespace {
 
 TEST(ListFiles, ListsOnlyFilesThatLoadingTheirBaseNameReads) {
   test::TempDir dir;
-  for (const char* name : {"SHOP.LST", "shop.LST", "b.lst", "A.Lst", "toolongname.lst", "x y.lst",
-                           "my.list.lst", ".lst", "notes.txt", "vxtr.old", "AT&T.lst", "MOM'S.LST",
-                           "a=b.lst", "-x.lst"})
+  for (const char* name :
+       {"SHOP.LST", "shop.LST", "b.lst", "A.Lst", "toolongname.lst", "x y.lst", "my.list.lst",
+        ".lst", "notes.txt", "vxtr.old", "AT&T.lst", "MOM'S.LST", "a=b.lst", "-x.lst"})
     dir.Write(name, "");
   std::filesystem::create_directory(dir / "dir.lst");
   // shop.LST would be read as SHOP.LST, whose name comes first.

@@ -2,10 +2,10 @@
 
 #include <gtest/gtest.h>
 
-#include <functional>
-#include <optional>
 #include <algorithm>
+#include <functional>
 #include <numeric>
+#include <optional>
 #include <set>
 #include <string>
 #include <system_error>
@@ -52,17 +52,20 @@ class SortPasses : public ::testing::Test {
 TEST_F(SortPasses, ShowTheEntriesLeftAndWriteTheKeptRecordsLast) {
   PhoneList list;
   list.baseName = "x";
-  for (int i = kEntryLimit; i > 0; --i) list.entries.push_back(Entry("n" + std::to_string(1000 + i), "1", 0));
+  for (int i = kEntryLimit; i > 0; --i)
+    list.entries.push_back(Entry("n" + std::to_string(1000 + i), "1", 0));
   const std::string kept = "Kept as read\r\n\r\nx\r\none\ntwo\nthree\n";
   dir.Write("x.lst", EntryRecords(list) + kept + "cut\r\n");  // a record cut short goes
   ASSERT_EQ(ReadPhoneList(list, dir.path()), ListRead::Read);
   m.keys.Type("xy");  // keys other than Esc are dropped and the sort goes on
   EXPECT_EQ(Sort(list, SortOrder::NameAscending), SortRun::Written);
   // On the bottom border, the count in the blanks of the banner.
-  EXPECT_EQ(m.TextAt(22, 50, 28), "\u2550\u2550\u2550\u2550\u2550 Please wait: 0   \u2550\u2550\u2550\u2550\u255D");
+  EXPECT_EQ(m.TextAt(22, 50, 28),
+            "\u2550\u2550\u2550\u2550\u2550 Please wait: 0   \u2550\u2550\u2550\u2550\u255D");
   EXPECT_EQ(m.keys.Remaining(), 0u);
   std::string sorted;
-  for (int i = kEntryLimit - 1; i >= 0; --i) sorted += EntryRecord(list.entries[static_cast<size_t>(i)]);
+  for (int i = kEntryLimit - 1; i >= 0; --i)
+    sorted += EntryRecord(list.entries[static_cast<size_t>(i)]);
   EXPECT_EQ(dir.Read("x.lst"), sorted + "Kept as read\r\n\r\nx\r\none\r\ntwo\r\nthree\r\n");
 }
 
@@ -115,7 +118,8 @@ TEST_F(SortPasses, TwoSortsInOneFolderEachRenameOnlyTheirOwnScratchFile) {
     barScratch->Append(EntryRecord(bar.entries[2]));  // half of BAR's sorted list
   });
   ScratchFile fooScratch = CreateSortScratch(foo, dir.path(), slowed);
-  ASSERT_EQ(WriteSortedEntries(kit, foo, dir.path(), SortOrder::NameAscending, fooScratch), SortRun::Written);
+  ASSERT_EQ(WriteSortedEntries(kit, foo, dir.path(), SortOrder::NameAscending, fooScratch),
+            SortRun::Written);
   ReplaceListBySorted(foo, dir.path(), fooScratch);
   EXPECT_EQ(dir.Read("FOO.lst"), EntryRecords(NamedList("FOO", {"a", "b", "c"})));
 

@@ -30,8 +30,8 @@ std::string Record(const std::string& name, const std::string& count, const std:
 std::string Records(int n) {
   std::string bytes;
   for (int i = 1; i <= n; ++i) {
-    bytes += Record("Name " + std::to_string(i), " " + std::to_string(i), "note",
-                    std::to_string(i));
+    bytes +=
+        Record("Name " + std::to_string(i), " " + std::to_string(i), "note", std::to_string(i));
   }
   return bytes;
 }
@@ -75,9 +75,10 @@ TEST_F(PhoneListFile, CountColumn) {
     int16_t calls;
   };
   const Case cases[] = {
-      {"", 0},         {" 7", 7},           {"-3", -3},       {" 32767", 32767},
-      {" 32768", 32767}, {" 999999999999", 32767}, {" 2.6", 3}, {" 2.4", 2},
-      {"   5 calls", 5}, {" x", 0},          {"-40000", -32768}, {"9", 9},
+      {"", 0},           {" 7", 7},          {"-3", -3},
+      {" 32767", 32767}, {" 32768", 32767},  {" 999999999999", 32767},
+      {" 2.6", 3},       {" 2.4", 2},        {"   5 calls", 5},
+      {" x", 0},         {"-40000", -32768}, {"9", 9},
   };
   for (const auto& c : cases) {
     PhoneList list = Read(Record("Name", c.count, "", "1"));
@@ -97,8 +98,8 @@ TEST_F(PhoneListFile, LongFieldsAreCutAsRead) {
   EXPECT_EQ(list.entries[0].note, std::string(60, 'o'));
   EXPECT_EQ(list.entries[0].number, longNumber) << "kept whole in memory";
   WritePhoneList(list, dir.path());
-  EXPECT_EQ(dir.Read("vxtr.lst"), Record(std::string(36, 'N'), " 0", longNote.substr(0, 60),
-                                         longNumber.substr(0, 60)));
+  EXPECT_EQ(dir.Read("vxtr.lst"),
+            Record(std::string(36, 'N'), " 0", longNote.substr(0, 60), longNumber.substr(0, 60)));
 }
 
 // The records past the 300th are not shown, but every save writes them back
@@ -271,7 +272,10 @@ TEST_F(PhoneListFile, LinuxLineEndsAndAMissingLastEndRead) {
 }
 
 TEST_F(PhoneListFile, DosFileWritesBackByteForByte) {
-  const std::string dosFile = Record("M\x81ller, J\x81rgen", " 3", "Caf\x82 \xB3 Stra\xE1" "e 5", "0-555 1234") +
+  const std::string dosFile = Record("M\x81ller, J\x81rgen", " 3",
+                                     "Caf\x82 \xB3 Stra\xE1"
+                                     "e 5",
+                                     "0-555 1234") +
                               Record("Zed", " 32767", "", "~~5");
   dir.Write("FRIENDS.LST", dosFile);
   PhoneList list;
@@ -312,7 +316,8 @@ TEST_F(PhoneListFile, FailedWriteKeepsTheOldFile) {
   const std::string old = Records(3);
   PhoneList list = Read(old);
   list.entries.assign(kEntryLimit, list.entries[0]);
-  auto result = test::RunWithFileSizeLimit<RuntimeFailure>(1000, [&] { WritePhoneList(list, dir.path()); });
+  auto result =
+      test::RunWithFileSizeLimit<RuntimeFailure>(1000, [&] { WritePhoneList(list, dir.path()); });
   EXPECT_EQ(result, test::ChildResult::Threw);
   EXPECT_EQ(dir.Read("vxtr.lst"), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.lst"});
@@ -335,7 +340,8 @@ TEST_F(PhoneListFile, ASaveNeverReplacesAFileAnotherProgramChangedSinceItWasRead
          std::filesystem::rename(d / "other.tmp", d / "vxtr.lst");
        }},
       {"rewritten in place", "", [&](test::TempDir& d) { d.Write("vxtr.lst", theirs); }},
-      {"made where there was none", nullptr, [&](test::TempDir& d) { d.Write("vxtr.lst", theirs); }},
+      {"made where there was none", nullptr,
+       [&](test::TempDir& d) { d.Write("vxtr.lst", theirs); }},
   };
   for (const Case& c : cases) {
     test::TempDir fresh;
@@ -377,7 +383,8 @@ TEST_F(PhoneListFile, ALongLineCostsWhatIsKeptOfItOnce) {
   const std::string huge(1 << 20, 'x');
   const std::string longNameAndNote =
       Record("Ann", " 3", "note", "1") + "Bob" + huge + "\r\n" + huge + "\r\n1\r\n";
-  const std::string longNumber = Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" + huge + "   \r\n";
+  const std::string longNumber =
+      Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" + huge + "   \r\n";
   PhoneList list;
   ReadUnderLimit(list, longNameAndNote, 64 * 1024);
   EXPECT_EQ(outcome, ListRead::Read);
@@ -393,8 +400,8 @@ TEST_F(PhoneListFile, ALongLineCostsWhatIsKeptOfItOnce) {
 // No memory for a record: never the sample list, which the next save
 // would put in the place of the file.
 TEST_F(PhoneListFile, NoMemoryWhileReadingGivesNoListAndNeverTheSample) {
-  const std::string bytes = Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" +
-                            std::string(1 << 20, '5') + "\r\n";
+  const std::string bytes =
+      Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" + std::string(1 << 20, '5') + "\r\n";
   PhoneList list;
   ReadUnderLimit(list, bytes, 512 * 1024);
   EXPECT_EQ(outcome, ListRead::OutOfMemory);

@@ -44,9 +44,11 @@ TEST(InfoOptions, EveryProgramPrintsPlainTextExitsZeroAndWritesNoFile) {
       std::vector<std::string> parts;
     };
     const Case cases[] = {
-        {"--version", name + " " + kVersionText + "\nCopyright (C) ",
+        {"--version",
+         name + " " + kVersionText + "\nCopyright (C) ",
          {"The Voxtrel developers", "\nLicense MIT", "NO WARRANTY"}},
-        {"--help", "Usage: " + name + " ",
+        {"--help",
+         "Usage: " + name + " ",
          {"--help", "--version", "Files", "Environment", "Report problems", "man " + name}},
     };
     for (const Case& c : cases) {
@@ -77,8 +79,8 @@ TEST(InfoOptions, UnwritableStandardOutputIsAFailure) {
       EXPECT_GT(result.exitCode, 0);
       // Once, with the system's reason (also when the text was longer than
       // the output buffer and went out before the end).
-      EXPECT_EQ(result.err,
-                std::string(program.name) + ": cannot write standard output: " + std::strerror(ENOSPC) + "\n");
+      EXPECT_EQ(result.err, std::string(program.name) +
+                                ": cannot write standard output: " + std::strerror(ENOSPC) + "\n");
     }
   }
 }
@@ -89,30 +91,31 @@ TEST(InfoOptions, AnExportToUnwritableStandardOutputIsAFailure) {
   dir.Write("FRIENDS.lst", "Ana Ruiz                             0\r\n\r\n555-0100\r\n");
   ChildResult result = RunChild(VOXTREL_EXPORT, {"FRIENDS"}, dir.path(), "/dev/full");
   EXPECT_EQ(result.exitCode, 1);
-  EXPECT_EQ(result.err, std::string("voxtrel-export: cannot write standard output: ") + std::strerror(ENOSPC) + "\n");
+  EXPECT_EQ(result.err, std::string("voxtrel-export: cannot write standard output: ") +
+                            std::strerror(ENOSPC) + "\n");
 }
 
 // A bad option value is a message naming the option and the value, exit
 // status 2, and no device.
 TEST(InfoOptions, TheSimulatorNamesABadNumber) {
-  for (const auto& [option, value] : {std::pair{"--reply-delay", "abc"}, {"--dial-ms", "-5"},
-                                      {"--slow-ok", "12x"}}) {
+  for (const auto& [option, value] :
+       {std::pair{"--reply-delay", "abc"}, {"--dial-ms", "-5"}, {"--slow-ok", "12x"}}) {
     SCOPED_TRACE(option);
     TempDir dir;
     ChildResult result = RunChild(VOXTREL_MODEM_SIM, {option, value}, dir.path());
     EXPECT_EQ(result.exitCode, 2);
     EXPECT_EQ(result.out, "");
-    EXPECT_EQ(result.err, std::string("voxtrel-modem-sim: ") + option + " needs a whole number, not \"" +
-                              value + "\"\n");
+    EXPECT_EQ(result.err, std::string("voxtrel-modem-sim: ") + option +
+                              " needs a whole number, not \"" + value + "\"\n");
   }
 }
 
 TEST(InfoOptions, HelpNamesTheFilesAndTheKeys) {
   TempDir dir;
   const std::string help = RunChild(VOXTREL_BINARY, {"--help"}, dir.path()).out;
-  for (const char* word : {"vxtr.cnf", "NAME.lst", "NAME.log", "NAME.old", "LCK..", "VOXTREL_COM",
-                           "VOXTREL_DIR", "NO_COLOR", "TERM", "LANG",
-                           "F1", "F5", "Esc", "Enter", "/H"}) {
+  for (const char* word :
+       {"vxtr.cnf", "NAME.lst", "NAME.log", "NAME.old", "LCK..", "VOXTREL_COM", "VOXTREL_DIR",
+        "NO_COLOR", "TERM", "LANG", "F1", "F5", "Esc", "Enter", "/H"}) {
     EXPECT_NE(help.find(word), std::string::npos) << word;
   }
 }

@@ -7,8 +7,8 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
-#include <chrono>
 #include <algorithm>
+#include <chrono>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -44,7 +44,9 @@ std::string Describe(WindowSize size) {
 
 // Two entries; the simulator never answers a number ending in 0.
 std::string ListFile() {
-  auto padded = [](std::string text, size_t width) { return text.append(width - text.size(), ' '); };
+  auto padded = [](std::string text, size_t width) {
+    return text.append(width - text.size(), ' ');
+  };
   std::string bytes;
   for (const char* name : {"Quiet Line", "Second Entry"}) {
     bytes += padded(name, 36) + " 0\r\n";
@@ -103,8 +105,11 @@ class WindowRun {
     dir.Write("vxtr.lst", ListFile());
     dir.Write("vxtr.log", "Calls of the list\r\n\r\nA line of the log\r\n");
     if (modem) sim.emplace(ModemLog(), std::vector<std::string>{"--nothing-digit", "0"});
-    env.insert({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"LC_ALL", ""},
-                {"NO_COLOR", ""}, {"VOXTREL_COM1", sim ? sim->DevicePath() : ""}});
+    env.insert({{"TERM", "xterm-256color"},
+                {"LANG", "C.UTF-8"},
+                {"LC_ALL", ""},
+                {"NO_COLOR", ""},
+                {"VOXTREL_COM1", sim ? sim->DevicePath() : ""}});
     const std::string workDir = dir.path().string();
     // "/H": no hang-up command before the dial, which is quicker.
     terminal.Start(env, [workDir](int) {
@@ -128,7 +133,9 @@ class WindowRun {
   int Top() const { return (size_.rows - kScreenRows) / 2; }
   int Left() const { return (size_.cols - kScreenCols) / 2; }
   // Row and column of the 80 x 25 screen, 1-based.
-  VTermScreenCell Cell(int row, int col) const { return terminal.CellAt(Top() + row, Left() + col); }
+  VTermScreenCell Cell(int row, int col) const {
+    return terminal.CellAt(Top() + row, Left() + col);
+  }
   std::string Row(int row) const { return terminal.TextAt(Top() + row, Left() + 1, kScreenCols); }
   // Row 0: any row.
   bool RowHolds(int row, const std::string& text) const {
@@ -196,8 +203,9 @@ std::string Differences(const AreaImage& expected, const AreaImage& shown) {
   int listed = 0;
   for (size_t i = 0; i < expected.cells.size() && listed < 8; ++i) {
     if (expected.cells[i] == shown.cells[i]) continue;
-    text += "row " + std::to_string(i / kScreenCols + 1) + " col " + std::to_string(i % kScreenCols + 1) +
-            ": " + expected.cells[i] + " / " + shown.cells[i] + "\n";
+    text += "row " + std::to_string(i / kScreenCols + 1) + " col " +
+            std::to_string(i % kScreenCols + 1) + ": " + expected.cells[i] + " / " +
+            shown.cells[i] + "\n";
     ++listed;
   }
   if (expected.cursorVisible && expected.cursor != shown.cursor)
@@ -260,7 +268,8 @@ bool Reach(const std::vector<WindowRun*>& runs, const std::vector<Step>& steps) 
 // beside it.
 bool ShowsAgain(WindowRun& run, const AreaImage& image) {
   return run.terminal.PumpUntil(
-      [&] { return Differences(image, run.Image()).empty() && run.MarkedCellsAround() == 0; }, 3000);
+      [&] { return Differences(image, run.Image()).empty() && run.MarkedCellsAround() == 0; },
+      3000);
 }
 
 // Every screen, in a window started at each size and in an 80 x 25 one
@@ -292,7 +301,8 @@ TEST(WindowSize, EveryLargerWindowShowsTheExactScreenInItsMiddle) {
       SCOPED_TRACE("resized to " + Describe(size));
       exact.Resize(size);
       EXPECT_TRUE(ShowsAgain(exact, expected))
-          << Differences(expected, exact.Image()) << exact.MarkedCellsAround() << " cells marked beside";
+          << Differences(expected, exact.Image()) << exact.MarkedCellsAround()
+          << " cells marked beside";
     }
   }
 }
@@ -301,7 +311,8 @@ TEST(WindowSize, EveryLargerWindowShowsTheExactScreenInItsMiddle) {
 int Seconds(std::string text) {
   for (char& c : text)
     if (c == 'O') c = '0';
-  return std::stoi(text.substr(0, 2)) * 3600 + std::stoi(text.substr(3, 2)) * 60 + std::stoi(text.substr(6, 2));
+  return std::stoi(text.substr(0, 2)) * 3600 + std::stoi(text.substr(3, 2)) * 60 +
+         std::stoi(text.substr(6, 2));
 }
 
 // A too small window, then the screen again; through the call window (the
@@ -316,8 +327,9 @@ TEST(WindowSize, ResizingDuringACallSendsTheModemNothingAndTheTimerCountsOn) {
       SCOPED_TRACE(Describe(size));
       run.Resize(size);
       if (size.cols < kScreenCols) {
-        EXPECT_TRUE(run.terminal.PumpUntil([&] { return run.terminal.TextAt(1, 1, 80) == notice + std::string(14, ' '); }))
-            << run.terminal.TextAt(1, 1, 80);
+        EXPECT_TRUE(run.terminal.PumpUntil([&] {
+          return run.terminal.TextAt(1, 1, 80) == notice + std::string(14, ' ');
+        })) << run.terminal.TextAt(1, 1, 80);
         for (int row = 2; row <= size.rows; ++row)
           EXPECT_EQ(run.terminal.TextAt(row, 1, size.cols), std::string(size.cols, ' ')) << row;
       } else {
@@ -337,10 +349,12 @@ TEST(WindowSize, ResizingDuringACallSendsTheModemNothingAndTheTimerCountsOn) {
   const int before = Seconds(run.Row(25).substr(13, 8));
   walk(run.Image());
   EXPECT_EQ(run.ModemHeard(), heard);
-  const int elapsed = static_cast<int>(std::chrono::duration_cast<std::chrono::seconds>(
-                                           std::chrono::steady_clock::now() - started).count());
-  EXPECT_TRUE(run.terminal.PumpUntil([&] { return Seconds(run.Row(25).substr(13, 8)) >= before + elapsed + 1; }))
-      << run.Row(25);
+  const int elapsed = static_cast<int>(
+      std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started)
+          .count());
+  EXPECT_TRUE(run.terminal.PumpUntil([&] {
+    return Seconds(run.Row(25).substr(13, 8)) >= before + elapsed + 1;
+  })) << run.Row(25);
 }
 
 // A field half typed, the window resized, the rest typed: the whole text in
@@ -355,12 +369,20 @@ TEST(WindowSize, AResizeWhileAFieldIsHalfTypedKeepsTheText) {
     std::string whole;
   };
   const Case cases[] = {
-      {"entry form", true,
+      {"entry form",
+       true,
        {{"", 18, "Version 3.00"}, {kF1, 10, "ENTER=pick"}, {"a\r", 0, "Add to Voxtrel's list"}},
-       "Hal", "f", 0, "Half"},
-      {"configure dialog", false,
+       "Hal",
+       "f",
+       0,
+       "Half"},
+      {"configure dialog",
+       false,
        {{"", 3, "What COM port does your modem use?"}, {"\x1bOB", 0, ""}},
-       "96", "00", 4, "use?          9600"},
+       "96",
+       "00",
+       4,
+       "use?          9600"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -381,7 +403,8 @@ TEST(WindowSize, AResizeWhileAFieldIsHalfTypedKeepsTheText) {
 std::vector<std::string> ColourParameters(const std::string& bytes) {
   std::vector<std::string> found;
   static const std::regex kSgr("\x1b\\[([0-9;:]*)m");
-  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kSgr); it != std::sregex_iterator(); ++it) {
+  for (auto it = std::sregex_iterator(bytes.begin(), bytes.end(), kSgr);
+       it != std::sregex_iterator(); ++it) {
     std::string params = (*it)[1];
     size_t start = 0;
     for (size_t end; start <= params.size(); start = end + 1) {
@@ -406,7 +429,8 @@ TEST(NoColour, NoColourIsSentAndTheBarsAndFieldsAreInReverseVideo) {
     for (int row = 1; row <= kScreenRows; ++row)
       for (int col = 1; col <= kScreenCols; ++col) {
         VTermScreenCell cell = run.Cell(row, col);
-        if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg)) ++coloured;
+        if (!VTERM_COLOR_IS_DEFAULT_FG(&cell.fg) || !VTERM_COLOR_IS_DEFAULT_BG(&cell.bg))
+          ++coloured;
       }
     return coloured;
   };

@@ -63,8 +63,8 @@ void Dismiss(PtyTerminal& terminal) {
 // emptied away as it opens.
 bool MainScreenBack(PtyTerminal& terminal) {
   return terminal.PumpUntil([&] {
-    return ScreenHolds(terminal, "Version 3.00") && !ScreenHolds(terminal, "F1=Save    ESC=Abort") &&
-           !ScreenHolds(terminal, "Press a key.");
+    return ScreenHolds(terminal, "Version 3.00") &&
+           !ScreenHolds(terminal, "F1=Save    ESC=Abort") && !ScreenHolds(terminal, "Press a key.");
   });
 }
 
@@ -88,8 +88,8 @@ int RunImport(const std::filesystem::path& dir, const std::vector<std::string>& 
   posix_spawn_file_actions_t actions;
   posix_spawn_file_actions_init(&actions);
   const std::string err = (dir / "err").string();
-  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
+  posix_spawn_file_actions_addopen(&actions, STDERR_FILENO, err.c_str(),
+                                   O_WRONLY | O_CREAT | O_TRUNC, 0600);
   posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addchdir_np(&actions, dir.c_str());
   std::vector<char*> argv{const_cast<char*>("voxtrel-import")};
@@ -112,7 +112,8 @@ TEST(TwoPrograms, TheSecondOnOneListMayOnlyLookAndNoSaveLosesTheFirstOnesEntry) 
   PtyTerminal first;
   StartIn(first, dir.path());
   ASSERT_TRUE(RowShows(first, 18, "Version 3.00"));
-  const std::string pid = dir.Read(".vxtr.lst.lock").substr(0, dir.Read(".vxtr.lst.lock").find('\n'));
+  const std::string pid =
+      dir.Read(".vxtr.lst.lock").substr(0, dir.Read(".vxtr.lst.lock").find('\n'));
 
   PtyTerminal second;
   StartIn(second, dir.path());
@@ -124,27 +125,31 @@ TEST(TwoPrograms, TheSecondOnOneListMayOnlyLookAndNoSaveLosesTheFirstOnesEntry) 
   Dismiss(second);
 
   EXPECT_EQ(RunImport(dir.path(), {"--append", "one.vcf", "vxtr"}), 1);
-  EXPECT_EQ(dir.Read("err"), "voxtrel-import: vxtr.lst is in use by Voxtrel (PID " + pid +
-                                 "); nothing written\n");
+  EXPECT_EQ(dir.Read("err"),
+            "voxtrel-import: vxtr.lst is in use by Voxtrel (PID " + pid + "); nothing written\n");
 
   ASSERT_TRUE(AddEntry(first, "Zed"));
-  ASSERT_TRUE(first.PumpUntil([&] { return dir.Read("vxtr.lst").find("Zed") != std::string::npos; }));
+  ASSERT_TRUE(
+      first.PumpUntil([&] { return dir.Read("vxtr.lst").find("Zed") != std::string::npos; }));
   ASSERT_TRUE(MainScreenBack(first));
   first.Send("\x1b");  // the first one ends, and lets go of the list
   ASSERT_TRUE(first.WaitForEnd());
 
   // The second read the list before Zed was added: its save is refused.
   ASSERT_TRUE(AddEntry(second, "Yan"));
-  ASSERT_TRUE(RowShows(second, 25, "Changed by another program, so not saved: see vxtr.lst.unsaved."))
+  ASSERT_TRUE(
+      RowShows(second, 25, "Changed by another program, so not saved: see vxtr.lst.unsaved."))
       << second.TextAt(25, 1, 80);
   EXPECT_EQ(dir.Read("vxtr.lst"), Record("Adams") + Record("Baker") + Record("Zed"));
   EXPECT_EQ(dir.Read("vxtr.lst.unsaved"), Record("Adams") + Record("Baker") + Record("Yan"));
   Dismiss(second);  // the list is read again: the next save keeps Zed
   ASSERT_TRUE(MainScreenBack(second));
   ASSERT_TRUE(AddEntry(second, "Xia"));
-  ASSERT_TRUE(second.PumpUntil([&] { return dir.Read("vxtr.lst").find("Xia") != std::string::npos; }));
+  ASSERT_TRUE(
+      second.PumpUntil([&] { return dir.Read("vxtr.lst").find("Xia") != std::string::npos; }));
   ASSERT_TRUE(MainScreenBack(second));
-  EXPECT_EQ(dir.Read("vxtr.lst"), Record("Adams") + Record("Baker") + Record("Zed") + Record("Xia"));
+  EXPECT_EQ(dir.Read("vxtr.lst"),
+            Record("Adams") + Record("Baker") + Record("Zed") + Record("Xia"));
   second.Send("\x1b");
   ASSERT_TRUE(second.WaitForEnd());
   EXPECT_FALSE(std::filesystem::exists(dir / ".vxtr.lst.lock"));

@@ -48,9 +48,8 @@ class ProgramRun {
     });
   }
   bool Shows(int row, int col, const std::string& text) {
-    return terminal.PumpUntil([&] {
-      return terminal.TextAt(row, col, static_cast<int>(text.size())) == text;
-    });
+    return terminal.PumpUntil(
+        [&] { return terminal.TextAt(row, col, static_cast<int>(text.size())) == text; });
   }
   bool ShowsMainScreen() { return Shows(18, 57, "Version 3.00"); }
   // The terminal is as it was before the program started.
@@ -146,8 +145,8 @@ TEST(VoxtrelProgram, AListCutInItsFirstRecordEndsWithTheProblemOnStandardError) 
   ASSERT_TRUE(end);
   EXPECT_TRUE(end->exited);
   EXPECT_EQ(end->code, 1);
-  EXPECT_EQ(dir.Read("stderr").rfind("voxtrel: PROBLEM!  You are either in the wrong directory,", 0),
-            0u)
+  EXPECT_EQ(
+      dir.Read("stderr").rfind("voxtrel: PROBLEM!  You are either in the wrong directory,", 0), 0u)
       << dir.Read("stderr");
   run.ExpectTerminalGivenBack();
   EXPECT_EQ(dir.Read("vxtr.lst"), "Adams                                0\r\n");  // left as it was

@@ -37,13 +37,12 @@ TEST(CallLog, CallLinesAndNumberLines) {
   const std::string name36 = "Thirty-six characters of name, exact";
   const std::string number40 = "1-800-555-0199~~123456789012345678901234";
   const Case cases[] = {
-      {"36 characters: no marker", [&](CallRecord& r) { r.label = name36; },
-       name36 + "     ", " 9:O5:O7 am", "12-34-56"},
+      {"36 characters: no marker", [&](CallRecord& r) { r.label = name36; }, name36 + "     ",
+       " 9:O5:O7 am", "12-34-56"},
       {"40 characters: cut, marker in column 39",
        [&](CallRecord& r) { r.label = r.number = number40; }, number40.substr(0, 36) + "  >  ",
        " 9:O5:O7 am", number40},
-      {"incoming call",
-       [](CallRecord& r) { r.label = r.number = "Incoming call"; },
+      {"incoming call", [](CallRecord& r) { r.label = r.number = "Incoming call"; },
        "Incoming call" + std::string(28, ' '), " 9:O5:O7 am", "Unknown"},
       {"calling card: cut at the last bar",
        [](CallRecord& r) {
@@ -51,9 +50,8 @@ TEST(CallLog, CallLinesAndNumberLines) {
          r.cardUsed = true;
        },
        "Acme Hardware" + std::string(28, ' '), " 9:O5:O7 am", "0-555|77"},
-      {"a bar without the card stays",
-       [](CallRecord& r) { r.number = "555|77"; }, "Acme Hardware" + std::string(28, ' '),
-       " 9:O5:O7 am", "555|77"},
+      {"a bar without the card stays", [](CallRecord& r) { r.number = "555|77"; },
+       "Acme Hardware" + std::string(28, ' '), " 9:O5:O7 am", "555|77"},
       {"half past noon", [](CallRecord& r) { r.startTime = "12:30:00"; },
        "Acme Hardware" + std::string(28, ' '), "12:3O:OO pm", "12-34-56"},
       {"a quarter past midnight", [](CallRecord& r) { r.startTime = "00:15:09"; },

@@ -96,7 +96,7 @@ TEST_F(CallNotesTest, TheWindowFillsTheScreenWithItsTitleAndLines) {
   shown.Restore(*sleep.seen);
   const std::string title = "Type your comments and notes below.  Press F1 to go back.";
   EXPECT_EQ(shown.RowText(2).find(title), 2 + (76 - title.size()) / 2);  // centred
-  EXPECT_EQ(shown.At(1, 2).ch, 0xC9);   // the double border from column 2
+  EXPECT_EQ(shown.At(1, 2).ch, 0xC9);  // the double border from column 2
   EXPECT_EQ(shown.At(25, 79).ch, 0xBC);
   EXPECT_EQ(shown.RowText(6).substr(2, 5), "third");
   for (int row = 4; row <= 24; ++row) EXPECT_EQ(shown.At(row, 3).attr, attr::kBlackOnGrey) << row;

@@ -14,13 +14,10 @@ struct TextCase {
 
 TEST(DateTimeTexts, ShortDate) {
   const TextCase cases[] = {
-      {"10-05-2000", "Oct  5, 2OOO"},
-      {"10-25-2000", "Oct 25, 2OOO"},
-      {"01-01-1999", "Jan  1, 1999"},
-      {"12-31-1994", "Dec 31, 1994"},
+      {"10-05-2000", "Oct  5, 2OOO"}, {"10-25-2000", "Oct 25, 2OOO"},
+      {"01-01-1999", "Jan  1, 1999"}, {"12-31-1994", "Dec 31, 1994"},
       {"00-15-2001", "Jan 15, 2OO1"},  // months outside 1..12 read as January
-      {"13-15-2001", "Jan 15, 2OO1"},
-      {"xx-09-2001", "Jan  9, 2OO1"},
+      {"13-15-2001", "Jan 15, 2OO1"}, {"xx-09-2001", "Jan  9, 2OO1"},
   };
   for (const auto& c : cases) {
     std::string text = FormatShortDate(c.input);
@@ -31,12 +28,9 @@ TEST(DateTimeTexts, ShortDate) {
 
 TEST(DateTimeTexts, LongDate) {
   const TextCase cases[] = {
-      {"10-05-2000", "  October 5, 2OOO"},
-      {"12-25-1994", " December 25, 1994"},
-      {"09-30-2001", "September 3O, 2OO1"},
-      {"05-01-2026", "      May 1, 2O26"},
-      {"02-28-2026", " February 28, 2O26"},
-      {"99-07-2026", "  January 7, 2O26"},
+      {"10-05-2000", "  October 5, 2OOO"},  {"12-25-1994", " December 25, 1994"},
+      {"09-30-2001", "September 3O, 2OO1"}, {"05-01-2026", "      May 1, 2O26"},
+      {"02-28-2026", " February 28, 2O26"}, {"99-07-2026", "  January 7, 2O26"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(ZerosToLetterO(FormatLongDate(c.input)), c.expected) << c.input;
@@ -62,8 +56,8 @@ TEST(DateTimeTexts, Duration) {
     std::string expected;
   };
   const Case cases[] = {
-      {0, "OO:OO:OO"},       {3725, "O1:O2:O5"},       {59, "OO:OO:59"},
-      {3599, "OO:59:59"},    {36000, "1O:OO:OO"},      {359999, "99:59:59"},
+      {0, "OO:OO:OO"},       {3725, "O1:O2:O5"},           {59, "OO:OO:59"},
+      {3599, "OO:59:59"},    {36000, "1O:OO:OO"},          {359999, "99:59:59"},
       {360000, "1OO:OO:OO"}, {3600000 + 61, "1OOO:O1:O1"},
   };
   for (const auto& c : cases) {

@@ -126,13 +126,15 @@ TEST_F(LogPager, EndShowsTheLastPageAndHomeTheFirst) {
   EXPECT_EQ(machine.Row(24), Padded(""));
   EXPECT_EQ(machine.AttrAt(1, 1), attr::kWhiteOnBlue);
 
-  ASSERT_TRUE(Show(Lines(1000), {KeyEvent::Plain('x'), kEnd, kHome, kEnd, kHome, KeyEvent::Plain('q')}));
+  ASSERT_TRUE(
+      Show(Lines(1000), {KeyEvent::Plain('x'), kEnd, kHome, kEnd, kHome, KeyEvent::Plain('q')}));
   EXPECT_EQ(machine.Row(1), Padded("Line 1"));
   EXPECT_EQ(machine.Row(22), Padded("Line 22"));
   EXPECT_EQ(machine.Row(23), Padded(std::string(kPagerPrompt)));
 
   // At the prompt of the end as well.
-  ASSERT_TRUE(Show(Lines(30), {KeyEvent::Plain('x'), kHome, KeyEvent::Plain('x'), kEnd, KeyEvent::Plain('x')}));
+  ASSERT_TRUE(Show(
+      Lines(30), {KeyEvent::Plain('x'), kHome, KeyEvent::Plain('x'), kEnd, KeyEvent::Plain('x')}));
   EXPECT_EQ(machine.Row(1), Padded("Line 9"));
   EXPECT_EQ(machine.Row(22), Padded("Line 30"));
 }
@@ -197,7 +199,7 @@ TEST(LastPageLines, AreTheLastLinesThatFillAPage) {
   EXPECT_EQ(LastPage("a\r\n\r\nb"), (Texts{"a", "", "b"}));
   EXPECT_EQ(LastPage("\na\n\n"), (Texts{"", "a", ""}));
   EXPECT_EQ(LastPage("a\r\nb\r\n\x1A"), (Texts{"a", "b"}));  // the end-of-file mark
-  EXPECT_EQ(LastPage("a\rb\r\n"), Texts{"a\rb"});              // a CR inside a line stays
+  EXPECT_EQ(LastPage("a\rb\r\n"), Texts{"a\rb"});            // a CR inside a line stays
   EXPECT_EQ(LastPage("a\tb\n"), Texts{"a       b"});
 
   std::string tail = Lines(1000);

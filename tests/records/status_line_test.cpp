@@ -24,7 +24,8 @@ TEST(StatusLine, DateEndsInColumn58) {
     ShowStatusDate(m.screen, m.clock);
     EXPECT_EQ(m.TextAt(25, c.barCol, 3), "\u2502  ");
     EXPECT_EQ(m.TextAt(25, c.barCol + 3, 58 - c.barCol - 2), c.date);
-    for (int col = c.barCol; col <= 58; ++col) EXPECT_EQ(m.AttrAt(25, col), attr::kWhiteOnBlue) << col;
+    for (int col = c.barCol; col <= 58; ++col)
+      EXPECT_EQ(m.AttrAt(25, col), attr::kWhiteOnBlue) << col;
     EXPECT_EQ(m.CharAt(25, 59), ' ');
     EXPECT_EQ(m.AttrAt(25, 59), attr::kGreyOnBlack) << "nothing written after the date";
     EXPECT_FALSE(m.screen.Cursor().visible);

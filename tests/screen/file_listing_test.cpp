@@ -19,10 +19,10 @@ TEST(WildcardTest, PatternsWithoutRegardToCase) {
     const char* name;
     bool matches;
   } cases[] = {
-      {"*.LST", "vxtr.lst", true},   {"*.lst", "SHOP.LST", true}, {"*.lst", "a.lst.bak", false},
-      {"*.lst", "old.lstx", false},  {"*.lst", "x.y.lst", true},  {"?.lst", "a.lst", true},
-      {"?.lst", "ab.lst", false},    {"*", "anything", true},     {"a*b*c", "aXXbYYc", true},
-      {"a*b*c", "aXXcYYb", false},   {"*.lst", "lst", false},
+      {"*.LST", "vxtr.lst", true},  {"*.lst", "SHOP.LST", true}, {"*.lst", "a.lst.bak", false},
+      {"*.lst", "old.lstx", false}, {"*.lst", "x.y.lst", true},  {"?.lst", "a.lst", true},
+      {"?.lst", "ab.lst", false},   {"*", "anything", true},     {"a*b*c", "aXXbYYc", true},
+      {"a*b*c", "aXXcYYb", false},  {"*.lst", "lst", false},
   };
   for (const Case& c : cases)
     EXPECT_EQ(MatchesWildcard(c.pattern, c.name), c.matches) << c.pattern << " " << c.name;

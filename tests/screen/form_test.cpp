@@ -176,7 +176,7 @@ TEST_F(FormTest, ClickMovesToAFieldInItsClickColour) {
   Press({KeyEvent::Click(21, 12)});
   Type("7");
   EXPECT_THROW(Run(), ScriptEnded);
-  EXPECT_EQ(m.AttrAt(21, 11), kEditing);  // edited: the edit colour again
+  EXPECT_EQ(m.AttrAt(21, 11), kEditing);      // edited: the edit colour again
   Press({KeyEvent::Click(3, 3), key::F(1)});  // not on a field: stays
   Run(3);
   EXPECT_EQ(field, 3);

@@ -149,18 +149,27 @@ TEST_F(PickListTest, MarkingKeysAndTheMarks) {
     std::string marksOut;
     int current;
   } cases[] = {
-      {"plus marks and moves down", "", {KeyEvent::Plain('+'), KeyEvent::Plain('+')},
-       M + M + B + B + B, 3},
+      {"plus marks and moves down",
+       "",
+       {KeyEvent::Plain('+'), KeyEvent::Plain('+')},
+       M + M + B + B + B,
+       3},
       {"Ins marks", "", {key::kIns, key::kDown, key::kIns}, M + B + M + B + B, 4},
       {"minus unmarks", M + M + M + M + M, {KeyEvent::Plain('-')}, B + M + M + M + M, 2},
       {"Del unmarks", B + M + B + B + B, {key::kDown, key::kDel}, "", 3},
       {"last item stays put", "", {key::kEnd, KeyEvent::Plain('+')}, B + B + B + B + M, 5},
-      {"space marks all when some unmarked", B + M + B + B + B, {key::kSpace},
-       M + M + M + M + M, 1},
+      {"space marks all when some unmarked",
+       B + M + B + B + B,
+       {key::kSpace},
+       M + M + M + M + M,
+       1},
       {"space clears all when all marked", M + M + M + M + M, {key::kSpace}, "", 1},
       {"Ctrl-P like space", "", {key::kCtrlP}, M + M + M + M + M, 1},
-      {"marks of another length are dropped", M + M, {key::kDown, KeyEvent::Plain('+')},
-       B + M + B + B + B, 3},
+      {"marks of another length are dropped",
+       M + M,
+       {key::kDown, KeyEvent::Plain('+')},
+       B + M + B + B + B,
+       3},
       {"nothing typed hands the marks back", B + B + M + B + B, {}, B + B + M + B + B, 1},
   };
   for (const Case& c : cases) {

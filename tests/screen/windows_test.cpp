@@ -104,14 +104,14 @@ TEST_F(WindowsTest, PrintInWindowCoordinates) {
     const char* text;
     int screenRow, screenCol;
   } cases[] = {
-      {kDouble, 0, 1, "top", 5, 11},          // the top border
-      {kDouble, 1, 1, "one", 6, 11},          // first inside row
-      {kDouble, 7, 2, "bottom", 12, 12},      // height-1: the bottom border
-      {kDouble, 1, kCentre, "abcd", 6, 18},   // (18 - 4) / 2 = 7 blanks before
-      {kDouble, kCentre, 1, "mid", 8, 11},    // middle of inside rows 1..6
-      {kTitled, 0, 1, "div", 7, 11},          // with a title row, row 0 is the divider
+      {kDouble, 0, 1, "top", 5, 11},         // the top border
+      {kDouble, 1, 1, "one", 6, 11},         // first inside row
+      {kDouble, 7, 2, "bottom", 12, 12},     // height-1: the bottom border
+      {kDouble, 1, kCentre, "abcd", 6, 18},  // (18 - 4) / 2 = 7 blanks before
+      {kDouble, kCentre, 1, "mid", 8, 11},   // middle of inside rows 1..6
+      {kTitled, 0, 1, "div", 7, 11},         // with a title row, row 0 is the divider
       {kTitled, 1, 1, "one", 8, 11},
-      {kTitled, 5, 1, "bottom", 12, 11},      // height-3: the bottom border
+      {kTitled, 5, 1, "bottom", 12, 11},  // height-3: the bottom border
       {kShadowed, 1, kCentre, "Version 3.00", 6, 14},
   };
   for (const Case& c : cases) {

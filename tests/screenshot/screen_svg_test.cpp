@@ -27,14 +27,19 @@ TEST(ScreenSvg, DrawsCellsInTheirColoursAndGlyphsOnTheirCells) {
   EXPECT_NE(svg.find("width=\"720\" height=\"400\""), std::string::npos);
   // One rectangle per run of a background on a row: 25 whole rows, except
   // row 3 (blue, then red in column 80) and row 25 (black, then blue).
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"32\" width=\"711\" height=\"16\" fill=\"#0000AA\"/>"), std::string::npos);
-  EXPECT_NE(svg.find("<rect x=\"711\" y=\"32\" width=\"9\" height=\"16\" fill=\"#AA0000\"/>"), std::string::npos);
-  EXPECT_NE(svg.find("<rect x=\"0\" y=\"384\" width=\"9\" height=\"16\" fill=\"#55FF55\"/>"), std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"32\" width=\"711\" height=\"16\" fill=\"#0000AA\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"711\" y=\"32\" width=\"9\" height=\"16\" fill=\"#AA0000\"/>"),
+            std::string::npos);
+  EXPECT_NE(svg.find("<rect x=\"0\" y=\"384\" width=\"9\" height=\"16\" fill=\"#55FF55\"/>"),
+            std::string::npos);
   EXPECT_EQ(Count(svg, "fill=\"#0000AA\"/>"), 25u);
   // Each glyph on its own cell, escaped for XML, in its foreground colour.
-  EXPECT_NE(svg.find("<g fill=\"#FFFF55\"><text x=\"18\" y=\"28\">a</text><text x=\"27\" y=\"28\">&lt;</text>"
-                     "<text x=\"36\" y=\"28\">&amp;</text><text x=\"45\" y=\"28\">&gt;</text></g>"),
-            std::string::npos);
+  EXPECT_NE(
+      svg.find(
+          "<g fill=\"#FFFF55\"><text x=\"18\" y=\"28\">a</text><text x=\"27\" y=\"28\">&lt;</text>"
+          "<text x=\"36\" y=\"28\">&amp;</text><text x=\"45\" y=\"28\">&gt;</text></g>"),
+      std::string::npos);
   EXPECT_NE(svg.find("<text x=\"711\" y=\"44\">\u2502</text>"), std::string::npos);
   EXPECT_NE(svg.find("<text x=\"36\" y=\"76\">\u25BA</text>"), std::string::npos);
   EXPECT_EQ(Count(svg, "<text"), 6u);  // blanks draw nothing
@@ -45,7 +50,8 @@ TEST(ScreenSvg, ShowsAVisibleCursorAsAnUnderline) {
   screen.Clear(0x07);
   screen.SetCursor(22, 1);
   screen.ShowCursor(true);
-  EXPECT_NE(ScreenToSvg(screen).find("<rect x=\"0\" y=\"349\" width=\"9\" height=\"2\" fill=\"#AAAAAA\"/>"),
+  EXPECT_NE(ScreenToSvg(screen).find(
+                "<rect x=\"0\" y=\"349\" width=\"9\" height=\"2\" fill=\"#AAAAAA\"/>"),
             std::string::npos);
   screen.ShowCursor(false);
   EXPECT_EQ(ScreenToSvg(screen).find("height=\"2\""), std::string::npos);

@@ -37,9 +37,7 @@ class ConfigureDialogTest : public ::testing::Test {
   void Enters(int count) {
     for (int i = 0; i < count; ++i) m.keys.Press(key::kEnter);
   }
-  std::pair<int, int> CursorCell() const {
-    return {m.screen.Cursor().row, m.screen.Cursor().col};
-  }
+  std::pair<int, int> CursorCell() const { return {m.screen.Cursor().row, m.screen.Cursor().col}; }
   bool FileWritten() const { return std::filesystem::exists(dir / kSettingsFileName); }
   Settings Reload() const {
     Settings loaded;
@@ -151,8 +149,10 @@ TEST_F(ConfigureDialogTest, FailedCheckBeepsAndPutsTheCursorInItsField) {
     int field;
   };
   const Case cases[] = {
-      {&Settings::comPort, "0", 1},        {&Settings::baudRate, "4800", 2},
-      {&Settings::viewerCommand, "VIEW.EXE", 4}, {&Settings::tildeDelay, "0", 5},
+      {&Settings::comPort, "0", 1},
+      {&Settings::baudRate, "4800", 2},
+      {&Settings::viewerCommand, "VIEW.EXE", 4},
+      {&Settings::tildeDelay, "0", 5},
       {&Settings::initString, "^M", 10},
   };
   for (const Case& c : cases) {
@@ -277,8 +277,16 @@ TEST(ConfigureChecks, FirstFailingCheckNamesItsField) {
       {[](Settings& s) { s.initString = "S8=3"; }, 10},
       {[](Settings& s) { s.hangUpCommand = ""; }, 11},
       // In order: the earliest failure wins.
-      {[](Settings& s) { s.baudRate = "1"; s.hangUpCommand = ""; }, 2},
-      {[](Settings& s) { s.comPort = "0"; s.dialMode = ""; }, 1},
+      {[](Settings& s) {
+         s.baudRate = "1";
+         s.hangUpCommand = "";
+       },
+       2},
+      {[](Settings& s) {
+         s.comPort = "0";
+         s.dialMode = "";
+       },
+       1},
   };
   for (size_t i = 0; i < std::size(cases); ++i) {
     Settings s;
@@ -325,12 +333,12 @@ TEST(InitStringTidying, S8ClauseRemoval) {
   const std::pair<const char*, const char*> cases[] = {
       {"AT S7=45 S8=2 M1", "AT S7=45  M1"},
       {"ATS8=12M1", "ATM1"},
-      {"AT S8=02 M1", "AT  M1"},   // leading zero goes with the number
-      {"AT S8= 5 M1", "AT  M1"},   // so does a blank before it
-      {"AT S8= M1", "AT  M1"},     // no number: only "S8=" goes
+      {"AT S8=02 M1", "AT  M1"},  // leading zero goes with the number
+      {"AT S8= 5 M1", "AT  M1"},  // so does a blank before it
+      {"AT S8= M1", "AT  M1"},    // no number: only "S8=" goes
       {"AT S8=", "AT "},
-      {"S8=1 AT S8=3", " AT "},    // every clause
-      {"ATS8?", "ATS8?"},          // not a clause
+      {"S8=1 AT S8=3", " AT "},  // every clause
+      {"ATS8?", "ATS8?"},        // not a clause
       {"AT S18=5", "AT S18=5"},
       {"", ""},
   };
@@ -338,9 +346,10 @@ TEST(InitStringTidying, S8ClauseRemoval) {
 }
 
 TEST(InitStringTidying, TrailingCaretMRemoval) {
+  // In "AT&F^MATZ^M" the first "^M" is not at the end.
   const std::pair<const char*, const char*> cases[] = {
       {"ATZ^M", "ATZ"},
-      {"AT&F^MATZ^M", "AT&F^MATZ^M"},  // the first "^M" is not at the end
+      {"AT&F^MATZ^M", "AT&F^MATZ^M"},
       {"AT&F^MATZ", "AT&F^MATZ"},
       {"ATZ^M^M", "ATZ^M^M"},
       {"^M", ""},

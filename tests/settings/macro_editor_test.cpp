@@ -68,11 +68,10 @@ TEST_F(MacroEditorTest, DrawsDirectionsLettersAndFields) {
 
 TEST(MacroAllowedCharacters, NoMacroCanNameItself) {
   const char* expected[] = {
-      "|~#*()-0123456789BCDEFGHIJT", "|~#*()-0123456789ACDEFGHIJT",
-      "|~#*()-0123456789ABDEFGHIJT", "|~#*()-0123456789ABCEFGHIJT",
-      "|~#*()-0123456789ABCDFGHIJT", "|~#*()-0123456789ABCDEGHIJT",
-      "|~#*()-0123456789ABCDEFHIJT", "|~#*()-0123456789ABCDEFGIJT",
-      "|~#*()-0123456789ABCDEFGHJT", "|~#*()-0123456789ABCDEFGHIT",
+      "|~#*()-0123456789BCDEFGHIJT", "|~#*()-0123456789ACDEFGHIJT", "|~#*()-0123456789ABDEFGHIJT",
+      "|~#*()-0123456789ABCEFGHIJT", "|~#*()-0123456789ABCDFGHIJT", "|~#*()-0123456789ABCDEGHIJT",
+      "|~#*()-0123456789ABCDEFHIJT", "|~#*()-0123456789ABCDEFGIJT", "|~#*()-0123456789ABCDEFGHJT",
+      "|~#*()-0123456789ABCDEFGHIT",
   };
   for (int i = 0; i < 10; ++i) EXPECT_EQ(MacroAllowedCharacters(i), expected[i]) << i;
 }
@@ -85,9 +84,9 @@ TEST_F(MacroEditorTest, TypedCharactersRefusedOrTakenInCapitals) {
     int beeps;
   };
   const Case cases[] = {
-      {1, "a", "", 1},     {1, "b", "B", 0},   {2, "b", "", 1},    {2, "a", "A", 0},
-      {10, "j", "", 1},    {1, "t", "T", 0},   {1, "k", "", 1},    {1, "|~#*()-9", "|~#*()-9", 0},
-      {1, " ", "", 1},     {1, ",", "", 1},
+      {1, "a", "", 1},  {1, "b", "B", 0}, {2, "b", "", 1}, {2, "a", "A", 0},
+      {10, "j", "", 1}, {1, "t", "T", 0}, {1, "k", "", 1}, {1, "|~#*()-9", "|~#*()-9", 0},
+      {1, " ", "", 1},  {1, ",", "", 1},
   };
   for (const Case& c : cases) {
     test::FakeMachine machine;

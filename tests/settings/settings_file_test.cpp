@@ -4,9 +4,9 @@
 #include <string>
 #include <vector>
 
+#include "core/failure.h"
 #include "settings/default_settings.h"
 #include "settings/settings.h"
-#include "core/failure.h"
 #include "support/file_size_limit.h"
 #include "support/temp_dir.h"
 
@@ -17,9 +17,9 @@ namespace fs = std::filesystem;
 
 // The 25 lines of a full file, without their endings.
 std::vector<std::string> SampleLines() {
-  return {"2",         "9600", "less -R", "p",  "2.6", "at s7=45 m1", "ATH0", "()-",
-          "1,\"800\",555", "B",    "C~~",     "D",  "E",   "F",           "G",    "H",
-          "I",         "J",    "5",       "1234 5678", "0-", "9,", " 0 ", " 1 ", "1"};
+  return {"2", "9600",      "less -R", "p",  "2.6", "at s7=45 m1", "ATH0", "()-", "1,\"800\",555",
+          "B", "C~~",       "D",       "E",  "F",   "G",           "H",    "I",   "J",
+          "5", "1234 5678", "0-",      "9,", " 0 ", " 1 ",         "1"};
 }
 
 std::string Joined(const std::vector<std::string>& lines, size_t count,
@@ -110,8 +110,8 @@ TEST_F(SettingsFile, ToggleLines) {
     int value;
   };
   const Case cases[] = {
-      {" 1 ", 1}, {"1", 1}, {"0", 0}, {"   0", 0}, {"", 0}, {"on", 0}, {"1x", 1}, {" 0.6", 1},
-      {" 0.4", 0}, {"7", 1},   {"-1", 1},
+      {" 1 ", 1}, {"1", 1},    {"0", 0},    {"   0", 0}, {"", 0},   {"on", 0},
+      {"1x", 1},  {" 0.6", 1}, {" 0.4", 0}, {"7", 1},    {"-1", 1},
   };
   for (const auto& c : cases) {
     test::TempDir d;
@@ -145,8 +145,8 @@ TEST_F(SettingsFile, TildeSeconds) {
   // Held to what the modem's pause register takes, 0 to 255 seconds: a
   // hand-edited delay can neither be negative nor overflow a dial wait.
   const Case cases[] = {
-      {"2", 2},     {"", 0},     {"abc", 0},   {" 3.5s", 4},         {"1.4", 1},
-      {"-2", 0},    {"255", 255}, {"256", 255}, {"99999999999", 255}, {std::string(400, '9'), 255},
+      {"2", 2},  {"", 0},      {"abc", 0},   {" 3.5s", 4},         {"1.4", 1},
+      {"-2", 0}, {"255", 255}, {"256", 255}, {"99999999999", 255}, {std::string(400, '9'), 255},
   };
   for (const auto& c : cases) {
     test::TempDir d;
@@ -201,8 +201,8 @@ TEST_F(SettingsFile, FailedSaveKeepsTheOldFile) {
   dir.Write("vxtr.cnf", old);
   Settings s;
   s.initString = std::string(10000, 'A');
-  auto result = test::RunWithFileSizeLimit<RuntimeFailure>(
-      1000, [&] { SaveSettings(s, dir.path()); });
+  auto result =
+      test::RunWithFileSizeLimit<RuntimeFailure>(1000, [&] { SaveSettings(s, dir.path()); });
   EXPECT_EQ(result, test::ChildResult::Threw);
   EXPECT_EQ(dir.Read("vxtr.cnf"), old);
   EXPECT_EQ(dir.Names(), std::vector<std::string>{"vxtr.cnf"});
@@ -212,7 +212,8 @@ TEST(SettingValues, AreReadOnceFromTheTexts) {
   const struct {
     const char* text;
     int value;
-  } ports[] = {{"1", 1}, {" 2", 2}, {"3", 3}, {"0", 0}, {"", 0}, {"COM1", 0}, {"-1", -1}, {"1.5", 0}},
+  } ports[] = {{"1", 1}, {" 2", 2},   {"3", 3},   {"0", 0},
+               {"", 0},  {"COM1", 0}, {"-1", -1}, {"1.5", 0}},
     speeds[] = {{"2400", 2400}, {" 2400", 2400}, {"9600.0", 9600}, {"2400 baud", 2400},
                 {"300.5", 0},   {"fast", 0},     {"1e99", 1},      {"-300", -300}},
     redials[] = {{"5", 5}, {"2.5", 3}, {"x", 0}, {"-4", 0}, {"99999", kLongestRedialSeconds}};

@@ -43,9 +43,7 @@ std::string Trimmed(std::string text) {
 
 // Settings and three entries (numbers 555-0110, 555-0111, 555-0112), then
 // the main screen waiting for a key.
-void Start(CallShell& shell, int entries = 3) {
-  shell.StartWithList(entries);
-}
+void Start(CallShell& shell, int entries = 3) { shell.StartWithList(entries); }
 
 // Busy: "Busy!", then the modem prepared again and the same number dialled
 // over the same link, with the try label raised. The try label shows its
@@ -62,8 +60,8 @@ TEST(CallAttempt, ABusyLineIsRedialledWithTheTryLabelRaised) {
 
   EXPECT_TRUE(shell.AllStepsDone());
   EXPECT_EQ(FromFirstPreparing(shell.statuses),
-            (std::vector<std::string>{" Preparing the modem...", " Dialing...", " Busy!", " Preparing the modem...", " Dialing...",
-                                      kLiftPhone}));
+            (std::vector<std::string>{" Preparing the modem...", " Dialing...", " Busy!",
+                                      " Preparing the modem...", " Dialing...", kLiftPhone}));
   std::vector<std::string> labels;
   for (const std::string& label : shell.tryLabels)
     if (label.rfind(" Try #", 0) == 0) labels.push_back(Trimmed(label));
@@ -95,8 +93,8 @@ TEST(CallAttempt, EachResultShowsItsMessageAndRedials) {
       {false, DialOutcome::Busy, " Busy!"},
       {false, DialOutcome::NoCarrier, " No answer."},
       {false, DialOutcome::NoDialtone, " No dial tone."},
-      {true, DialOutcome::Busy, " Busy!"},            // 7
-      {true, DialOutcome::NoCarrier, " No answer."},  // 3
+      {true, DialOutcome::Busy, " Busy!"},                // 7
+      {true, DialOutcome::NoCarrier, " No answer."},      // 3
       {true, DialOutcome::NoDialtone, " No dial tone."},  // 6
       {false, DialOutcome::Busy, " Busy!", true},
       {true, DialOutcome::Busy, " Busy!", true},
@@ -135,10 +133,11 @@ TEST(CallAttempt, TheRedialPauseSettingLengthensTheWaitBeforeARedial) {
     shell.program.settings.redialPause = c.setting;
     ReadSettingValues(shell.program.settings);
     int64_t busyMs = 0, preparingMs = 0;
-    shell.When([&] { return shell.StatusShows(" Busy!"); }, [&] {
-      busyMs = shell.machine.clock.NowMs();
-      shell.modem.SetRules(DialRules('0', DialOutcome::Nothing));
-    });
+    shell.When([&] { return shell.StatusShows(" Busy!"); },
+               [&] {
+                 busyMs = shell.machine.clock.NowMs();
+                 shell.modem.SetRules(DialRules('0', DialOutcome::Nothing));
+               });
     shell.When([&] { return shell.StatusShows(" Preparing the modem..."); },
                [&] { preparingMs = shell.machine.clock.NowMs(); });
     shell.StopWhen([&] { return shell.Dials() == 2; });
@@ -165,7 +164,7 @@ TEST(CallAttempt, ADataConnectionLeavesQuietlyToTheList) {
   ASSERT_EQ(seen.size(), 3u);
   EXPECT_EQ(seen[1], " Dialing...");
   EXPECT_EQ(seen[2].substr(0, 13), "Note of Adams");  // the list's status line, no message
-  EXPECT_EQ(shell.At(12, 4, 5), "Adams");  // the list window again
+  EXPECT_EQ(shell.At(12, 4, 5), "Adams");             // the list window again
   for (int col = 1; col <= 80; ++col) ASSERT_EQ(shell.machine.CharAt(24, col), 176) << col;
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
 }
@@ -178,14 +177,17 @@ TEST(CallAttempt, EscInEachWaitEndsTheAttempt) {
     const char* wait;
     DialOutcome outcome;
     bool keypadTones;
-    std::string escWhen;  // the status text at which Esc is pressed
+    std::string escWhen;                 // the status text at which Esc is pressed
     std::vector<std::string> afterDial;  // the command lines after the dial command
   } cases[] = {
       {"dial wait", DialOutcome::Nothing, false, " Dialing...", {}},
       {"after Busy!", DialOutcome::Busy, false, " Busy!", {"ATH0"}},
       {"call progress", DialOutcome::Nothing, false, kLiftPhone, {"ATH0"}},
       // R's own hang-up command, then the one of "Returning to the menu...".
-      {"pause before a redial", DialOutcome::Nothing, true, " Pausing before redialing...",
+      {"pause before a redial",
+       DialOutcome::Nothing,
+       true,
+       " Pausing before redialing...",
        {"ATH0", "ATH0"}},
   };
   for (const auto& c : cases) {
@@ -226,18 +228,19 @@ TEST(CallAttempt, EscInAStartedCallEndsItWithItsNotes) {
     Start(shell);
     shell.program.settings.options.keypadTones = 1;
     shell.program.state.hangUpSuppressed = suppressed;
-    shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:OO"); }, [&] {
-      // As the keypad tones would have done it.
-      shell.program.call.callStarted = true;
-      shell.program.callRecord.startTime = shell.machine.clock.TimeText();
-      shell.program.callRecord.startDate = shell.machine.clock.DateText();
-    });
-    shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O2"; }, [&] {
-      EXPECT_EQ(shell.At(25, 14, 8), "OO:OO:O2");  // the progress loop keeps the timer
-      shell.PressNow(key::kEsc);
-    });
-    shell.When([&] { return FinalNotesShown(shell); },
-               [&] { shell.PressNow(key::F(1)); });
+    shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:OO"); },
+               [&] {
+                 // As the keypad tones would have done it.
+                 shell.program.call.callStarted = true;
+                 shell.program.callRecord.startTime = shell.machine.clock.TimeText();
+                 shell.program.callRecord.startDate = shell.machine.clock.DateText();
+               });
+    shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O2"; },
+               [&] {
+                 EXPECT_EQ(shell.At(25, 14, 8), "OO:OO:O2");  // the progress loop keeps the timer
+                 shell.PressNow(key::kEsc);
+               });
+    shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
     shell.Press(key::kEnter);
     ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::LogCall));
     EXPECT_EQ(AfterLastDial(shell.ModemLines()),
@@ -259,9 +262,9 @@ TEST(CallAttempt, ASilentModemEndsTheProgramWithThePortClosed) {
   Start(shell);
   shell.Press(key::kEnter);
   EXPECT_TRUE(shell.RunKeys({}));
-  EXPECT_EQ(shell.program.problemLines,
-            (std::vector<std::string>{"The modem is not responding.",
-                                      "Please correct and try again."}));
+  EXPECT_EQ(
+      shell.program.problemLines,
+      (std::vector<std::string>{"The modem is not responding.", "Please correct and try again."}));
   EXPECT_EQ(shell.program.call.link, nullptr);
   EXPECT_EQ(shell.ModemLines(), std::vector<std::string>{"ATH0"});
 }
@@ -278,20 +281,21 @@ TEST(CallAttempt, RRedialsOnlyWithKeypadTones) {
     shell.program.settings.options.keypadTones = keypadTones;
     const std::string top = keypadTones ? " Call timer: OO:OO:OO" : kLiftPhone;
     int64_t pressedMs = 0;
-    shell.When([&] { return shell.StatusShows(top); }, [&] {
-      pressedMs = shell.machine.clock.NowMs();
-      if (keypadTones) {
-        EXPECT_EQ(shell.At(18, 4, 37), "- Lift phone and press ENTER to talk.");
-        EXPECT_EQ(shell.Attr(18, 4), attr::kWhiteOnBlue);
-        EXPECT_EQ(shell.At(19, 4, 35), "- Press R to redial, ESC to cancel.");
-        EXPECT_EQ(shell.At(20, 4, 32), "- You may send touch-tone sounds");
-        EXPECT_EQ(shell.At(21, 4, 30), "  by pressing the keypad keys.");
-      } else {
-        EXPECT_EQ(shell.machine.CharAt(18, 4), 176);  // no help window
-      }
-      if (!keypadTones) shell.PressNow(KeyEvent::Plain('5'));
-      shell.PressNow(KeyEvent::Plain('R'));
-    });
+    shell.When([&] { return shell.StatusShows(top); },
+               [&] {
+                 pressedMs = shell.machine.clock.NowMs();
+                 if (keypadTones) {
+                   EXPECT_EQ(shell.At(18, 4, 37), "- Lift phone and press ENTER to talk.");
+                   EXPECT_EQ(shell.Attr(18, 4), attr::kWhiteOnBlue);
+                   EXPECT_EQ(shell.At(19, 4, 35), "- Press R to redial, ESC to cancel.");
+                   EXPECT_EQ(shell.At(20, 4, 32), "- You may send touch-tone sounds");
+                   EXPECT_EQ(shell.At(21, 4, 30), "  by pressing the keypad keys.");
+                 } else {
+                   EXPECT_EQ(shell.machine.CharAt(18, 4), 176);  // no help window
+                 }
+                 if (!keypadTones) shell.PressNow(KeyEvent::Plain('5'));
+                 shell.PressNow(KeyEvent::Plain('R'));
+               });
     shell.StopWhen([&] {
       return keypadTones ? shell.Dials() == 2 && shell.StatusShows(top)
                          : shell.machine.clock.NowMs() > pressedMs + 10000;
@@ -335,16 +339,18 @@ TEST(CallAttempt, WaitsWithTheModemsRepliesUnreadSleep) {
     Start(shell);
     shell.program.settings.options.keypadTones = c.keypadTones;
     int64_t pressedMs = 0, pressedWaits = 0;
-    shell.When([&] { return shell.StatusShows(c.keyWhen); }, [&] {
-      pressedMs = shell.machine.clock.NowMs();
-      pressedWaits = shell.machine.waiter.Waits();
-      shell.PressNow(c.key);
-    });
+    shell.When([&] { return shell.StatusShows(c.keyWhen); },
+               [&] {
+                 pressedMs = shell.machine.clock.NowMs();
+                 pressedWaits = shell.machine.waiter.Waits();
+                 shell.PressNow(c.key);
+               });
     bool sawUnread = false;
-    shell.When([&] { return shell.StatusShows(c.waitText) && shell.modem.Ready() > 0; }, [&] {
-      sawUnread = true;
-      EXPECT_FALSE(shell.machine.waiter.Watching(kSimulatedModemFd));
-    });
+    shell.When([&] { return shell.StatusShows(c.waitText) && shell.modem.Ready() > 0; },
+               [&] {
+                 sawUnread = true;
+                 EXPECT_FALSE(shell.machine.waiter.Watching(kSimulatedModemFd));
+               });
     // R: up to the redial's progress screen; Esc: up to the restart path.
     shell.StopWhen([&] { return shell.Dials() == 2 && shell.StatusShows(c.keyWhen); });
     shell.Press(key::kEnter);
@@ -365,15 +371,15 @@ TEST(CallAttempt, TheDialQueueMovesOnFromABusyEntry) {
   CallShell shell(DialRules('1', DialOutcome::Busy));
   Start(shell, 4);
   shell.program.state.marks = MarksOf(" \x10 \x10");  // entries 2 and 4
-  shell.When([&] { return shell.Dials() == 2 && shell.StatusShows(kLiftPhone); }, [&] {
-    EXPECT_EQ(shell.ModemLines().back(), "ATDT5550113");
-    EXPECT_EQ(shell.program.main.tryCounter, 2);
-    shell.PressNow(key::kEnter);
-  });
+  shell.When([&] { return shell.Dials() == 2 && shell.StatusShows(kLiftPhone); },
+             [&] {
+               EXPECT_EQ(shell.ModemLines().back(), "ATDT5550113");
+               EXPECT_EQ(shell.program.main.tryCounter, 2);
+               shell.PressNow(key::kEnter);
+             });
   shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O2"; },
              [&] { shell.PressNow(key::kEsc); });
-  shell.When([&] { return FinalNotesShown(shell); },
-             [&] { shell.PressNow(key::F(1)); });
+  shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
   shell.Press(key::kEnter);
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::LogCall));
 
@@ -409,9 +415,8 @@ TEST(CallAttempt, AResultWordAfterALongResponseIsFound) {
                rules.defaultOutcome = DialOutcome::Nothing;
                shell.modem.SetRules(rules);
              });
-  shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] {
-    EXPECT_EQ(shell.program.call.modemResponse.size(), 100u);
-  });
+  shell.When([&] { return shell.StatusShows(kLiftPhone); },
+             [&] { EXPECT_EQ(shell.program.call.modemResponse.size(), 100u); });
   shell.StopWhen([&] { return shell.Dials() == 2 && shell.StatusShows(kLiftPhone); });
   shell.Press(key::kEnter);
   EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
@@ -425,18 +430,20 @@ TEST(CallAttempt, TheProgressWaitWakesOncePerSecond) {
   CallShell shell(DialRules('0', DialOutcome::Nothing));
   Start(shell);
   int64_t startMs = 0, startWaits = 0;
-  shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] {
-    startMs = shell.machine.clock.NowMs();
-    startWaits = shell.machine.waiter.Waits();
-  });
-  shell.When([&] { return shell.machine.clock.NowMs() >= startMs + 60000; }, [&] {
-    const int64_t waits = shell.machine.waiter.Waits() - startWaits;
-    EXPECT_GE(waits, 59);
-    EXPECT_LE(waits, 62);
-    EXPECT_EQ(shell.At(25, 69, 11),
-              ZerosToLetterO(FormatClock(shell.machine.clock.TimeText())));
-    shell.PressNow(key::kEsc);
-  });
+  shell.When([&] { return shell.StatusShows(kLiftPhone); },
+             [&] {
+               startMs = shell.machine.clock.NowMs();
+               startWaits = shell.machine.waiter.Waits();
+             });
+  shell.When([&] { return shell.machine.clock.NowMs() >= startMs + 60000; },
+             [&] {
+               const int64_t waits = shell.machine.waiter.Waits() - startWaits;
+               EXPECT_GE(waits, 59);
+               EXPECT_LE(waits, 62);
+               EXPECT_EQ(shell.At(25, 69, 11),
+                         ZerosToLetterO(FormatClock(shell.machine.clock.TimeText())));
+               shell.PressNow(key::kEsc);
+             });
   shell.Press(key::kEnter);
   EXPECT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::RestartPath));
   EXPECT_TRUE(shell.AllStepsDone());
@@ -483,10 +490,11 @@ TEST(CallAttempt, LinkFailuresGoToTheErrorLineThenBackIntoTheLoop) {
     CallShell shell(DialRules('0', DialOutcome::Busy));
     Start(shell);
     int64_t failingMs = 0;
-    shell.When([&] { return shell.StatusShows(" Busy!"); }, [&] {
-      shell.connector.LastLink()->FailWrites(true);
-      failingMs = shell.machine.clock.NowMs();
-    });
+    shell.When([&] { return shell.StatusShows(" Busy!"); },
+               [&] {
+                 shell.connector.LastLink()->FailWrites(true);
+                 failingMs = shell.machine.clock.NowMs();
+               });
     shell.StopWhen([&] { return shell.machine.clock.NowMs() > failingMs + 10000; });
     shell.Press(key::kEnter);
     EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
@@ -530,9 +538,10 @@ TEST(CallAttempt, TheLinkIsClosedWhenTheNextQueuedEntryCannotBeDialled) {
     shell.program.settings.macros[0] = "B";
     shell.program.settings.macros[1] = "A1";
     shell.program.list.entries[1].number = "A";
-    shell.When([&] { return shell.StatusShows(" Busy!"); }, [&] {
-      if (entryGone) shell.program.list.entries.pop_back();
-    });
+    shell.When([&] { return shell.StatusShows(" Busy!"); },
+               [&] {
+                 if (entryGone) shell.program.list.entries.pop_back();
+               });
     shell.When([&] { return shell.StatusText().rfind(" The macros name", 0) == 0; },
                [&] { shell.PressNow(key::kSpace); });
     shell.Press(key::kEnter);

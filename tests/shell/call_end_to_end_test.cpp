@@ -16,9 +16,9 @@
 #include <string>
 #include <vector>
 
+#include "shell_fixture.h"
 #include "support/pty_terminal.h"
 #include "support/simulator_process.h"
-#include "shell_fixture.h"
 
 namespace vox::test {
 namespace {
@@ -56,8 +56,8 @@ Stretch MeasureUntil(PtyTerminal& terminal, const std::function<bool()>& done, i
   stretch.done = terminal.PumpUntil(done, timeoutMs);
   const double seconds =
       std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  const double cpuSeconds =
-      static_cast<double>(terminal.CpuTicks() - cpuBefore) / static_cast<double>(::sysconf(_SC_CLK_TCK));
+  const double cpuSeconds = static_cast<double>(terminal.CpuTicks() - cpuBefore) /
+                            static_cast<double>(::sysconf(_SC_CLK_TCK));
   stretch.cpuShare = cpuSeconds / std::max(seconds, 1.0);
   return stretch;
 }
@@ -75,17 +75,17 @@ bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
 pid_t StartProgram(PtyTerminal& terminal, const TempDir& dir, const SimulatorProcess& sim,
                    std::vector<std::string> args) {
   args.insert(args.begin(), VOXTREL_BINARY);
-  terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"},
-                  {"VOXTREL_COM1", sim.DevicePath()}},
-                 [&](int reportFd) {
-                   std::filesystem::current_path(dir.path());
-                   Report(reportFd, std::to_string(::getpid()));
-                   std::vector<char*> argv;
-                   for (std::string& a : args) argv.push_back(a.data());
-                   argv.push_back(nullptr);
-                   ::execv(argv[0], argv.data());
-                   return 127;
-                 });
+  terminal.Start(
+      {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"VOXTREL_COM1", sim.DevicePath()}},
+      [&](int reportFd) {
+        std::filesystem::current_path(dir.path());
+        Report(reportFd, std::to_string(::getpid()));
+        std::vector<char*> argv;
+        for (std::string& a : args) argv.push_back(a.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        return 127;
+      });
   std::optional<std::string> pidText = terminal.NextReport();
   if (!pidText) return 0;
   const pid_t pid = std::stoi(*pidText);
@@ -171,10 +171,10 @@ TEST(CallEndToEnd, ThePauseAfterRSleepsWithTheModemsRepliesUnread) {
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(19, "- Press R to redial"); }, 30000));
   terminal.Send("r");
-  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Pausing before redialing..."); },
-                                 5000));
-  const Stretch pause =
-      MeasureUntil(terminal, [&] { return !rowShows(25, " Pausing before redialing..."); }, 30000);
+  ASSERT_TRUE(
+      terminal.PumpUntil([&] { return rowShows(25, " Pausing before redialing..."); }, 5000));
+  const Stretch pause = MeasureUntil(
+      terminal, [&] { return !rowShows(25, " Pausing before redialing..."); }, 30000);
   ASSERT_TRUE(pause.done);
   EXPECT_LE(pause.cpuShare, kSleepingShare);
   const Stretch redial = MeasureUntil(
@@ -203,8 +203,8 @@ TEST(CallEndToEnd, AStopSignalDuringACallReleasesThePortAndTheTerminal) {
     ASSERT_GT(pid, 0) << sig;
     auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
     terminal.Send("\r");
-    ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Lift phone and press ENTER"); },
-                                   30000));
+    ASSERT_TRUE(
+        terminal.PumpUntil([&] { return rowShows(25, " Lift phone and press ENTER"); }, 30000));
     const std::string device = std::filesystem::canonical(sim.DevicePath()).filename().string();
     ASSERT_TRUE(std::filesystem::exists("/var/lock/LCK.." + device)) << sig;
 
@@ -270,7 +270,8 @@ TEST(CallEndToEnd, ARefusingOrVanishingModemGivesThePortBackAndTheProgramGoesOn)
     const char* key;
   } cases[] = {
       {{"--refuse", "M1"}, "The modem answered ERROR to AT S7=45 M1 X4 V1 Q0 L3.", " "},
-      {{"--nothing-digit", "0", "--vanish-after", "12"}, "Modem doesn't respond to any commands.",
+      {{"--nothing-digit", "0", "--vanish-after", "12"},
+       "Modem doesn't respond to any commands.",
        "\r"},
   };
   for (const auto& c : cases) {
@@ -306,8 +307,8 @@ TEST(CallEndToEnd, ARefusingOrVanishingModemGivesThePortBackAndTheProgramGoesOn)
 TEST(CallEndToEnd, APhoneCallsAndIsCalledThroughTheRealPort) {
   TempDir dir;
   const std::string logPath = (dir / "modem.log").string();
-  SimulatorProcess sim(logPath, {"--profile", "phone", "--hang-up-after", "2", "--incoming",
-                                 "+15555550111@6"});
+  SimulatorProcess sim(
+      logPath, {"--profile", "phone", "--hang-up-after", "2", "--incoming", "+15555550111@6"});
   ASSERT_FALSE(sim.DevicePath().empty());
   dir.Write("vxtr.cnf", SettingsFileBytes());
   dir.Write("vxtr.lst", ListFileBytes({{"Adams", "A note", "555-0110", 0},
@@ -319,8 +320,8 @@ TEST(CallEndToEnd, APhoneCallsAndIsCalledThroughTheRealPort) {
       "/var/lock/LCK.." + std::filesystem::canonical(sim.DevicePath()).filename().string();
   EXPECT_TRUE(std::filesystem::exists(lock));
 
-  const Stretch idle =
-      MeasureUntil(terminal, [&] { return rowShows(13, "Incoming call from Baker"); }, 15000);
+  const Stretch idle = MeasureUntil(
+      terminal, [&] { return rowShows(13, "Incoming call from Baker"); }, 15000);
   ASSERT_TRUE(idle.done);
   EXPECT_LE(idle.cpuShare, kSleepingShare);
   terminal.Send("\r");  // answered; the caller hangs up 2 seconds later

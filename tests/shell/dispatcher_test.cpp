@@ -43,7 +43,7 @@ struct TrapCase {
 // active trap says, as the user sees it.
 TEST(Dispatcher, AFailureResumesWhereTheActiveTrapSays) {
   const TrapCase cases[] = {
-      {Trap::MainScreen, 22, " Total entries: 3 "},  // the list in memory, the version box redrawn
+      {Trap::MainScreen, 22, " Total entries: 3 "},   // the list in memory, the version box redrawn
       {Trap::RestartPath, 22, " Total entries: 5 "},  // the list read again
       {Trap::SampleList, 12, "Sample Entry"},
       {Trap::ConfigureDialog, 1, "Configure Voxtrel"},
@@ -153,7 +153,7 @@ TEST(Dispatcher, LongRunsKeepABoundedStack) {
   shell.WriteList(SampleEntries(20));
   auto script = [&shell](int rounds) {
     for (int i = 0; i < rounds; ++i) {
-      shell.Press({key::F(1), key::kEsc});                                 // quick return
+      shell.Press({key::F(1), key::kEsc});                                     // quick return
       shell.Press({key::F(1), KeyEvent::Plain('w'), key::kEnter, key::kEsc});  // restart path
       shell.Press({KeyEvent::Plain('+')});  // marks one more entry each round
     }

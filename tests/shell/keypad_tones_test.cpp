@@ -57,24 +57,27 @@ TEST(KeypadTones, TheFirstTonesStartTheCallAndItsTimer) {
   StartKeypadCall(shell);
   std::string openedAt, takenAt;
   PressSevenOnTheProgressScreen(shell, openedAt);
-  shell.When([&] { return BoxShown(shell); }, [&] {
-    EXPECT_EQ(shell.Attr(19, 6), attr::kWhiteOnBlue);
-    EXPECT_EQ(shell.At(20, 7, 34), "7" + std::string(33, ' '));
-    EXPECT_EQ(shell.Attr(20, 7), attr::kBlackOnGrey);
-    EXPECT_TRUE(shell.program.call.callStarted);
-    EXPECT_EQ(shell.program.callRecord.startTime, openedAt);
-    shell.PressNow(key::kEnter);
-  });
-  shell.When([&] { return StartedHelpShown(shell); }, [&] {
-    EXPECT_EQ(shell.Attr(18, 4), attr::kYellowOnBlue);  // the first help line in yellow
-    EXPECT_EQ(shell.ModemLines().back(), "ATDT7;");
-    EXPECT_EQ(shell.modem.TonesSent(), "7");
-  });
-  shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O5"; }, [&] {
-    EXPECT_EQ(shell.At(25, 14, 8), "OO:OO:O5");  // on the status row
-    takenAt = shell.machine.clock.TimeText();
-    shell.PressNow(key::kEnter);
-  });
+  shell.When([&] { return BoxShown(shell); },
+             [&] {
+               EXPECT_EQ(shell.Attr(19, 6), attr::kWhiteOnBlue);
+               EXPECT_EQ(shell.At(20, 7, 34), "7" + std::string(33, ' '));
+               EXPECT_EQ(shell.Attr(20, 7), attr::kBlackOnGrey);
+               EXPECT_TRUE(shell.program.call.callStarted);
+               EXPECT_EQ(shell.program.callRecord.startTime, openedAt);
+               shell.PressNow(key::kEnter);
+             });
+  shell.When([&] { return StartedHelpShown(shell); },
+             [&] {
+               EXPECT_EQ(shell.Attr(18, 4), attr::kYellowOnBlue);  // the first help line in yellow
+               EXPECT_EQ(shell.ModemLines().back(), "ATDT7;");
+               EXPECT_EQ(shell.modem.TonesSent(), "7");
+             });
+  shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O5"; },
+             [&] {
+               EXPECT_EQ(shell.At(25, 14, 8), "OO:OO:O5");  // on the status row
+               takenAt = shell.machine.clock.TimeText();
+               shell.PressNow(key::kEnter);
+             });
   shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O9"; },
              [&] { shell.PressNow(key::kEsc); });
   shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
@@ -97,11 +100,14 @@ TEST(KeypadTones, TypingAddsToTheDigitThatOpenedTheBox) {
     std::vector<std::string> sent;
     std::string tones;
   } cases[] = {
-      {"1 2 3", {KeyEvent::Plain('1'), KeyEvent::Plain('2'), KeyEvent::Plain('3')},
-       {"ATDT7123;"}, "7123"},
+      {"1 2 3",
+       {KeyEvent::Plain('1'), KeyEvent::Plain('2'), KeyEvent::Plain('3')},
+       {"ATDT7123;"},
+       "7123"},
       {"Backspace, then 1 2 3",
        {key::kBackspace, KeyEvent::Plain('1'), KeyEvent::Plain('2'), KeyEvent::Plain('3')},
-       {"ATDT123;"}, "123"},
+       {"ATDT123;"},
+       "123"},
       {"a refused letter", {KeyEvent::Plain('a'), KeyEvent::Plain('#')}, {"ATDT7;"}, "7"},
       {"Backspace: emptied", {key::kBackspace}, {}, ""},
   };
@@ -111,10 +117,11 @@ TEST(KeypadTones, TypingAddsToTheDigitThatOpenedTheBox) {
     StartKeypadCall(shell);
     std::string openedAt;
     PressSevenOnTheProgressScreen(shell, openedAt);
-    shell.When([&] { return BoxShown(shell); }, [&] {
-      for (const KeyEvent& k : c.keys) shell.PressNow(k);
-      shell.PressNow(key::kEnter);
-    });
+    shell.When([&] { return BoxShown(shell); },
+               [&] {
+                 for (const KeyEvent& k : c.keys) shell.PressNow(k);
+                 shell.PressNow(key::kEnter);
+               });
     shell.StopWhen([&] { return StartedHelpShown(shell); });
     EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
     EXPECT_TRUE(shell.AllStepsDone());
@@ -135,10 +142,11 @@ TEST(KeypadTones, EscInTheBoxHangsUpAndRestartsWithoutALog) {
     StartKeypadCall(shell);
     std::string openedAt;
     PressSevenOnTheProgressScreen(shell, openedAt);
-    shell.When([&] { return BoxShown(shell); }, [&] {
-      shell.PressNow(KeyEvent::Plain('8'));
-      shell.PressNow(key::kEsc);
-    });
+    shell.When([&] { return BoxShown(shell); },
+               [&] {
+                 shell.PressNow(KeyEvent::Plain('8'));
+                 shell.PressNow(key::kEsc);
+               });
     ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::RestartPath));
     EXPECT_EQ(AfterTheDial(shell.ModemLines()), std::vector<std::string>{"ATH0"});
     EXPECT_EQ(shell.modem.TonesSent(), "");
@@ -155,10 +163,11 @@ TEST(KeypadTones, EscAfterTheTonesEndsTheStartedCall) {
   StartKeypadCall(shell);
   std::string openedAt;
   PressSevenOnTheProgressScreen(shell, openedAt);
-  shell.When([&] { return BoxShown(shell); }, [&] {
-    shell.PressNow(key::kEnter);
-    shell.PressNow(key::kEsc);
-  });
+  shell.When([&] { return BoxShown(shell); },
+             [&] {
+               shell.PressNow(key::kEnter);
+               shell.PressNow(key::kEsc);
+             });
   shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::LogCall));
   EXPECT_TRUE(shell.AllStepsDone());

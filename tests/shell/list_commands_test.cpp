@@ -74,7 +74,8 @@ TEST(AddEntry, TheFormAddsAtTheEndUntilTheListHolds300) {
   const int beeps = shell.machine.speaker.beeps;
   Open(shell, 'A');
   shell.Run(Route::MainScreenReentry);
-  EXPECT_EQ(shell.Status(), Padded(" There is only enough room for 300 entries.   Press a key to continue.", 80));
+  EXPECT_EQ(shell.Status(),
+            Padded(" There is only enough room for 300 entries.   Press a key to continue.", 80));
   EXPECT_EQ(shell.machine.speaker.beeps, beeps + 1);
   EXPECT_EQ(shell.Row(11).find("Add to Voxtrel's list"), std::string::npos);
   Open(shell, 'A');
@@ -138,7 +139,8 @@ TEST(AddEntry, TheNumberFieldTakesOnlyDialCharactersInCapitals) {
 
 TEST(EditEntry, ChangesTheHighlightedEntryInItsPlaceKeepingItsCount) {
   Shell shell;
-  shell.StartWithList(Entries({{"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}}));
+  shell.StartWithList(
+      Entries({{"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}}));
   shell.Press(key::kDown);
   Open(shell, 'E');
   shell.Run(Route::MainScreenReentry);
@@ -153,7 +155,8 @@ TEST(EditEntry, ChangesTheHighlightedEntryInItsPlaceKeepingItsCount) {
   shell.Press(key::F(1));
   shell.Run(Route::MainScreenReentry);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"),
-            ListFileBytes(Entries({{"Adams", "a", "1", 4}, {"XBaker", "b", "2-9", 7}, {"Carter", "c", "3", 9}})));
+            ListFileBytes(Entries(
+                {{"Adams", "a", "1", 4}, {"XBaker", "b", "2-9", 7}, {"Carter", "c", "3", 9}})));
 }
 
 TEST(EditEntry, EscOrAnEmptyNameOrNumberChangesNothing) {
@@ -164,8 +167,9 @@ TEST(EditEntry, EscOrAnEmptyNameOrNumberChangesNothing) {
   const Case cases[] = {
       {"Esc after a change", {KeyEvent::Plain('X'), key::kEsc}},
       {"the name erased", {key::kDel, key::kDel, key::kDel, key::kDel, key::kDel, key::F(1)}},
-      {"the number erased", {key::kEnter, key::kEnter, key::kDel, key::kDel, key::kDel, key::kDel,
-                             key::kDel, key::kDel, key::kDel, key::kDel, key::F(1)}},  // 555-0111
+      {"the number erased",
+       {key::kEnter, key::kEnter, key::kDel, key::kDel, key::kDel, key::kDel, key::kDel, key::kDel,
+        key::kDel, key::kDel, key::F(1)}},  // 555-0111
   };
   for (const Case& c : cases) {
     Shell shell;
@@ -199,7 +203,8 @@ TEST(AddEntry, AFailedSaveOfAnAddOrEditShowsTheMissingFilesScreenAndKeepsTheList
 
 // --- removing --------------------------------------------------------------
 
-const std::vector<ListEntry> kThree = {{"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}};
+const std::vector<ListEntry> kThree = {
+    {"Adams", "a", "1", 4}, {"Baker", "b", "2", 7}, {"Carter", "c", "3", 9}};
 
 TEST(RemoveEntries, F10DeletesTheHighlightedEntryAndTheWindowShowsTheFile) {
   Shell shell;
@@ -231,7 +236,8 @@ TEST(RemoveEntries, TheEntryFoundByTheSearchOrDoubleClickedIsDeleted) {
     std::vector<KeyEvent> keys;
   };
   const Case cases[] = {
-      {"F5 then F10", {key::F(5), KeyEvent::Plain('c'), KeyEvent::Plain('A'), key::kEnter, key::F(10)}},
+      {"F5 then F10",
+       {key::F(5), KeyEvent::Plain('c'), KeyEvent::Plain('A'), key::kEnter, key::F(10)}},
       {"a double click", {KeyEvent::DoubleClick(14, 10)}},
   };
   for (const Case& c : cases) {
@@ -276,8 +282,9 @@ TEST(RemoveEntries, TheLastEntryGoesAndTheSampleListFollows) {
 TEST(RemoveEntries, RecordsBeyondTheLimitMoveUpAndStay) {
   Shell shell;
   shell.StartWithList(302);
-  EXPECT_EQ(shell.Status(),
-            Padded(" Only the first 300 entries of this list are shown.   Press a key to continue.", 80));
+  EXPECT_EQ(
+      shell.Status(),
+      Padded(" Only the first 300 entries of this list are shown.   Press a key to continue.", 80));
   Open(shell, 'R');
   shell.Press(key::F(10));
   shell.Run(Route::MainScreenReentry);
@@ -338,10 +345,13 @@ std::vector<std::string> NamesIn(const PhoneList& list) {
 }
 
 TEST(SortList, EachOrderSortsTheFileAndKeepsTheOldOneAsBackup) {
-  const std::vector<ListEntry> names = {{"Smith", "", "1", 0}, {"adams", "", "2", 0}, {"Baker", "", "3", 0}};
+  const std::vector<ListEntry> names = {
+      {"Smith", "", "1", 0}, {"adams", "", "2", 0}, {"Baker", "", "3", 0}};
   const std::vector<ListEntry> numbers = {{"Nine", "", "9-555", 0}, {"Twelve", "", "12-555", 0}};
-  const std::vector<ListEntry> counts = {{"First", "", "1", 3}, {"None", "", "2", 0}, {"Second", "", "3", 3}};
-  const std::vector<ListEntry> awkward = {{"Most", "", "1", 32767}, {"Blank", "", "", -9}, {"Few", "", "2", 1}};
+  const std::vector<ListEntry> counts = {
+      {"First", "", "1", 3}, {"None", "", "2", 0}, {"Second", "", "3", 3}};
+  const std::vector<ListEntry> awkward = {
+      {"Most", "", "1", 32767}, {"Blank", "", "", -9}, {"Few", "", "2", 1}};
   struct Case {
     int item;  // 1..6 in the sort menu
     std::vector<ListEntry> entries;
@@ -358,8 +368,12 @@ TEST(SortList, EachOrderSortsTheFileAndKeepsTheOldOneAsBackup) {
       {4, awkward, {"Few", "Most", "Blank"}},    // and last descending
       {5, awkward, {"Blank", "Few", "Most"}},    // 32767 and -9 are sorted too
       {6, awkward, {"Most", "Few", "Blank"}},
-      {1, {{"Same", "", "1", 1}, {"Other", "", "2", 0}, {"same", "", "3", 2}}, {"Other", "Same", "same"}},
-      {2, {{"Same", "", "1", 1}, {"Other", "", "2", 0}, {"same", "", "3", 2}}, {"Same", "same", "Other"}},
+      {1,
+       {{"Same", "", "1", 1}, {"Other", "", "2", 0}, {"same", "", "3", 2}},
+       {"Other", "Same", "same"}},
+      {2,
+       {{"Same", "", "1", 1}, {"Other", "", "2", 0}, {"same", "", "3", 2}},
+       {"Same", "same", "Other"}},
   };
   for (const Case& c : cases) {
     Shell shell;
@@ -466,9 +480,9 @@ TEST(SortList, TheScratchFileHasTheListsPermissionsFromTheStart) {
 // yet the sorted list lands where the link points and the link stays.
 TEST(SortList, AListLinkedFromAnotherFileSystemIsSortedWhereItLives) {
   namespace fs = std::filesystem;
-  struct stat here {}, shm {};
-  if (::stat("/dev/shm", &shm) != 0 || !fs::is_directory("/dev/shm"))
-    GTEST_SKIP() << "no /dev/shm";
+  struct stat here {
+  }, shm{};
+  if (::stat("/dev/shm", &shm) != 0 || !fs::is_directory("/dev/shm")) GTEST_SKIP() << "no /dev/shm";
   Shell shell;
   ASSERT_EQ(::stat(shell.dir.path().c_str(), &here), 0);
   if (here.st_dev == shm.st_dev) GTEST_SKIP() << "/dev/shm is on the same file system";
@@ -479,9 +493,7 @@ TEST(SortList, AListLinkedFromAnotherFileSystemIsSortedWhereItLives) {
     ~RemoveAway() { fs::remove_all(path); }
   } removeAway{away};
   const std::vector<ListEntry> entries = {{"Smith", "", "1", 0}, {"adams", "", "2", 0}};
-  {
-    std::ofstream(away / "vxtr.lst", std::ios::binary) << ListFileBytes(entries);
-  }
+  { std::ofstream(away / "vxtr.lst", std::ios::binary) << ListFileBytes(entries); }
   fs::create_symlink(away / "vxtr.lst", shell.dir / "vxtr.lst");
   shell.WriteSettings();
   shell.Run();
@@ -521,7 +533,8 @@ TEST(LoadList, ThreeFilesGiveAWindowOfFiveRowsUpFromRow22) {
   Open(shell, 'L');
   shell.Run(Route::MainScreenReentry);
   EXPECT_EQ(shell.At(18, 49, 1), "\u2554");  // the top border
-  EXPECT_NE(shell.Row(18).find("\u2550\u2561 ENTER=pick   ESC=back \u255E\u2550"), std::string::npos);
+  EXPECT_NE(shell.Row(18).find("\u2550\u2561 ENTER=pick   ESC=back \u255E\u2550"),
+            std::string::npos);
   EXPECT_EQ(shell.At(22, 49, 1), "\u255A");
   EXPECT_EQ(shell.At(19, 51, 5), "a.Lst");
   EXPECT_EQ(shell.At(20, 51, 5), "B.LST");
@@ -655,7 +668,8 @@ TEST(CreateList, AnExistingNameAsksFirstAndYThenEscKeepsTheList) {
   EXPECT_EQ(shell.machine.speaker.beeps, beeps + 2);
   EXPECT_NE(shell.Row(10).find("CAUTION!"), std::string::npos);
   EXPECT_EQ(shell.Attr(10, shell.ColumnOf(10, "CAUTION!")), attr::kBlackOnGrey | attr::kBlink);
-  EXPECT_NE(shell.Row(11).find("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"), std::string::npos);
+  EXPECT_NE(shell.Row(11).find("\u2500\u2500\u2500\u2500\u2500\u2500\u2500\u2500"),
+            std::string::npos);
   EXPECT_NE(shell.Row(12).find("old.lst already"), std::string::npos);
   EXPECT_EQ(shell.At(13, 51, 23), "exists.  Do you want to");
   EXPECT_EQ(shell.At(14, 51, 21), "use a different name?");
@@ -724,7 +738,8 @@ TEST(UnreadableList, ShowsTheMissingFilesScreenAndIsKept) {
   shell.WriteSettings();
   shell.WriteList(SampleEntries(2));
   ::chmod((shell.dir / "vxtr.lst").c_str(), 0200);
-  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
+  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(),
+                                [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
   ::chmod((shell.dir / "vxtr.lst").c_str(), 0600);
   EXPECT_EQ(shell.dir.Read("vxtr.lst"), ListFileBytes(SampleEntries(2)));
 }
@@ -736,7 +751,8 @@ TEST(UnreadableSettings, ShowTheMissingFilesScreenAndAreKept) {
   shell.WriteSettings();
   const std::string settings = shell.dir.Read("vxtr.cnf");
   ::chmod((shell.dir / "vxtr.cnf").c_str(), 0200);
-  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
+  EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(),
+                                [&] { return shell.Run() && ShowsProblem(shell, kMissingFiles); }));
   ::chmod((shell.dir / "vxtr.cnf").c_str(), 0600);
   EXPECT_EQ(shell.dir.Read("vxtr.cnf"), settings);
 }

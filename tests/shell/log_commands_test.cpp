@@ -36,7 +36,8 @@ TEST(LogCall, TheFirstCallCreatesTheLogThenEachCallAddsOneRecord) {
   EXPECT_EQ(shell.At(25, 23, 17), "\u2502 Saving log... \u2502");
   EXPECT_EQ(shell.Attr(25, 23), attr::kWhiteOnBlue);
   EXPECT_FALSE(shell.machine.screen.Cursor().visible);
-  EXPECT_EQ(NameLine(shell.dir.Read("vxtr.lst"), 2), std::string("Baker") + std::string(31, ' ') + " 2");
+  EXPECT_EQ(NameLine(shell.dir.Read("vxtr.lst"), 2),
+            std::string("Baker") + std::string(31, ' ') + " 2");
   EXPECT_EQ(shell.program.traps.Active(), Trap::MainScreen);
 
   EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
@@ -116,7 +117,8 @@ TEST(LogCall, AFailedAppendKeepsTheRecordSaysWhyAndGoesBackToTheMainScreen) {
   struct Told {};
   ChildResult result = RunWithFileSizeLimit<Told>(log.size(), [&] {
     if (shell.Run(Route::LogCall)) return;  // waits for the key
-    if (shell.Status() == Padded(" Not logged (File too large): see vxtr.log.unsaved.  Press a key.", 80))
+    if (shell.Status() ==
+        Padded(" Not logged (File too large): see vxtr.log.unsaved.  Press a key.", 80))
       throw Told{};
   });
   EXPECT_EQ(result, ChildResult::Threw);
@@ -139,8 +141,11 @@ TEST(LogCall, ARecordNothingTakesIsShownToCopy) {
   EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] {
     if (shell.Run(Route::LogCall)) return false;
     return shell.Status() ==
-               Padded(" Not logged (Permission denied) nor kept: copy the call above.  Press a key.", 80) &&
-           shell.Row(1).starts_with("Acme Hardware") && shell.Row(2) == Padded("  Telephone number: 12-34-56", 80);
+               Padded(
+                   " Not logged (Permission denied) nor kept: copy the call above.  Press a key.",
+                   80) &&
+           shell.Row(1).starts_with("Acme Hardware") &&
+           shell.Row(2) == Padded("  Telephone number: 12-34-56", 80);
   }));
 }
 
@@ -211,7 +216,8 @@ TEST(ViewCallLog, AnyOtherSettingRunsThatProgramOnTheLog) {
     shell.dir.Write("VXTR.LOG", kLogHeader + kAcmeRecord);
     bool clearedFirst = false;
     shell.machine.programs.whileRunning = [&](const std::vector<std::string>&) {
-      clearedFirst = shell.Attr(1, 1) == attr::kWhiteOnBlue && shell.At(1, 1, 80) == std::string(80, ' ');
+      clearedFirst =
+          shell.Attr(1, 1) == attr::kWhiteOnBlue && shell.At(1, 1, 80) == std::string(80, ' ');
       shell.machine.pointer.present = false;  // the other program took the mouse
     };
     shell.RunKeys({key::F(1), KeyEvent::Plain('v'), key::kEnter, key::kSpace});

@@ -177,7 +177,7 @@ TEST(MainScreen, TabSwitchesTheStatusLineBetweenNoteAndNumber) {
 
 struct ToggleCase {
   int fkey;
-  int row;  // of the option box
+  int row;   // of the option box
   int line;  // of the settings file, 1-based
   const char* on;
   const char* off;
@@ -251,8 +251,8 @@ TEST(MainScreen, EnterDialsTheMarkedEntriesInTurn) {
   Shell shell;
   shell.StartWithList(10);
   // Entries 3 and 7 marked, the bar back on entry 1.
-  shell.RunKeys({key::kDown, key::kDown, KeyEvent::Plain('+'), key::kDown, key::kDown,
-                 key::kDown, KeyEvent::Plain('+'), key::kHome, key::kTab});
+  shell.RunKeys({key::kDown, key::kDown, KeyEvent::Plain('+'), key::kDown, key::kDown, key::kDown,
+                 KeyEvent::Plain('+'), key::kHome, key::kTab});
   ASSERT_EQ(shell.program.state.marks, MarksOf("  \x10   \x10   "));
   shell.RunKeys({key::kEnter});
   EXPECT_EQ(shell.program.main.entryBeingCalled, 3);

@@ -28,10 +28,11 @@ void TypeNow(CallShell& shell, const std::string& text) {
 
 // Types text in the manual-dial window once it shows, then Enter.
 void DialWhenShown(CallShell& shell, const std::string& text) {
-  shell.When([&shell] { return ManualWindowShown(shell); }, [&shell, text] {
-    TypeNow(shell, text);
-    shell.PressNow(key::kEnter);
-  });
+  shell.When([&shell] { return ManualWindowShown(shell); },
+             [&shell, text] {
+               TypeNow(shell, text);
+               shell.PressNow(key::kEnter);
+             });
 }
 
 // 555-0123 with all three options off: the window, its prompt and field,
@@ -39,18 +40,21 @@ void DialWhenShown(CallShell& shell, const std::string& text) {
 TEST(ManualDial, ATypedNumberIsDialledWithTheCallWindowOfAManualCall) {
   CallShell shell(DialRules('3', DialOutcome::Nothing));
   shell.StartWithList(3);
-  shell.When([&] { return ManualWindowShown(shell); }, [&] {
-    EXPECT_NE(shell.Row(10).find("\u2561 Manual Dialing \u255E"), std::string::npos);
-    EXPECT_EQ(shell.ColumnOf(11, "Type a phone number.  Use ~ to pause 2 sec.  Press ENTER to "
+  shell.When(
+      [&] { return ManualWindowShown(shell); },
+      [&] {
+        EXPECT_NE(shell.Row(10).find("\u2561 Manual Dialing \u255E"), std::string::npos);
+        EXPECT_EQ(shell.ColumnOf(11,
+                                 "Type a phone number.  Use ~ to pause 2 sec.  Press ENTER to "
                                  "dial."),
-              8);  // centred in the 75 columns inside the window
-    EXPECT_EQ(shell.Attr(11, 3), attr::kBlackOnGrey);
-    EXPECT_EQ(shell.At(12, 11, 60), std::string(60, ' '));  // nothing typed yet in this run
-    EXPECT_EQ(shell.Attr(12, 70), attr::kBlackOnGrey);
-    EXPECT_EQ(shell.machine.CharAt(20, 3), 176);  // the lower half repainted
-    TypeNow(shell, "555-0123");
-    shell.PressNow(key::kEnter);
-  });
+                  8);  // centred in the 75 columns inside the window
+        EXPECT_EQ(shell.Attr(11, 3), attr::kBlackOnGrey);
+        EXPECT_EQ(shell.At(12, 11, 60), std::string(60, ' '));  // nothing typed yet in this run
+        EXPECT_EQ(shell.Attr(12, 70), attr::kBlackOnGrey);
+        EXPECT_EQ(shell.machine.CharAt(20, 3), 176);  // the lower half repainted
+        TypeNow(shell, "555-0123");
+        shell.PressNow(key::kEnter);
+      });
   shell.StopWhen([&] { return shell.Dials() == 1 && shell.StatusShows(kLiftPhone); });
   OpenManualDial(shell);
   EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
@@ -113,7 +117,7 @@ TEST(ManualDial, TheComposedNumberIsDialledOrRefusedByTheCheck) {
                  });
       OpenManualDial(shell);
       ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::QuickReturn));
-      EXPECT_EQ(shell.connector.Opens(), 0);  // nothing dialled
+      EXPECT_EQ(shell.connector.Opens(), 0);         // nothing dialled
       EXPECT_EQ(shell.machine.CharAt(11, 20), 176);  // the window repainted over
       EXPECT_EQ(shell.program.state.lastTypedNumber, c.typed);
     } else {
@@ -149,10 +153,11 @@ TEST(ManualDial, AnEmptyFieldOrEscDialsNothing) {
     SCOPED_TRACE(typed);
     CallShell shell;
     shell.StartWithList(3);
-    shell.When([&] { return ManualWindowShown(shell); }, [&] {
-      TypeNow(shell, typed);
-      shell.PressNow(*typed ? key::kEsc : key::kEnter);
-    });
+    shell.When([&] { return ManualWindowShown(shell); },
+               [&] {
+                 TypeNow(shell, typed);
+                 shell.PressNow(*typed ? key::kEsc : key::kEnter);
+               });
     OpenManualDial(shell);
     ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::QuickReturn));
     EXPECT_EQ(shell.connector.Opens(), 0);
@@ -167,18 +172,20 @@ TEST(ManualDial, AnEmptyFieldOrEscDialsNothing) {
 TEST(ManualDial, TheSecondOpeningOffersTheFirstNumber) {
   CallShell shell(DialRules('3', DialOutcome::Nothing));
   shell.StartWithList(3);
-  shell.When([&] { return ManualWindowShown(shell) && shell.Dials() == 0; }, [&] {
-    TypeNow(shell, "555-0123");
-    shell.PressNow(key::kEnter);
-  });
+  shell.When([&] { return ManualWindowShown(shell) && shell.Dials() == 0; },
+             [&] {
+               TypeNow(shell, "555-0123");
+               shell.PressNow(key::kEnter);
+             });
   shell.When([&] { return shell.Dials() == 1 && shell.StatusShows(kLiftPhone); },
              [&] { shell.PressNow(key::kEsc); });
   shell.When([&] { return shell.Row(10).find("ENTER=dial") != std::string::npos; },
              [&] { OpenManualDial(shell); });
-  shell.When([&] { return ManualWindowShown(shell) && shell.Dials() == 1; }, [&] {
-    EXPECT_EQ(shell.At(12, 11, 60), "555-0123" + std::string(52, ' '));
-    shell.PressNow(key::kEnter);
-  });
+  shell.When([&] { return ManualWindowShown(shell) && shell.Dials() == 1; },
+             [&] {
+               EXPECT_EQ(shell.At(12, 11, 60), "555-0123" + std::string(52, ' '));
+               shell.PressNow(key::kEnter);
+             });
   shell.StopWhen([&] { return shell.Dials() == 2 && shell.StatusShows(kLiftPhone); });
   OpenManualDial(shell);
   EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));

@@ -52,11 +52,14 @@ bool Shows(const CallShell& shell, const std::string& text) {
 // Once the call is taken the modem is gone and its port given back; Esc ends
 // the call and the run stops at the final notes.
 void EndTheCallWithoutTheModem(CallShell& shell) {
-  shell.When([&shell] { return shell.Row(20).find("Press ESC when your call is done.") != std::string::npos; },
-             [&shell] {
-               EXPECT_EQ(shell.program.call.link, nullptr);
-               shell.PressNow(key::kEsc);
-             });
+  shell.When(
+      [&shell] {
+        return shell.Row(20).find("Press ESC when your call is done.") != std::string::npos;
+      },
+      [&shell] {
+        EXPECT_EQ(shell.program.call.link, nullptr);
+        shell.PressNow(key::kEsc);
+      });
   shell.StopWhen([&shell] { return FinalNotesShown(shell); });
 }
 
@@ -72,7 +75,7 @@ struct Behaviour {
   std::function<void(ModemRules&)> modem;
   std::vector<std::string> shown;  // texts the user sees, one after another
   Ends ends;
-  std::vector<std::string> received;  // every command line the modem receives
+  std::vector<std::string> received;              // every command line the modem receives
   std::optional<KeyEvent> answer = std::nullopt;  // pressed once the last text shows
   std::function<void(CallShell&)> setUp = [](CallShell&) {};
 };
@@ -91,9 +94,10 @@ TEST_P(ModemBehaviour, SeenReceivedAndReleased) {
   b.setUp(shell);
   for (size_t i = 0; i < b.shown.size(); ++i) {
     const bool last = i + 1 == b.shown.size();
-    shell.When([&shell, &b, i] { return Shows(shell, b.shown[i]); }, [&shell, &b, last] {
-      if (last && b.answer) shell.PressNow(*b.answer);
-    });
+    shell.When([&shell, &b, i] { return Shows(shell, b.shown[i]); },
+               [&shell, &b, last] {
+                 if (last && b.answer) shell.PressNow(*b.answer);
+               });
   }
   if (b.ends == Ends::Waiting) shell.StopWhen([] { return true; });
   if (b.ends == Ends::Redialled) shell.StopWhen([&] { return shell.Dials() == 2; });
@@ -114,25 +118,29 @@ TEST_P(ModemBehaviour, SeenReceivedAndReleased) {
 }
 
 const Behaviour kBehaviours[] = {
-    {"RegisterLineRefused", "the register line refused: noted, and the modem is prepared on",
+    {"RegisterLineRefused",
+     "the register line refused: noted, and the modem is prepared on",
      [](ModemRules& r) { r.refused = {"S11"}; },
      {" Modem refused AT S8=2 S11=100", " Preparing the modem...", " Dialing...", kLiftPhone},
      Ends::Waiting,
      {kHangUp, kRegisters, kInit, kDial}},
-    {"InitStringRefused", "the initialisation string refused: the window, then the list",
+    {"InitStringRefused",
+     "the initialisation string refused: the window, then the list",
      [](ModemRules& r) { r.refused = {"M1"}; },
      {"The modem answered ERROR to AT S7=45 M1 X4 V1 Q0 L3. Change the initialization "
       "string in Configure Voxtrel. Press a key to return to the list."},
      Ends::BackToList,
      {kHangUp, kRegisters, kInit},
      key::kSpace},
-    {"HangUpRefused", "the hang-up command refused",
+    {"HangUpRefused",
+     "the hang-up command refused",
      [](ModemRules& r) { r.refused = {"H0"}; },
      {"The modem answered ERROR to ATH0. Change the hang-up command in Configure Voxtrel."},
      Ends::BackToList,
      {kHangUp},
      key::kSpace},
-    {"DialRefused", "a dial command longer than the modem takes: refused, not redialled",
+    {"DialRefused",
+     "a dial command longer than the modem takes: refused, not redialled",
      [](ModemRules&) {},
      {"The modem answered ERROR to the dial command: the number was not dialled. Check it "
       "and the dial prefix."},
@@ -140,12 +148,14 @@ const Behaviour kBehaviours[] = {
      {kHangUp, kRegisters, kInit, "ATDT" + std::string(45, '5')},
      key::kSpace,
      [](CallShell& shell) { shell.program.list.entries[0].number = std::string(45, '5'); }},
-    {"NoAnswerWord", "NO ANSWER is no answer: redialled",
+    {"NoAnswerWord",
+     "NO ANSWER is no answer: redialled",
      [](ModemRules& r) { r.byLastDigit['0'] = DialOutcome::NoAnswer; },
      {" No answer."},
      Ends::Redialled,
      {kHangUp, kRegisters, kInit, kDial, kHangUp, kRegisters, kInit, kDial}},
-    {"NoDialToneWithABlank", "another maker's NO DIAL TONE: redialled",
+    {"NoDialToneWithABlank",
+     "another maker's NO DIAL TONE: redialled",
      [](ModemRules& r) {
        r.wording = sim::Wording::Spaced;
        r.byLastDigit['0'] = DialOutcome::NoDialtone;
@@ -153,7 +163,8 @@ const Behaviour kBehaviours[] = {
      {" No dial tone."},
      Ends::Redialled,
      {kHangUp, kRegisters, kInit, kDial, kHangUp, kRegisters, kInit, kDial}},
-    {"RingingAndVoice", "RINGING and VOICE shown while the call goes on",
+    {"RingingAndVoice",
+     "RINGING and VOICE shown while the call goes on",
      [](ModemRules& r) {
        r.wording = sim::Wording::Spaced;
        r.byLastDigit['0'] = DialOutcome::NoCarrier;
@@ -161,12 +172,14 @@ const Behaviour kBehaviours[] = {
      {" RINGING: lift phone, ENTER to talk.", " VOICE: lift phone, ENTER to talk."},
      Ends::Waiting,
      {kHangUp, kRegisters, kInit, kDial}},
-    {"DsrDownAsked", "a modem that never raises DSR is asked, and dials",
+    {"DsrDownAsked",
+     "a modem that never raises DSR is asked, and dials",
      [](ModemRules& r) { r.dsrLow = true; },
      {kLiftPhone},
      Ends::Waiting,
      {"AT", kHangUp, kRegisters, kInit, kDial}},
-    {"DsrDownAndSilent", "a modem that never raises DSR and does not answer: the error line",
+    {"DsrDownAndSilent",
+     "a modem that never raises DSR and does not answer: the error line",
      [](ModemRules& r) {
        r.dsrLow = true;
        r.silent = true;
@@ -175,7 +188,8 @@ const Behaviour kBehaviours[] = {
      Ends::BackToList,
      {"AT"},
      key::kEnter},
-    {"DsrDownAndRefusing", "a modem that never raises DSR and refuses every command: it is there",
+    {"DsrDownAndRefusing",
+     "a modem that never raises DSR and refuses every command: it is there",
      [](ModemRules& r) {
        r.dsrLow = true;
        r.refused = {"AT"};
@@ -184,24 +198,28 @@ const Behaviour kBehaviours[] = {
      Ends::BackToList,
      {"AT", kHangUp},
      key::kSpace},
-    {"SlowOk", "a slow OK is still an OK",
+    {"SlowOk",
+     "a slow OK is still an OK",
      [](ModemRules& r) { r.slowOkMs = 1800; },
      {kLiftPhone},
      Ends::Waiting,
      {kHangUp, kRegisters, kInit, kDial}},
-    {"GoneWhilePrepared", "the modem gone while the modem is prepared",
+    {"GoneWhilePrepared",
+     "the modem gone while the modem is prepared",
      [](ModemRules& r) { r.vanishAfterMs = 2500; },
      {kErrorLine},
      Ends::BackToList,
      {kHangUp, kRegisters},
      key::kEnter},
-    {"GoneInTheCallProgress", "the modem gone while the call progress waits",
+    {"GoneInTheCallProgress",
+     "the modem gone while the call progress waits",
      [](ModemRules& r) { r.vanishAfterMs = 30000; },
      {kLiftPhone, kErrorLine},
      Ends::BackToList,
      {kHangUp, kRegisters, kInit, kDial},
      key::kEnter},
-    {"EscapeWithoutCR", "the escape of the hang-up command goes out without CR",
+    {"EscapeWithoutCR",
+     "the escape of the hang-up command goes out without CR",
      [](ModemRules&) {},
      {kLiftPhone},
      Ends::Waiting,
@@ -211,7 +229,9 @@ const Behaviour kBehaviours[] = {
 };
 
 INSTANTIATE_TEST_SUITE_P(RealModems, ModemBehaviour, ::testing::ValuesIn(kBehaviours),
-                         [](const ::testing::TestParamInfo<Behaviour>& info) { return info.param.name; });
+                         [](const ::testing::TestParamInfo<Behaviour>& info) {
+                           return info.param.name;
+                         });
 
 // The calling card: a key pressed at once, while the modem still dials the
 // first part, is kept; the second part goes out after the first part's OK,

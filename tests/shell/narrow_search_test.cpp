@@ -9,8 +9,11 @@
 namespace vox::test {
 namespace {
 
-const std::vector<ListEntry> kNames = {
-    {"Adams", "", "1"}, {"SMALL", "", "2"}, {"Smith", "", "3"}, {"sm", "", "4"}, {"Jones", "", "5"}};
+const std::vector<ListEntry> kNames = {{"Adams", "", "1"},
+                                       {"SMALL", "", "2"},
+                                       {"Smith", "", "3"},
+                                       {"sm", "", "4"},
+                                       {"Jones", "", "5"}};
 
 struct SearchCase {
   const char* typed;
@@ -20,14 +23,11 @@ struct SearchCase {
 
 TEST(NarrowSearch, FindsTheFirstNameThatBeginsWithTheLetters) {
   const SearchCase cases[] = {
-      {"sm", 2, 0},      // SMALL, any case
-      {"SMI", 3, 0},
-      {"sM", 2, 0},
-      {"jones", 5, 0},
-      {"sm ", 1, 1},     // the blank counts: "sm" itself is not found
-      {"jonesy", 1, 1},  // longer than the name
-      {"zz", 1, 1},
-      {"", 1, 0},        // nothing typed: no beep
+      {"sm", 2, 0},  // SMALL, any case
+      {"SMI", 3, 0},    {"sM", 2, 0},
+      {"jones", 5, 0},  {"sm ", 1, 1},  // the blank counts: "sm" itself is not found
+      {"jonesy", 1, 1},                 // longer than the name
+      {"zz", 1, 1},     {"", 1, 0},     // nothing typed: no beep
   };
   for (const SearchCase& c : cases) {
     Shell shell;

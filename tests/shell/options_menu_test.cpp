@@ -31,12 +31,10 @@ TEST(OptionsMenu, ShowsItsElevenItemsWithTheBarOnTheFirst) {
   Shell shell;
   shell.StartWithList(3);
   shell.RunKeys({key::F(1)});
-  const char* items[] = {"Add to Voxtrel's list",  "Edit an entry",
-                         "View Voxtrel's log",     "Sort the telephone list",
-                         "Load a telephone list",  "Begin call timer",
-                         "Dial a number manually", "Remove an entry",
-                         "Configure Voxtrel",      "Make a telephone list",
-                         "Write and edit macro(s)"};
+  const char* items[] = {"Add to Voxtrel's list",   "Edit an entry",          "View Voxtrel's log",
+                         "Sort the telephone list", "Load a telephone list",  "Begin call timer",
+                         "Dial a number manually",  "Remove an entry",        "Configure Voxtrel",
+                         "Make a telephone list",   "Write and edit macro(s)"};
   int row = 12;
   for (std::string item : items) {
     item.resize(26, ' ');  // the rest of the row, after the mark column

@@ -27,7 +27,8 @@ TEST(OutOfMemory, WhileAFileIsReadShowsTheMemoryScreenAndLeavesTheFileAsItWas) {
       {"the list", "vxtr.lst",
        [](Shell& s) {
          s.WriteSettings();
-         s.dir.Write("vxtr.lst", ListFileBytes(SampleEntries(2)) + "Long\r\nnote\r\n" + kLongLine + "\r\n");
+         s.dir.Write("vxtr.lst",
+                     ListFileBytes(SampleEntries(2)) + "Long\r\nnote\r\n" + kLongLine + "\r\n");
        },
        Route::StartUp},
       {"the settings", "vxtr.cnf",

@@ -59,10 +59,11 @@ TEST(PhoneCall, AnAnsweredCallIsTimedUntilTheOtherSideHangsUp) {
   CallShell shell(PhoneHangingUpAfter(5));
   StartInPhoneMode(shell);
   std::string lengthShown;
-  shell.When([&] { return FinalNotesShown(shell); }, [&] {
-    lengthShown = shell.Row(2);
-    shell.PressNow(key::F(1));
-  });
+  shell.When([&] { return FinalNotesShown(shell); },
+             [&] {
+               lengthShown = shell.Row(2);
+               shell.PressNow(key::F(1));
+             });
   shell.Press(key::kEnter);
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
 
@@ -162,10 +163,11 @@ TEST(PhoneCall, KeypadTonesDuringTheCallGoOutOneAtATime) {
   CallShell shell(PhoneRules());
   StartInPhoneMode(shell);
   shell.program.settings.options.keypadTones = 1;
-  shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O1"); }, [&] {
-    shell.PressNow(KeyEvent::Plain('4'));
-    shell.PressNow(KeyEvent::Plain('2'));
-  });
+  shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O1"); },
+             [&] {
+               shell.PressNow(KeyEvent::Plain('4'));
+               shell.PressNow(KeyEvent::Plain('2'));
+             });
   shell.StopWhen([&] { return shell.modem.TonesSent() == "42"; });
   shell.Press(key::kEnter);
   EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
@@ -199,9 +201,8 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
     if (c.beforeTheDialsOk)
       shell.When([&] { return shell.Dials() == 1; }, [&] { shell.PressNow(key::kEsc); });
     else
-      shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] {
-        shell.PressNow(c.taken ? key::kEnter : key::kEsc);
-      });
+      shell.When([&] { return shell.StatusShows(" Ringing..."); },
+                 [&] { shell.PressNow(c.taken ? key::kEnter : key::kEsc); });
     if (c.taken) {
       // Esc while the phone's answer to a listing is on its way: that OK
       // is not the answer to AT+CHUP.
@@ -210,10 +211,11 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
             return shell.StatusShows(" Call timer: OO:OO:O2") && shell.program.call.phone.asking;
           },
           [&] { shell.PressNow(key::kEsc); });
-      shell.When([&] { return FinalNotesShown(shell); }, [&] {
-        EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
-        shell.PressNow(key::F(1));
-      });
+      shell.When([&] { return FinalNotesShown(shell); },
+                 [&] {
+                   EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+                   shell.PressNow(key::F(1));
+                 });
     }
     shell.Press(key::kEnter);
     ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
@@ -226,8 +228,9 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
     EXPECT_EQ(shell.program.call.link, nullptr);
     if (c.beforeTheDialsOk) {
       const auto& lines = shell.modem.Lines();
-      const auto dial = std::find_if(lines.begin(), lines.end(),
-                                     [](const auto& line) { return line.text.rfind("ATD", 0) == 0; });
+      const auto dial = std::find_if(lines.begin(), lines.end(), [](const auto& line) {
+        return line.text.rfind("ATD", 0) == 0;
+      });
       ASSERT_NE(dial, lines.end());
       ASSERT_NE(dial + 1, lines.end());
       EXPECT_EQ(dial[1].text, "AT+CHUP");
@@ -247,10 +250,11 @@ TEST(PhoneCall, ALongRingHoldsNoGrowingAnswers) {
   size_t held = 0;
   shell.When([&] { return shell.StatusShows(" Ringing..."); },
              [&] { ringingMs = shell.machine.clock.NowMs(); });
-  shell.When([&] { return shell.machine.clock.NowMs() >= ringingMs + 600'000; }, [&] {
-    held = shell.program.call.lastChunk.size() + shell.program.call.modemResponse.size();
-    shell.PressNow(key::kEsc);
-  });
+  shell.When([&] { return shell.machine.clock.NowMs() >= ringingMs + 600'000; },
+             [&] {
+               held = shell.program.call.lastChunk.size() + shell.program.call.modemResponse.size();
+               shell.PressNow(key::kEsc);
+             });
   shell.Press(key::kEnter);
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
   EXPECT_LT(held, 1000u);  // ten minutes of call listings are many times that
@@ -290,17 +294,19 @@ TEST(PhoneCall, APhoneThatGoesAwayReleasesThePort) {
     const std::string errorLine =
         " Modem doesn't respond to any commands. Fix and press ENTER to restart program.";
     if (c.timerKept) {
-      shell.When([&] { return shell.machine.clock.ElapsedMs() > c.vanishMs + 3000; }, [&] {
-        EXPECT_EQ(shell.program.call.link, nullptr);
-        EXPECT_EQ(shell.StatusText().substr(0, 13), " Call timer: ");
-        shell.PressNow(key::kEsc);
-      });
+      shell.When([&] { return shell.machine.clock.ElapsedMs() > c.vanishMs + 3000; },
+                 [&] {
+                   EXPECT_EQ(shell.program.call.link, nullptr);
+                   EXPECT_EQ(shell.StatusText().substr(0, 13), " Call timer: ");
+                   shell.PressNow(key::kEsc);
+                 });
       shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
     } else {
-      shell.When([&] { return shell.Row(25).substr(0, errorLine.size()) == errorLine; }, [&] {
-        EXPECT_EQ(shell.program.call.link, nullptr);
-        shell.PressNow(key::kEnter);
-      });
+      shell.When([&] { return shell.Row(25).substr(0, errorLine.size()) == errorLine; },
+                 [&] {
+                   EXPECT_EQ(shell.program.call.link, nullptr);
+                   shell.PressNow(key::kEnter);
+                 });
     }
     shell.Press(key::kEnter);
     ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
@@ -361,23 +367,26 @@ TEST(PhoneCall, AnIncomingCallRejectedOrLeftToRingIsNotLogged) {
     const char* shown;
     bool reject;
   };
-  for (const Case& c : {Case{"+4930123456", "+4930123456", true}, Case{"", "Unknown caller", false}}) {
+  for (const Case& c :
+       {Case{"+4930123456", "+4930123456", true}, Case{"", "Unknown caller", false}}) {
     SCOPED_TRACE(c.shown);
     sim::ModemRules rules = PhoneRules();
     rules.phone->incoming = sim::PhoneRules::Incoming{c.number, 5000};
     CallShell shell(rules);
     int64_t shownMs = 0;
-    shell.When([&] { return OfferShown(shell, c.shown); }, [&] {
-      shownMs = shell.machine.clock.NowMs();
-      if (c.reject) shell.PressNow(key::kEsc);
-    });
-    shell.When([&] { return shownMs != 0 && !OfferShown(shell, c.shown); }, [&] {
-      EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
-      // Left alone: five rings 3 seconds apart, then the window's wait for another.
-      if (!c.reject) {
-        EXPECT_GE(shell.machine.clock.NowMs() - shownMs, 12000);
-      }
-    });
+    shell.When([&] { return OfferShown(shell, c.shown); },
+               [&] {
+                 shownMs = shell.machine.clock.NowMs();
+                 if (c.reject) shell.PressNow(key::kEsc);
+               });
+    shell.When([&] { return shownMs != 0 && !OfferShown(shell, c.shown); },
+               [&] {
+                 EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+                 // Left alone: five rings 3 seconds apart, then the window's wait for another.
+                 if (!c.reject) {
+                   EXPECT_GE(shell.machine.clock.NowMs() - shownMs, 12000);
+                 }
+               });
     StartInPhoneMode(shell);
     EXPECT_TRUE(shell.AllStepsDone());
     EXPECT_EQ(HasLine(shell, "AT+CHUP"), c.reject);
@@ -409,10 +418,11 @@ TEST(PhoneCall, APhoneThatGoesAwayWhileNoCallIsUnderWayIsLetGo) {
     CallShell shell(rules);
     const std::string errorLine = " Modem doesn't respond to any commands.";
     shell.When([&] { return OfferShown(shell, "Baker"); }, [] {});
-    shell.When([&] { return shell.Row(25).substr(0, errorLine.size()) == errorLine; }, [&] {
-      EXPECT_EQ(shell.program.idlePhone.link, nullptr);
-      shell.PressNow(key::kEnter);
-    });
+    shell.When([&] { return shell.Row(25).substr(0, errorLine.size()) == errorLine; },
+               [&] {
+                 EXPECT_EQ(shell.program.idlePhone.link, nullptr);
+                 shell.PressNow(key::kEnter);
+               });
     StartInPhoneMode(shell);
     EXPECT_TRUE(shell.AllStepsDone());
     EXPECT_FALSE(std::filesystem::exists(shell.dir / "vxtr.log"));

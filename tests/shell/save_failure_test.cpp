@@ -12,8 +12,8 @@
 #include <string>
 #include <vector>
 
-#include "shell_fixture.h"
 #include "records/call_log.h"
+#include "shell_fixture.h"
 #include "support/failing_file_calls.h"
 
 namespace vox::test {
@@ -66,9 +66,24 @@ Route LogACall(Shell& s) {
 }
 
 const SaveCase kCases[] = {
-    {"F8", [](Shell& s) { s.Press(key::F(8)); return FromMainScreen(s); }, {"vxtr.cnf"}},
-    {"F9", [](Shell& s) { s.Press(key::F(9)); return FromMainScreen(s); }, {"vxtr.cnf"}},
-    {"F10", [](Shell& s) { s.Press(key::F(10)); return FromMainScreen(s); }, {"vxtr.cnf"}},
+    {"F8",
+     [](Shell& s) {
+       s.Press(key::F(8));
+       return FromMainScreen(s);
+     },
+     {"vxtr.cnf"}},
+    {"F9",
+     [](Shell& s) {
+       s.Press(key::F(9));
+       return FromMainScreen(s);
+     },
+     {"vxtr.cnf"}},
+    {"F10",
+     [](Shell& s) {
+       s.Press(key::F(10));
+       return FromMainScreen(s);
+     },
+     {"vxtr.cnf"}},
     {"configure F1",
      [](Shell& s) {
        Open(s, 'C');
@@ -168,8 +183,8 @@ bool SameFile(const Outcome& a, const Outcome& b, const std::string& file) {
 
 // Each error, as a call that fails outright and as a write that fails after
 // putting part of its bytes on disk.
-constexpr std::pair<int, bool> kFailures[] = {{ENOSPC, false}, {EIO, false}, {EDQUOT, false},
-                                              {ENOSPC, true},  {EDQUOT, true}};
+constexpr std::pair<int, bool> kFailures[] = {
+    {ENOSPC, false}, {EIO, false}, {EDQUOT, false}, {ENOSPC, true}, {EDQUOT, true}};
 
 std::string Describe(FileCall call, int nth, int error) {
   return std::string(FileCallName(call)) + " #" + std::to_string(nth) + " fails with " +
@@ -209,9 +224,9 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
           }
           for (const std::string& name : got.names) {
             // A record the log did not take is kept beside it.
-            const bool keptRecord = name == "vxtr.log.unsaved" &&
-                                    (c.onFailure == OnFailure::MainScreen ||
-                                     c.onFailure == OnFailure::NewLog);
+            const bool keptRecord =
+                name == "vxtr.log.unsaved" &&
+                (c.onFailure == OnFailure::MainScreen || c.onFailure == OnFailure::NewLog);
             EXPECT_TRUE(name == "vxtr.cnf" || name == "vxtr.lst" || name == "vxtr.old" ||
                         name == "vxtr.log" || keptRecord ||
                         (c.onFailure == OnFailure::SortProblemScreen && name == kSortScratch))

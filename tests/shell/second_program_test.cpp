@@ -44,7 +44,8 @@ TEST(SecondProgram, MayNotChangeAListAnotherHoldsAndLosesNoEntryOnceItMay) {
   Shell second;
   second.program.dir = first.dir.path();
   EXPECT_FALSE(second.Run());  // told at once, until a key
-  EXPECT_EQ(second.Status().find(kInUse + std::to_string(::getpid()) + "): read only.  Press a key."), 1u)
+  EXPECT_EQ(
+      second.Status().find(kInUse + std::to_string(::getpid()) + "): read only.  Press a key."), 1u)
       << second.Status();
 
   // Every command that would change the list is refused while it is held.
@@ -67,10 +68,13 @@ TEST(SecondProgram, MayNotChangeAListAnotherHoldsAndLosesNoEntryOnceItMay) {
   first.program.listLock.reset();
   AddEntry(second, "Yan");
   EXPECT_FALSE(second.Run(Route::MainScreenReentry));
-  EXPECT_EQ(second.Status(), Padded(" Changed by another program, so not saved: see vxtr.lst.unsaved.  Press a key."))
+  EXPECT_EQ(
+      second.Status(),
+      Padded(" Changed by another program, so not saved: see vxtr.lst.unsaved.  Press a key."))
       << second.Status();
   EXPECT_EQ(NamesIn(first, "vxtr.lst"), (std::vector<std::string>{"Adams", "Baker", "Zed"}));
-  EXPECT_EQ(NamesIn(first, "vxtr.lst.unsaved"), (std::vector<std::string>{"Adams", "Baker", "Yan"}));
+  EXPECT_EQ(NamesIn(first, "vxtr.lst.unsaved"),
+            (std::vector<std::string>{"Adams", "Baker", "Yan"}));
 
   // After the key the list is read again, and the next entry is saved with it.
   second.Press(key::kSpace);

@@ -14,10 +14,10 @@
 #include "shell/dispatcher.h"
 #include "shell/program.h"
 #include "support/fake_devices.h"
-#include "support/marks.h"
-#include "support/settings_file_bytes.h"
 #include "support/fake_waiter.h"
 #include "support/keys.h"
+#include "support/marks.h"
+#include "support/settings_file_bytes.h"
 #include "support/temp_dir.h"
 
 namespace vox::test {
@@ -46,9 +46,9 @@ inline std::string ListFileBytes(const std::vector<ListEntry>& entries) {
 
 // Entries named after the letters, so that letter jumps are easy to follow.
 inline std::vector<ListEntry> SampleEntries(int count) {
-  static const char* names[] = {"Adams",  "Baker", "Carter", "Clark",  "Davis",
-                                "Evans",  "Fox",   "Green",  "Harris", "Irwin",
-                                "Jones",  "King",  "Lewis",  "Moore",  "Nash"};
+  static const char* names[] = {"Adams", "Baker", "Carter", "Clark",  "Davis",
+                                "Evans", "Fox",   "Green",  "Harris", "Irwin",
+                                "Jones", "King",  "Lewis",  "Moore",  "Nash"};
   std::vector<ListEntry> entries;
   for (int i = 0; i < count; ++i) {
     std::string name = i < 15 ? names[i] : "Person " + std::to_string(i + 1);

@@ -64,14 +64,15 @@ class Soak {
     dir.Write("vxtr.lst", ListFileBytes({{"Adams", "first", "555-0101", 0},
                                          {"Busy Line", "engaged", "555-0103", 0},
                                          {"Carter", "third", "555-0111", 0}}));
-    terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"VOXTREL_COM1", sim.DevicePath()}},
-                   [this](int reportFd) {
-                     std::filesystem::current_path(dir.path());
-                     Report(reportFd, std::to_string(::getpid()));
-                     char* argv[] = {const_cast<char*>(VOXTREL_BINARY), const_cast<char*>("/H"), nullptr};
-                     ::execv(argv[0], argv);
-                     return 127;
-                   });
+    terminal.Start(
+        {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"VOXTREL_COM1", sim.DevicePath()}},
+        [this](int reportFd) {
+          std::filesystem::current_path(dir.path());
+          Report(reportFd, std::to_string(::getpid()));
+          char* argv[] = {const_cast<char*>(VOXTREL_BINARY), const_cast<char*>("/H"), nullptr};
+          ::execv(argv[0], argv);
+          return 127;
+        });
     std::optional<std::string> pidText = terminal.NextReport();
     if (!pidText) return false;
     pid = std::stoi(*pidText);
@@ -114,13 +115,14 @@ class Soak {
   // A menu item's screen, then Esc back to the main screen (the item's
   // text gone: the main list stays visible under some windows).
   bool Visit(char letter, int row, const std::string& text) {
-    return Step(kF1, 10, "ENTER=pick     ESC=back") && Step(std::string(1, letter) + "\r", row, text) &&
-           Back(row, text);
+    return Step(kF1, 10, "ENTER=pick     ESC=back") &&
+           Step(std::string(1, letter) + "\r", row, text) && Back(row, text);
   }
   bool Back(int row, const std::string& text) {
     return Step(kEsc, 10, kMainScreen) &&
-           terminal.PumpUntil([&] { return !OnScreen(row, text) && OnScreen(10, kMainScreen) && Settled(); },
-                              15000);
+           terminal.PumpUntil(
+               [&] { return !OnScreen(row, text) && OnScreen(10, kMainScreen) && Settled(); },
+               15000);
   }
   bool OnScreen(int row, const std::string& text) const {
     return (row == 0 ? Screen() : terminal.TextAt(row, 1, 80)).find(text) != std::string::npos;
@@ -146,10 +148,10 @@ class Soak {
   }
   // A ringing line: the call taken, notes typed, the call ended and logged.
   bool Call() {
-    return Dial(2, 25, "Lift phone and press ENTER") &&
-           Step("\r", 0, "Press F5 to take notes.") && Step(kF5, 0, "Press F1 to go back.") &&
-           Step("soak note", 0, "soak note") && Step(kF1, 0, "Press F5 to take notes.") &&
-           Step(kEsc, 0, "Press F1 to save/end call.") && Step(kF1, 10, kMainScreen);
+    return Dial(2, 25, "Lift phone and press ENTER") && Step("\r", 0, "Press F5 to take notes.") &&
+           Step(kF5, 0, "Press F1 to go back.") && Step("soak note", 0, "soak note") &&
+           Step(kF1, 0, "Press F5 to take notes.") && Step(kEsc, 0, "Press F1 to save/end call.") &&
+           Step(kF1, 10, kMainScreen);
   }
   // The call log in the built-in pager, page by page to its end ("z" turns
   // a page; on the main screen it only finds no entry).
@@ -170,7 +172,8 @@ class Soak {
   }
   // An incoming call timed from the menu, ended and logged.
   bool Incoming() {
-    return Step(kF1, 10, "ENTER=pick     ESC=back") && Step("b\r", 0, "Press ESC when your call is done.") &&
+    return Step(kF1, 10, "ENTER=pick     ESC=back") &&
+           Step("b\r", 0, "Press ESC when your call is done.") &&
            Step(kEsc, 0, "Press F1 to save/end call.") && Step(kF1, 10, kMainScreen);
   }
   // A busy line redialled, then given up.
@@ -182,15 +185,15 @@ class Soak {
            Visit('r', 10, "F10=delete") && Visit('s', 15, " Sort telephone list ") &&
            Visit('l', 20, "ENTER=pick   ESC=back") && Visit('c', 1, "Configure Voxtrel") &&
            Visit('w', 2, "Make and Edit Macro(s)") && Visit('m', 10, "Type the name of the NEW") &&
-           ViewLog() && Visit('d', 10, "Manual Dialing") &&
-           Step(kF8, 12, "Keypad tones:  Yes") && Step(kF8, 12, "Keypad tones:   No") &&
-           Step("\t", 25, "Calls:", false) && Step("\t", 25, "Calls:") &&
-           (n % callEvery != 0 || (Call() && Redial() && Incoming()));
+           ViewLog() && Visit('d', 10, "Manual Dialing") && Step(kF8, 12, "Keypad tones:  Yes") &&
+           Step(kF8, 12, "Keypad tones:   No") && Step("\t", 25, "Calls:", false) &&
+           Step("\t", 25, "Calls:") && (n % callEvery != 0 || (Call() && Redial() && Incoming()));
   }
 
   static std::string Printable(const std::string& keys) {
     std::string out;
-    for (char c : keys) out += (c == '\x1b') ? std::string("ESC") : c == '\r' ? "CR" : std::string(1, c);
+    for (char c : keys)
+      out += (c == '\x1b') ? std::string("ESC") : c == '\r' ? "CR" : std::string(1, c);
     return out;
   }
 
@@ -222,7 +225,8 @@ TEST(Soak, EveryScreenOverAndOverKeepsMemoryAndDescriptorsFlat) {
   // A leak of a few hundred bytes a cycle would show over the cycles; the
   // allocator's own growth stays well below this. (AddressSanitizer holds
   // freed memory back on purpose and finds leaks itself.)
-  EXPECT_LE(end.rssKb - base.rssKb, 512) << "from " << base.rssKb << " kB to " << end.rssKb << " kB";
+  EXPECT_LE(end.rssKb - base.rssKb, 512)
+      << "from " << base.rssKb << " kB to " << end.rssKb << " kB";
 #endif
   soak.terminal.Send(kEsc);
   auto ending = soak.terminal.WaitForEnd(10000);

@@ -24,18 +24,20 @@ void SetTimeOfDay(CallShell& shell, int hour, int minute, int second) {
 TEST(TakenCall, ACallAcrossMidnightKeepsItsStartLengthAndNotes) {
   CallShell shell(DialRules('0', DialOutcome::Nothing));
   shell.StartWithList(3);
-  shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] {
-    SetTimeOfDay(shell, 23, 59, 29);
-    shell.PressNow(key::kEnter);
-  });
-  shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:1O"; }, [&] {
-    shell.PressNow(key::F(5));
-    for (char c : std::string("Ask for Tom.")) shell.PressNow(KeyEvent::Plain(c));
-    shell.PressNow(key::kDown);
-    shell.PressNow(key::kDown);
-    for (char c : std::string("Call back Monday.")) shell.PressNow(KeyEvent::Plain(c));
-    shell.PressNow(key::F(1));
-  });
+  shell.When([&] { return shell.StatusShows(kLiftPhone); },
+             [&] {
+               SetTimeOfDay(shell, 23, 59, 29);
+               shell.PressNow(key::kEnter);
+             });
+  shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:1O"; },
+             [&] {
+               shell.PressNow(key::F(5));
+               for (char c : std::string("Ask for Tom.")) shell.PressNow(KeyEvent::Plain(c));
+               shell.PressNow(key::kDown);
+               shell.PressNow(key::kDown);
+               for (char c : std::string("Call back Monday.")) shell.PressNow(KeyEvent::Plain(c));
+               shell.PressNow(key::F(1));
+             });
   shell.When([&] { return shell.machine.clock.TimeText() == "00:01:00"; },
              [&] { shell.PressNow(key::kEsc); });
   shell.When([&] { return FinalNotesShown(shell); },
@@ -105,12 +107,13 @@ TEST(TakenCall, TakingTheCallClosesThePortWithOrWithoutTheHangUpCommand) {
 TEST(TakenCall, AnIncomingCallIsTimedWithoutTheModem) {
   CallShell shell;
   shell.StartWithList(3);
-  shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O3"; }, [&] {
-    EXPECT_EQ(shell.At(10, 3, 75), std::string(75, ' '));
-    EXPECT_EQ(shell.ColumnOf(11, "- No Description -"), 31);
-    EXPECT_EQ(shell.ColumnOf(12, "Incoming call"), 34);
-    shell.PressNow(KeyEvent::Plain('x'));
-  });
+  shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O3"; },
+             [&] {
+               EXPECT_EQ(shell.At(10, 3, 75), std::string(75, ' '));
+               EXPECT_EQ(shell.ColumnOf(11, "- No Description -"), 31);
+               EXPECT_EQ(shell.ColumnOf(12, "Incoming call"), 34);
+               shell.PressNow(KeyEvent::Plain('x'));
+             });
   shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O5"; },
              [&] { shell.PressNow(KeyEvent::Plain('q')); });
   shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
@@ -140,11 +143,12 @@ TEST(TakenCall, LabelsOf36And40CharactersReachTheLog) {
     SCOPED_TRACE(label);
     CallShell shell(DialRules('0', DialOutcome::Nothing));
     shell.StartWithList({{name36, "", "555-0110", 0}});
-    shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] {
-      // A typed number is labelled by its composed text.
-      if (label != name36) shell.program.callRecord.label = label;
-      shell.PressNow(key::kEnter);
-    });
+    shell.When([&] { return shell.StatusShows(kLiftPhone); },
+               [&] {
+                 // A typed number is labelled by its composed text.
+                 if (label != name36) shell.program.callRecord.label = label;
+                 shell.PressNow(key::kEnter);
+               });
     shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O2"; },
                [&] { shell.PressNow(key::kEsc); });
     shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });

@@ -237,8 +237,8 @@ std::optional<PtyTerminal::Ending> PtyTerminal::WaitForEnd(int timeoutMs) {
       [this] {
         int status = 0;
         if (ending_ || waitpid(pid_, &status, WNOHANG) != pid_) return ending_.has_value();
-        ending_ = WIFEXITED(status) ? Ending{true, WEXITSTATUS(status)}
-                                    : Ending{false, WTERMSIG(status)};
+        ending_ =
+            WIFEXITED(status) ? Ending{true, WEXITSTATUS(status)} : Ending{false, WTERMSIG(status)};
         return true;
       },
       timeoutMs);

@@ -64,7 +64,7 @@ class PtyTerminal {
   // CPU time the child has used, in clock ticks.
   long CpuTicks() const;
 
-  VTermScreenCell CellAt(int row, int col) const;  // 1-based
+  VTermScreenCell CellAt(int row, int col) const;          // 1-based
   std::string TextAt(int row, int col, int length) const;  // UTF-8
   bool AltScreen() const { return altScreen_; }
   // How many bytes the child has written to the terminal so far, and the

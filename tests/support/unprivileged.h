@@ -14,7 +14,8 @@ namespace vox::test {
 // Whether check holds for an ordinary user: run here when the test is not
 // run as root, else in a child whose user and group are "nobody" (dir, the
 // test's directory, is opened to it first).
-inline bool HoldsUnprivileged(const std::filesystem::path& dir, const std::function<bool()>& check) {
+inline bool HoldsUnprivileged(const std::filesystem::path& dir,
+                              const std::function<bool()>& check) {
   if (::geteuid() != 0) return check();
   ::chmod(dir.c_str(), 0755);
   pid_t child = ::fork();

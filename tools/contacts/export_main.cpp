@@ -10,7 +10,8 @@
 
 int main(int argc, char** argv) {
   try {
-    int status = vox::RunExport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cout, std::cerr);
+    int status =
+        vox::RunExport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cout, std::cerr);
     // What went to standard output has to have arrived (a full disk, >/dev/full);
     // a failed export has told its reason already.
     if (status == 0 && !vox::FinishStandardOutput("voxtrel-export")) return 1;

@@ -10,8 +10,8 @@
 
 int main(int argc, char** argv) {
   try {
-    int status =
-        vox::RunImport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cin, std::cout, std::cerr);
+    int status = vox::RunImport(std::vector<std::string>(argv + 1, argv + argc), ".", std::cin,
+                                std::cout, std::cerr);
     // What went to standard output has to have arrived (a full disk, >/dev/full).
     if (!vox::FinishStandardOutput("voxtrel-import") && status == 0) return 1;
     return status;

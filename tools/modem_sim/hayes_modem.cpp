@@ -10,9 +10,9 @@ namespace {
 
 constexpr char kCarriageReturn = '\r';
 constexpr size_t kStrictCommandLimit = 40;  // after the prefix: a longer line gives ERROR
-constexpr size_t kCommandLimit = 255;        // the same for a tolerant modem
-constexpr int64_t kWaitForToneMs = 1000;  // "W" in a dial string
-constexpr int64_t kFlashMs = 500;         // "!" in a dial string
+constexpr size_t kCommandLimit = 255;       // the same for a tolerant modem
+constexpr int64_t kWaitForToneMs = 1000;    // "W" in a dial string
+constexpr int64_t kFlashMs = 500;           // "!" in a dial string
 constexpr int kNoCarrierCode = 3;
 
 char Upper(char c) { return static_cast<char>(std::toupper(static_cast<unsigned char>(c))); }
@@ -33,8 +33,8 @@ int ReadNumber(const std::string& text, size_t& i) {
 // The registers of a Hayes modem and their values after a reset.
 const std::map<int, int>& DefaultRegisters() {
   static const std::map<int, int> defaults{
-      {0, 0},  {1, 0}, {2, '+'}, {3, '\r'}, {4, '\n'}, {5, 8},  {6, 2},  {7, 50},
-      {8, 2},  {9, 6}, {10, 14}, {11, 95},   {12, 50},   {18, 0}, {25, 5}, {26, 1},
+      {0, 0}, {1, 0}, {2, '+'}, {3, '\r'}, {4, '\n'}, {5, 8},  {6, 2},  {7, 50},
+      {8, 2}, {9, 6}, {10, 14}, {11, 95},  {12, 50},  {18, 0}, {25, 5}, {26, 1},
   };
   return defaults;
 }
@@ -66,11 +66,9 @@ HayesModem::ResultWord HayesModem::OutcomeResult(DialOutcome outcome) const {
     case DialOutcome::NoDialtone:
       if (resultLevel_ != 2 && resultLevel_ != 4) return {"NO CARRIER", 3};
       return {spaced ? "NO DIAL TONE" : "NO DIALTONE", 6};
-    case DialOutcome::NoAnswer:
-      return {"NO ANSWER", 8};
+    case DialOutcome::NoAnswer: return {"NO ANSWER", 8};
     case DialOutcome::NoCarrier:
-    case DialOutcome::Nothing:
-      break;
+    case DialOutcome::Nothing: break;
   }
   return {"NO CARRIER", 3};
 }
@@ -139,15 +137,11 @@ void HayesModem::Receive(std::string_view bytes) {
   for (char c : bytes) {
     RecordLine(c, now);
     switch (mode_) {
-      case Mode::Command:
-        CommandChar(c, now);
-        break;
+      case Mode::Command: CommandChar(c, now); break;
       case Mode::Dialling:
         AbortDial(now);  // the character itself is swallowed
         break;
-      case Mode::Online:
-        OnlineChar(c, now);
-        break;
+      case Mode::Online: OnlineChar(c, now); break;
     }
     lastRxMs_ = now;
   }
@@ -337,8 +331,7 @@ bool HayesModem::SetOption(char letter, int value, int64_t nowMs) {
       carrier_ = false;
       return true;
     case 'M':
-    case 'L':
-      return within(3);
+    case 'L': return within(3);
     case 'X':
       if (!within(4)) return false;
       resultLevel_ = value;
@@ -352,11 +345,8 @@ bool HayesModem::SetOption(char letter, int value, int64_t nowMs) {
       }
       return carrier_ && offHook_;
     case 'P':
-    case 'T':
-      pulse_ = letter == 'P';
-      return true;
-    default:
-      return KnownLetter(letter);  // a setting this model does not keep
+    case 'T': pulse_ = letter == 'P'; return true;
+    default: return KnownLetter(letter);  // a setting this model does not keep
   }
 }
 

@@ -58,10 +58,10 @@ enum class Wording {
 // last digit dialled (ModemRules::byLastDigit: Busy; NoAnswer or NoCarrier;
 // Nothing rings for ever; anything else is answered).
 struct PhoneRules {
-  int64_t alertingAfterMs = 1000;  // after the dial: the far end rings
-  int64_t answerAfterMs = 4000;    // and is answered
-  int64_t busyAfterMs = 2000;      // BUSY this long after the dial
-  int64_t noAnswerAfterMs = 30000; // NO ANSWER this long after the dial
+  int64_t alertingAfterMs = 1000;   // after the dial: the far end rings
+  int64_t answerAfterMs = 4000;     // and is answered
+  int64_t busyAfterMs = 2000;       // BUSY this long after the dial
+  int64_t noAnswerAfterMs = 30000;  // NO ANSWER this long after the dial
   // The far end hangs up this long after the call became active (an
   // outgoing call answered, or an incoming one taken with ATA): NO CARRIER.
   std::optional<int64_t> hangUpAfterMs;
@@ -169,8 +169,10 @@ class HayesModem {
   bool Dialling() const { return mode_ == Mode::Dialling; }
   bool Online() const { return mode_ == Mode::Online; }
   int Register(int n) const;
-  std::string TonesSent() const { return tones_; }  // digits dialled while off-hook in command mode
-                                                   // (a phone: the AT+VTS digits)
+  std::string TonesSent() const {
+    return tones_;
+  }  // digits dialled while off-hook in command mode
+     // (a phone: the AT+VTS digits)
   // A phone's call as "AT+CLCC" lists it now: 0 active, 2 dialling, 3
   // alerting, 4 incoming; nullopt when there is none.
   std::optional<int> PhoneCallState();
@@ -199,10 +201,10 @@ class HayesModem {
   struct PhoneCall {
     bool incoming = false;
     std::string number;
-    int64_t startMs = 0;                  // dialled, or the first RING
-    std::optional<int64_t> alertingMs;    // outgoing: the far end rings from then
-    std::optional<int64_t> activeMs;      // answered from then
-    std::optional<int64_t> endMs;         // over by itself then (busy, no answer, hung up)
+    int64_t startMs = 0;                // dialled, or the first RING
+    std::optional<int64_t> alertingMs;  // outgoing: the far end rings from then
+    std::optional<int64_t> activeMs;    // answered from then
+    std::optional<int64_t> endMs;       // over by itself then (busy, no answer, hung up)
   };
   void ExecutePhone(const std::string& body, int64_t nowMs);
   void PhoneDial(const std::string& number, int64_t nowMs);
@@ -267,9 +269,9 @@ class HayesModem {
   std::optional<int64_t> escapeAtMs_;
   int64_t lastRxMs_ = INT64_MIN / 2;
   int64_t madeMs_ = 0;
-  int replies_ = 0;      // how many replies were timed: the jitter's place in its sequence
+  int replies_ = 0;          // how many replies were timed: the jitter's place in its sequence
   int64_t lastReplyMs_ = 0;  // when the latest timed reply is due: none comes before it
-  bool pulse_ = false;   // P: dial by pulse until T
+  bool pulse_ = false;       // P: dial by pulse until T
   std::string tones_;
   int dtrDrops_ = 0;
   std::optional<PhoneCall> phoneCall_;

@@ -36,8 +36,8 @@
 #include "core/program_texts.h"
 #include "modem_sim/hayes_modem.h"
 #include "modem_sim/modem_profile.h"
-#include "pseudo_terminal/pseudo_terminal.h"
 #include "platform/process/system_clock.h"
+#include "pseudo_terminal/pseudo_terminal.h"
 
 namespace {
 
@@ -118,9 +118,9 @@ std::string Upper(std::string text) {
 
 DialOutcome OutcomeNamed(const std::string& name) {
   static const std::pair<const char*, DialOutcome> kNames[] = {
-      {"CONNECT", DialOutcome::Connect},        {"BUSY", DialOutcome::Busy},
-      {"NO CARRIER", DialOutcome::NoCarrier},   {"NO DIALTONE", DialOutcome::NoDialtone},
-      {"NO ANSWER", DialOutcome::NoAnswer},     {"NOTHING", DialOutcome::Nothing}};
+      {"CONNECT", DialOutcome::Connect},      {"BUSY", DialOutcome::Busy},
+      {"NO CARRIER", DialOutcome::NoCarrier}, {"NO DIALTONE", DialOutcome::NoDialtone},
+      {"NO ANSWER", DialOutcome::NoAnswer},   {"NOTHING", DialOutcome::Nothing}};
   std::string wanted = Upper(name);
   for (const auto& [text, outcome] : kNames)
     if (wanted == text) return outcome;
@@ -150,19 +150,19 @@ void ReadRules(const std::string& path, ModemRules& rules) {
     if (blank == std::string::npos) throw std::invalid_argument("bad rule \"" + line + "\"");
     std::string key = line.substr(0, blank);
     DialOutcome outcome = OutcomeNamed(Trim(line.substr(blank)));
-    if (Upper(key) == "DEFAULT")
-      rules.defaultOutcome = outcome;
-    else
-      rules.byLastDigit[DigitArgument(key)] = outcome;
+    if (Upper(key) == "DEFAULT") rules.defaultOutcome = outcome;
+    else rules.byLastDigit[DigitArgument(key)] = outcome;
   }
 }
 
 Options ParseOptions(int argc, char** argv) {
   static const std::pair<const char*, DialOutcome> kDigitOptions[] = {
-      {"--busy-digit", DialOutcome::Busy},         {"--connect-digit", DialOutcome::Connect},
+      {"--busy-digit", DialOutcome::Busy},
+      {"--connect-digit", DialOutcome::Connect},
       {"--no-carrier-digit", DialOutcome::NoCarrier},
       {"--no-dialtone-digit", DialOutcome::NoDialtone},
-      {"--no-answer-digit", DialOutcome::NoAnswer}, {"--nothing-digit", DialOutcome::Nothing}};
+      {"--no-answer-digit", DialOutcome::NoAnswer},
+      {"--nothing-digit", DialOutcome::Nothing}};
   Options options;
   std::vector<std::string> args(argv + 1, argv + argc);
   // The profile is the ground the other options change, wherever it stands
@@ -200,8 +200,7 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--dial-ms") {
       options.rules.toneMsPerDigit = options.rules.pulseMsPerDigit =
           vox::sim::WholeNumberOf(arg, value());
-    }
-    else if (arg == "--log") options.logPath = value();
+    } else if (arg == "--log") options.logPath = value();
     else if (arg == "--hangup-log") options.hangUpLogPath = value();
     else if (arg == "--watch-stdin") options.watchStdin = true;
     else if (arg == "--help") options.info = Options::Info::Help;
@@ -230,8 +229,11 @@ std::string Escaped(const std::string& bytes) {
 class Simulator {
  public:
   Simulator(const Options& options, vox::PseudoTerminal& terminal)
-      : modem_(clock_, options.rules), terminal_(terminal), watchStdin_(options.watchStdin),
-        startMs_(clock_.NowMs()), vanishAfterMs_(options.rules.vanishAfterMs) {
+      : modem_(clock_, options.rules),
+        terminal_(terminal),
+        watchStdin_(options.watchStdin),
+        startMs_(clock_.NowMs()),
+        vanishAfterMs_(options.rules.vanishAfterMs) {
     // Raw from the start: with the default echo, replies written while no
     // program has the port open would come back to the modem as commands.
     terminal_.MakeRaw(kIdleSpeed);
@@ -305,10 +307,8 @@ class Simulator {
         modem_.DropDtr();
         LogLine(hangUpLog_, "hang-up");
         return;
-      case vox::PseudoTerminal::ReadKind::Nothing:
-        return;
-      case vox::PseudoTerminal::ReadKind::Data:
-        break;
+      case vox::PseudoTerminal::ReadKind::Nothing: return;
+      case vox::PseudoTerminal::ReadKind::Data: break;
     }
     LogLine(log_, Escaped(chunk));
     modem_.Receive(chunk);
@@ -376,7 +376,8 @@ int Tell(const std::string& text) {
 int main(int argc, char** argv) {
   try {
     Options options = ParseOptions(argc, argv);
-    if (options.info == Options::Info::Help) return Tell(HelpText() + vox::HelpTrailerOf(kProgramName));
+    if (options.info == Options::Info::Help)
+      return Tell(HelpText() + vox::HelpTrailerOf(kProgramName));
     if (options.info == Options::Info::Version) return Tell(vox::VersionReportOf(kProgramName));
     sigset_t waitMask = InstallStopHandlers();
     vox::PseudoTerminal terminal;

@@ -49,7 +49,6 @@ std::vector<std::string> SplitAtCommas(const std::string& text) {
   }
 }
 
-
 }  // namespace
 
 int WholeNumberOf(const std::string& option, const std::string& text) {
@@ -72,7 +71,8 @@ const std::vector<ModemProfile>& ModemProfiles() {
        "dialling takes 70 ms a tone digit, 100 ms a pulse digit and S8 seconds a comma "
        "(the default)",
        HayesRules},
-      {"demo", "tolerant and quick: any case of AT, unknown letters taken, every reply after 100 ms",
+      {"demo",
+       "tolerant and quick: any case of AT, unknown letters taken, every reply after 100 ms",
        DemoRules},
       {"phone",
        "a mobile phone's AT command port: AT, ATE, AT+CMEE, AT+CLIP, ATD<number>; (OK at once, "
@@ -115,7 +115,8 @@ bool ApplyModemOption(const std::string& option, const std::function<std::string
     if (at == std::string::npos || at == 0)
       throw std::invalid_argument("--incoming needs NUMBER@SECONDS, not \"" + text + "\"");
     const int seconds = WholeNumberOf(option, text.substr(at + 1));
-    PhoneRulesOf(option, rules).incoming = PhoneRules::Incoming{text.substr(0, at), seconds * 1000LL};
+    PhoneRulesOf(option, rules).incoming =
+        PhoneRules::Incoming{text.substr(0, at), seconds * 1000LL};
   } else if (option == "--hang-up-after") {
     const int seconds = WholeNumberOf(option, value());
     PhoneRulesOf(option, rules).hangUpAfterMs = seconds * 1000LL;

@@ -159,14 +159,12 @@ void HayesModem::PhoneDial(const std::string& number, int64_t nowMs) {
       phoneCall_->endMs = nowMs + phone.noAnswerAfterMs;
       Reply("NO ANSWER", 8, *phoneCall_->endMs, Kind::DialResult);
       return;
-    case DialOutcome::Nothing:
-      return;  // rings until it is hung up
+    case DialOutcome::Nothing: return;  // rings until it is hung up
     case DialOutcome::NoDialtone:
       phoneCall_->endMs = nowMs + phone.alertingAfterMs;  // no network
       Reply("NO CARRIER", 3, *phoneCall_->endMs, Kind::DialResult);
       return;
-    case DialOutcome::Connect:
-      break;
+    case DialOutcome::Connect: break;
   }
   phoneCall_->activeMs = nowMs + phone.answerAfterMs;
   PhoneEndsActive(*phoneCall_->activeMs);

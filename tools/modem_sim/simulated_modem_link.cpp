@@ -2,8 +2,8 @@
 
 #include <optional>
 
-#include "dialing/serial_modem_link.h"
 #include "core/failure.h"
+#include "dialing/serial_modem_link.h"
 
 namespace vox::sim {
 

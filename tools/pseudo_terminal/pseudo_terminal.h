@@ -11,7 +11,7 @@ namespace vox {
 struct LineSettings {
   int bitsPerSecond = 0;  // the output speed; 0 for hung up, -1 for one not listed here
   bool twoStopBits = false;
-  bool raw = false;           // no line editing, echo, signals or character translation
+  bool raw = false;  // no line editing, echo, signals or character translation
   bool echo = false;
   bool localAndRead = false;  // modem lines ignored (CLOCAL) and receiver on (CREAD)
   bool operator==(const LineSettings&) const = default;

@@ -8,9 +8,9 @@
 #include <filesystem>
 #include <fstream>
 #include <functional>
-#include <stdexcept>
 #include <iostream>
 #include <iterator>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -43,7 +43,8 @@ TextScreen Showing(const S& shell, const std::string& text, const char* scene) {
   for (int row = 1; row <= kScreenRows; ++row) {
     if (shell.Row(row).find(text) != std::string::npos) return shell.machine.screen;
   }
-  throw std::runtime_error(std::string("the scene \"") + scene + "\" did not reach its screen (\"" + text + "\")");
+  throw std::runtime_error(std::string("the scene \"") + scene + "\" did not reach its screen (\"" +
+                           text + "\")");
 }
 
 const std::string kLiftPhone = " Lift phone and press ENTER to talk.";
@@ -104,15 +105,16 @@ TextScreen CallTimerWithNotes() {
   SetUp(shell);
   shell.Run();
   shell.When([&] { return shell.StatusShows(kLiftPhone); }, [&] { shell.PressNow(key::kEnter); });
-  shell.When([&] { return shell.program.callRecord.lengthText == "OO:O1:32"; }, [&] {
-    shell.PressNow(key::F(5));
-    Typed(shell, "Order: 2 boxes of 3-inch deck screws, 1 gallon of");
-    shell.PressNow(key::kDown);
-    Typed(shell, "exterior stain (cedar). Ready Thursday after 2.");
-    shell.PressNow(key::kDown);
-    shell.PressNow(key::kDown);
-    Typed(shell, "Ask for Mike at the counter.");
-  });
+  shell.When([&] { return shell.program.callRecord.lengthText == "OO:O1:32"; },
+             [&] {
+               shell.PressNow(key::F(5));
+               Typed(shell, "Order: 2 boxes of 3-inch deck screws, 1 gallon of");
+               shell.PressNow(key::kDown);
+               Typed(shell, "exterior stain (cedar). Ready Thursday after 2.");
+               shell.PressNow(key::kDown);
+               shell.PressNow(key::kDown);
+               Typed(shell, "Ask for Mike at the counter.");
+             });
   shell.StopWhen([&] {
     return shell.machine.keys.Remaining() == 0 && shell.program.callRecord.lengthText != "OO:O1:32";
   });
@@ -122,14 +124,16 @@ TextScreen CallTimerWithNotes() {
 }
 
 CallRecord LoggedCall(const std::string& name, const std::string& number, const std::string& date,
-                      const std::string& time, const std::string& length, std::vector<std::string> notes) {
+                      const std::string& time, const std::string& length,
+                      std::vector<std::string> notes) {
   CallRecord call;
   call.label = name;
   call.number = number;
   call.startDate = date;
   call.startTime = time;
   call.lengthText = length;
-  for (size_t i = 0; i < notes.size() && i < call.noteLines.size(); ++i) call.noteLines[i] = notes[i];
+  for (size_t i = 0; i < notes.size() && i < call.noteLines.size(); ++i)
+    call.noteLines[i] = notes[i];
   return call;
 }
 
@@ -138,14 +142,16 @@ TextScreen LogViewer() {
   Shell shell;
   SetUp(shell);
   CreateCallLog(shell.dir.path(), "vxtr");
-  AppendCallToLog(shell.dir.path(), "vxtr",
-                  LoggedCall("Baker Hardware", "(212)555-0107", "12-28-2026", "09:14:05", "OO:O3:12",
-                             {"Order: 2 boxes of deck screws, 1 gallon of stain.", "Ready Thursday after 2."}));
+  AppendCallToLog(
+      shell.dir.path(), "vxtr",
+      LoggedCall("Baker Hardware", "(212)555-0107", "12-28-2026", "09:14:05", "OO:O3:12",
+                 {"Order: 2 boxes of deck screws, 1 gallon of stain.", "Ready Thursday after 2."}));
   AppendCallToLog(shell.dir.path(), "vxtr",
                   LoggedCall("Chen, David", "555-0114", "12-29-2026", "19:02:40", "OO:24:5O",
                              {"Reunion in March; he books the hall."}));
-  AppendCallToLog(shell.dir.path(), "vxtr",
-                  LoggedCall("Incoming call", "Incoming call", "12-30-2026", "08:47:19", "OO:O1:O7", {}));
+  AppendCallToLog(
+      shell.dir.path(), "vxtr",
+      LoggedCall("Incoming call", "Incoming call", "12-30-2026", "08:47:19", "OO:O1:O7", {}));
   shell.Press({key::F(1), KeyEvent::Plain('V'), key::kEnter});
   shell.Run();
   return Showing(shell, "Press any key to continue...", "log viewer");
@@ -161,8 +167,10 @@ int main(int argc, char** argv) {
   }
   const std::filesystem::path out = argv[1];
   const std::pair<const char*, std::function<vox::TextScreen()>> scenes[] = {
-      {"main-list.svg", vox::shot::MainListWithMarks}, {"options-menu.svg", vox::shot::OptionsMenu},
-      {"dialing.svg", vox::shot::Dialing},             {"call-timer.svg", vox::shot::CallTimer},
+      {"main-list.svg", vox::shot::MainListWithMarks},
+      {"options-menu.svg", vox::shot::OptionsMenu},
+      {"dialing.svg", vox::shot::Dialing},
+      {"call-timer.svg", vox::shot::CallTimer},
       {"call-notes.svg", vox::shot::CallTimerWithNotes},
       {"log-viewer.svg", vox::shot::LogViewer}};
   try {

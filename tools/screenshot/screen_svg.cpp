@@ -19,8 +19,9 @@ int Background(uint8_t attr) { return (attr >> 4) & 0x07; }
 
 std::string Rect(int x, int y, int w, int h, int colour) {
   char text[128];
-  std::snprintf(text, sizeof text, "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y,
-                w, h, DosColour(colour).c_str());
+  std::snprintf(text, sizeof text,
+                "<rect x=\"%d\" y=\"%d\" width=\"%d\" height=\"%d\" fill=\"%s\"/>\n", x, y, w, h,
+                DosColour(colour).c_str());
   return text;
 }
 
@@ -42,8 +43,8 @@ std::string Backgrounds(const TextScreen& screen) {
     for (int col = 2; col <= kScreenCols + 1; ++col) {
       const int colour = Background(screen.At(row, start).attr);
       if (col <= kScreenCols && Background(screen.At(row, col).attr) == colour) continue;
-      out += Rect((start - 1) * kCellWidth, (row - 1) * kCellHeight, (col - start) * kCellWidth, kCellHeight,
-                  colour);
+      out += Rect((start - 1) * kCellWidth, (row - 1) * kCellHeight, (col - start) * kCellWidth,
+                  kCellHeight, colour);
       start = col;
     }
   }
@@ -58,10 +59,14 @@ bool BlockRect(const Cell& cell, int row, int col, std::string& out) {
   const int fg = Foreground(cell.attr);
   switch (cell.ch) {
     case kFullBlock: out += Rect(x, y, kCellWidth, kCellHeight, fg); return true;
-    case kLowerHalf: out += Rect(x, y + kCellHeight / 2, kCellWidth, kCellHeight / 2, fg); return true;
+    case kLowerHalf:
+      out += Rect(x, y + kCellHeight / 2, kCellWidth, kCellHeight / 2, fg);
+      return true;
     case kUpperHalf: out += Rect(x, y, kCellWidth, kCellHeight / 2, fg); return true;
     case kLeftHalf: out += Rect(x, y, (kCellWidth + 1) / 2, kCellHeight, fg); return true;
-    case kRightHalf: out += Rect(x + kCellWidth / 2, y, kCellWidth - kCellWidth / 2, kCellHeight, fg); return true;
+    case kRightHalf:
+      out += Rect(x + kCellWidth / 2, y, kCellWidth - kCellWidth / 2, kCellHeight, fg);
+      return true;
     default: return false;
   }
 }
@@ -84,8 +89,8 @@ std::string Glyphs(const TextScreen& screen) {
         colour = Foreground(cell.attr);
         out += "<g fill=\"" + DosColour(colour) + "\">";
       }
-      out += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" + y + "\">" + XmlText(cell.ch) +
-             "</text>";
+      out += "<text x=\"" + std::to_string((col - 1) * kCellWidth) + "\" y=\"" + y + "\">" +
+             XmlText(cell.ch) + "</text>";
     }
     if (colour >= 0) out += "</g>\n";
   }
@@ -96,7 +101,8 @@ std::string Cursor(const TextScreen& screen) {
   const CursorState& cursor = screen.Cursor();
   if (!cursor.visible) return "";
   const Cell cell = screen.At(cursor.row, cursor.col);
-  return Rect((cursor.col - 1) * kCellWidth, cursor.row * kCellHeight - 3, kCellWidth, 2, Foreground(cell.attr));
+  return Rect((cursor.col - 1) * kCellWidth, cursor.row * kCellHeight - 3, kCellWidth, 2,
+              Foreground(cell.attr));
 }
 
 }  // namespace
@@ -111,13 +117,17 @@ std::string DosColour(int n) {
 std::string ScreenToSvg(const TextScreen& screen) {
   const int width = kScreenCols * kCellWidth;
   const int height = kScreenRows * kCellHeight;
-  std::string svg = "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" width=\"" +
-                    std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
-                    std::to_string(width) + " " + std::to_string(height) + "\">\n";
+  std::string svg =
+      "<?xml version=\"1.0\" encoding=\"UTF-8\"?>\n<svg xmlns=\"http://www.w3.org/2000/svg\" "
+      "width=\"" +
+      std::to_string(width) + "\" height=\"" + std::to_string(height) + "\" viewBox=\"0 0 " +
+      std::to_string(width) + " " + std::to_string(height) + "\">\n";
   svg += "<g shape-rendering=\"crispEdges\">\n" + Backgrounds(screen) + "</g>\n";
-  svg += "<g font-family=\"'DejaVu Sans Mono', 'Liberation Mono', Consolas, monospace\" font-size=\"14\" "
-         "xml:space=\"preserve\" shape-rendering=\"crispEdges\">\n" +
-         Glyphs(screen) + "</g>\n";
+  svg +=
+      "<g font-family=\"'DejaVu Sans Mono', 'Liberation Mono', Consolas, monospace\" "
+      "font-size=\"14\" "
+      "xml:space=\"preserve\" shape-rendering=\"crispEdges\">\n" +
+      Glyphs(screen) + "</g>\n";
   svg += Cursor(screen);
   return svg + "</svg>\n";
 }

@@ -40,8 +40,8 @@ bool EndsWith(int fd, off_t size, std::string_view lineEnd, bool& ok) {
 
 FileProbe ProbeReadable(const fs::path& path) {
   struct stat info {};
-  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? FileProbe::Missing
-                                                                 : FileProbe::Unreadable;
+  if (::lstat(path.c_str(), &info) != 0)
+    return errno == ENOENT ? FileProbe::Missing : FileProbe::Unreadable;
   if (::stat(path.c_str(), &info) != 0 || !S_ISREG(info.st_mode)) return FileProbe::Unreadable;
   int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) return FileProbe::Unreadable;

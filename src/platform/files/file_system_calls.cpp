@@ -5,7 +5,9 @@
 
 namespace vox {
 
-long FileSystemCalls::Write(int fd, const void* data, size_t size) { return ::write(fd, data, size); }
+long FileSystemCalls::Write(int fd, const void* data, size_t size) {
+  return ::write(fd, data, size);
+}
 
 int FileSystemCalls::Sync(int fd) { return ::fsync(fd); }
 

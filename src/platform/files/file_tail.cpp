@@ -24,9 +24,7 @@ class Descriptor {
   int fd_;
 };
 
-[[noreturn]] void ThrowReadError() {
-  throw RuntimeFailure::FromErrno(errno, "cannot read file");
-}
+[[noreturn]] void ThrowReadError() { throw RuntimeFailure::FromErrno(errno, "cannot read file"); }
 
 }  // namespace
 

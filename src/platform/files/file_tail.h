@@ -12,7 +12,7 @@
 namespace vox {
 
 struct FileTail {
-  std::string bytes;  // at most the bytes asked for, up to the file's end
+  std::string bytes;       // at most the bytes asked for, up to the file's end
   bool wholeFile = false;  // bytes start at the file's first byte
   int64_t start = 0;       // the file offset of the first of bytes
 };

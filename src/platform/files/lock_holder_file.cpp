@@ -43,8 +43,8 @@ bool StillNamed(int fd, const std::filesystem::path& path) {
 
 LockHolderFile LockHolderFile::Take(const std::filesystem::path& path) {
   for (int attempt = 0; attempt < kMostTries; ++attempt) {
-    int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK,
-                    kLockFileMode);
+    int fd =
+        ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kLockFileMode);
     if (fd < 0) return LockHolderFile(path, State::NotPossible, -1, 0);
     switch (LockWholeFile(fd)) {
       case DescriptorLock::HeldElsewhere: {
@@ -68,7 +68,9 @@ LockHolderFile LockHolderFile::Take(const std::filesystem::path& path) {
 }
 
 LockHolderFile::LockHolderFile(LockHolderFile&& other) noexcept
-    : path_(std::move(other.path_)), state_(other.state_), fd_(other.fd_),
+    : path_(std::move(other.path_)),
+      state_(other.state_),
+      fd_(other.fd_),
       holderPid_(other.holderPid_) {
   other.fd_ = -1;
   other.state_ = State::NotPossible;

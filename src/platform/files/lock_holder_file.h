@@ -13,10 +13,10 @@ namespace vox {
 class LockHolderFile {
  public:
   enum class State {
-    Held,          // this program holds it
-    HeldByOther,   // another holds it: holderPid()
-    NotPossible,   // no lock file can be made here (a read-only folder):
-                   // nothing is held, and nobody is kept out
+    Held,         // this program holds it
+    HeldByOther,  // another holds it: holderPid()
+    NotPossible,  // no lock file can be made here (a read-only folder):
+                  // nothing is held, and nobody is kept out
   };
 
   // Takes the lock at path without waiting.

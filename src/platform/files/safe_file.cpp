@@ -32,8 +32,8 @@ Scratch CreateScratch(const fs::path& target, fs::perms mode) {
   std::random_device random;
   const auto permBits = static_cast<mode_t>(mode & fs::perms::mask);
   for (int attempt = 0; attempt < 100; ++attempt) {
-    fs::path candidate = DirectoryOf(target) /
-        ("." + target.filename().string() + "." + std::to_string(random() % 1000000000u) + ".tmp");
+    fs::path candidate = DirectoryOf(target) / ("." + target.filename().string() + "." +
+                                                std::to_string(random() % 1000000000u) + ".tmp");
     int fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, permBits);
     if (fd >= 0) return {fd, candidate};
     if (errno != EEXIST) ThrowErrno(errno, "cannot create a scratch file for " + target.string());
@@ -80,8 +80,7 @@ int FillAndClose(Scratch& scratch, const ContentWriter& content,
     ::unlink(scratch.path.c_str());
     throw;
   }
-  if (!error && exact &&
-      ::fchmod(scratch.fd, static_cast<mode_t>(*exact & fs::perms::mask)) != 0) {
+  if (!error && exact && ::fchmod(scratch.fd, static_cast<mode_t>(*exact & fs::perms::mask)) != 0) {
     error = errno;
   }
   if (!error && calls.Sync(scratch.fd) != 0) error = errno;
@@ -93,8 +92,7 @@ int FillAndClose(Scratch& scratch, const ContentWriter& content,
 }
 
 void Replace(const fs::path& path, const ContentWriter& content, fs::perms createMode,
-             const std::optional<fs::perms>& exactMode, FileSystemCalls& calls,
-             SaveCheck* check) {
+             const std::optional<fs::perms>& exactMode, FileSystemCalls& calls, SaveCheck* check) {
   fs::path target = SaveTarget(path);
   Scratch scratch = CreateScratch(target, createMode);
   FileIdentity written;

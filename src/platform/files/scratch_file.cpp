@@ -26,8 +26,8 @@ constexpr int kMostTries = 20;
 bool IsAbandoned(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
   if (fd < 0) {
-    if (errno == ELOOP) return true;     // a symbolic link: nothing to hold
-    if (errno == ENOENT) return true;    // gone meanwhile
+    if (errno == ELOOP) return true;   // a symbolic link: nothing to hold
+    if (errno == ENOENT) return true;  // gone meanwhile
     ThrowErrno(errno, "cannot open " + path.string());
   }
   const bool free = LockWholeFile(fd) != DescriptorLock::HeldElsewhere;
@@ -64,7 +64,9 @@ ScratchFile ScratchFile::Create(const fs::path& path, fs::perms mode, FileSystem
 }
 
 ScratchFile::ScratchFile(ScratchFile&& other) noexcept
-    : fd_(other.fd_), path_(std::move(other.path_)), calls_(other.calls_),
+    : fd_(other.fd_),
+      path_(std::move(other.path_)),
+      calls_(other.calls_),
       identity_(other.identity_) {
   other.fd_ = -1;
 }

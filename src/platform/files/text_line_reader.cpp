@@ -111,7 +111,7 @@ bool TextLineReader::ReadLongLine(std::string& line, size_t keep) {
   const int64_t start = bufferStart_ + static_cast<int64_t>(pos_);
   int64_t next = bufferStart_ + static_cast<int64_t>(buffer_.size());  // where the file is read on
   char last = buffer_.back();  // the byte before the chunk read next
-  int64_t end = next;  // the line's end, its CR LF or the file's end not included
+  int64_t end = next;          // the line's end, its CR LF or the file's end not included
   pos_ = 0;
   for (;;) {
     bufferStart_ = next;

@@ -32,8 +32,7 @@ std::string FormatDateText(const std::tm& local) {
 
 std::string FormatTimeText(const std::tm& local) {
   char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min,
-                local.tm_sec);
+  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
   return text;
 }
 

@@ -18,9 +18,9 @@ constexpr std::array kStopSignals = {SIGINT, SIGTERM, SIGHUP};
 // which nothing catches), the real-time ones too (see EndingSignals): each
 // would otherwise leave the terminal raw, in the alternate screen, with the
 // cursor hidden and the mouse reporting.
-constexpr std::array kCrashSignals = {SIGSEGV, SIGABRT, SIGBUS,    SIGFPE,  SIGILL,   SIGQUIT,
-                                      SIGUSR1, SIGUSR2, SIGALRM,   SIGXCPU, SIGSYS,   SIGTRAP,
-                                      SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,  SIGPWR};
+constexpr std::array kCrashSignals = {SIGSEGV,   SIGABRT, SIGBUS,    SIGFPE,  SIGILL, SIGQUIT,
+                                      SIGUSR1,   SIGUSR2, SIGALRM,   SIGXCPU, SIGSYS, SIGTRAP,
+                                      SIGVTALRM, SIGPROF, SIGSTKFLT, SIGIO,   SIGPWR};
 // Ignored instead: a write past the file-size limit (SIGXFSZ) or into a
 // closed pipe (SIGPIPE) then fails with an error (EFBIG, EPIPE), and a save
 // takes its failed-save path with the old file intact, rather than the

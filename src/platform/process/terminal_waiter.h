@@ -10,8 +10,8 @@
 #include <vector>
 
 #include "platform/process/clock.h"
-#include "platform/terminal/terminal_keyboard.h"
 #include "platform/process/waiter.h"
+#include "platform/terminal/terminal_keyboard.h"
 
 namespace vox {
 

@@ -90,8 +90,8 @@ LockFile::~LockFile() { Release(); }
 // file first and then linked to the lock name, which fails if it exists.
 void LockFile::Acquire() {
   const pid_t self = ::getpid();
-  const std::string scratch = path_.substr(0, path_.find_last_of('/') + 1) + "LTMP." +
-                              std::to_string(self);
+  const std::string scratch =
+      path_.substr(0, path_.find_last_of('/') + 1) + "LTMP." + std::to_string(self);
   WriteScratch(scratch, PidText(self));
   struct ScratchRemover {
     const std::string& path;
@@ -107,7 +107,8 @@ void LockFile::Acquire() {
                     *owner);
   // Left by a dead process: take it over, once.
   ::unlink(path_.c_str());
-  if (!TryLink(scratch)) throw RuntimeFailure("the port is in use (" + path_ + ")", FailureKind::InUse);
+  if (!TryLink(scratch))
+    throw RuntimeFailure("the port is in use (" + path_ + ")", FailureKind::InUse);
 }
 
 bool LockFile::TryLink(const std::string& scratch) {

@@ -55,7 +55,9 @@ bool DeviceGone(int err) { return err == EIO || err == ENXIO || err == ENODEV ||
   throw RuntimeFailure::FromErrno(err, what);
 }
 
-[[noreturn]] void HungUp() { throw RuntimeFailure("the serial line was hung up", FailureKind::Lost); }
+[[noreturn]] void HungUp() {
+  throw RuntimeFailure("the serial line was hung up", FailureKind::Lost);
+}
 
 // A device without modem lines (a pseudo-terminal) refuses the modem-line
 // requests; it is taken as always ready.
@@ -83,7 +85,8 @@ void SerialPort::Open(const std::string& devicePath, int bitsPerSecond) {
   fd_ = ::open(devicePath.c_str(), O_RDWR | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
   if (fd_ < 0) Fail("cannot open " + devicePath, errno);
   try {
-    if (!::isatty(fd_)) throw RuntimeFailure(devicePath + " is not a serial port", FailureKind::Missing, ENOTTY);
+    if (!::isatty(fd_))
+      throw RuntimeFailure(devicePath + " is not a serial port", FailureKind::Missing, ENOTTY);
     saved_ = std::make_unique<Saved>();
     if (::tcgetattr(fd_, &saved_->settings) != 0) {
       int err = errno;
@@ -93,7 +96,8 @@ void SerialPort::Open(const std::string& devicePath, int bitsPerSecond) {
     GuardPortForSignals(fd_, saved_->settings, lock_.Path().c_str());
     Configure(bitsPerSecond);
     RaiseLines();
-    if (!AwaitLine(TIOCM_CTS)) throw RuntimeFailure("the modem does not raise CTS", FailureKind::NotReady);
+    if (!AwaitLine(TIOCM_CTS))
+      throw RuntimeFailure("the modem does not raise CTS", FailureKind::NotReady);
     dsrDown_ = !AwaitLine(TIOCM_DSR);
   } catch (...) {
     Close();

@@ -13,9 +13,9 @@ bool IsEsc(const TerminalInput& input) { return !input.functionKey && input.code
 // What is left of an escape sequence after its "[" (parameters up to a final
 // byte) or its "O" (one character). A function key inside it is kept; an Esc
 // inside it ends it and is handed back, since it starts something new.
-std::optional<TerminalInput> SkipSequenceRest(bool controlSequence,
-                                              const std::function<bool(TerminalInput&)>& read,
-                                              const std::function<void(const TerminalInput&)>& take) {
+std::optional<TerminalInput> SkipSequenceRest(
+    bool controlSequence, const std::function<bool(TerminalInput&)>& read,
+    const std::function<void(const TerminalInput&)>& take) {
   constexpr wint_t kFinalFirst = 0x40, kFinalLast = 0x7E;
   TerminalInput input;
   while (read(input)) {

@@ -12,12 +12,24 @@ struct LineShape {
   char letter;
 };
 constexpr LineShape kLineShapes[] = {
-    {"\xDA\xC9\xD5\xD6", 'l'}, {"\xBF\xBB\xB8\xB7", 'k'}, {"\xC0\xC8\xD4\xD3", 'm'},
-    {"\xD9\xBC\xBE\xBD", 'j'}, {"\xC4\xCD", 'q'},         {"\xB3\xBA", 'x'},
-    {"\xC3\xC6\xC7\xCC", 't'}, {"\xB4\xB5\xB6\xB9", 'u'}, {"\xC2\xD1\xD2\xCB", 'w'},
-    {"\xC1\xCF\xD0\xCA", 'v'}, {"\xC5\xD8\xD7\xCE", 'n'}, {"\xB0\xB1\xB2", 'a'},
-    {"\xDB\xDC\xDD\xDE\xDF", '0'}, {"\xF8", 'f'},        {"\xF1", 'g'},
-    {"\xF3", 'y'},             {"\xF2", 'z'},             {"\xE3", '{'},
+    {"\xDA\xC9\xD5\xD6", 'l'},
+    {"\xBF\xBB\xB8\xB7", 'k'},
+    {"\xC0\xC8\xD4\xD3", 'm'},
+    {"\xD9\xBC\xBE\xBD", 'j'},
+    {"\xC4\xCD", 'q'},
+    {"\xB3\xBA", 'x'},
+    {"\xC3\xC6\xC7\xCC", 't'},
+    {"\xB4\xB5\xB6\xB9", 'u'},
+    {"\xC2\xD1\xD2\xCB", 'w'},
+    {"\xC1\xCF\xD0\xCA", 'v'},
+    {"\xC5\xD8\xD7\xCE", 'n'},
+    {"\xB0\xB1\xB2", 'a'},
+    {"\xDB\xDC\xDD\xDE\xDF", '0'},
+    {"\xF8", 'f'},
+    {"\xF1", 'g'},
+    {"\xF3", 'y'},
+    {"\xF2", 'z'},
+    {"\xE3", '{'},
     {"\xF9\xFA", '~'},
 };
 
@@ -26,9 +38,17 @@ struct Lookalike {
   char ascii;
 };
 constexpr Lookalike kLookalikes[] = {
-    {std::string_view("\x00", 1), ' '}, {"\xFF", ' '}, {"\x10\x1A", '>'}, {"\x11\x1B", '<'},
-    {"\x18\x1E", '^'}, {"\x19\x1F", 'v'}, {"\x07\x09", 'o'}, {"\x12\x1D\x17", '|'},
-    {"\xFE\x16", '#'}, {"\x01\x02", '@'}, {"\x03\x04\x05\x06", '*'},
+    {std::string_view("\x00", 1), ' '},
+    {"\xFF", ' '},
+    {"\x10\x1A", '>'},
+    {"\x11\x1B", '<'},
+    {"\x18\x1E", '^'},
+    {"\x19\x1F", 'v'},
+    {"\x07\x09", 'o'},
+    {"\x12\x1D\x17", '|'},
+    {"\xFE\x16", '#'},
+    {"\x01\x02", '@'},
+    {"\x03\x04\x05\x06", '*'},
 };
 
 }  // namespace

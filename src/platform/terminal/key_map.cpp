@@ -1,7 +1,7 @@
 #include "platform/terminal/key_map.h"
 
-#include "platform/text/cp437.h"
 #include "platform/terminal/curses_api.h"
+#include "platform/text/cp437.h"
 
 namespace vox {
 
@@ -45,9 +45,9 @@ std::optional<KeyEvent> MapCharacter(int code) {
 }
 
 constexpr KeypadSequence kKeypad[] = {
-    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'}, {"\033Os", '3'}, {"\033Ot", '4'},
-    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'}, {"\033Ox", '8'}, {"\033Oy", '9'},
-    {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Ol", ','}, {"\033Om", '-'}, {"\033On", '.'},
+    {"\033Op", '0'}, {"\033Oq", '1'}, {"\033Or", '2'},  {"\033Os", '3'}, {"\033Ot", '4'},
+    {"\033Ou", '5'}, {"\033Ov", '6'}, {"\033Ow", '7'},  {"\033Ox", '8'}, {"\033Oy", '9'},
+    {"\033Oj", '*'}, {"\033Ok", '+'}, {"\033Ol", ','},  {"\033Om", '-'}, {"\033On", '.'},
     {"\033Oo", '/'}, {"\033OX", '='}, {"\033OM", '\r'},
 };
 

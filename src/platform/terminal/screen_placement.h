@@ -19,7 +19,7 @@ struct ScreenCell {
 struct ScreenPlacement {
   int rows = 0;  // the terminal window
   int cols = 0;
-  int top = 0;   // terminal row and column (0-based) of the screen's first cell
+  int top = 0;  // terminal row and column (0-based) of the screen's first cell
   int left = 0;
 
   bool Fits() const { return rows >= kScreenRows && cols >= kScreenCols; }

@@ -9,9 +9,9 @@
 #include <cwchar>
 #include <utility>
 
-#include "platform/text/cp437.h"
 #include "platform/terminal/curses_api.h"
 #include "platform/terminal/glyph_fallback.h"
+#include "platform/text/cp437.h"
 
 namespace vox {
 
@@ -205,8 +205,8 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, co
   // Continuing after a full row lands at the next row's start only where
   // the screen's rows end at the window's right margin and the terminal
   // wraps there.
-  bool wrapsHere = col == 0 && wrapRow_ >= 0 && row == wrapRow_ + 1 &&
-                   placement_.FillsWidth() && sequences_.WrapsAtRightMargin();
+  bool wrapsHere = col == 0 && wrapRow_ >= 0 && row == wrapRow_ + 1 && placement_.FillsWidth() &&
+                   sequences_.WrapsAtRightMargin();
   if (!wrapsHere) out_ += sequences_.MoveTo(termRow, termCol, cursorRow_, cursorCol_);
   wrapRow_ = -1;
   out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());

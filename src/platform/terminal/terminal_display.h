@@ -62,8 +62,8 @@ class TerminalDisplay {
   std::optional<CursorState> drawnCursor_;
   uint64_t drawnVersion_ = 0;
   std::optional<std::pair<int, int>> tooSmallShown_;  // rows, cols of the message
-  ScreenPlacement placement_;  // where drawn_ stands in the window
-  bool cleared_ = false;       // the window is blank since the last update
+  ScreenPlacement placement_;                         // where drawn_ stands in the window
+  bool cleared_ = false;                              // the window is blank since the last update
   // What the terminal has now: cursor (terminal row, col 0-based, -1 unknown)
   // and look.
   int cursorRow_ = -1;

@@ -85,7 +85,9 @@ TerminalSequences::TerminalSequences() {
 
   ansiForm_ = !setaf_.empty() && !setab_.empty();
   const std::pair<const std::string*, std::string*> attributes[] = {
-      {&bold_, &boldParams_}, {&blink_, &blinkParams_}, {&reverse_, &reverseParams_},
+      {&bold_, &boldParams_},
+      {&blink_, &blinkParams_},
+      {&reverse_, &reverseParams_},
       {&underline_, &underlineParams_}};
   for (const auto& [sequence, params] : attributes)
     ansiForm_ = ansiForm_ && (sequence->empty() || SgrParameters(*sequence, *params));
@@ -119,9 +121,7 @@ std::string TerminalSequences::Repeat(std::string_view glyph, int count) const {
   return std::string(glyph) + text.substr(1);
 }
 
-std::string TerminalSequences::Normal() const {
-  return sgr0_;
-}
+std::string TerminalSequences::Normal() const { return sgr0_; }
 
 std::string TerminalSequences::Colour(bool foreground, int colour) const {
   return WithParameters(foreground ? setaf_ : setab_, colour);

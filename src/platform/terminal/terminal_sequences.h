@@ -68,7 +68,7 @@ class TerminalSequences {
   bool autoMargin_ = false;
   std::string rep_;
   static constexpr int kColours = 16;
-  std::array<std::string, kColours> fgParams_{}, bgParams_{};  // "34", "38;5;12"
+  std::array<std::string, kColours> fgParams_{}, bgParams_{};               // "34", "38;5;12"
   std::string boldParams_, blinkParams_, reverseParams_, underlineParams_;  // "1", "5", "7", "4"
   bool charsetBySgr_ = false;  // line drawing is an ESC [ ... m too: a reset ends it
 };

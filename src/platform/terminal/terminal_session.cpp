@@ -12,18 +12,18 @@
 #include <stdexcept>
 #include <string>
 
+#include "platform/process/system_clock.h"
+#include "platform/process/terminal_program_runner.h"
+#include "platform/process/terminal_signals.h"
+#include "platform/process/terminal_waiter.h"
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/curses_api.h"
 #include "platform/terminal/key_map.h"
-#include "platform/process/system_clock.h"
 #include "platform/terminal/terminal_display.h"
 #include "platform/terminal/terminal_identity.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_pointer.h"
-#include "platform/process/terminal_program_runner.h"
-#include "platform/process/terminal_signals.h"
 #include "platform/terminal/terminal_speaker.h"
-#include "platform/process/terminal_waiter.h"
 
 namespace vox {
 
@@ -118,14 +118,16 @@ bool TerminalRepeatsAnyGlyph() {
   if (::write(STDOUT_FILENO, kIdentityQuery.data(), kIdentityQuery.size()) !=
       static_cast<ssize_t>(kIdentityQuery.size()))
     return false;
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdentityWaitMs);
+  const auto deadline =
+      std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdentityWaitMs);
   std::string bytes;
   IdentityReply reply;
   for (;;) {
     reply = ReadIdentityReply(bytes);
     if (reply.complete) break;
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now()).count();
+                    deadline - std::chrono::steady_clock::now())
+                    .count();
     if (left <= 0) break;
     pollfd input{STDIN_FILENO, POLLIN, 0};
     int ready = ::poll(&input, 1, static_cast<int>(left));

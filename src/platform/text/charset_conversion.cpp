@@ -96,7 +96,8 @@ std::string TransliterateToCp437(std::string_view utf8) {
     size_t skip = std::max<size_t>(1, SequenceLength(static_cast<unsigned char>(rest[0])));
     if (skip > 1) {
       size_t i = 1;
-      while (i < skip && i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80) ++i;
+      while (i < skip && i < rest.size() && (static_cast<unsigned char>(rest[i]) & 0xC0) == 0x80)
+        ++i;
       skip = i;
     }
     rest.remove_prefix(std::min(skip, rest.size()));

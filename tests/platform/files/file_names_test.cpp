@@ -14,10 +14,8 @@ TEST(FileNames, FindsAnExistingFileWhateverItsCase) {
     const char* found;
   };
   const Case cases[] = {
-      {"friends.lst", "FRIENDS.lst", "friends.lst"},
-      {"FRIENDS.LST", "friends.lst", "FRIENDS.LST"},
-      {"Vxtr.Cnf", "vxtr.cnf", "Vxtr.Cnf"},
-      {"vxtr.cnf", "vxtr.cnf", "vxtr.cnf"},
+      {"friends.lst", "FRIENDS.lst", "friends.lst"}, {"FRIENDS.LST", "friends.lst", "FRIENDS.LST"},
+      {"Vxtr.Cnf", "vxtr.cnf", "Vxtr.Cnf"},          {"vxtr.cnf", "vxtr.cnf", "vxtr.cnf"},
       {nullptr, "FRIENDS.lst", "FRIENDS.lst"},  // a new file keeps the name as asked
       {"friends.lst", "friend.lst", "friend.lst"},
   };

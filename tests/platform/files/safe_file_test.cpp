@@ -115,8 +115,8 @@ TEST_F(SafeFile, ReplacesOnlyAWritableRegularFile) {
       {"a link to a device node (a directory where none can be made)", device, true},
       {"a link to a directory", [](const fs::path& p) { fs::create_directory(p); }, true},
       {"a file made read-only", readOnly(fs::perms::owner_read), false},
-      {"a file readable by all, writable by none", readOnly(fs::perms::owner_read |
-           fs::perms::group_read | fs::perms::others_read), false},
+      {"a file readable by all, writable by none",
+       readOnly(fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read), false},
       {"a link to a read-only file", readOnly(fs::perms::owner_read), true},
   };
   for (const Case& c : cases) {

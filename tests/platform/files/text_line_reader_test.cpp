@@ -32,21 +32,24 @@ TEST(TextLineReader, LineEndings) {
       {"", {}},
       {"\r\n", {""}},
       {"a\r\nb\r\n", {"a", "b"}},
-      {"a\nb\n", {"a", "b"}},            // edited on Linux
-      {"a\r\nb", {"a", "b"}},            // last line without an ending
+      {"a\nb\n", {"a", "b"}},  // edited on Linux
+      {"a\r\nb", {"a", "b"}},  // last line without an ending
       {"a\r\n\r\nb\r\n", {"a", "", "b"}},
-      {"a\rb\r\n", {"a\rb"}},            // a lone CR stays in the line
-      {"a\r\nb\r\n\x1A", {"a", "b"}},    // DOS end-of-file mark
-      {"a\x1A" "b\r\n", {"a\x1A" "b"}},  // not at the end: an ordinary byte
+      {"a\rb\r\n", {"a\rb"}},          // a lone CR stays in the line
+      {"a\r\nb\r\n\x1A", {"a", "b"}},  // DOS end-of-file mark
+      {"a\x1A"
+       "b\r\n",
+       {"a\x1A"
+        "b"}},  // not at the end: an ordinary byte
       {"\xB3\xC4\r\n", {"\xB3\xC4"}},
   };
-  for (const auto& c : cases) EXPECT_EQ(LinesOf(c.bytes), c.lines) << testing::PrintToString(c.bytes);
+  for (const auto& c : cases)
+    EXPECT_EQ(LinesOf(c.bytes), c.lines) << testing::PrintToString(c.bytes);
 }
 
 TEST(TextLineReader, LinesLongerThanOneChunk) {
   const std::string longLine(200000, 'n');
-  EXPECT_EQ(LinesOf("a\r\n" + longLine + "\r\nz"),
-            (std::vector<std::string>{"a", longLine, "z"}));
+  EXPECT_EQ(LinesOf("a\r\n" + longLine + "\r\nz"), (std::vector<std::string>{"a", longLine, "z"}));
   std::string manyLines;
   for (int i = 0; i < 30000; ++i) manyLines += std::to_string(i) + "\r\n";
   auto lines = LinesOf(manyLines);

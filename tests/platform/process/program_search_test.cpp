@@ -37,11 +37,10 @@ TEST_F(ProgramDir, FindsTheExactNameFirstThenWithoutRegardToCase) {
     std::optional<fs::path> expected;
   };
   const Case cases[] = {
-      {"Less", bin / "Less"},      // exact
-      {"LESS", bin / "Less"},      // the first match in byte order
-      {"notes", bin / "NOTES"},    // the exact one cannot be run
-      {"missing", std::nullopt},
-      {"", std::nullopt},
+      {"Less", bin / "Less"},    // exact
+      {"LESS", bin / "Less"},    // the first match in byte order
+      {"notes", bin / "NOTES"},  // the exact one cannot be run
+      {"missing", std::nullopt}, {"", std::nullopt},
   };
   for (const Case& c : cases) EXPECT_EQ(FindProgram(c.name, Path()), c.expected) << c.name;
 }

@@ -30,8 +30,10 @@ std::string ListBytes() {
 
 // The viewer setting is stored in capitals, like every setting read back.
 std::string SettingsBytes(const std::string& viewer) {
-  const char* texts[22] = {"1", "2400", "", "T", "2", "AT S7=45 M1 X4 V1 Q0 L3", "ATH0", "",
-                           "", "", "", "", "", "", "", "", "", "", "5", "", "0-", ""};
+  const char* texts[22] = {"1",    "2400", "",   "T", "2", "AT S7=45 M1 X4 V1 Q0 L3",
+                           "ATH0", "",     "",   "",  "",  "",
+                           "",     "",     "",   "",  "",  "",
+                           "5",    "",     "0-", ""};
   std::string bytes;
   for (int i = 0; i < 22; ++i) bytes += (i == 2 ? viewer : std::string(texts[i])) + "\r\n";
   for (int i = 0; i < 3; ++i) bytes += " 0 \r\n";
@@ -79,9 +81,8 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
                    ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
                    return 97;
                  });
-  ASSERT_TRUE(terminal.PumpUntil([&] {
-    return MainScreenShown(terminal) && terminal.TextAt(25, 1, 13) == "Note of Adams";
-  }));
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return MainScreenShown(terminal) && terminal.TextAt(25, 1, 13) == "Note of Adams"; }));
   terminal.PumpFor(200);
   const std::string before = Screen(terminal);
   ASSERT_TRUE(terminal.MouseReporting());
@@ -92,21 +93,22 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
   }));
   terminal.Send("v");
   terminal.PressKey(VTERM_KEY_ENTER);
-  ASSERT_TRUE(terminal.PumpUntil([&] { return work.Read("viewer.out").find('\n') != std::string::npos &&
-                                              MainScreenShown(terminal); }));
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return work.Read("viewer.out").find('\n') != std::string::npos && MainScreenShown(terminal);
+  }));
   terminal.PumpFor(300);
 
   const std::string told = work.Read("viewer.out");
   EXPECT_EQ(told.substr(0, told.find('\n')), "./VXTR.LOG");  // the file as found, whatever its case
-  EXPECT_EQ(told.substr(told.find('\n') + 1), ownModes);      // the terminal's own settings
-  EXPECT_FALSE(terminal.WaitForEnd(0).has_value());           // the interrupt was the viewer's
+  EXPECT_EQ(told.substr(told.find('\n') + 1), ownModes);     // the terminal's own settings
+  EXPECT_FALSE(terminal.WaitForEnd(0).has_value());          // the interrupt was the viewer's
   // The signals the program ignores (a closed pipe, the file-size limit)
   // are back at their defaults in the viewer, as a shell would give them.
   const unsigned long ignored = std::stoul(work.Read("viewer.out.signals").substr(7), nullptr, 16);
   EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0u);
   EXPECT_EQ(ignored & (1ul << (SIGXFSZ - 1)), 0u);
   EXPECT_TRUE(terminal.AltScreen());
-  EXPECT_EQ(Screen(terminal), before);                          // every cell drawn again
+  EXPECT_EQ(Screen(terminal), before);  // every cell drawn again
   EXPECT_TRUE(terminal.MouseReporting());
   // The viewer writes in the terminal's own colours and attributes, not in
   // those the program's screen left set: the last attribute sequence before

@@ -27,12 +27,12 @@ TEST(EscapeSequenceFilter, DropsUnknownSequencesAndKeepsTypedKeys) {
     std::string in, out;
   } cases[] = {
       {"ab", "ab"},
-      {"\x1b", "\x1b"},                  // Esc alone is the Esc key
-      {"\x1b[1;5Ax", "x"},               // a control sequence up to its final byte
-      {"\x1bOPx", "x"},                  // SS3 and one character
-      {"\x1bx", "\x1bx"},                // Esc then a letter: both kept
-      {"\x1b\x1b[1;5A", "\x1b"},         // Esc typed, then a sequence of its own
-      {"\x1b[12\x1b[Ay", "y"},           // an Esc inside a sequence starts a new one
+      {"\x1b", "\x1b"},           // Esc alone is the Esc key
+      {"\x1b[1;5Ax", "x"},        // a control sequence up to its final byte
+      {"\x1bOPx", "x"},           // SS3 and one character
+      {"\x1bx", "\x1bx"},         // Esc then a letter: both kept
+      {"\x1b\x1b[1;5A", "\x1b"},  // Esc typed, then a sequence of its own
+      {"\x1b[12\x1b[Ay", "y"},    // an Esc inside a sequence starts a new one
   };
   for (const Case& c : cases) EXPECT_EQ(Filtered(c.in), c.out) << c.in.size();
 }

@@ -3,8 +3,8 @@
 
 #include "platform/terminal/terminal_session.h"
 
-#include <gtest/gtest.h>
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <unistd.h>
 
@@ -19,8 +19,8 @@
 #include <sstream>
 #include <string>
 
-#include "platform/text/cp437.h"
 #include "platform/process/stop_requested.h"
+#include "platform/text/cp437.h"
 #include "support/pty_terminal.h"
 
 namespace vox::test {
@@ -100,7 +100,8 @@ int RunSample(int reportFd) {
 // A terminal description with 16 colours, made here so the test needs no
 // extra terminfo package.
 std::string SixteenColourTerminfo() {
-  auto dir = std::filesystem::temp_directory_path() / ("voxtrel-terminfo-" + std::to_string(getpid()));
+  auto dir =
+      std::filesystem::temp_directory_path() / ("voxtrel-terminfo-" + std::to_string(getpid()));
   std::filesystem::create_directories(dir);
   auto source = dir / "vox16.src";
   std::ofstream(source) << "vox-16color|sixteen colour terminal,\n"
@@ -169,10 +170,10 @@ TEST_F(TerminalSessionTest, AMonochromeTerminalWithPaddingShowsTheWholeScreen) {
   StartSample("vt100");
   EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
   EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");
-  EXPECT_FALSE(terminal.CellAt(2, 1).attrs.reverse);  // white on blue
-  EXPECT_TRUE(terminal.CellAt(2, 3).attrs.reverse);   // white on grey
-  EXPECT_TRUE(terminal.CellAt(2, 4).attrs.underline); // yellow on red
-  EXPECT_FALSE(terminal.CellAt(2, 5).attrs.reverse);  // grey on black
+  EXPECT_FALSE(terminal.CellAt(2, 1).attrs.reverse);   // white on blue
+  EXPECT_TRUE(terminal.CellAt(2, 3).attrs.reverse);    // white on grey
+  EXPECT_TRUE(terminal.CellAt(2, 4).attrs.underline);  // yellow on red
+  EXPECT_FALSE(terminal.CellAt(2, 5).attrs.reverse);   // grey on black
   EXPECT_EQ(terminal.OutputFrom(0).find("$<"), std::string::npos);
 }
 
@@ -255,12 +256,20 @@ TEST_F(TerminalSessionTest, DeliversPcKeys) {
       {"\x7f", KeyEvent::Plain(ascii::kBackspace)},
       {"\x03", KeyEvent::Plain(3)},  // Ctrl-C is a key, not a signal
       {"z", KeyEvent::Plain('z')},
-      {"\xC3\xA9", KeyEvent::Plain(0x82)},        // é typed in UTF-8
-      {"\xE2\x82\xAC" "x", KeyEvent::Plain('x')},  // € has no PC byte: dropped
+      {"\xC3\xA9", KeyEvent::Plain(0x82)},  // é typed in UTF-8
+      {"\xE2\x82\xAC"
+       "x",
+       KeyEvent::Plain('x')},  // € has no PC byte: dropped
       // A byte that begins no UTF-8 character goes alone: the next is read
-      {"\xFF" "x", KeyEvent::Plain('x')},
-      {"\xE2" "y", KeyEvent::Plain('y')},  // a character cut short by the next
-      {"\x82" "\xC3\xA9", KeyEvent::Plain(0x82)},
+      {"\xFF"
+       "x",
+       KeyEvent::Plain('x')},
+      {"\xE2"
+       "y",
+       KeyEvent::Plain('y')},  // a character cut short by the next
+      {"\x82"
+       "\xC3\xA9",
+       KeyEvent::Plain(0x82)},
       // The numeric keypad in application mode, as tmux and xterm send it
       {"\x1bOq", KeyEvent::Plain('1')},
       {"\x1bOp", KeyEvent::Plain('0')},
@@ -270,9 +279,15 @@ TEST_F(TerminalSessionTest, DeliversPcKeys) {
       {"\x1bOk", KeyEvent::Plain('+')},
       {"\x1bOM", KeyEvent::Plain(ascii::kEnter)},
       // Sequences the terminal description lacks are dropped, not read as Esc
-      {"\x1b[99~" "x", KeyEvent::Plain('x')},
-      {"\x1b[1;9W" "y", KeyEvent::Plain('y')},
-      {"\x1bOa" "z", KeyEvent::Plain('z')},
+      {"\x1b[99~"
+       "x",
+       KeyEvent::Plain('x')},
+      {"\x1b[1;9W"
+       "y",
+       KeyEvent::Plain('y')},
+      {"\x1bOa"
+       "z",
+       KeyEvent::Plain('z')},
   };
   for (const KeyCase& c : cases) {
     terminal.Send(c.bytes);
@@ -283,8 +298,11 @@ TEST_F(TerminalSessionTest, DeliversPcKeys) {
 // Pasted text with one bad byte in it: only that byte is lost.
 TEST_F(TerminalSessionTest, OneBadByteInTypedTextCostsOnlyItself) {
   StartSample();
-  terminal.Send("b\xFF" "defXYZ");
-  for (char c : std::string("bdefXYZ")) EXPECT_EQ(NextKey(), KeyEvent::Plain(static_cast<uint8_t>(c)));
+  terminal.Send(
+      "b\xFF"
+      "defXYZ");
+  for (char c : std::string("bdefXYZ"))
+    EXPECT_EQ(NextKey(), KeyEvent::Plain(static_cast<uint8_t>(c)));
 }
 
 TEST_F(TerminalSessionTest, LoneEscArrivesQuickly) {
@@ -324,8 +342,7 @@ TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownTo
     std::string shades;
     for (int i = 0; i < kShadeRun; ++i) shades += "\u2591";
     EXPECT_EQ(pty.TextAt(kShadeRow, 1, kShadeRun), shades);
-    const bool repeated =
-        std::regex_search(pty.OutputFrom(0), std::regex("\u2591\x1b\\[[0-9]+b"));
+    const bool repeated = std::regex_search(pty.OutputFrom(0), std::regex("\u2591\x1b\\[[0-9]+b"));
     EXPECT_EQ(repeated, c.repeated);
     pty.Send("q");
     EXPECT_TRUE(pty.WaitForEnd());
@@ -381,8 +398,9 @@ TEST_F(TerminalSessionTest, SmallTerminalShowsOneLineUntilBigEnough) {
   })) << terminal.TextAt(1, 1, 70);
   EXPECT_EQ(terminal.TextAt(2, 1, 5), "     ");
   terminal.Resize(25, 80);
-  EXPECT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(2, 1, 5) == "\u25BA\u2591\u2550AB"; }))
-      << terminal.TextAt(2, 1, 5);
+  EXPECT_TRUE(terminal.PumpUntil([&] {
+    return terminal.TextAt(2, 1, 5) == "\u25BA\u2591\u2550AB";
+  })) << terminal.TextAt(2, 1, 5);
   EXPECT_EQ(terminal.TextAt(1, 1, 10), "          ");
 }
 
@@ -482,10 +500,9 @@ TEST_F(TerminalSessionTest, EverySignalThatEndsTheProgramGivesTheTerminalBack) {
     bool ends;
   };
   const Case cases[] = {
-      {SIGUSR1, true},   {SIGUSR2, true}, {SIGALRM, true},    {SIGXCPU, true},
-      {SIGSYS, true},    {SIGTRAP, true}, {SIGQUIT, true},    {SIGBUS, true},
-      {SIGVTALRM, true}, {SIGPROF, true}, {SIGSTKFLT, true},  {SIGIO, true},
-      {SIGPWR, true},    {SIGRTMIN, true}, {SIGRTMAX, true},
+      {SIGUSR1, true},   {SIGUSR2, true},  {SIGALRM, true}, {SIGXCPU, true},   {SIGSYS, true},
+      {SIGTRAP, true},   {SIGQUIT, true},  {SIGBUS, true},  {SIGVTALRM, true}, {SIGPROF, true},
+      {SIGSTKFLT, true}, {SIGIO, true},    {SIGPWR, true},  {SIGRTMIN, true},  {SIGRTMAX, true},
       {SIGXFSZ, false},  {SIGPIPE, false},
   };
   for (const Case& c : cases) {
