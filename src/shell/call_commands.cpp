@@ -131,6 +131,7 @@ Route RunDialCycle(Program& program) {
   DialContext ctx = CallContext(program);
   switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
+    case DialCycleResult::Taken: return Route::TakeCall;
     case DialCycleResult::ToRestart: return Route::RestartPath;
     case DialCycleResult::Refused: program.call.refusal = ctx.refusal; return Route::ModemRefused;
     case DialCycleResult::ToList: LeaveToList(ctx, program.call); return ReturnToList(program);
