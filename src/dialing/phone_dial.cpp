@@ -120,6 +120,17 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
   ctx.cancelFlag = false;  // a tilde's wait cut short only hurries the tones
 }
 
+void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch) {
+  if (!ctx.link) return;
+  if (!watch.listingUnsupported) {
+    watch.listedThisTime = false;
+    watch.listedState = -1;
+    const CommandAnswer::Kind answer = PhoneCommand(ctx, watch, "AT+CLCC", kListingAnswerMs);
+    if (answer == CommandAnswer::Kind::Ok && !ListedOurCall(watch)) return;
+  }
+  HangUpPhone(ctx, watch);  // listed, or the phone cannot tell: ended to be sure
+}
+
 void HangUpPhone(DialContext& ctx, PhoneWatch& watch) {
   if (!ctx.link) return;  // a phone that went away has no call to end
   try {

@@ -56,7 +56,10 @@ TEST(PhoneWatch, TellsWordsRefusalsAndAPhoneWithoutListings) {
       {false, "\r\nBUSY\r\n", CallResult::Busy, false},
       {false, "\r\nNO ANSWER\r\n", CallResult::NoAnswer, false},
       {false, "\r\nNO DIAL TONE\r\n", CallResult::NoDialTone, false},
-      {false, "\r\n+CME ERROR: no network service\r\n", CallResult::Refused, false},
+      // An error nothing asked for (a late answer, a line of the phone's
+      // own) ends nothing: only the dial's answer refuses the call.
+      {false, "\r\n+CME ERROR: no network service\r\n", CallResult::None, false},
+      {false, "\r\nERROR\r\n", CallResult::None, false},
       {true, "\r\nERROR\r\n", CallResult::None, true},  // AT+CLCC refused: not asked again
       {false, "\r\nRING\r\n", CallResult::None, false},
   };
