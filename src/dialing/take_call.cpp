@@ -43,6 +43,7 @@ void TimeThePhoneCall(DialContext& ctx, CallState& call, CallRecord& record) {
   ShowTimer(ctx);
   if (!call.callStarted) RecordStart(ctx.devices().clock, record);
   call.callStarted = true;
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   call.phone.result = CallResult::None;
   CallTimerHooks hooks;
@@ -65,6 +66,7 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
   call.link.reset();  // drops DTR; the handset keeps the line
   ShowTimer(ctx);
   if (!call.callStarted) RecordStart(ctx.devices().clock, record);
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   RunCallTimer(ctx.kit, record, call.notesCursorLine);
 }

@@ -25,6 +25,17 @@ void DefineNoteFields(ScreenKit& kit) {
   }
 }
 
+struct KeepTypedLines {
+  std::vector<std::string>& lines;
+  CallRecord& call;
+  ~KeepTypedLines() {
+    for (size_t n = 0; n < call.noteLines.size() && n < lines.size(); ++n) {
+      std::string& line = call.noteLines[n] = lines[n];
+      line.erase(line.find_last_not_of(' ') + 1);  // as the form gives them back
+    }
+  }
+};
+
 }  // namespace
 
 void EditNotes(ScreenKit& kit, std::string_view title, CallRecord& call, int& notesCursorLine) {
@@ -40,9 +51,14 @@ void EditNotes(ScreenKit& kit, std::string_view title, CallRecord& call, int& no
     for (std::string& line : call.noteLines) line.clear();
     notesCursorLine = 1;
   }
-  std::vector<std::string> lines(call.noteLines.begin(), call.noteLines.end());
-  kit.RunForm(kNotesForm, notesCursorLine, lines);
-  for (int n = 0; n < kNoteLineCount; ++n) call.noteLines[n] = lines[n];
+  {
+    // The lines as typed so far go back to the call however the form ends:
+    // a stop signal that ends the program while the window is open still
+    // logs them.
+    std::vector<std::string> lines(call.noteLines.begin(), call.noteLines.end());
+    KeepTypedLines keep{lines, call};
+    kit.RunForm(kNotesForm, notesCursorLine, lines);
+  }
   kit.DropWindow(slot::kDialog);
   screen.Restore(saved);
   screen.SetCursor(1, 1);
