@@ -38,6 +38,7 @@ PhoneCallStatus StatusOf(int state) {
 // call listed before and missing now has ended.
 void EndOfListing(PhoneWatch& watch) {
   watch.asking = false;
+  watch.listingRefusals = 0;
   if (watch.listedThisTime) {
     const PhoneCallStatus status = StatusOf(watch.listedState);
     if (status != PhoneCallStatus::Unknown) watch.status = status;
@@ -71,7 +72,7 @@ void TakeLine(PhoneWatch& watch, std::string_view line) {
       watch.refusal = std::string(line);
     } else if (watch.asking) {
       watch.asking = false;
-      watch.listingUnsupported = true;
+      watch.listingUnsupported = ++watch.listingRefusals >= 2;
     }
     // Else nothing asked for it: a late answer to a command given up on, or
     // a line of the phone's own. Only the answer to the dial refuses the

@@ -21,11 +21,15 @@ enum class PhoneCallStatus {
 };
 
 struct PhoneWatch {
-  std::string partial;              // a line not ended yet
-  bool asking = false;              // an "AT+CLCC" is waiting for its OK
-  int64_t askedMs = 0;              // when it was written
-  bool listingUnsupported = false;  // the phone refused AT+CLCC: its words alone count
-  bool listedThisTime = false;      // a +CLCC line of a call came in the present answer
+  std::string partial;  // a line not ended yet
+  bool asking = false;  // an "AT+CLCC" is waiting for its OK
+  int64_t askedMs = 0;  // when it was written
+  // The phone refused AT+CLCC twice in a row: its words alone count. (Once
+  // may be the late ERROR of a command given up on, taken for the
+  // listing's answer.)
+  bool listingUnsupported = false;
+  int listingRefusals = 0;      // in a row
+  bool listedThisTime = false;  // a +CLCC line of a call came in the present answer
   int listedState = -1;
   PhoneCallStatus status = PhoneCallStatus::Unknown;
   CallResult result = CallResult::None;  // a word that ended the call
