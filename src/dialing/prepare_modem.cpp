@@ -57,10 +57,10 @@ InitResult SendInitString(DialContext& ctx) {
 // goes on. False when Esc ended the note's wait.
 bool NoteRefusedLine(DialContext& ctx, const std::string& line) {
   const std::string note = " Modem refused " + line;
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 1, note.substr(0, kStatusTextRoom));
+  ShowStatusText(ctx.kit.screen(), {}, note.substr(0, kStatusTextRoom));
   WaitSeconds(ctx, kRefusedNoteSeconds);
   if (ctx.cancelFlag) return false;
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
+  ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   return true;
 }
 
@@ -73,7 +73,7 @@ bool PhoneCommandAsked(DialContext& ctx, const std::string& line) {
 }  // namespace
 
 PrepareResult PreparePhone(DialContext& ctx) {
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
+  ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   ctx.Link().WriteModemLine("AT");
   switch (AwaitOK(ctx)) {
     case AwaitResult::Cancelled: return PrepareResult::CancelledToRestart;
@@ -105,7 +105,7 @@ std::string RefusalText(const std::string& answer, const std::string& command,
 
 PrepareResult PrepareModem(DialContext& ctx) {
   if (ctx.phoneMode) return PreparePhone(ctx);
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
+  ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   if (!ctx.hangUpSuppressed) {
     const std::string hangUp = SendHangUp(ctx);
     switch (AwaitAnswerTo(ctx, hangUp)) {

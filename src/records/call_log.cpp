@@ -4,6 +4,7 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/file_names.h"
 #include "records/date_time_texts.h"
+#include "screen/glyphs.h"
 
 namespace vox {
 
@@ -12,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr char kDoubleLine = '\xCD';  // ═ in code page 437
+constexpr char kDoubleLine = glyph::kDoubleHorizontal;
 constexpr char kCardBar = '|';
 constexpr int kMarkerColumn = 39;
 constexpr std::string_view kIncoming = "Incoming call";

@@ -38,7 +38,6 @@ constexpr std::array<ConfigureField, 12> kFields = {{
     {"What numbers to ignore when dialing a number?", 20, 22, 15, 50, kAny, "0123456789-()"},
 }};
 
-constexpr int kForm = 1;
 constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
 // No colour is laid down for a field picked with the mouse here; the macro
 // editor's white on red is used so both forms look alike.
@@ -58,31 +57,30 @@ auto FieldSettings(S& s) {
 void DrawDialog(ScreenKit& kit) {
   kit.HideMouse();
   kit.screen().Clear(attr::kWhiteOnBlack);
-  kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, CentredTitle(" Configure Voxtrel "), layout::kConfigureDialog,
-                 attr::kWhiteOnBlue, WindowStyle{.border = Border::Double});
+  kit.DropWindow(WindowSlot::Dialog);
+  kit.OpenWindow(WindowSlot::Dialog, {CentredTitle(" Configure Voxtrel "), layout::kConfigureDialog,
+                                      attr::kWhiteOnBlue, WindowStyle{.border = Border::Double}});
   for (const ConfigureField& field : kFields) kit.PrintInWindow(field.question, field.windowRow, 2);
   kit.DrawDivider(8, Border::Single);
   kit.DrawDivider(15, Border::Single);
-  kit.PrintInWindow(" F1=Save      ESC=Abort ", 23, kCentre);
+  kit.PrintInWindow(" F1=Save      ESC=Abort ", 23, Centred{});
   kit.PlaceMouse(layout::kConfigureMouse);
   kit.ShowMouse();
 }
 
-void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, {Key::Esc, Key::F1});
-  for (int n = 1; n <= static_cast<int>(kFields.size()); ++n) {
-    const ConfigureField& f = kFields[n - 1];
-    kit.DefineField(kForm, n,
-                    {.row = f.row,
-                     .col = f.col,
-                     .width = f.width,
-                     .colour = kFieldColour,
-                     .editColour = kFieldColour,
-                     .clickColour = kClickColour,
-                     .caseRule = f.caseRule,
-                     .allowed = f.allowed});
+Form ConfigureForm() {
+  Form form{.exitKeys = {Key::Esc, Key::F1}};
+  for (const ConfigureField& f : kFields) {
+    form.fields.push_back({.row = f.row,
+                           .col = f.col,
+                           .width = f.width,
+                           .colour = kFieldColour,
+                           .editColour = kFieldColour,
+                           .clickColour = kClickColour,
+                           .caseRule = f.caseRule,
+                           .allowed = f.allowed});
   }
+  return form;
 }
 
 bool IsSpeed(double value) {
@@ -157,13 +155,12 @@ DialogOutcome ConfigureDialog(ScreenKit& kit, Settings& settings) {
   const Settings before = settings;
   DrawDialog(kit);
   FillEmptyWithDefaults(settings);
-  DefineFields(kit);
 
   std::vector<std::string> values = ConfigureValues(settings);
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
   int field = 1;
   for (;;) {
-    if (kit.RunForm(kForm, field, values) == Key::Esc) {
+    if (kit.RunForm(ConfigureForm(), field, values) == Key::Esc) {
       // Only what was typed is abandoned: the defaults of empty settings
       // stay, so that a first run left with Esc never saves empty ones.
       settings = before;

@@ -12,7 +12,7 @@ namespace {
 using State = LockHolderFile::State;
 
 void ShowUntilKey(Program& program, const std::string& text) {
-  ShowStatusText(program.kit.screen(), kScreenCols, 2, text);
+  ShowStatusText(program.kit.screen(), {.textCol = 2}, text);
   program.kit.HideCursor();
   WaitForKey(program.devices);
 }

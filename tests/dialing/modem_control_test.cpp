@@ -251,8 +251,8 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   DialRig rig(Rules([](ModemRules& r) { r.silent = true; }));
   rig.ctx.hangUpSuppressed = true;
   // Something in the dialog slot before.
-  rig.kit.OpenWindow(slot::kDialog, kNoTitle, Rect{1, 1, 80, 8}, attr::kWhiteOnBlue,
-                     WindowStyle{.border = Border::Double});
+  rig.kit.OpenWindow(WindowSlot::Dialog, {kNoTitle, WindowPlace{1, 1, 80, 8}, attr::kWhiteOnBlue,
+                                          WindowStyle{.border = Border::Double}});
   std::vector<std::string> problemLines;
   rig.ctx.problemLines = &problemLines;
   try {
