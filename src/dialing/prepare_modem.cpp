@@ -17,10 +17,11 @@ constexpr int kSlowSpeed = 2400;  // at or below it the modem is given 2 seconds
 constexpr int kRefusedNoteSeconds = 2;
 constexpr size_t kStatusTextRoom = 36;  // row 25 up to the status-row date
 
-// S8: the length of a "," pause in seconds; S11: the touch-tone length, long
-// when the user sends keypad tones.
+// S8: the length of a "," pause in seconds, the tilde seconds the program
+// itself waits for each "~"; S11: the touch-tone length, long when the user
+// sends keypad tones.
 std::string RegisterLine(const Settings& settings) {
-  return "AT S8=" + WithoutLeadingBlanks(settings.tildeDelay) +
+  return "AT S8=" + std::to_string(settings.tildeSeconds) +
          (settings.options.keypadTones ? " S11=255" : " S11=100");
 }
 
