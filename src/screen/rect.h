@@ -22,11 +22,12 @@ struct FieldPlace {
 // its window.
 struct Centred {};
 
-// A row or column given either as a number or as centred.
+// A row or column given either as a number or as centred. Both convert
+// implicitly, so a place reads {9, Centred{}, 77, 6}.
 class Position {
  public:
-  constexpr Position(int number) : number_(number) {}  // NOLINT(google-explicit-constructor)
-  constexpr Position(Centred) : centred_(true) {}      // NOLINT(google-explicit-constructor)
+  constexpr Position(int number) : number_(number) {}
+  constexpr Position(Centred) : centred_(true) {}
 
   constexpr bool IsCentred() const { return centred_; }
   // The number, or where centring puts it.
