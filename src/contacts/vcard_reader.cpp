@@ -272,6 +272,7 @@ std::string PhoneType(const Property& property) {
 struct CardBuilder {
   Contact contact;
   std::string formattedName, structuredName, organisation, nickname;
+  std::string nameAsWritten;                  // FN with its leading blanks, for a list's own card
   std::vector<std::string> phoneGroups;       // the group of each of contact.phones
   std::map<std::string, std::string> labels;  // X-ABLABEL by group
 
@@ -289,8 +290,10 @@ struct CardBuilder {
                                                  "X-VOXTREL-CALLS"};
     if (std::find(std::begin(kUsed), std::end(kUsed), name) == std::end(kUsed)) return;
     const std::string value = DecodedValue(property);
-    if (name == "FN") formattedName = Trimmed(Unescaped(value));
-    else if (name == "N") structuredName = NameFromParts(value);
+    if (name == "FN") {
+      nameAsWritten = WithoutTrailingBlanks(Unescaped(value));
+      formattedName = Trimmed(nameAsWritten);
+    } else if (name == "N") structuredName = NameFromParts(value);
     else if (name == "ORG") organisation = Components(value)[0];
     else if (name == "NICKNAME") nickname = Trimmed(Unescaped(value));
     else if (name == "NOTE") contact.note += (contact.note.empty() ? "" : " ") + Unescaped(value);
@@ -322,50 +325,96 @@ struct CardBuilder {
         break;
       }
     }
+    // A card of a list's own export (it has the list's call count) gives
+    // the entry back as the list held it: its name exactly, an empty one
+    // too, and an empty number.
+    if (contact.calls) {
+      contact.name = nameAsWritten;
+      if (!contact.listNumber && contact.phones.empty()) contact.listNumber = "";
+    }
     return contact;
   }
 };
 
 }  // namespace
 
+namespace {
+
+// The cards begun and not yet ended, the outermost first. A card that ends
+// inside another may be held by it (an agent, a group's member) or be a
+// card of its own that follows one cut off; which of them it was shows
+// only later: a property or the END of the card around it says it was
+// held, the end of the file with the card around it still open says the
+// card around it was cut off.
+class CardStack {
+ public:
+  explicit CardStack(std::vector<Contact>& contacts) : contacts_(contacts) {}
+
+  void Begin(int line) {
+    if (frames_.size() == kDeepest) Unwind();  // no book nests so deep: cut-off cards
+    frames_.push_back({CardBuilder{}, line, {}});
+  }
+
+  void End() {
+    if (frames_.empty()) return;
+    Frame frame = std::move(frames_.back());
+    frames_.pop_back();
+    Contact card = frame.builder.Finish();
+    if (frames_.empty()) {
+      contacts_.push_back(std::move(card));
+    } else {
+      frames_.back().endedInside.push_back(std::move(card));
+    }
+  }
+
+  void Take(const Property& property) {
+    if (frames_.empty()) return;
+    Frame& top = frames_.back();
+    top.endedInside.clear();  // the cards ended inside it were its own
+    top.builder.Take(property);
+  }
+
+  // The end of the file: every card still open was cut off, and the cards
+  // that ended inside one are contacts of their own.
+  void Unwind() {
+    for (Frame& frame : frames_) {
+      contacts_.push_back(frame.builder.Finish());
+      contacts_.back().unclosedCardLine = frame.line;
+      for (Contact& card : frame.endedInside) contacts_.push_back(std::move(card));
+    }
+    frames_.clear();
+  }
+
+ private:
+  static constexpr size_t kDeepest = 8;
+  struct Frame {
+    CardBuilder builder;
+    int line;
+    std::vector<Contact> endedInside;
+  };
+  std::vector<Contact>& contacts_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
 std::vector<Contact> ReadVCards(std::string_view text) {
   std::vector<Contact> contacts;
-  std::optional<CardBuilder> card;
-  int cardLine = 0;
-  int nesting = 0;            // a vCard inside a vCard (an AGENT) is not a contact of its own
-  bool agentFollows = false;  // 2.1's "AGENT:" line, its card on the lines after it
-  auto finish = [&](bool closed) {
-    if (!card) return;
-    contacts.push_back(card->Finish());
-    if (!closed) contacts.back().unclosedCardLine = cardLine;
-    card.reset();
-  };
+  CardStack cards(contacts);
   for (const LogicalLine& line : LogicalLines(text)) {
     std::optional<Property> property = ParseProperty(line.text);
     if (!property) continue;
     const std::string value = AsciiUpper(Trimmed(property->value));
-    const bool wasAgent = std::exchange(agentFollows, false);
-    if (property->name == "BEGIN" && value == "VCARD") {
-      if (nesting == 1 && !wasAgent) {
-        // The card before was cut off: what it holds is kept, and this one
-        // starts afresh.
-        finish(false);
-        nesting = 0;
-      }
-      if (nesting++ == 0) {
-        card.emplace();
-        cardLine = line.number;
-      }
-    } else if (value == "BEGIN:VCARD") {
-      ++nesting;  // a card that starts as a property's value (2.1's AGENT)
+    // 2.1's "AGENT:BEGIN:VCARD" starts a card as a property's value.
+    if ((property->name == "BEGIN" && value == "VCARD") || value == "BEGIN:VCARD") {
+      cards.Begin(line.number);
     } else if (property->name == "END" && value == "VCARD") {
-      if (nesting > 0 && --nesting == 0) finish(true);
-    } else if (card && nesting == 1) {
-      agentFollows = property->name == "AGENT" && value.empty();
-      card->Take(*property);
+      cards.End();
+    } else {
+      cards.Take(*property);
     }
   }
-  finish(false);
+  cards.Unwind();
   return contacts;
 }
 
