@@ -158,6 +158,10 @@ struct Builder {
   }
 
   void Take(const Contact& contact) {
+    for (const Contact::RefusedValue& refused : contact.refusedValues) {
+      Warn(contact.name, "a " + refused.property + " value longer than " +
+                             std::to_string(refused.limit) + " bytes; left out");
+    }
     const std::vector<ContactPhone> phones = SeparatedPhones(contact.phones);
     if (!contact.listNumber && phones.empty()) {
       ++result.withoutNumber;

@@ -30,42 +30,72 @@ bool IsQuotedPrintable(std::string_view line) {
   return AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+// No card's line is longer, its photo included; a longer one is cut there
+// (and a value of it that is used, refused), so one endless line cannot take
+// the memory of many.
+constexpr size_t kMostLineBytes = 16 << 20;
+
 struct LogicalLine {
   std::string text;
-  int number;  // the file line it begins on, from 1
+  int number;        // the file line it begins on, from 1
+  bool cut = false;  // it went on past kMostLineBytes
 };
+
+// Adds more to a logical line, up to the limit.
+void Continue(LogicalLine& line, std::string_view more) {
+  if (line.text.size() + more.size() > kMostLineBytes) {
+    line.cut = true;
+    more = more.substr(0, kMostLineBytes - std::min(kMostLineBytes, line.text.size()));
+  }
+  line.text += more;
+}
 
 // A line without the byte order marks before it: files of one card each
 // put into one keep each file's mark before its BEGIN:VCARD, which then
 // began no card, and the cards after the first were lost.
-std::string WithoutLeadingByteOrderMarks(std::string line) {
+std::string_view WithoutLeadingByteOrderMarks(std::string_view line) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  size_t start = 0;
-  while (line.compare(start, kMark.size(), kMark) == 0) start += kMark.size();
-  return line.substr(start);
+  while (line.starts_with(kMark)) line.remove_prefix(kMark.size());
+  return line;
 }
 
-// The logical lines: a line that starts with a blank or a tab continues the
-// one before (folding); a quoted-printable value that ends in "=" goes on in
-// the next line whatever it begins with (a soft line break).
-std::vector<LogicalLine> LogicalLines(std::string_view text) {
-  std::vector<LogicalLine> lines;
-  int number = 0;
-  for (const std::string& raw : SplitLines(text)) {
-    const std::string line = WithoutLeadingByteOrderMarks(raw);
-    ++number;
-    std::string* last = lines.empty() ? nullptr : &lines.back().text;
-    if (last && !last->empty() && last->back() == '=' && IsQuotedPrintable(*last)) {
-      last->pop_back();
-      *last += line;
-    } else if (last && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-      *last += line.substr(1);
-    } else {
-      lines.push_back({line, number});
+// The logical lines, one at a time: a line that starts with a blank or a
+// tab continues the one before (folding); a quoted-printable value that
+// ends in "=" goes on in the next line whatever it begins with (a soft line
+// break). Only the line being put together is held.
+class LogicalLines {
+ public:
+  explicit LogicalLines(std::string_view text) : lines_(text) {}
+
+  bool Next(LogicalLine& out) {
+    for (std::string_view raw; lines_.Next(raw);) {
+      const std::string_view line = WithoutLeadingByteOrderMarks(raw);
+      ++number_;
+      if (pending_ && !pending_->text.empty() && pending_->text.back() == '=' &&
+          IsQuotedPrintable(pending_->text)) {
+        pending_->text.pop_back();
+        Continue(*pending_, line);
+      } else if (pending_ && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+        Continue(*pending_, line.substr(1));
+      } else {
+        const bool had = pending_.has_value();
+        if (had) out = std::move(*pending_);
+        pending_ = LogicalLine{"", number_};
+        Continue(*pending_, line);
+        if (had) return true;
+      }
     }
+    if (!pending_) return false;
+    out = std::move(*pending_);
+    pending_.reset();
+    return true;
   }
-  return lines;
-}
+
+ private:
+  LineViews lines_;
+  std::optional<LogicalLine> pending_;
+  int number_ = 0;
+};
 
 // Splits at separator where it is not inside double quotes.
 std::vector<std::string> SplitOutsideQuotes(std::string_view text, char separator) {
@@ -276,7 +306,11 @@ struct CardBuilder {
   std::vector<std::string> phoneGroups;       // the group of each of contact.phones
   std::map<std::string, std::string> labels;  // X-ABLABEL by group
 
-  void Take(const Property& property) {
+  // What a used value may be at most: longer, it is refused (and said),
+  // not decoded: a 100 MB "number" would cost many times that.
+  static size_t MostValueBytes(std::string_view name) { return name == "NOTE" ? 65536 : 4096; }
+
+  void Take(const Property& property, bool cut) {
     const std::string& name = property.name;
     // Only what is used is decoded (not a photo's base64).
     static constexpr std::string_view kUsed[] = {"FN",
@@ -289,6 +323,10 @@ struct CardBuilder {
                                                  "X-VOXTREL-NUMBER",
                                                  "X-VOXTREL-CALLS"};
     if (std::find(std::begin(kUsed), std::end(kUsed), name) == std::end(kUsed)) return;
+    if (cut || property.value.size() > MostValueBytes(name)) {
+      contact.refusedValues.push_back({name, MostValueBytes(name)});
+      return;
+    }
     const std::string value = DecodedValue(property);
     if (name == "FN") {
       nameAsWritten = WithoutTrailingBlanks(Unescaped(value));
@@ -367,11 +405,11 @@ class CardStack {
     }
   }
 
-  void Take(const Property& property) {
+  void Take(const Property& property, bool cut) {
     if (frames_.empty()) return;
     Frame& top = frames_.back();
     top.endedInside.clear();  // the cards ended inside it were its own
-    top.builder.Take(property);
+    top.builder.Take(property, cut);
   }
 
   // The end of the file: every card still open was cut off, and the cards
@@ -401,20 +439,25 @@ class CardStack {
 std::vector<Contact> ReadVCards(std::string_view text) {
   std::vector<Contact> contacts;
   CardStack cards(contacts);
-  for (const LogicalLine& line : LogicalLines(text)) {
+  LogicalLines lines(text);
+  for (LogicalLine line; contacts.size() <= kMostCardsInAFile && lines.Next(line);) {
     std::optional<Property> property = ParseProperty(line.text);
     if (!property) continue;
-    const std::string value = AsciiUpper(Trimmed(property->value));
+    // Only a short value can be a card's begin or end.
+    constexpr size_t kLongestMark = 32;
+    const std::string value =
+        property->value.size() <= kLongestMark ? AsciiUpper(Trimmed(property->value)) : "";
     // 2.1's "AGENT:BEGIN:VCARD" starts a card as a property's value.
     if ((property->name == "BEGIN" && value == "VCARD") || value == "BEGIN:VCARD") {
       cards.Begin(line.number);
     } else if (property->name == "END" && value == "VCARD") {
       cards.End();
     } else {
-      cards.Take(*property);
+      cards.Take(*property, line.cut);
     }
   }
   cards.Unwind();
+  if (contacts.size() > kMostCardsInAFile + 1) contacts.resize(kMostCardsInAFile + 1);
   return contacts;
 }
 

@@ -368,6 +368,32 @@ std::string ListEntry(const std::string& name, int calls, const std::string& not
          number + std::string(60 - number.size(), ' ') + "\r\n";
 }
 
+// Input past what any address book writes costs no memory beyond a bound:
+// a value longer than a card's value can be is refused, naming the contact,
+// and warnings of one kind are told only the first few times.
+TEST(ContactImport, HugeValuesAndFloodsOfWarningsAreBounded) {
+  TempDir dir;
+  std::string cards = "BEGIN:VCARD\r\nFN:Ana Huge\r\nTEL:" + std::string(1 << 20, '5') +
+                      "\r\nTEL:555-0100\r\nEND:VCARD\r\n";
+  for (int i = 0; i < 25; ++i) cards += "BEGIN:VCARD\r\nFN:Open " + std::to_string(i) + "\r\n";
+  dir.Write("flood.vcf", cards);
+  Outcome run = Import(dir, {"flood.vcf", "L"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.err);
+  std::vector<std::string> told;
+  for (std::string line; std::getline(lines, line);) told.push_back(line);
+  ASSERT_EQ(told.size(), 23u) << run.err;
+  EXPECT_EQ(told[0],
+            "voxtrel-import: flood.vcf: the card of Open 0 begun at line 6 is not closed by "
+            "END:VCARD; what it holds is read");
+  EXPECT_EQ(told[20],
+            "voxtrel-import: 5 more warnings like this one left unsaid: flood.vcf: the card of "
+            "Open 0 begun at line 6 is not closed by END:VCARD; what it holds is read");
+  EXPECT_EQ(told[21], "voxtrel-import: Ana Huge: a TEL value longer than 4096 bytes; left out");
+  EXPECT_EQ(told[22], "voxtrel-import: 25 contacts have no telephone number and were left out");
+  EXPECT_EQ(dir.Read("L.lst"), ListEntry("Ana Huge", 0, "", "555-0100"));
+}
+
 // A number's type as the file wrote it ("Büro", a custom label) reaches
 // the note in the code page, never as UTF-8 bytes or control characters.
 TEST(ContactImport, TypesInOtherLettersAreWrittenInTheCodePage) {
