@@ -104,8 +104,10 @@ fs::path UnloggedCallsPath(const fs::path& dir, const std::string& baseName) {
 bool KeepUnloggedCall(const fs::path& dir, const std::string& baseName, const CallRecord& record) {
   const fs::path path = UnloggedCallsPath(dir, baseName);
   const std::string text = CallLogRecord(record);
+  // In a folder others may write to, a link or another user's file under
+  // this name would take the call elsewhere: only the user's own is added to.
   if (ProbeReadable(path) == FileProbe::Missing) return CreateNewFile(path, text, kNewLogMode);
-  return AppendToFile(path, text, kLineEnd);
+  return AppendToOwnFile(path, text, kLineEnd);
 }
 
 }  // namespace vox
