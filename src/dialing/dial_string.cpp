@@ -9,6 +9,7 @@
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"
 #include "records/status_line.h"
+#include "screen/glyphs.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -126,8 +127,9 @@ bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& re
   ModemLink& link = ctx.Link();
   ctx.cancelFlag = false;
   ctx.enterFlag = false;
-  devices.screen.PutText(kStatusLine, 1, " Press a key when ready.              \xB3",
-                         attr::kStatusRow);
+  devices.screen.PutText(
+      kStatusLine, 1, " Press a key when ready.              " + std::string(1, glyph::kVertical),
+      attr::kStatusRow);
   ctx.kit.FlushKeys();
   const int64_t dialledBy = devices.clock.NowMs() + firstWaitSeconds * 1000;
   bool keyPressed = false;
@@ -144,8 +146,10 @@ bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& re
     } else if (key && !key->IsMouse()) {
       // The key the prompt asked for (a click is none); Esc does not cancel.
       keyPressed = true;
-      devices.screen.PutText(kStatusLine, 1, " Dialing...                           \xB3",
-                             attr::kStatusRow);
+      devices.screen.PutText(
+          kStatusLine, 1,
+          " Dialing...                           " + std::string(1, glyph::kVertical),
+          attr::kStatusRow);
     }
     link.CheckLine();
     const std::string chunk = link.ReadAllWaiting();
