@@ -137,6 +137,12 @@ TEST(ComposeNumber, PrefixesAndMacros) {
          s.cardNumber = "4711";
        },
        "0-555|4711~~42|9"},
+      {"a hand-edited card number's pause is not the number's own", "555|42",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "47~1|1";
+       },
+       "0-555|4711|42"},
       {"card before a wait from a macro", "555A",
        [](Settings& s) {
          s.options.cardCall = 1;
