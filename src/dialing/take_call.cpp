@@ -56,6 +56,8 @@ void TimeThePhoneCall(DialContext& ctx, CallState& call, CallRecord& record) {
   hooks.wakeFd = ctx.Link().WaitFd();
   const bool otherSideGone = RunCallTimer(ctx.kit, record, call.notesCursorLine, hooks);
   if (!otherSideGone) HangUpPhone(ctx, call.phone);
+  // NO CARRIER said so; a call the phone still lists is ended all the same.
+  else if (call.phone.status != PhoneCallStatus::Gone) EndListedPhoneCall(ctx, call.phone);
   ctx.link = nullptr;
   call.link.reset();
 }

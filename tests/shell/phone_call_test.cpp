@@ -303,25 +303,37 @@ TEST(PhoneCall, AStrayErrorWhileItRingsLetsTheCallGoOn) {
 }
 
 // A word that ends the call (here NO CARRIER) while the phone still lists
-// it: the program asks, ends that call (AT+CHUP) and only then dials again.
-TEST(PhoneCall, ACallThePhoneStillListsIsEndedBeforeTheRedial) {
-  sim::ModemRules rules = PhoneRules();
-  rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
-  CallShell shell(rules);
-  StrayLinesConnector strays(shell.connector);
-  shell.program.modem = &strays;
-  StartInPhoneMode(shell);
-  shell.When([&] { return shell.StatusShows(" Ringing..."); },
-             [&] { strays.stray = "\r\nNO CARRIER\r\n"; });
-  shell.StopWhen([&] { return shell.Dials() == 2; });
-  shell.Press(key::kEnter);
-  EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
-  EXPECT_TRUE(Saw(shell, " No answer."));
-  const std::vector<std::string> lines = shell.ModemLines();
-  const auto first = std::find(lines.begin(), lines.end(), "ATD5550110;");
-  const auto second = std::find(first + 1, lines.end(), "ATD5550110;");
-  ASSERT_NE(second, lines.end());
-  EXPECT_NE(std::find(first, second, "AT+CHUP"), second);
+// it, while it rings or while it is timed: the program asks, and ends that
+// call (AT+CHUP) before it dials again or shows the final notes.
+TEST(PhoneCall, ACallThePhoneStillListsIsEndedOnThePhone) {
+  struct Case {
+    const char* what;
+    bool taken;
+  } cases[] = {{"ringing: then redialled", false}, {"timed: then its final notes", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ModemRules rules = PhoneRules();
+    if (!c.taken) rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
+    CallShell shell(rules);
+    StrayLinesConnector strays(shell.connector);
+    shell.program.modem = &strays;
+    StartInPhoneMode(shell);
+    shell.When([&] { return shell.StatusShows(c.taken ? " Call timer: OO:OO:O2" : " Ringing..."); },
+               [&] { strays.stray = "\r\nNO CARRIER\r\n"; });
+    if (c.taken) shell.StopWhen([&] { return FinalNotesShown(shell); });
+    else shell.StopWhen([&] { return shell.Dials() == 2; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_EQ(Saw(shell, " No answer."), !c.taken);
+    const std::vector<std::string> lines = shell.ModemLines();
+    const auto dial = std::find(lines.begin(), lines.end(), "ATD5550110;");
+    const auto redial = std::find(dial + 1, lines.end(), "ATD5550110;");
+    EXPECT_NE(std::find(dial, redial, "AT+CHUP"), redial);
+    if (c.taken) {
+      EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+    }
+  }
 }
 
 // A phone's call is asked for its state once a second for as long as it
