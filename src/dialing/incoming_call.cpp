@@ -15,6 +15,7 @@ namespace {
 constexpr size_t kMatchDigits = 7;    // fewer digits say too little of who calls
 constexpr int64_t kRingGapMs = 8000;  // phones ring every 3 to 5 seconds
 constexpr size_t kLineLimit = 100;
+constexpr int64_t kCommandAnswerMs = 2000;
 
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
@@ -26,17 +27,19 @@ std::string ClipNumber(std::string_view line) {
   if (open == std::string_view::npos) return "";
   const size_t close = line.find('"', open + 1);
   if (close == std::string_view::npos) return "";
-  return std::string(line.substr(open + 1, close - open - 1));
+  return PrintableOnly(line.substr(open + 1, close - open - 1));
 }
 
 void TakeRingLine(IncomingRing& ring, std::string_view line, int64_t nowMs) {
-  if (line == "RING") {
+  if (line == "RING" || StartsWith(line, "+CRING: VOICE")) {
     ring.ringing = true;
     ring.lastRingMs = nowMs;
   } else if (StartsWith(line, "+CLIP:")) {
     ring.number = ClipNumber(line);
   } else if (line == "NO CARRIER") {
     ring.ringing = false;  // some phones say so when the caller gives up
+  } else if (line == "OK" || line == "ERROR" || StartsWith(line, "+CME ERROR")) {
+    ++ring.answers;
   }
 }
 
@@ -82,6 +85,28 @@ void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs)
       ring.partial.clear();
     } else if (ring.partial.size() < kLineLimit) {
       ring.partial += c;
+    }
+  }
+}
+
+void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring) {
+  LinkWatch watch(devices.waiter, link);
+  for (std::string_view command : kIncomingCallCommands) {
+    const int answered = ring.answers;
+    link.WriteModemLine(std::string(command));
+    const int64_t deadline = devices.clock.NowMs() + kCommandAnswerMs;
+    for (;;) {
+      while (devices.keyboard.ReadKey()) {
+      }
+      link.CheckLine();
+      while (link.ModemWaiting() != 0) {
+        const std::string chunk = link.ReadModem();
+        if (chunk.empty()) break;
+        FeedIncomingRing(ring, chunk, devices.clock.NowMs());
+      }
+      if (ring.answers != answered) break;
+      if (devices.clock.NowMs() >= deadline) return;  // nobody answers: asking more is no use
+      devices.waiter.Wait(deadline);
     }
   }
 }

@@ -1,0 +1,98 @@
+// The simulator under AT programs written by others: what shows that it is a
+// phone and a modem, not only that this program gets on with it. Each needs
+// its Debian package (scripts/setup.sh); a missing one fails the test.
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "support/child_process.h"
+#include "support/ofono_daemon.h"
+#include "support/simulator_process.h"
+#include "support/temp_dir.h"
+
+namespace vox::test {
+namespace {
+
+// The program, or a failure that names the package to install.
+std::string Installed(const std::string& path, const std::string& package) {
+  EXPECT_EQ(::access(path.c_str(), X_OK), 0)
+      << path << " is missing: install the Debian package " << package << " (scripts/setup.sh)";
+  return path;
+}
+
+TEST(SimulatorRealClients, GammuIdentifiesThePhone) {
+  const std::string gammu = Installed("/usr/bin/gammu", "gammu");
+  TempDir dir;
+  SimulatorProcess phone((dir / "sim.log").string(), {"--profile", "phone"});
+  dir.Write("gammurc", "[gammu]\ndevice = " + phone.DevicePath() + "\nconnection = at\n");
+  const ChildResult result =
+      RunChild(gammu, {"-c", (dir / "gammurc").string(), "--identify"}, dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("Manufacturer         : Voxtrel"), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("IMEI                 : 352099001761481"), std::string::npos);
+}
+
+TEST(SimulatorRealClients, GnokiiIdentifiesThePhone) {
+  const std::string gnokii = Installed("/usr/bin/gnokii", "gnokii-cli");
+  TempDir dir;
+  SimulatorProcess phone((dir / "sim.log").string(), {"--profile", "phone"});
+  dir.Write("gnokiirc",
+            "[global]\nport = " + phone.DevicePath() + "\nmodel = AT\nconnection = serial\n");
+  // Its error log goes under the home folder: the test's own.
+  const ChildResult result =
+      RunChild("/usr/bin/env",
+               {"HOME=" + dir.path().string(), "XDG_CACHE_HOME=" + dir.path().string(), gnokii,
+                "--config", (dir / "gnokiirc").string(), "--identify"},
+               dir.path());
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("Model        : Voxtrel Phone Simulator"), std::string::npos)
+      << result.out << result.err;
+  EXPECT_NE(result.out.find("IMEI         : 352099001761481"), std::string::npos);
+}
+
+// ppp's dialling script on the Hayes profile: the result words end it as
+// they end a dial on a real modem (an ABORT string's place gives the exit
+// status: 4 for the first, 5 for the second).
+TEST(SimulatorRealClients, ChatDialsThroughTheHayesModem) {
+  const std::string chat = Installed("/usr/sbin/chat", "ppp");
+  struct Case {
+    const char* number;
+    int exitCode;
+  };
+  const Case cases[] = {{"5550110", 0}, {"5550117", 4}, {"5550116", 5}};
+  for (const Case& c : cases) {
+    TempDir dir;
+    SimulatorProcess modem((dir / "sim.log").string(),
+                           {"--profile", "hayes", "--connect-digit", "0", "--busy-digit", "7",
+                            "--no-dialtone-digit", "6"});
+    const ChildResult result = RunChildOnDevice(
+        chat,
+        {"-V", "-s", "-t", "15", "ABORT", "BUSY", "ABORT", "NO DIALTONE", "", "ATZ", "OK", "ATI3",
+         "OK", "AT+GMM", "OK", std::string("ATDT") + c.number, "CONNECT", ""},
+        dir.path(), modem.DevicePath());
+    EXPECT_EQ(result.exitCode, c.exitCode) << c.number << "\n" << result.err;
+  }
+}
+
+TEST(SimulatorRealClients, OfonodBringsTheTcpPhoneOnlineAndDialsThroughIt) {
+  TempDir dir;
+  SimulatorProcess phone((dir / "sim.log").string(), {"--profile", "phone", "--tcp", "0"});
+  PrivateSystemBus bus(dir / "bus");
+  OfonoDaemon ofono(bus, dir / "ofono", phone.TcpPort());
+  ASSERT_TRUE(ofono.BringOnline("org.ofono.VoiceCallManager"))
+      << ofono.ModemProperties() << ofono.Log();
+  const ChildResult dial =
+      BusCall(bus, {"--dest=org.ofono", kOfonoPhone, "org.ofono.VoiceCallManager.Dial",
+                    "string:5550110", "string:"});
+  EXPECT_EQ(dial.exitCode, 0) << dial.err;
+  EXPECT_NE(dial.out.find("object path \"/phonesim/voicecall"), std::string::npos) << dial.out;
+  const std::vector<std::string> lines = SimulatorCommandLines((dir / "sim.log").string());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "ATD5550110;"), lines.end());
+  EXPECT_NE(std::find(lines.begin(), lines.end(), "AT+CRC=1"), lines.end());
+}
+
+}  // namespace
+}  // namespace vox::test
