@@ -18,6 +18,7 @@ struct IncomingRing {
   bool ringing = false;    // a RING came, and the call was not answered or over since
   int64_t lastRingMs = 0;  // when the latest RING came
   std::string number;      // from +CLIP, printable characters only ("" when withheld)
+  std::string name;        // the caller's name the phone gives with +CLIP (its phone book's)
   int answers = 0;         // final answers to commands seen (OK, ERROR, +CME ERROR)
 };
 
@@ -46,15 +47,25 @@ void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ri
 // expanded; only digits are compared, as the import keeps a number's digits.
 int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings);
 
-// Who calls, as the window names it: the entry's name, else the number, else
-// "Unknown caller".
-std::string CallerText(const PhoneList& list, int entry, const std::string& number);
+// What a "+CLIP: "<number>",<type>[,<subaddr>,<satype>[,"<name>"[,...]]]"
+// line tells of the caller, printable characters only.
+struct ClipCaller {
+  std::string number;
+  std::string name;
+};
+ClipCaller ReadClipLine(std::string_view line);
+
+// Who calls, as the window names it: the entry's name, else the name the
+// phone gave, else the number, else "Unknown caller".
+std::string CallerText(const PhoneList& list, int entry, const std::string& number,
+                       const std::string& name = "");
 
 // The record of an answered incoming call: the caller's name (or number) as
 // its label and the caller's number as its number, so that the log has them
 // instead of "Unknown". No entry's call count is raised, as for any call
 // that came in.
-CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::string& number);
+CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::string& number,
+                              const std::string& name = "");
 
 enum class IncomingEnd {
   Answered,        // Enter: the phone took the call (ATA)

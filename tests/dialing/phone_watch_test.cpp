@@ -186,6 +186,9 @@ TEST(IncomingCall, FindsTheCallerByTheLastDigits) {
     EXPECT_EQ(entry, c.entry) << c.number;
     EXPECT_EQ(CallerText(list, entry, c.number), c.shown) << c.number;
   }
+  EXPECT_EQ(CallerText(list, 0, "+4989555011", "Dora"), "Dora");  // the phone's own name for it
+  EXPECT_EQ(CallerText(list, 2, "5550111", "Dora"), "Office");    // the list's comes first
+  EXPECT_EQ(AnsweredCallRecord(list, 0, "", "Dora").label, "Dora");
   const CallRecord known = AnsweredCallRecord(list, 2, "+49305550111");
   EXPECT_EQ(known.label, "Office");
   EXPECT_EQ(known.number, "+49305550111");
@@ -203,6 +206,32 @@ TEST(IncomingCall, ReadsRingAndTheCallersNumber) {
   EXPECT_EQ(ring.number, "+4930123");
   FeedIncomingRing(ring, "\r\nNO CARRIER\r\n", 300);
   EXPECT_FALSE(ring.ringing);
+}
+
+// The number and the name of a +CLIP line, printable characters only: a
+// caller cannot drive the terminal that shows them or the log they go to.
+TEST(IncomingCall, ReadsTheCallerFromClipPrintableOnly) {
+  struct Case {
+    std::string line;
+    const char* number;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"+CLIP: \"+4930123\",145", "+4930123", ""},
+      {"+CLIP: \"5550111\",129,\"\",,\"Baker, Ann\",0", "5550111", "Baker, Ann"},
+      {"+CLIP: \"\",128,,,,1", "", ""},  // withheld
+      {"+CLIP: \"555\x1b[2J0111\x07\",129,,,\"Eve\x1b]0;x\x07\x9b\",0", "555[2J0111", "Eve]0;x"},
+      {std::string("+CLIP: \"55\0"
+                   "5\",129,,,\"\0\x85\",0",
+                   26),
+       "555", ""},
+      {"+CLIP:", "", ""},
+  };
+  for (const Case& c : cases) {
+    const ClipCaller caller = ReadClipLine(c.line);
+    EXPECT_EQ(caller.number, c.number) << c.line;
+    EXPECT_EQ(caller.name, c.name) << c.line;
+  }
 }
 
 // RING, or "+CRING: VOICE" after AT+CRC=1, announce a voice call; the

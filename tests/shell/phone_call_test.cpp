@@ -415,6 +415,36 @@ TEST(PhoneCall, AnIncomingCallFromAListEntryIsAnsweredAndLogged) {
   EXPECT_NE(shell.program.idlePhone.link, nullptr);  // open again for the next call
 }
 
+// What the phone reports of a caller that no entry matches is shown and
+// logged with its control characters left out: ESC sequences, BEL and NUL
+// from a caller never reach the terminal or the log.
+TEST(PhoneCall, AHostileCallersDataIsShownAndLoggedPrintableOnly) {
+  sim::ModemRules rules = PhoneHangingUpAfter(2);
+  const std::string number = std::string("+49\x1b[2J30\x07") + "123" + '\0' + "4";
+  rules.phone->incoming = sim::PhoneRules::Incoming{number, 5000};
+  rules.phone->incomingName = "Eve\x1b]0;owned\x07\x9b";
+  CallShell shell(rules);
+  std::string offer;
+  shell.When([&] { return shell.Row(13).find("Incoming call from") != std::string::npos; },
+             [&] {
+               offer = shell.Row(13);
+               shell.PressNow(key::kEnter);
+             });
+  shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
+  StartInPhoneMode(shell);
+  EXPECT_TRUE(shell.AllStepsDone());
+  EXPECT_NE(offer.find("Incoming call from Eve]0;owned "), std::string::npos) << offer;
+  const std::string log = shell.dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Eve]0;owned"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Telephone number: +49[2J301234"), std::string::npos) << log;
+  // The log's own text is code page 437 (its rules of box characters among it).
+  for (char c : log) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte == '\r' || byte == '\n' || (byte >= ' ' && byte != 0x7F && byte != 0x9B))
+        << int(byte);
+  }
+}
+
 // A number no entry has is shown as it is, a withheld one as "Unknown
 // caller"; Esc rejects the call with AT+CHUP; left alone, the window closes
 // by itself once the caller gives up. Neither is logged.

@@ -75,6 +75,7 @@ struct PhoneRules {
     int64_t atMs = 0;
   };
   std::optional<Incoming> incoming;
+  std::string incomingName;  // the caller's name in +CLIP's name field, when not empty
   int rings = 5;
   int64_t ringEveryMs = 3000;
 };

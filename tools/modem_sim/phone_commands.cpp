@@ -146,11 +146,13 @@ void HayesModem::RingIfDue(int64_t nowMs) {
   while (nextRingMs_ && *nextRingMs_ <= nowMs && ringsLeft_ > 0) {
     const int64_t at = *nextRingMs_;
     Output(at, InfoLine(phoneSettings_.crc ? "+CRING: VOICE" : "RING"), Kind::Ring);
-    if (phoneSettings_.clip)
-      Output(at,
-             InfoLine("+CLIP: \"" + phoneCall_->number + "\"," +
-                      std::to_string(NumberType(phoneCall_->number))),
-             Kind::Ring);
+    if (phoneSettings_.clip) {
+      std::string clip =
+          "+CLIP: \"" + phoneCall_->number + "\"," + std::to_string(NumberType(phoneCall_->number));
+      if (!rules_.phone->incomingName.empty())
+        clip += ",\"\",,\"" + rules_.phone->incomingName + "\",0";
+      Output(at, InfoLine(clip), Kind::Ring);
+    }
     if (--ringsLeft_ == 0) nextRingMs_.reset();
     else *nextRingMs_ += rules_.phone->ringEveryMs;
   }
