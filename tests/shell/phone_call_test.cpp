@@ -141,6 +141,32 @@ TEST(PhoneCall, BusyAndUnansweredNumbersAreRedialled) {
   }
 }
 
+// A phone whose listing holds no whole number in the state field: the
+// line says nothing of the call, which is never taken as answered (so no
+// timer starts by itself) and goes on being asked after.
+TEST(PhoneCall, AListedStateThatIsNoWholeNumberIsIgnored) {
+  for (const char* state : {"0.7", "1e11", "-0", "99999999999999999999"}) {
+    SCOPED_TRACE(state);
+    sim::ModemRules rules = PhoneRules();
+    rules.phone->listedStateText = state;
+    CallShell shell(rules);
+    StartInPhoneMode(shell);
+    int64_t dialledMs = -1;
+    shell.When([&] { return shell.Dials() == 1; },
+               [&] { dialledMs = shell.machine.clock.NowMs(); });
+    shell.StopWhen(
+        [&] { return dialledMs >= 0 && shell.machine.clock.NowMs() > dialledMs + 10000; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_EQ(shell.modem.PhoneCallState(), 0);  // answered at the far end, as the phone knows
+    EXPECT_FALSE(shell.program.call.callStarted);
+    for (const std::string& status : shell.statuses)
+      EXPECT_EQ(status.find("Call timer"), std::string::npos) << status;
+    const std::vector<std::string> lines = shell.ModemLines();
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "AT+CLCC"), 8);
+  }
+}
+
 // What follows the first "~" of a number (an extension) and the calling
 // card's second half are not dialled with the number: once the call is
 // answered they go out as tones, one AT+VTS each; "~" waits the tilde

@@ -76,6 +76,8 @@ struct PhoneRules {
   };
   std::optional<Incoming> incoming;
   std::string incomingName;  // the caller's name in +CLIP's name field, when not empty
+  // A faulty phone: +CLCC's state field written as this text ("0.7", "1e11").
+  std::optional<std::string> listedStateText;
   int rings = 5;
   int64_t ringEveryMs = 3000;
 };

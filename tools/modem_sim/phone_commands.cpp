@@ -357,9 +357,9 @@ HayesModem::PhoneReply HayesModem::PhoneExtended(const std::string& command, int
     PhoneReply answer;
     if (const std::optional<int> state = PhoneStateAt(nowMs)) {
       const PhoneCall& call = *phoneCall_;
-      answer.lines = {"+CLCC: 1," + std::string(call.incoming ? "1" : "0") + "," +
-                      std::to_string(*state) + ",0,0,\"" + call.number + "\"," +
-                      std::to_string(NumberType(call.number))};
+      const std::string stateText = rules_.phone->listedStateText.value_or(std::to_string(*state));
+      answer.lines = {"+CLCC: 1," + std::string(call.incoming ? "1" : "0") + "," + stateText +
+                      ",0,0,\"" + call.number + "\"," + std::to_string(NumberType(call.number))};
     }
     return answer;
   }
