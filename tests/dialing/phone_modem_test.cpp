@@ -199,5 +199,28 @@ TEST(PhoneModem, RingsForACallComingInAndHangsUpWhenTold) {
                std::invalid_argument);
 }
 
+// A ring that falls due while a command waits for its answer comes after
+// that answer: a client takes whatever comes between its command and the
+// final result for a line of the answer. A dial made before the call came
+// in takes the phone's one call: no rings then.
+TEST(PhoneModem, RingsBetweenAnswersNeverInsideOne) {
+  ModemRules rules = *ProfileRules("phone");
+  rules.replyDelayMs = 300;
+  rules.replyJitterMs = 0;
+  rules.phone->incoming = PhoneRules::Incoming{"5550111", 1000};
+  PhoneBench bench(rules);
+  bench.Send("ATE0");
+  bench.After(600);  // 900 ms: the command's answer is due at 1200, the ring at 1000
+  bench.modem.Receive("AT+CGMI\r");
+  EXPECT_EQ(bench.After(600), "\r\nVoxtrel\r\n" + kOk + "\r\nRING\r\n");
+
+  rules.phone->incoming->atMs = 5000;
+  PhoneBench dialling(rules);
+  dialling.Send("ATE0");
+  EXPECT_EQ(dialling.Send("ATD5550110;"), kOk);
+  EXPECT_EQ(dialling.After(10000), "");
+  EXPECT_EQ(dialling.modem.PhoneCallState(), 0);
+}
+
 }  // namespace
 }  // namespace vox::sim

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -77,21 +78,41 @@ TEST(SimulatorRealClients, ChatDialsThroughTheHayesModem) {
   }
 }
 
-TEST(SimulatorRealClients, OfonodBringsTheTcpPhoneOnlineAndDialsThroughIt) {
+// The telephony daemon's phone simulator driver and AT drivers: the TCP
+// phone comes online with the voice-call interface, a call coming in is
+// offered with its number and rejected, and a dial goes out and is
+// answered.
+TEST(SimulatorRealClients, OfonodBringsTheTcpPhoneOnlineAndCallsThroughIt) {
   TempDir dir;
-  SimulatorProcess phone((dir / "sim.log").string(), {"--profile", "phone", "--tcp", "0"});
+  SimulatorProcess phone((dir / "sim.log").string(),
+                         {"--profile", "phone", "--tcp", "0", "--incoming", "5550111@4"});
   PrivateSystemBus bus(dir / "bus");
   OfonoDaemon ofono(bus, dir / "ofono", phone.TcpPort());
   ASSERT_TRUE(ofono.BringOnline("org.ofono.VoiceCallManager"))
       << ofono.ModemProperties() << ofono.Log();
+  auto listed = [&](const std::string& number, const std::string& state) {
+    const std::string calls = ofono.Calls();
+    return calls.find("string \"" + number + "\"") != std::string::npos &&
+           calls.find("string \"" + state + "\"") != std::string::npos;
+  };
+  ASSERT_TRUE(Eventually([&] { return listed("5550111", "incoming"); }, 15000))
+      << ofono.Calls() << ofono.Log();
+  const ChildResult reject =
+      BusCall(bus, {"--dest=org.ofono", kOfonoPhone, "org.ofono.VoiceCallManager.HangupAll"});
+  EXPECT_EQ(reject.exitCode, 0) << reject.err;
+  ASSERT_TRUE(
+      Eventually([&] { return ofono.Calls().find("object path") == std::string::npos; }, 10000))
+      << ofono.Calls();
+
   const ChildResult dial =
       BusCall(bus, {"--dest=org.ofono", kOfonoPhone, "org.ofono.VoiceCallManager.Dial",
                     "string:5550110", "string:"});
   EXPECT_EQ(dial.exitCode, 0) << dial.err;
   EXPECT_NE(dial.out.find("object path \"/phonesim/voicecall"), std::string::npos) << dial.out;
+  EXPECT_TRUE(Eventually([&] { return listed("5550110", "active"); }, 10000)) << ofono.Calls();
   const std::vector<std::string> lines = SimulatorCommandLines((dir / "sim.log").string());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "ATD5550110;"), lines.end());
-  EXPECT_NE(std::find(lines.begin(), lines.end(), "AT+CRC=1"), lines.end());
+  for (const char* line : {"AT+CRC=1", "AT+CLIP=1", "AT+CHUP", "ATD5550110;"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 
 }  // namespace

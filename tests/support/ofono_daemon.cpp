@@ -166,23 +166,36 @@ std::string OfonoDaemon::ModemProperties() const {
   return reply.exitCode == 0 ? reply.out : "";
 }
 
-bool OfonoDaemon::BringOnline(const std::string& interface, int timeoutMs) {
+bool Eventually(const std::function<bool()>& done, int timeoutMs) {
   const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(timeoutMs);
+  while (!done()) {
+    if (std::chrono::steady_clock::now() >= deadline) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+  }
+  return true;
+}
+
+bool OfonoDaemon::BringOnline(const std::string& interface, int timeoutMs) {
   auto set = [this](const char* property) {
     BusCall(bus_, {"--dest=org.ofono", kOfonoPhone, "org.ofono.Modem.SetProperty",
                    std::string("string:") + property, "variant:boolean:true"});
   };
-  // A real daemon takes its time: it is asked again until it is there.
-  while (std::chrono::steady_clock::now() < deadline) {
-    const std::string properties = ModemProperties();
-    if (!properties.empty()) {
-      if (!BooleanProperty(properties, "Powered")) set("Powered");
-      else if (!BooleanProperty(properties, "Online")) set("Online");
-      else if (properties.find("string \"" + interface + "\"") != std::string::npos) return true;
-    }
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-  }
-  return false;
+  return Eventually(
+      [&] {
+        const std::string properties = ModemProperties();
+        if (properties.empty()) return false;
+        if (!BooleanProperty(properties, "Powered")) set("Powered");
+        else if (!BooleanProperty(properties, "Online")) set("Online");
+        else return properties.find("string \"" + interface + "\"") != std::string::npos;
+        return false;
+      },
+      timeoutMs);
+}
+
+std::string OfonoDaemon::Calls() const {
+  const ChildResult reply =
+      BusCall(bus_, {"--dest=org.ofono", kOfonoPhone, "org.ofono.VoiceCallManager.GetCalls"});
+  return reply.exitCode == 0 ? reply.out : "";
 }
 
 std::string OfonoDaemon::Log() const {

@@ -9,6 +9,8 @@
 //   PrivateSystemBus bus(dir.path() / "bus");
 //   OfonoDaemon ofono(bus, dir.path() / "ofono", phone.TcpPort());
 //   ASSERT_TRUE(ofono.BringOnline("org.ofono.VoiceCallManager")) << ofono.Log();
+//   ASSERT_TRUE(Eventually([&] { return ofono.Calls().find("incoming") != std::string::npos; },
+//                          15000));
 //   BusCall(bus, {"--dest=org.ofono", kOfonoPhone, "org.ofono.VoiceCallManager.Dial",
 //                 "string:5550110", "string:"});
 //
@@ -20,6 +22,7 @@
 #include <sys/types.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,6 +51,10 @@ class PrivateSystemBus {
   std::string address_;
 };
 
+// Asks done() every 100 ms until it holds (true) or timeoutMs have passed:
+// a real daemon takes its time.
+bool Eventually(const std::function<bool()>& done, int timeoutMs);
+
 // dbus-send --system --print-reply on the bus with args (--dest=..., the object path,
 // the interface's method, its arguments).
 ChildResult BusCall(const PrivateSystemBus& bus, const std::vector<std::string>& args);
@@ -70,6 +77,8 @@ class OfonoDaemon {
   // The modem's properties as dbus-send prints them (empty before the
   // daemon has made it).
   std::string ModemProperties() const;
+  // The calls as VoiceCallManager.GetCalls prints them.
+  std::string Calls() const;
   // What the daemon wrote so far.
   std::string Log() const;
 

@@ -143,8 +143,12 @@ void HayesModem::PlanIncomingCall() {
 }
 
 void HayesModem::RingIfDue(int64_t nowMs) {
+  // A dial made before the call came in took the phone's one call.
+  if (nextRingMs_ && (!phoneCall_ || !phoneCall_->incoming)) nextRingMs_.reset();
   while (nextRingMs_ && *nextRingMs_ <= nowMs && ringsLeft_ > 0) {
-    const int64_t at = *nextRingMs_;
+    // Never inside the answer to a command: a client would take the ring
+    // for a line of that answer.
+    const int64_t at = std::max(*nextRingMs_, lastReplyMs_);
     Output(at, InfoLine(phoneSettings_.crc ? "+CRING: VOICE" : "RING"), Kind::Ring);
     if (phoneSettings_.clip) {
       std::string clip =
