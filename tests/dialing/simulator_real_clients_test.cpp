@@ -1,6 +1,10 @@
 // The simulator under AT programs written by others: what shows that it is a
 // phone and a modem, not only that this program gets on with it. Each needs
 // its Debian package (scripts/setup.sh); a missing one fails the test.
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -76,6 +80,46 @@ TEST(SimulatorRealClients, ChatDialsThroughTheHayesModem) {
         dir.path(), modem.DevicePath());
     EXPECT_EQ(result.exitCode, c.exitCode) << c.number << "\n" << result.err;
   }
+}
+
+// Connects to the simulator's TCP port, sends lines and gives what came
+// back within the time.
+std::string TcpExchange(int port, const std::vector<std::string>& lines, int waitMs) {
+  const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  if (::connect(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(fd);
+    return "no connection";
+  }
+  for (const std::string& line : lines) {
+    const std::string bytes = line + "\r";
+    EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
+  }
+  std::string received;
+  pollfd p{fd, POLLIN, 0};
+  char buffer[256];
+  while (::poll(&p, 1, waitMs) == 1) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n <= 0) break;
+    received.append(buffer, static_cast<size_t>(n));
+  }
+  ::close(fd);
+  return received;
+}
+
+// The same modem on a TCP port, connection after connection: what the
+// phone was told (echo off) outlives a connection, as a phone's settings
+// outlive a closed port.
+TEST(SimulatorTcp, ServesThePhoneConnectionAfterConnection) {
+  TempDir dir;
+  SimulatorProcess phone((dir / "sim.log").string(), {"--profile", "phone", "--tcp", "0"});
+  ASSERT_GT(phone.TcpPort(), 0);
+  EXPECT_EQ(TcpExchange(phone.TcpPort(), {"ATE0", "AT+CGMI"}, 500),
+            "ATE0\r\r\nOK\r\n\r\nVoxtrel\r\n\r\nOK\r\n");
+  EXPECT_EQ(TcpExchange(phone.TcpPort(), {"AT+CLCC"}, 500), "\r\nOK\r\n");
 }
 
 // The telephony daemon's phone simulator driver and AT drivers: the TCP
