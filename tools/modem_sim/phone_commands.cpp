@@ -383,7 +383,8 @@ HayesModem::PhoneReply HayesModem::PhoneExtended(const std::string& command, int
 // an international number).
 void HayesModem::PhoneDialLine(const std::string& raw, int64_t nowMs) {
   const int64_t replyMs = ReplyMs(nowMs);
-  if (raw.empty() || raw.back() != ';') return Reply("ERROR", 4, replyMs);  // a data call
+  const std::string body = Capitals(raw);
+  if (body.back() != ';') return Reply("ERROR", 4, replyMs);  // a data call
   std::string number;
   for (char c : raw.substr(1))
     if (std::isdigit(static_cast<unsigned char>(c)) || c == '+' || c == '*' || c == '#')
