@@ -205,9 +205,19 @@ void PtyTerminal::ForwardAnswers() {
   char buffer[256];
   std::string answers;
   while (size_t n = vterm_output_read(vterm_, buffer, sizeof buffer)) answers.append(buffer, n);
-  if (!identityAnswer_.empty())
+  if (scriptedIdentity_)
+    answers = std::regex_replace(answers, std::regex("\x1b\\[[>?][0-9;]*c"), "");
+  else if (!identityAnswer_.empty())
     answers = std::regex_replace(answers, std::regex("\x1b\\[>[0-9;]*c"), identityAnswer_);
   if (!answers.empty()) Send(answers);
+}
+
+int PtyTerminal::IdentityQueries() const {
+  int count = 0;
+  for (size_t at = output_.find("\x1b[>c"); at != std::string::npos;
+       at = output_.find("\x1b[>c", at + 1))
+    ++count;
+  return count;
 }
 
 void PtyTerminal::PressKey(VTermKey key) {

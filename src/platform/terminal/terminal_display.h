@@ -32,6 +32,8 @@ class TerminalDisplay {
   TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph);
 
   void Present(const TextScreen& screen);
+  // The terminal has said it repeats a glyph of several bytes too.
+  void RepeatAnyGlyph() { repeatsAnyGlyph_ = true; }
   // The terminal changed size or lost its contents: repaint everything.
   void Invalidate();
   // Attributes and colours back to normal, before the terminal is handed back.

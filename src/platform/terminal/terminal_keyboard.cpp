@@ -8,8 +8,13 @@
 
 namespace vox {
 
-TerminalKeyboard::TerminalKeyboard(std::function<void()> onResize)
-    : onResize_(std::move(onResize)) {}
+TerminalKeyboard::TerminalKeyboard(std::function<void()> onResize, Clock* clock,
+                                   std::optional<int64_t> askedAtMs,
+                                   std::function<void()> onRepeatsAnyGlyph)
+    : onResize_(std::move(onResize)),
+      clock_(clock),
+      identity_(askedAtMs),
+      onRepeatsAnyGlyph_(std::move(onRepeatsAnyGlyph)) {}
 
 void TerminalKeyboard::TakeMouse() {
   MEVENT event{};
@@ -44,6 +49,24 @@ bool TerminalKeyboard::Read(TerminalInput& input) {
   return true;
 }
 
+bool TerminalKeyboard::NextInput(TerminalInput& input) {
+  const bool repeatedBefore = identity_.RepeatsAnyGlyph();
+  TerminalInput raw;
+  while (inputs_.empty()) {
+    const int64_t now = clock_ ? clock_->NowMs() : 0;
+    if (!Read(raw)) {
+      identity_.Expire(now, inputs_);
+      break;
+    }
+    identity_.Feed(raw, now, inputs_);
+  }
+  if (!repeatedBefore && identity_.RepeatsAnyGlyph() && onRepeatsAnyGlyph_) onRepeatsAnyGlyph_();
+  if (inputs_.empty()) return false;
+  input = inputs_.front();
+  inputs_.pop_front();
+  return true;
+}
+
 void TerminalKeyboard::Take(const TerminalInput& input) {
   if (input.functionKey && input.code == KEY_RESIZE) {
     onResize_();
@@ -57,7 +80,7 @@ void TerminalKeyboard::Take(const TerminalInput& input) {
 // Keys whose sequence the terminal description lacks are dropped whole (see
 // FilterEscapeSequences).
 bool TerminalKeyboard::Drain() {
-  FilterEscapeSequences([this](TerminalInput& input) { return Read(input); },
+  FilterEscapeSequences([this](TerminalInput& input) { return NextInput(input); },
                         [this](const TerminalInput& input) { Take(input); });
   return !queue_.empty();
 }
@@ -74,6 +97,7 @@ void TerminalKeyboard::FlushKeys() {
   Drain();
   queue_.clear();
   characters_.clear();
+  inputs_.clear();
   if (attached_) flushinp();
 }
 

@@ -1,11 +1,9 @@
 #include "platform/terminal/terminal_session.h"
 
 #include <langinfo.h>
-#include <poll.h>
 #include <unistd.h>
 
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -101,47 +99,19 @@ ColourMap SetUpColours() {
   return ColourMap(COLORS, COLOR_PAIRS);
 }
 
-// How long the terminal is given to say what it is. Terminals answer at
-// once; over a slow link the answer may come later, and is then dropped.
-constexpr int kIdentityWaitMs = 150;
-
 bool EnvironmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 
-// Asks the terminal what it is, where a repeat sequence could use the answer,
-// and waits briefly for it. Keys typed meanwhile go back to curses in order.
-bool TerminalRepeatsAnyGlyph() {
+// Asks the terminal what it is, where a repeat sequence could use the answer.
+// Nothing waits for it: the keyboard takes it out of the input whenever it
+// comes. True when the question went out.
+bool AskTerminalIdentity() {
   if (Capability("rep").empty()) return false;
   if (!MayAskTerminal(TerminalType(), EnvironmentHas("TMUX"), EnvironmentHas("STY"))) return false;
-  if (::write(STDOUT_FILENO, kIdentityQuery.data(), kIdentityQuery.size()) !=
-      static_cast<ssize_t>(kIdentityQuery.size()))
-    return false;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdentityWaitMs);
-  std::string bytes;
-  IdentityReply reply;
-  for (;;) {
-    reply = ReadIdentityReply(bytes);
-    if (reply.complete) break;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now())
-                    .count();
-    if (left <= 0) break;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = ::poll(&input, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char chunk[256];
-    ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) break;
-    bytes.append(chunk, static_cast<size_t>(got));
-  }
-  for (auto it = reply.typed.rbegin(); it != reply.typed.rend(); ++it)
-    ungetch(static_cast<unsigned char>(*it));
-  return reply.repeatsAnyGlyph;
+  return ::write(STDOUT_FILENO, kIdentityQuery.data(), kIdentityQuery.size()) ==
+         static_cast<ssize_t>(kIdentityQuery.size());
 }
 
 SCREEN* StartCurses() {
@@ -178,10 +148,12 @@ SCREEN* StartCurses() {
 }  // namespace
 
 struct TerminalSession::Parts {
-  Parts(SCREEN* curses, const ColourMap& colours, bool repeatsAnyGlyph)
+  Parts(SCREEN* curses, const ColourMap& colours, bool askedIdentity)
       : curses(curses),
-        display(colours, repeatsAnyGlyph),
-        keyboard([this] { display.Invalidate(); }),
+        display(colours, false),
+        keyboard([this] { display.Invalidate(); }, &clock,
+                 askedIdentity ? std::optional<int64_t>(clock.NowMs()) : std::nullopt,
+                 [this] { display.RepeatAnyGlyph(); }),
         waiter(clock, keyboard,
                [this] {
                  if (!open) return;
@@ -236,9 +208,9 @@ std::unique_ptr<TerminalSession> TerminalSession::Open() {
   SCREEN* curses = StartCurses();
   std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
   // Nothing is drawn yet: the first screen goes out whole when the program
-  // has made it.
-  const bool repeatsAnyGlyph = TerminalRepeatsAnyGlyph();
-  session->parts_ = std::make_unique<Parts>(curses, SetUpColours(), repeatsAnyGlyph);
+  // has made it, without waiting for the terminal's answer.
+  const bool askedIdentity = AskTerminalIdentity();
+  session->parts_ = std::make_unique<Parts>(curses, SetUpColours(), askedIdentity);
   return session;
 }
 

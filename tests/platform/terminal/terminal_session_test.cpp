@@ -43,6 +43,7 @@ constexpr SampleCell kSamples[] = {{16, 31}, {176, 79}, {205, 127}, {'A', 0xCE},
 constexpr int kAllBytesRow = 10;  // rows 10 to 13 hold the 256 bytes in order
 constexpr int kShadeRow = 6;      // a run of the shade glyph, three bytes in UTF-8
 constexpr int kShadeRun = 40;
+constexpr int kRedrawnShadeRow = 20;
 
 void DrawSamples(TextScreen& screen) {
   screen.Clear(0x07);
@@ -60,7 +61,8 @@ void DrawSamples(TextScreen& screen) {
 }
 
 // Opens the terminal, draws the samples and reports each key it reads.
-// Keys with jobs: "q" ends, "c" crashes, "a" aborts, "m" starts the mouse.
+// Keys with jobs: "q" ends, "c" crashes, "a" aborts, "m" starts the mouse,
+// "r" draws a second run of the shade glyph.
 // A stop signal ends it as it ends the program: the session is closed on the
 // way out and the status tells the signal.
 int RunSample(int reportFd);
@@ -85,6 +87,12 @@ int RunSample(int reportFd) {
       if (key->IsPlain('q')) return 0;
       if (key->IsPlain('c')) raise(SIGSEGV);
       if (key->IsPlain('a')) std::abort();
+      if (key->IsPlain('r')) {
+        devices.screen.Fill(kRedrawnShadeRow, 1, kShadeRun, 1, 176, 0x1F);
+        devices.waiter.Wait(devices.clock.NowMs() + 20);
+        Report(reportFd, "redrawn");
+        continue;
+      }
       if (key->IsPlain('m')) {
         Report(reportFd, devices.pointer.Start() ? "mouse on" : "mouse off");
         // A change on the screen, so that the next update sends the
@@ -316,6 +324,7 @@ TEST_F(TerminalSessionTest, LoneEscArrivesQuickly) {
 
 // The shade glyph's run goes out as one glyph and a repeat only where the
 // terminal says it is xterm, never inside tmux or screen, whatever answers.
+// Nothing waits for the answer: a run drawn after it has come shows it.
 TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownToDoIt) {
   struct Case {
     const char* what;
@@ -339,10 +348,16 @@ TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownTo
     pty.Start(env, SampleProgram);
     ASSERT_EQ(pty.NextReport(), "ready");
     pty.PumpFor(50);
+    const size_t before = pty.BytesShown();
+    pty.Send("r");
+    ASSERT_EQ(pty.NextReport(), "redrawn");
+    pty.PumpFor(20);
     std::string shades;
     for (int i = 0; i < kShadeRun; ++i) shades += "\u2591";
     EXPECT_EQ(pty.TextAt(kShadeRow, 1, kShadeRun), shades);
-    const bool repeated = std::regex_search(pty.OutputFrom(0), std::regex("\u2591\x1b\\[[0-9]+b"));
+    EXPECT_EQ(pty.TextAt(kRedrawnShadeRow, 1, kShadeRun), shades);
+    const bool repeated =
+        std::regex_search(pty.OutputFrom(before), std::regex("\u2591\x1b\\[[0-9]+b"));
     EXPECT_EQ(repeated, c.repeated);
     pty.Send("q");
     EXPECT_TRUE(pty.WaitForEnd());
