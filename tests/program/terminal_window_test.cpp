@@ -357,6 +357,37 @@ TEST(WindowSize, ResizingDuringACallSendsTheModemNothingAndTheTimerCountsOn) {
   })) << run.Row(25);
 }
 
+// Keys typed while the window is too small are not acted on unseen: each
+// rings the bell and does nothing (no call, no settings saved), and the
+// enlarged window shows the screen as if none had been typed.
+TEST(WindowSize, KeysWhileTheWindowIsTooSmallOnlyRingTheBell) {
+  const std::string notice = "Voxtrel needs a terminal of at least 80 x 25; this one is 80 x 24.";
+  WindowRun exact(kExact);
+  WindowRun small({80, 24});
+  exact.Start(true, true);
+  small.Start(true, true);
+  ASSERT_TRUE(Reach({&exact}, {{"", 18, "Version 3.00"}}));
+  ASSERT_TRUE(small.terminal.PumpUntil([&] {
+    return small.terminal.TextAt(1, 1, 80).find(notice) == 0;
+  })) << small.terminal.TextAt(1, 1, 80);
+  ASSERT_TRUE(small.Quiet());
+  const std::string settings = small.dir.Read("vxtr.cnf");
+  const size_t before = small.terminal.BytesShown();
+  const std::vector<std::string> keys = {"\x1b[19~" /* F8 */, "\r", "\x1bOB" /* Down */, kF1, "S"};
+  for (const std::string& key : keys) {
+    small.terminal.Send(key);
+    small.terminal.PumpFor(100);
+    ASSERT_TRUE(small.Quiet());
+  }
+  const std::string shown = small.terminal.OutputFrom(before);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), static_cast<long>(keys.size()));
+  EXPECT_EQ(small.ModemHeard(), "");
+  EXPECT_EQ(small.dir.Read("vxtr.cnf"), settings);
+  small.Resize(kExact);
+  const AreaImage expected = exact.Image();
+  EXPECT_TRUE(ShowsAgain(small, expected)) << Differences(expected, small.Image());
+}
+
 // A field half typed, the window resized, the rest typed: the whole text in
 // the field, nothing lost and nothing added by the resize.
 TEST(WindowSize, AResizeWhileAFieldIsHalfTypedKeepsTheText) {

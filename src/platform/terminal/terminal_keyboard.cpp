@@ -31,6 +31,12 @@ void TerminalKeyboard::TakeMouse() {
   }
 }
 
+bool TerminalKeyboard::ScreenShown() const {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  return PlaceScreen(rows, cols).Fits();
+}
+
 bool TerminalKeyboard::Read(TerminalInput& input) {
   while (characters_.empty()) {
     if (!attached_) return false;
@@ -73,6 +79,7 @@ void TerminalKeyboard::Take(const TerminalInput& input) {
   } else if (input.functionKey && input.code == KEY_MOUSE) {
     if (mouse_) TakeMouse();
   } else if (auto key = MapTerminalKey(static_cast<int>(input.code), input.functionKey)) {
+    if (refuse_ && !ScreenShown()) return refuse_();
     queue_.push_back(*key);
   }
 }

@@ -25,6 +25,10 @@ class TerminalKeyboard : public Keyboard {
   TerminalKeyboard(std::function<void()> onResize, Clock* clock = nullptr,
                    std::optional<int64_t> askedAtMs = std::nullopt,
                    std::function<void()> onRepeatsAnyGlyph = {});
+  // refuse runs for a key typed while the window is too small for the
+  // screen, which the user cannot see: the key is dropped (the terminal's
+  // bell rings) rather than acted on unseen.
+  void RefuseKeysUnseenWith(std::function<void()> refuse) { refuse_ = std::move(refuse); }
 
   std::optional<KeyEvent> ReadKey() override;
   void FlushKeys() override;
@@ -45,6 +49,7 @@ class TerminalKeyboard : public Keyboard {
   bool NextInput(TerminalInput& input);  // Read, without the identity answers
   void Take(const TerminalInput& input);
   void TakeMouse();
+  bool ScreenShown() const;  // the window holds the whole screen
   std::function<void()> onResize_;
   // Keys come from curses byte by byte (its own decoding throws away every
   // byte read with a bad one) and are made into characters here.
@@ -55,6 +60,7 @@ class TerminalKeyboard : public Keyboard {
   IdentityAnswers identity_;
   std::deque<TerminalInput> inputs_;  // read and no part of an answer
   std::function<void()> onRepeatsAnyGlyph_;
+  std::function<void()> refuse_;
   bool mouse_ = false;
   bool attached_ = true;
 };

@@ -166,7 +166,9 @@ struct TerminalSession::Parts {
           keyboard.EnableMouse(on);
           SetCrashResetText(CrashResetText(on));
         }),
-        programs([this] { HandOver(); }, [this] { TakeBack(); }) {}
+        programs([this] { HandOver(); }, [this] { TakeBack(); }) {
+    keyboard.RefuseKeysUnseenWith([this] { speaker.Beep(); });
+  }
 
   // Another program gets the terminal as the user's shell left it: mouse
   // reports off, curses mode left (the terminal's own settings, the normal
