@@ -119,7 +119,9 @@ Route Dispatch(Program& program, Route route) {
     case Route::ModemPortMessage:
       // The port goes before the wait for Enter: the user is to fix the modem.
       program.call.link.reset();
-      ShowModemErrorLine(kit, std::exchange(program.state.portHolder, 0));
+      ShowModemErrorLine(kit, program.state.portProblem.empty()
+                                  ? SilentModemLines()
+                                  : std::exchange(program.state.portProblem, {}));
       return Route::RestartPath;
     case Route::ModemRefused: return TellModemRefused(program);
     case Route::ModemLost: return ReleaseLostModem(program);
@@ -153,8 +155,14 @@ Route RunProgram(Program& program, Route first, Route stop) {
       // kept, and the user is told before the other program's list is read.
       program.state.unsavedKeptAs = changed.keptAs;
       route = Route::ListChangedElsewhere;
+    } catch (const PortOpenFailure& port) {
+      program.state.portProblem = PortProblemLines(port.problem);  // for the modem error line
+      failed = true;
     } catch (const PortInUse& inUse) {
-      program.state.portHolder = inUse.holder;  // for the modem error line
+      PortProblem problem;
+      problem.kind = FailureKind::InUse;
+      problem.holder = inUse.holder;
+      program.state.portProblem = PortProblemLines(problem);
       failed = true;
     } catch (const RuntimeFailure& failure) {
       // A modem gone, whatever trap is set: nothing more can come over that link.

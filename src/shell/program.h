@@ -44,7 +44,9 @@ struct ProgramState {
   // Where the text of a save refused because another program had changed
   // the file was kept (empty: it could not be kept).
   std::filesystem::path unsavedKeptAs;
-  long portHolder = 0;  // the process whose lock kept the modem port from opening, 0 if none
+  // Why the modem's port could not be opened, for the modem error line
+  // (empty: the modem did not respond).
+  std::vector<std::string> portProblem;
 };
 
 // The main screen's state; all of it survives every command and every pass
