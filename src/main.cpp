@@ -39,6 +39,8 @@ int ReportProblem(const vox::Program& program) {
   if (program.problemLines.empty()) return 0;
   std::string text;
   for (const std::string& line : program.problemLines) text += (text.empty() ? "" : " ") + line;
+  // Which file, and the system's reason: what the screen's words cannot say.
+  if (!program.failureText.empty()) text += " (" + program.failureText + ")";
   TellOnStandardError(text);
   return 1;
 }

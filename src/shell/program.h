@@ -110,6 +110,9 @@ struct Program {
   // terminal's own screen comes back when the program ends, so they are
   // repeated there.
   std::vector<std::string> problemLines;
+  // What the failure that led to the problem screen said (the file and the
+  // system's reason), repeated beside its lines; empty when none did.
+  std::string failureText;
   // The stop signal (SIGINT, SIGTERM, SIGHUP) that ended the run, 0 if none.
   int stopSignal = 0;
 };

@@ -152,6 +152,32 @@ TEST(VoxtrelProgram, AListCutInItsFirstRecordEndsWithTheProblemOnStandardError) 
   EXPECT_EQ(dir.Read("vxtr.lst"), "Adams                                0\r\n");  // left as it was
 }
 
+// Settings the user may not read: the copy of the problem screen on
+// standard error says which file and the system's reason. Run as an
+// ordinary user ("nobody"), since permissions do not bind the superuser.
+TEST(VoxtrelProgram, TheProblemOnStandardErrorNamesTheFileAndTheReason) {
+  ProgramRun run;
+  run.dir.Write("vxtr.cnf", SettingsFileBytes());
+  ASSERT_EQ(::chmod((run.dir / "vxtr.cnf").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(run.dir.path().c_str(), 0777), 0);
+  const std::string workDir = run.dir.path().string();
+  const std::string errors = (run.dir / "stderr").string();
+  run.terminal.Start(kEnvironment, [workDir, errors](int) {
+    int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::chdir(workDir.c_str()) != 0) return 126;
+    ::dup2(fd, STDERR_FILENO);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 125;
+    ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
+    return 127;
+  });
+  auto end = run.terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 1);
+  const std::string told = run.dir.Read("stderr");
+  EXPECT_EQ(told.rfind("voxtrel: PROBLEM!", 0), 0u) << told;
+  EXPECT_NE(told.find("(vxtr.cnf: Permission denied)"), std::string::npos) << told;
+}
+
 // A stop signal while the program waits ends it at once, through its own
 // way out: the terminal comes back and the status tells the signal.
 TEST(VoxtrelProgram, AStopSignalAtTheMainScreenEndsTheRunWithTheSignalsStatus) {
