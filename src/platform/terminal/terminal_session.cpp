@@ -3,6 +3,7 @@
 #include <langinfo.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <clocale>
 #include <cstdlib>
@@ -114,6 +115,20 @@ bool AskTerminalIdentity() {
          static_cast<ssize_t>(kIdentityQuery.size());
 }
 
+// The window-size request, "ESC [ 8 ; rows ; cols t", for at least the
+// screen's size. Not inside tmux or screen, whose window is not the
+// terminal's.
+void AskToGrow() {
+  int rows = 0, cols = 0;
+  getmaxyx(stdscr, rows, cols);
+  if (rows >= kScreenRows && cols >= kScreenCols) return;
+  if (!MayAskTerminal(TerminalType(), EnvironmentHas("TMUX"), EnvironmentHas("STY"))) return;
+  const std::string request = "\x1b[8;" + std::to_string(std::max(rows, kScreenRows)) + ";" +
+                              std::to_string(std::max(cols, kScreenCols)) + "t";
+  ssize_t ignored = ::write(STDOUT_FILENO, request.data(), request.size());
+  (void)ignored;
+}
+
 SCREEN* StartCurses() {
   if (!isatty(STDIN_FILENO) || !isatty(STDOUT_FILENO))
     throw std::runtime_error("Voxtrel needs a terminal: standard input or output is not one.");
@@ -206,8 +221,9 @@ struct TerminalSession::Parts {
   Devices devices{screen, keyboard, clock, waiter, speaker, pointer, programs};
 };
 
-std::unique_ptr<TerminalSession> TerminalSession::Open() {
+std::unique_ptr<TerminalSession> TerminalSession::Open(bool askToGrow) {
   SCREEN* curses = StartCurses();
+  if (askToGrow) AskToGrow();
   std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
   // Nothing is drawn yet: the first screen goes out whole when the program
   // has made it, without waiting for the terminal's answer.
