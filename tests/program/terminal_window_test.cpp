@@ -5,6 +5,7 @@
 // colours (NO_COLOR). Read back cell by cell through the terminal emulator.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -386,6 +387,44 @@ TEST(WindowSize, KeysWhileTheWindowIsTooSmallOnlyRingTheBell) {
   small.Resize(kExact);
   const AreaImage expected = exact.Image();
   EXPECT_TRUE(ShowsAgain(small, expected)) << Differences(expected, small.Image());
+}
+
+// Windows of thousands of rows and columns cost no more memory than the
+// screen's own size, and one larger than the screen is ever placed in is
+// told so, as a too small one is; back at 80 x 25 the screen is whole.
+TEST(WindowSize, AHugeWindowCostsNoMemoryAndOnePastTheLimitIsToldSo) {
+  WindowRun run(kExact);
+  run.Start(true, false);
+  ASSERT_TRUE(Reach({&run}, {{"", 18, "Version 3.00"}}));
+  const AreaImage expected = run.Image();
+  const long before = run.terminal.PeakMemoryKiB();
+  ASSERT_GT(before, 0);
+  struct Case {
+    int rows, cols;
+    const char* told;  // at the top left; "" none
+  };
+  const Case cases[] = {
+      {3000, 3000, ""},
+      {32767, 32767, ""},
+      {40000, 40000,
+       "Voxtrel needs a terminal of at most 32767 x 32767; this one is 40000 x 40000."},
+      {25, 40000, "Voxtrel needs a terminal of at most 32767 x 32767; this one is 40000 x 25."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    const size_t shown = run.terminal.BytesShown();
+    run.terminal.ResizeWindowOnly(c.rows, c.cols);
+    run.terminal.Signal(SIGWINCH);
+    ASSERT_TRUE(run.terminal.PumpUntil([&] { return run.terminal.BytesShown() > shown; }));
+    ASSERT_TRUE(run.Quiet());
+    if (*c.told) {
+      EXPECT_NE(run.terminal.OutputFrom(shown).find(c.told), std::string::npos);
+    }
+    EXPECT_FALSE(run.terminal.WaitForEnd(0));
+    EXPECT_LT(run.terminal.PeakMemoryKiB() - before, 4096);
+  }
+  run.Resize(kExact);
+  EXPECT_TRUE(ShowsAgain(run, expected)) << Differences(expected, run.Image());
 }
 
 // A field half typed, the window resized, the rest typed: the whole text in

@@ -234,6 +234,20 @@ void PtyTerminal::Resize(int rows, int cols) {
   vterm_set_size(vterm_, rows, cols);
 }
 
+void PtyTerminal::ResizeWindowOnly(int rows, int cols) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+long PtyTerminal::PeakMemoryKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
+}
+
 void PtyTerminal::Signal(int sig) { kill(pid_, sig); }
 
 void PtyTerminal::HangUp() {

@@ -58,6 +58,11 @@ class PtyTerminal {
   // keys differ in the keypad's application mode).
   void PressKey(VTermKey key);
   void Resize(int rows, int cols);
+  // The window's size as the child sees it, the emulator left as it is: a
+  // window too large for the test to emulate.
+  void ResizeWindowOnly(int rows, int cols);
+  // The child's peak resident memory (VmHWM), in KiB.
+  long PeakMemoryKiB() const;
   void Signal(int sig);
   // Closes the terminal's master side, as when the user's terminal window
   // goes away: the child's terminal is hung up. Nothing is read after it.

@@ -11,6 +11,7 @@
 
 #include "platform/terminal/curses_api.h"
 #include "platform/terminal/glyph_fallback.h"
+#include "platform/terminal/window_size.h"
 #include "platform/text/cp437.h"
 
 namespace vox {
@@ -48,6 +49,11 @@ void WriteAll(const std::string& bytes) {
 // The full sentence where it fits, a short one on very narrow terminals.
 std::string TooSmallText(int cols, int rows) {
   std::string size = std::to_string(cols) + " x " + std::to_string(rows);
+  if (PlaceScreen(rows, cols).TooLarge()) {
+    const std::string largest =
+        std::to_string(kLargestWindowSide) + " x " + std::to_string(kLargestWindowSide);
+    return "Voxtrel needs a terminal of at most " + largest + "; this one is " + size + ".";
+  }
   std::string full = "Voxtrel needs a terminal of at least 80 x 25; this one is " + size + ".";
   if (static_cast<int>(full.size()) <= cols) return full;
   return "Voxtrel needs 80 x 25, not " + size + ".";
@@ -99,8 +105,8 @@ void TerminalDisplay::Invalidate() {
   clearok(curscr, TRUE);
   wrefresh(stdscr);
   cleared_ = true;
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
+  const auto [rows, cols] = TerminalWindowSize();
+  WriteAll(sequences_.WholeScrollRegion(rows));
   const ScreenPlacement placement = PlaceScreen(rows, cols);
   // curses clears in grey on black (pair 0). Where the screen covers the
   // whole window that is what the terminal shows, when it clears in the
@@ -289,8 +295,7 @@ void TerminalDisplay::Send() {
 }
 
 void TerminalDisplay::Present(const TextScreen& screen) {
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
+  const auto [rows, cols] = TerminalWindowSize();
   const ScreenPlacement placement = PlaceScreen(rows, cols);
   if (ShowTooSmall(placement)) return;
   // A new size moves the screen: the old place is cleared and all drawn anew.

@@ -21,7 +21,7 @@
 namespace vox {
 
 // The line shown instead of the screen on a terminal smaller than 80 x 25
-// (cols x rows).
+// (cols x rows), or larger than the screen is placed in.
 std::string TooSmallText(int cols, int rows);
 
 class TerminalDisplay {

@@ -5,6 +5,7 @@
 #include "platform/terminal/curses_api.h"
 #include "platform/terminal/key_map.h"
 #include "platform/terminal/screen_placement.h"
+#include "platform/terminal/window_size.h"
 
 namespace vox {
 
@@ -20,8 +21,7 @@ void TerminalKeyboard::TakeMouse() {
   MEVENT event{};
   if (getmouse(&event) != OK) return;
   // Where the screen stands in the window now; a click beside it is ignored.
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
+  const auto [rows, cols] = TerminalWindowSize();
   std::optional<ScreenCell> cell = PlaceScreen(rows, cols).CellAt(event.y, event.x);
   if (!cell) return;
   if (event.bstate & BUTTON1_DOUBLE_CLICKED) {
@@ -32,8 +32,7 @@ void TerminalKeyboard::TakeMouse() {
 }
 
 bool TerminalKeyboard::ScreenShown() const {
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
+  const auto [rows, cols] = TerminalWindowSize();
   return PlaceScreen(rows, cols).Fits();
 }
 

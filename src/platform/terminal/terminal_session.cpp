@@ -23,6 +23,7 @@
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_pointer.h"
 #include "platform/terminal/terminal_speaker.h"
+#include "platform/terminal/window_size.h"
 
 namespace vox {
 
@@ -119,8 +120,7 @@ bool AskTerminalIdentity() {
 // screen's size. Not inside tmux or screen, whose window is not the
 // terminal's.
 void AskToGrow() {
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
+  const auto [rows, cols] = TerminalWindowSize();
   if (rows >= kScreenRows && cols >= kScreenCols) return;
   if (!MayAskTerminal(TerminalType(), EnvironmentHas("TMUX"), EnvironmentHas("STY"))) return;
   const std::string request = "\x1b[8;" + std::to_string(std::max(rows, kScreenRows)) + ";" +
@@ -134,11 +134,10 @@ SCREEN* StartCurses() {
     throw std::runtime_error("Voxtrel needs a terminal: standard input or output is not one.");
   if (TerminalSignalsInstalled()) throw std::runtime_error("The terminal is already in use.");
   ChooseLocale();
-  // The size must come from the terminal itself, also after a resize. Exported
-  // LINES and COLUMNS would pin it, and use_env(FALSE) makes curses believe
-  // terminfo's fixed size instead, so the variables go.
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
+  // curses is given the window's size, up to the screen's, through LINES and
+  // COLUMNS (use_env(FALSE) would make it believe terminfo's fixed size);
+  // the display reads the real size itself.
+  PinCursesSize(TerminalWindowSize(), false);
   InstallTerminalSignals(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
@@ -166,9 +165,13 @@ struct TerminalSession::Parts {
   Parts(SCREEN* curses, const ColourMap& colours, bool askedIdentity)
       : curses(curses),
         display(colours, false),
-        keyboard([this] { display.Invalidate(); }, &clock,
-                 askedIdentity ? std::optional<int64_t>(clock.NowMs()) : std::nullopt,
-                 [this] { display.RepeatAnyGlyph(); }),
+        keyboard(
+            [this] {
+              PinCursesSize(TerminalWindowSize(), true);
+              display.Invalidate();
+            },
+            &clock, askedIdentity ? std::optional<int64_t>(clock.NowMs()) : std::nullopt,
+            [this] { display.RepeatAnyGlyph(); }),
         waiter(clock, keyboard,
                [this] {
                  if (!open) return;
@@ -195,10 +198,12 @@ struct TerminalSession::Parts {
     keyboard.Detach();
     display.Release();  // the colours the screen left set are not the other's
     endwin();
+    UnpinCursesSize();  // the other program sees the window as it is
   }
   // And back: the program's terminal modes and keypad mode, the mouse as it
   // was, and the whole screen drawn again over whatever the other left.
   void TakeBack() {
+    PinCursesSize(TerminalWindowSize(), true);
     reset_prog_mode();
     SetUpInputModes();
     keyboard.Attach();
@@ -250,6 +255,7 @@ void TerminalSession::Close() {
   parts_->display.Release();
   endwin();
   delscreen(parts_->curses);
+  UnpinCursesSize();
   RemoveTerminalSignals();
 }
 

@@ -399,6 +399,9 @@ TEST_F(TerminalSessionTest, MouseClicksArriveAsCellEvents) {
   terminal.PumpFor(400);
   terminal.Send("\x1b[<0;11;3M\x1b[<0;11;3m");
   EXPECT_EQ(NextKey(), KeyEvent::Click(1, 1));
+  terminal.PumpFor(400);
+  terminal.Send("\x1b[<0;90;27M\x1b[<0;90;27m");  // the screen's last cell
+  EXPECT_EQ(NextKey(), KeyEvent::Click(25, 80));
 }
 
 TEST_F(TerminalSessionTest, SmallTerminalShowsOneLineUntilBigEnough) {
