@@ -40,7 +40,7 @@ constexpr const char* kHelpDetails =
     "Files: LISTNAME.lst and, for the macros, vxtr.cnf in the lists' folder are\n"
     "read; FILE is written (\"-\" or none: standard output).\n"
     "Environment: VOXTREL_DIR the lists' folder (default: the current directory),\n"
-    "as for voxtrel.\n"
+    "as for voxtrel; LANG, LC_ALL, LC_CTYPE the character set of the messages.\n"
     "Exit status: 0 written, 1 nothing written (the reason on standard error),\n"
     "2 a wrong command line.\n"
     "\n";

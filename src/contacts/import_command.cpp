@@ -43,7 +43,7 @@ constexpr const char* kHelpDetails =
     "Files: each FILE is read (\"-\": standard input); LISTNAME.lst in the lists'\n"
     "folder is written (with --append, added to).\n"
     "Environment: VOXTREL_DIR the lists' folder (default: the current directory),\n"
-    "as for voxtrel.\n"
+    "as for voxtrel; LANG, LC_ALL, LC_CTYPE the character set of the messages.\n"
     "Exit status: 0 written, 1 nothing written (the reason on standard error),\n"
     "2 a wrong command line.\n"
     "\n";

@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <string>
 #include <vector>
@@ -97,6 +98,41 @@ TEST(ContactPrograms, AVoxtrelDirThatIsNoFolderEndsWithAMessage) {
     Outcome help = RunIn(program, work.path(), {"VOXTREL_DIR=" + missing}, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(work.Read("out").find("Environment: VOXTREL_DIR"), std::string::npos);
+  }
+}
+
+// The messages are in the character set of the user's locale: a name the
+// set lacks a letter of is transliterated, one it has is in its own bytes.
+TEST(ContactPrograms, MessagesFollowTheLocalesCharacterSet) {
+  TempDir work, locales;
+  const std::string latin1 = "en_US.ISO-8859-1";
+  const std::string make =
+      "localedef -i en_US -f ISO-8859-1 " + (locales / latin1).string() + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(make.c_str()), 0) << "localedef could not make an ISO-8859-1 locale";
+  // "Zoë" (code page 437 0x89), a number of a macro that cannot be expanded
+  // without the settings: a warning that names her.
+  auto padded = [](std::string text, size_t width) {
+    return text.append(width - text.size(), ' ');
+  };
+  work.Write("zoe.lst", padded("Zo\x89", 36) + " 0\r\n" + padded("", 60) + "\r\n" +
+                            padded("A555", 60) + "\r\n");
+  struct Case {
+    std::string locale;
+    std::string named;
+  };
+  const Case cases[] = {
+      {"C.UTF-8", "Zo\xC3\xAB: the number"},
+      {"C", "Zoe: the number"},
+      {latin1, "Zo\xEB: the number"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    Outcome run = RunIn(VOXTREL_EXPORT, work.path(),
+                        {"LC_ALL=" + c.locale, "LOCPATH=" + locales.path().string()},
+                        {"--force", "zoe", "zoe.vcf"});
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err.rfind("voxtrel-export: " + c.named, 0), 0u) << run.err;
+    EXPECT_NE(work.Read("zoe.vcf").find("FN:Zo\xC3\xAB"), std::string::npos);  // the file is UTF-8
   }
 }
 

@@ -44,6 +44,7 @@ class TerminalDisplay {
     std::string bytes = " ";  // in the locale's character set
     bool lineDrawing = false;
     bool fillsCell = false;  // the full block: its background never shows
+    bool inverse = false;    // a block shown as a blank in reverse video
   };
   void ChooseGlyphs();
   bool ShowTooSmall(const ScreenPlacement& placement);

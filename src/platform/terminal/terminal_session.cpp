@@ -1,6 +1,5 @@
 #include "platform/terminal/terminal_session.h"
 
-#include <langinfo.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -32,22 +31,13 @@ namespace {
 constexpr int kEscDelayMs = 25;  // a lone Esc counts as Esc after this long
 constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
-bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
-
-// The user's locale decides the character set. The bare C locale says nothing
-// about the terminal, and terminals today speak UTF-8, so it is taken as
-// C.UTF-8; any other locale that is not UTF-8 is believed, and glyphs it
-// cannot show fall back to line drawing and ASCII. Only the character set is
-// taken from the locale: the program formats its numbers, dates and sorts
-// itself, and loading the other categories costs start-up time.
-void ChooseLocale() {
-  std::setlocale(LC_CTYPE, "");
-  if (LocaleIsUtf8()) return;
-  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0 &&
-      std::setlocale(LC_CTYPE, "C.UTF-8") && LocaleIsUtf8())
-    return;
-  std::setlocale(LC_CTYPE, "");
-}
+// The user's locale decides the character set the terminal is written in,
+// whatever it is: a terminal started in the C locale (LC_ALL=C xterm) shows
+// ASCII and line drawing only, one in ISO-8859-1 that set's own letters.
+// Only the character set is taken from the locale: the program formats its
+// numbers, dates and sorts itself, and loading the other categories costs
+// start-up time.
+void ChooseLocale() { std::setlocale(LC_CTYPE, ""); }
 
 std::string Capability(const char* name) {
   char* text = tigetstr(name);
