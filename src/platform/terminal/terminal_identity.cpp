@@ -12,6 +12,8 @@ namespace {
 // it repeats any glyph, wide or not, since long before this patch.
 constexpr int kXtermId = 41;
 constexpr int kXtermPatchRepeatingAnyGlyph = 280;
+// No answer is longer: a longer run of digits is no answer, and not held.
+constexpr size_t kLongestAnswer = 64;
 
 std::vector<int> Numbers(const std::deque<TerminalInput>& params, size_t from) {
   std::vector<int> numbers{0};
@@ -46,7 +48,7 @@ bool IdentityAnswers::Continues(const TerminalInput& input) const {
     case 0: return IsPlain(input, ascii::kEsc);
     case 1: return IsPlain(input, '[');
     case 2: return IsPlain(input, '>') || IsPlain(input, '?');
-    default: return IsParameter(input);
+    default: return held_.size() < kLongestAnswer && IsParameter(input);
   }
 }
 

@@ -76,6 +76,11 @@ TEST(TerminalIdentity, TheAnswerIsTakenOutWholeHoweverItComes) {
       {"Esc then a letter", {{0, "\x1b"}, {100, "q"}}, "\x1bq", false, false},
       {"Esc typed, nothing after it", {{0, "\x1b"}}, "\x1b", false, false},
       {"Esc twice", {{0, "\x1b\x1b"}}, "\x1b\x1b", false, false},
+      {"no answer is that long",
+       {{0, "\x1b[>" + std::string(100, '1') + "c"}},
+       "\x1b[>" + std::string(100, '1') + "c",
+       false,
+       false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
