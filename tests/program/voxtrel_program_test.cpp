@@ -354,5 +354,46 @@ TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
       << "two colour sequences in a row";
 }
 
+// Every cell of the first screen in its own colours, as the terminal shows
+// it: the background's shade and the banner's blocks white on grey, the
+// banner's shadow black on black, the list window's shadow grey on black,
+// whatever the cell beside them has.
+TEST(VoxtrelProgram, EveryCellOfTheFirstScreenHasItsOwnColours) {
+  ProgramRun run;
+  run.dir.Write("vxtr.cnf", SettingsFileBytes());
+  run.dir.Write("vxtr.lst", ListFile(30));
+  run.Start();
+  ASSERT_TRUE(run.ShowsMainScreen());
+  run.terminal.PumpFor(50);
+  struct Colours {
+    int fg, bg;
+    bool operator==(const Colours&) const = default;
+  };
+  auto colours = [&](int row, int col) {
+    const VTermScreenCell cell = run.terminal.CellAt(row, col);
+    auto index = [](const VTermColor& c) {
+      return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1;
+    };
+    return Colours{index(cell.fg), index(cell.bg)};
+  };
+  constexpr Colours kWhiteOnGrey{15, 7}, kBlackOnBlack{0, 0}, kGreyOnBlack{7, 0};
+  int blocks = 0;
+  for (int row = 1; row <= 8; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const std::string text = run.terminal.TextAt(row, col, 1);
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col) + " " + text);
+      ASSERT_TRUE(text == "\u2591" || text == "\u2588" || text == " ");
+      blocks += text == "\u2588";
+      EXPECT_EQ(colours(row, col), text == " " ? kBlackOnBlack : kWhiteOnGrey);
+    }
+  EXPECT_GT(blocks, 100);
+  // The list window (rows 9 to 22, columns 2 to 41) and its shadow.
+  for (int row = 10; row <= 23; ++row)
+    for (int col = row == 23 ? 4 : 42; col <= 43; ++col) {
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+      EXPECT_EQ(colours(row, col), kGreyOnBlack);
+    }
+}
+
 }  // namespace
 }  // namespace vox::test

@@ -23,7 +23,6 @@ namespace {
 // rather than jumped over when they are this few: a cursor move costs more.
 constexpr int kLongestGapSentAgain = 3;
 constexpr uint8_t kGreyOnBlack = 0x07;
-constexpr wchar_t kFullBlock = 0x2588;
 
 // The full block and the half blocks.
 bool IsBlock(uint8_t ch) { return ch >= 0xDB && ch <= 0xDF; }
@@ -91,7 +90,6 @@ void TerminalDisplay::ChooseGlyphs() {
     if (std::optional<std::string> encoded = EncodeExactly(utf8, charset);
         encoded && !encoded->empty() && wcwidth(wide) == 1) {
       glyph.bytes = *encoded;
-      glyph.fillsCell = wide == kFullBlock;
       continue;
     }
     if (IsBlock(cp437)) {
@@ -193,32 +191,17 @@ TerminalLook TerminalDisplay::LookOf(uint8_t attr) const {
 }
 
 // length cells of the same character and look from row, col on: a single
-// byte character repeated where the terminal can and that is shorter. next is
-// the cell drawn right after the run, if one is.
-void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, const Cell* next) {
+// byte character repeated where the terminal can and that is shorter.
+void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   const Glyph& glyph = glyphs_[cell.ch];
   TerminalLook look = LookOf(cell.attr);
   look.lineDrawing = glyph.lineDrawing;
   if (glyph.inverse) look.reverse = !look.reverse;
-  // A blank shows only its background: it keeps the foreground, bold and
-  // blink the terminal has rather than change them for nothing, unless the
-  // cell after it wants the blank's own.
-  bool nextWantsOwn = next && !IsBlank(next->ch) && LookOf(next->attr) == LookOf(cell.attr);
+  // Every cell goes out in its own colours, also where they cannot be seen
+  // (a blank's foreground, a full block's background): fonts that leave a
+  // gap around a block show its background as a seam.
   // An underline (a highlight without colours) belongs to the letters only.
   if (IsBlank(cell.ch)) look.underline = false;
-  if (IsBlank(cell.ch) && look_ && !look.reverse && !look_->reverse && !look_->lineDrawing &&
-      !nextWantsOwn) {
-    look.fg = look_->fg;
-    look.bold = look_->bold;
-    look.blink = look_->blink;
-  }
-  // A full block shows only its foreground: it keeps the background the
-  // terminal has, so a shadow on either side of it costs no change of
-  // colour (unless it blinks, which shows the background).
-  if (glyph.fillsCell && look_ && !look.blink && !look.reverse && !look_->reverse &&
-      !look_->blink && look_->fg == look.fg && look_->bold == look.bold &&
-      look_->lineDrawing == look.lineDrawing)
-    look.bg = look_->bg;
   const int termRow = placement_.top + row;
   const int termCol = placement_.left + col;
   // Continuing after a full row lands at the next row's start only where
@@ -275,9 +258,7 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
     int length = 1;
     while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
       ++length;
-    const bool followed = col + length < kScreenCols && send[col + length];
-    const Cell* next = followed ? &line[col + length] : nullptr;
-    DrawRun(row, col, line[col], length, next);
+    DrawRun(row, col, line[col], length);
     col += length;
   }
 }

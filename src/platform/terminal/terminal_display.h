@@ -43,14 +43,13 @@ class TerminalDisplay {
   struct Glyph {
     std::string bytes = " ";  // in the locale's character set
     bool lineDrawing = false;
-    bool fillsCell = false;  // the full block: its background never shows
-    bool inverse = false;    // a block shown as a blank in reverse video
+    bool inverse = false;  // a block shown as a blank in reverse video
   };
   void ChooseGlyphs();
   bool ShowTooSmall(const ScreenPlacement& placement);
   void Forget();
   void ClearWindow();
-  void DrawRun(int row, int col, const Cell& cell, int length, const Cell* next);
+  void DrawRun(int row, int col, const Cell& cell, int length);
   void DrawRow(int row, const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;
