@@ -23,6 +23,7 @@ namespace {
 // rather than jumped over when they are this few: a cursor move costs more.
 constexpr int kLongestGapSentAgain = 3;
 constexpr uint8_t kGreyOnBlack = 0x07;
+constexpr uint8_t kBlackOnBlack = 0x00;
 
 // The full block and the half blocks.
 bool IsBlock(uint8_t ch) { return ch >= 0xDB && ch <= 0xDF; }
@@ -124,10 +125,26 @@ void TerminalDisplay::Invalidate() {
   // terminal's own colours, and the screen's cells are all sent.
   const bool ownColours = !placement.HoldsLastCell();
   if (ownColours) ClearWindow();
-  if ((sequences_.ClearsInBackground() && !ownColours) || !colours_.HasColour()) {
+  if (!colours_.HasColour()) {
     drawn_.emplace();
     drawn_->fill(Cell{' ', kGreyOnBlack});
+  } else if (sequences_.ClearsInBackground() && !ownColours) {
+    ClearInBlack();
   }
+}
+
+// Cleared again in black on black, the colours of the shadows: cells that
+// are black blanks are then right already and the cursor passes over them,
+// with no change of colour there and back.
+void TerminalDisplay::ClearInBlack() {
+  const std::string clear = sequences_.ClearScreen();
+  if (clear.empty()) return;
+  const TerminalLook black = LookOf(kBlackOnBlack);
+  WriteAll(sequences_.ChangeLook(TerminalLook{}, black, false) + clear);
+  look_ = black;
+  cursorRow_ = cursorCol_ = -1;
+  drawn_.emplace();
+  drawn_->fill(Cell{' ', kBlackOnBlack});
 }
 
 // Blank in the terminal's own colours, the cursor at the top left.
@@ -233,6 +250,22 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   }
 }
 
+// The unchanged cells between two changed ones on a row go out again when
+// that is fewer bytes than a cursor move over them: in the look the cell
+// before them has (no change of colour there and back), no more than a few.
+bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, int before, int after) const {
+  if (after - before - 1 > kLongestGapSentAgain) return false;
+  size_t bytes = 0;
+  for (int col = before + 1; col < after; ++col) {
+    if (LookOf(line[col].attr) != LookOf(line[before].attr)) return false;
+    bytes += glyphs_[line[col].ch].bytes.size();
+  }
+  const int termRow = placement_.top + row;
+  const std::string move =
+      sequences_.MoveTo(termRow, placement_.left + after, termRow, placement_.left + before + 1);
+  return move.empty() || bytes <= move.size();
+}
+
 // Each changed cell, and short runs of unchanged cells between two changed
 // ones, in runs of the same character and look.
 void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
@@ -243,7 +276,7 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
   for (int col = 0; col < kScreenCols; ++col) {
     if (shown && shown[col] == line[col]) continue;
     send[col] = true;
-    if (lastChanged >= 0 && col - lastChanged - 1 <= kLongestGapSentAgain)
+    if (lastChanged >= 0 && GapCheaperSent(line, row, lastChanged, col))
       for (int gap = lastChanged + 1; gap < col; ++gap) send[gap] = true;
     lastChanged = col;
   }

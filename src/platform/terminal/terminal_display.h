@@ -49,7 +49,9 @@ class TerminalDisplay {
   bool ShowTooSmall(const ScreenPlacement& placement);
   void Forget();
   void ClearWindow();
+  void ClearInBlack();
   void DrawRun(int row, int col, const Cell& cell, int length);
+  bool GapCheaperSent(const Cell* line, int row, int before, int after) const;
   void DrawRow(int row, const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;
