@@ -10,6 +10,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -393,6 +394,80 @@ TEST(VoxtrelProgram, EveryCellOfTheFirstScreenHasItsOwnColours) {
       SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
       EXPECT_EQ(colours(row, col), kGreyOnBlack);
     }
+}
+
+// What a terminal shows of a cell, in the colours of eight-colour terminals
+// too: a bright foreground there is bold.
+struct ShownCell {
+  std::string text;
+  int fg = -1, bg = -1;
+  bool bright = false, blink = false, reverse = false;
+  bool operator==(const ShownCell&) const = default;
+};
+
+std::vector<ShownCell> ShownCells(const PtyTerminal& terminal) {
+  std::vector<ShownCell> cells;
+  auto index = [](const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; };
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const VTermScreenCell cell = terminal.CellAt(row, col);
+      const int fg = index(cell.fg), bg = index(cell.bg);
+      cells.push_back({terminal.TextAt(row, col, 1), fg < 0 ? -1 : fg % 8, bg < 0 ? -1 : bg % 8,
+                       fg >= 8 || cell.attrs.bold, cell.attrs.blink != 0, cell.attrs.reverse != 0});
+    }
+  return cells;
+}
+
+std::string Describe(const std::vector<ShownCell>& cells, size_t i) {
+  const ShownCell& c = cells[i];
+  return std::to_string(i / 80 + 1) + "," + std::to_string(i % 80 + 1) + " '" + c.text + "' fg " +
+         std::to_string(c.fg) + " bg " + std::to_string(c.bg) + (c.bright ? " bright" : "") +
+         (c.blink ? " blink" : "") + (c.reverse ? " reverse" : "");
+}
+
+// The bytes each terminal gets, however few, show the same screen: the first
+// one and the one drawn again after the window shrank and grew back.
+TEST(VoxtrelProgram, EachTerminalsBytesShowTheSameCells) {
+  struct Case {
+    const char* term;
+    const char* answer;  // to the device attributes queries; "" none
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c", {}},
+      {"xterm-256color", "", {}},
+      {"tmux-256color", "\x1b[>84;0;0c", {{"TMUX", "/tmp/tmux-0/default,1,0"}}},
+      {"screen", "", {{"STY", "1.pts-0.host"}}},
+      {"linux", "", {}},
+  };
+  std::optional<std::vector<ShownCell>> reference;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (*c.answer ? " answering" : ""));
+    ProgramRun run;
+    run.environment["TERM"] = c.term;
+    run.environment.insert(c.env.begin(), c.env.end());
+    run.terminal.AnswerIdentityWith(c.answer);
+    run.dir.Write("vxtr.cnf", SettingsFileBytes());
+    run.dir.Write("vxtr.lst", ListFile(30));
+    run.Start();
+    ASSERT_TRUE(run.ShowsMainScreen());
+    run.terminal.PumpFor(100);
+    std::vector<ShownCell> first = ShownCells(run.terminal);
+    run.terminal.Resize(24, 80);
+    run.terminal.PumpFor(100);
+    run.terminal.Resize(25, 80);
+    ASSERT_TRUE(run.ShowsMainScreen());
+    run.terminal.PumpFor(100);
+    std::vector<ShownCell> redrawn = ShownCells(run.terminal);
+    if (!reference) reference = first;
+    for (const auto* cells : {&first, &redrawn})
+      for (size_t i = 0; i < cells->size(); ++i)
+        ASSERT_EQ((*cells)[i], (*reference)[i])
+            << Describe(*cells, i) << " instead of " << Describe(*reference, i)
+            << (cells == &first ? " (first screen)" : " (after the resize)");
+    run.terminal.Send(kEsc);
+    EXPECT_TRUE(run.terminal.WaitForEnd());
+  }
 }
 
 }  // namespace

@@ -233,9 +233,14 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   // A glyph of several bytes is repeated only where the terminal is known
   // to do it: tmux, for one, leaves it alone.
   const bool repeatable = glyph.bytes.size() == 1 || repeatsAnyGlyph_;
-  std::string repeat = repeatable && length > 1 ? sequences_.Repeat(glyph.bytes, length) : "";
-  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(length)) {
+  // A repeat that stops one short of the window's last column makes some
+  // emulators (libvterm's) wrap before the next character: the run's last
+  // cell goes out as itself.
+  const int repeated = termCol + length == placement_.cols - 1 ? length - 1 : length;
+  std::string repeat = repeatable && repeated > 1 ? sequences_.Repeat(glyph.bytes, repeated) : "";
+  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
     out_ += repeat;
+    if (repeated < length) out_ += glyph.bytes;
   } else {
     for (int i = 0; i < length; ++i) out_ += glyph.bytes;
   }
