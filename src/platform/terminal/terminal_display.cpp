@@ -63,8 +63,9 @@ std::string TooSmallText(int cols, int rows) {
   return "Voxtrel needs 80 x 25, not " + size + ".";
 }
 
-TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph)
+TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux)
     : colours_(colours), repeatsAnyGlyph_(repeatsAnyGlyph) {
+  if (insideTmux) sequences_.TakeTmuxFacilities();
   pairColours_.fill({-1, -1});
   if (colours_.HasColour()) {
     pairColours_[0] = {COLOR_WHITE, COLOR_BLACK};  // the fixed pair 0
@@ -107,29 +108,39 @@ void TerminalDisplay::ChooseGlyphs() {
   }
 }
 
-// curses clears the terminal now, so that its own screen (blank) and the
-// terminal agree and it has nothing left to repaint; then all is sent anew.
+// The terminal is cleared now, so that curses' own screen (blank) and the
+// terminal agree and curses has nothing left to repaint; then all is sent
+// anew. With a clear sequence of its own the display clears, in the colours
+// it chooses: curses, on a terminal whose description does not clear in
+// colour, would write a blank into every cell instead.
+void TerminalDisplay::SyncCursesBlank() {
+  werase(stdscr);
+  const bool cursesClears = sequences_.ClearScreen().empty();
+  for (WINDOW* window : {curscr, newscr, stdscr}) clearok(window, cursesClears ? TRUE : FALSE);
+  wrefresh(stdscr);
+}
+
 void TerminalDisplay::Invalidate() {
   Release();
   Forget();
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  wrefresh(stdscr);
+  SyncCursesBlank();
   cleared_ = true;
   const auto [rows, cols] = TerminalWindowSize();
   WriteAll(sequences_.WholeScrollRegion(rows));
   const ScreenPlacement placement = PlaceScreen(rows, cols);
-  // curses clears in grey on black (pair 0). Where the screen covers the
-  // whole window that is what the terminal shows, when it clears in the
-  // colour set; beside a smaller screen the window is cleared again in the
-  // terminal's own colours, and the screen's cells are all sent.
+  // Where the screen covers the whole window and the terminal clears in the
+  // colour set, the window is cleared in black; otherwise in the terminal's
+  // own colours, and every cell of the screen is sent (a monochrome
+  // terminal's blank is the screen's grey on black).
   const bool ownColours = !placement.HoldsLastCell();
-  if (ownColours) ClearWindow();
+  if (colours_.HasColour() && sequences_.ClearsInBackground() && !ownColours) {
+    ClearInBlack();
+    return;
+  }
+  ClearWindow();
   if (!colours_.HasColour()) {
     drawn_.emplace();
     drawn_->fill(Cell{' ', kGreyOnBlack});
-  } else if (sequences_.ClearsInBackground() && !ownColours) {
-    ClearInBlack();
   }
 }
 
@@ -181,9 +192,7 @@ bool TerminalDisplay::ShowTooSmall(const ScreenPlacement& placement) {
   Release();
   Forget();
   tooSmallShown_ = std::make_pair(placement.rows, placement.cols);
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  wrefresh(stdscr);
+  SyncCursesBlank();
   ClearWindow();
   std::string text = TooSmallText(placement.cols, placement.rows);
   text.resize(std::min<size_t>(text.size(), static_cast<size_t>(std::max(placement.cols, 0))));

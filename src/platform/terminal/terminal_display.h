@@ -28,8 +28,9 @@ class TerminalDisplay {
  public:
   // Glyphs the locale's character set cannot show fall back to line drawing
   // and ASCII look-alikes. repeatsAnyGlyph: the terminal is known to repeat
-  // a glyph of several bytes too. curses must be set up.
-  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph);
+  // a glyph of several bytes too; insideTmux: the bytes go to tmux, which
+  // repeats single bytes and clears in the colour set. curses must be set up.
+  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux = false);
 
   void Present(const TextScreen& screen);
   // The terminal has said it repeats a glyph of several bytes too.
@@ -48,6 +49,7 @@ class TerminalDisplay {
   void ChooseGlyphs();
   bool ShowTooSmall(const ScreenPlacement& placement);
   void Forget();
+  void SyncCursesBlank();
   void ClearWindow();
   void ClearInBlack();
   void DrawRun(int row, int col, const Cell& cell, int length);
