@@ -50,7 +50,8 @@ struct Options {
   int idleSeconds = 10;
   size_t hostileMb = 100;        // also the long call log
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
-  std::string only;              // "terminals": that table alone
+  std::string only;              // "terminals" or "memory": that table alone
+  std::string label;             // the build's name in the memory row
 };
 
 struct Samples {
@@ -374,6 +375,23 @@ void PrintTerminalRows(const Options& options) {
   std::printf("(Voxtrel's ratios are to abook's bytes on the same terminal)\n");
 }
 
+// One row of the peak memory per build: Voxtrel's (this build) beside
+// abook's, on the first screen; run.sh prints the head.
+void PrintMemoryRow(const Options& options) {
+  Samples ours, theirs;
+  const bool withAbook = access(options.abook.c_str(), X_OK) == 0;
+  for (int run = 0; run < options.runs; ++run) {
+    MeasureOnce(VoxtrelCommand(options), ours);
+    if (withAbook) MeasureOnce(AbookCommand(options), theirs);
+  }
+  const double hwm = Median(ours.hwmKiB);
+  std::printf("| %s | %s | %s | %s |\n", options.label.c_str(),
+              withAbook ? WithRatio(hwm, Median(theirs.hwmKiB), " KiB", 0).c_str()
+                        : (Fixed(hwm, 0) + " KiB").c_str(),
+              withAbook ? (Fixed(Median(theirs.hwmKiB), 0) + " KiB").c_str() : "-",
+              Fixed(Median(ours.libraries), 0).c_str());
+}
+
 // The first screen never waits for the terminal to say what it is: its time
 // with an xterm that answers at once, an emulator that names no known
 // terminal, and a terminal that never answers, beside the floor's.
@@ -438,6 +456,7 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     else if (name == "--modem-sim") options.modemSim = value;
     else if (name == "--work") options.work = value;
     else if (name == "--only") options.only = value;
+    else if (name == "--label") options.label = value;
     else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
     else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
     else if (name == "--hostile-mb") options.hostileMb = std::strtoul(value.c_str(), nullptr, 10);
@@ -462,6 +481,10 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 int Run(const Options& options) {
   if (options.only == "terminals") {
     PrintTerminalRows(options);
+    return 0;
+  }
+  if (options.only == "memory") {
+    PrintMemoryRow(options);
     return 0;
   }
   std::vector<Command> commands = {FloorCommand(options)};
@@ -510,7 +533,7 @@ int main(int argc, char** argv) {
                  "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
                  "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
                  "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n"
-                 "                     [--only terminals]\n");
+                 "                     [--only terminals|memory] [--label BUILD]\n");
     return 2;
   }
   int status = bench::Run(*options);
