@@ -8,7 +8,7 @@ cd "$(dirname "$0")/.."
 # modem simulator is tried against (tests/dialing/simulator_real_clients_test.cpp).
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
           file python3-vobject abook lintian desktop-file-utils
-          gammu gnokii-cli ppp ofono dbus-daemon)
+          gammu gnokii-cli ppp ofono dbus-daemon tmux)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -8,6 +8,7 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
 #include <optional>
@@ -468,6 +469,87 @@ TEST(VoxtrelProgram, EachTerminalsBytesShowTheSameCells) {
     run.terminal.Send(kEsc);
     EXPECT_TRUE(run.terminal.WaitForEnd());
   }
+}
+
+// A real tmux server of the test's own, on a socket in a private folder.
+class TmuxServer {
+ public:
+  explicit TmuxServer(const TempDir& dir) : socket_((dir / "tmux.socket").string()) {
+    dir.Write("tmux.conf", "set -g default-terminal tmux-256color\nset -g status off\n");
+    config_ = (dir / "tmux.conf").string();
+  }
+  ~TmuxServer() { Run("kill-server"); }
+  // A tmux command; its exit status.
+  int Run(const std::string& arguments) const {
+    const std::string command =
+        "tmux -S '" + socket_ + "' -f '" + config_ + "' " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+  // The window's rows as tmux holds them, each without its trailing blanks.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    const std::string command = "tmux -S '" + socket_ + "' capture-pane -p 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return rows;
+    std::string text;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, got);
+    ::pclose(pipe);
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      rows.push_back(text.substr(start, end - start));
+    return rows;
+  }
+
+ private:
+  std::string socket_, config_;
+};
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Inside a real tmux, which takes the repeats of single bytes and the clear
+// in colour the program sends it there, the window holds the same screen as
+// a terminal that gets every cell: the first one and the one after a resize.
+TEST(VoxtrelProgram, InsideARealTmuxTheWindowHoldsTheSameScreen) {
+  ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is not installed";
+  ProgramRun reference;
+  reference.dir.Write("vxtr.cnf", SettingsFileBytes());
+  reference.dir.Write("vxtr.lst", ListFile(30));
+  reference.Start();
+  ASSERT_TRUE(reference.ShowsMainScreen());
+  reference.terminal.PumpFor(100);
+  std::vector<std::string> expected;
+  for (int row = 1; row <= 25; ++row)
+    expected.push_back(WithoutTrailingBlanks(reference.terminal.TextAt(row, 1, 80)));
+  reference.terminal.Send(kEsc);
+  EXPECT_TRUE(reference.terminal.WaitForEnd());
+
+  TempDir dir;
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFile(30));
+  TmuxServer tmux(dir);
+  ASSERT_EQ(tmux.Run("new-session -d -x 80 -y 25 -c '" + dir.path().string() +
+                     "' -e LANG=C.UTF-8 -e LC_ALL= -e VOXTREL_COM1= -- '" VOXTREL_BINARY "'"),
+            0);
+  auto showsExpected = [&] {
+    for (int attempt = 0; attempt < 250; ++attempt) {
+      if (tmux.Rows() == expected) return true;
+      ::usleep(20000);  // tmux works apart from the test; its pane is polled
+    }
+    return false;
+  };
+  auto describe = [&] {
+    std::string text;
+    for (const std::string& row : tmux.Rows()) text += row + "\n";
+    return text;
+  };
+  EXPECT_TRUE(showsExpected()) << describe();
+  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 24"), 0);
+  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 25"), 0);
+  EXPECT_TRUE(showsExpected()) << "after the resize:\n" << describe();
 }
 
 }  // namespace
