@@ -27,7 +27,8 @@ void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs)
 // number, at least seven of them (the first such entry of the list when
 // several have as many), 0 when none does. So "+49 30 5550111" finds
 // "030-5550111": the country code and the trunk "0" stand before the digits
-// compared. An entry's number counts up to its first "~" or "|", macros
+// compared; of a SIP caller ("sip:5550111@host") its user part is compared.
+// An entry's number counts up to its first "~" or "|", macros
 // expanded; only digits are compared, as the import keeps a number's digits.
 int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings);
 

@@ -1,0 +1,180 @@
+// The real program on a pseudo-terminal with a real SIP phone as its line:
+// two baresip processes on loopback, one the program's phone (driven over
+// its control socket), the other the far end. Real time, as the phones run
+// on their own clocks.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "baresip_process.h"
+#include "lines/sip/sip_control.h"
+#include "support/pty_terminal.h"
+#include "support/settings_file_bytes.h"
+#include "support/temp_dir.h"
+
+namespace vox::test {
+namespace {
+
+struct Entry {
+  std::string name, note, number;
+};
+
+std::string ListBytes(const std::vector<Entry>& entries) {
+  auto padded = [](std::string text, size_t width) {
+    text.resize(width, ' ');
+    return text;
+  };
+  std::string bytes;
+  for (const Entry& e : entries)
+    bytes +=
+        padded(e.name, 36) + " 0\r\n" + padded(e.note, 60) + "\r\n" + padded(e.number, 60) + "\r\n";
+  return bytes;
+}
+
+bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
+  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+}
+
+bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
+  for (int row = 1; row <= 25; ++row)
+    if (RowShows(terminal, row, text)) return true;
+  return false;
+}
+
+// The program and its two phones: the far end answers to "5550111".
+class SipLine : public ::testing::Test {
+ protected:
+  void StartPhones(const BaresipOptions& farEnd) {
+    far_ = std::make_unique<BaresipProcess>(dir_ / "far", farEnd);
+    ASSERT_TRUE(far_->Started()) << "baresip (the far end) did not start:\n" << far_->Log();
+    phone_ = std::make_unique<BaresipProcess>(
+        dir_ / "phone", BaresipOptions{.user = "voxtrel",
+                                       .domain = "127.0.0.1:" + std::to_string(far_->SipPort())});
+    ASSERT_TRUE(phone_->Started()) << "baresip (the phone) did not start:\n" << phone_->Log();
+  }
+
+  // The program up to its main screen, VOXTREL_COM1 naming controlAddress.
+  void StartProgram(const std::string& controlAddress, int keypadTones = 0) {
+    dir_.Write("vxtr.cnf", SettingsFileBytes(keypadTones));
+    dir_.Write("vxtr.lst",
+               ListBytes({{"Far End", "A SIP peer", number_}, {"Someone Else", "", "555-0999"}}));
+    const std::filesystem::path work = dir_.path();
+    terminal_.Start({{"TERM", "xterm-256color"},
+                     {"LANG", "C.UTF-8"},
+                     {"VOXTREL_COM1", controlAddress},
+                     {"VOXTREL_PHONE", ""}},
+                    [work](int) {
+                      std::filesystem::current_path(work);
+                      ::execl(VOXTREL_BINARY, VOXTREL_BINARY, nullptr);
+                      return 127;
+                    });
+    ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  }
+  std::string PhoneControl() const {
+    return "sip:127.0.0.1:" + std::to_string(phone_->ControlPort());
+  }
+  bool Shows(const std::string& text, int timeoutMs) {
+    return terminal_.PumpUntil([&] { return ScreenShows(terminal_, text); }, timeoutMs);
+  }
+  void EndProgram() {
+    terminal_.Send("\x1b");
+    const std::optional<PtyTerminal::Ending> ending = terminal_.WaitForEnd(10000);
+    ASSERT_TRUE(ending);
+    EXPECT_EQ(ending->code, 0);
+  }
+
+  TempDir dir_;
+  std::string number_ = "555-0111";
+  std::unique_ptr<BaresipProcess> far_, phone_;
+  PtyTerminal terminal_;
+};
+
+TEST_F(SipLine, DialsReachesTheTimerIsHungUpOnAndLogs) {
+  ASSERT_NO_FATAL_FAILURE(
+      StartPhones({.user = "5550111", .autoAnswer = true, .hangUpAfterSeconds = 3}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
+  terminal_.Send("\r");
+  ASSERT_TRUE(Shows("Call timer:", 15000)) << phone_->Log();
+  EXPECT_TRUE(RowShows(terminal_, 10, "Far End"));
+  // The far end hangs up: the final notes window, then the log.
+  ASSERT_TRUE(Shows("Press F1 to save/end call.", 15000));
+  terminal_.Send("\x1bOP");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  const std::string log = dir_.Read("vxtr.log");
+  EXPECT_NE(log.find("Far End"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Telephone number: 555-0111"), std::string::npos) << log;
+  EXPECT_NE(dir_.Read("vxtr.lst").find("Far End                              1"),
+            std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
+TEST_F(SipLine, ABusyFarEndIsRedialled) {
+  ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .rejectAfterSeconds = 3}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
+  terminal_.Send("\r");
+  ASSERT_TRUE(Shows("Ringing...", 10000)) << terminal_.TextAt(25, 1, 80) << "\n"
+                                          << phone_->Log() << far_->Log();
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 25, " Busy!"); }, 15000));
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 13, " Try #2 "); }, 10000));
+  terminal_.Send("\x1b");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 15000));
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
+TEST_F(SipLine, AnIncomingCallNamesItsEntry) {
+  ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111"}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
+  std::unique_ptr<SipControl> farControl =
+      SipControl::Open(SipControlAddress{"127.0.0.1", far_->ControlPort()});
+  farControl->Send(SipCommandKind::Dial,
+                   "sip:voxtrel@127.0.0.1:" + std::to_string(phone_->SipPort()));
+  ASSERT_TRUE(Shows("Incoming call from Far End", 15000)) << phone_->Log();
+  terminal_.Send("\r");
+  ASSERT_TRUE(Shows("Call timer:", 10000));
+  terminal_.Send("\x1b");  // the call is done
+  ASSERT_TRUE(Shows("Press F1 to save/end call.", 10000));
+  terminal_.Send("\x1bOP");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  const std::string log = dir_.Read("vxtr.log");
+  EXPECT_NE(log.find("Far End"), std::string::npos) << log;
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
+TEST_F(SipLine, TonesAfterTheNumberAndTypedInTheTimerReachTheFarEnd) {
+  number_ = "555-0111~12#";
+  ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .autoAnswer = true}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl(), /*keypadTones=*/1));
+  terminal_.Send("\r");
+  ASSERT_TRUE(Shows("Press ESC when your call is done.", 20000)) << phone_->Log();
+  terminal_.Send("7");
+  auto received = [&](char digit) {
+    return far_->Log().find(std::string("received event: '") + digit + "' (end=1)") !=
+           std::string::npos;
+  };
+  ASSERT_TRUE(terminal_.PumpUntil(
+      [&] { return received('1') && received('2') && received('#') && received('7'); }, 15000))
+      << far_->Log();
+  terminal_.Send("\x1b");
+  ASSERT_TRUE(Shows("Press F1 to save/end call.", 10000));
+  terminal_.Send("\x1bOP");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
+TEST_F(SipLine, NoPhoneAtTheAddressIsToldAndTheListGoesOn) {
+  const int nobody = FreeLoopbackPort();
+  ASSERT_NO_FATAL_FAILURE(StartProgram("sip:127.0.0.1:" + std::to_string(nobody)));
+  terminal_.Send("\r");
+  ASSERT_TRUE(Shows("No SIP phone answers at 127.0.0.1:" + std::to_string(nobody), 10000));
+  EXPECT_TRUE(ScreenShows(terminal_, "baresip -d"));
+  terminal_.Send(" ");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
+}  // namespace
+}  // namespace vox::test
