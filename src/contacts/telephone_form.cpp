@@ -1,6 +1,6 @@
 #include "contacts/telephone_form.h"
 
-#include "dialing/dial_string.h"
+#include "calls/number_composition.h"
 
 namespace vox {
 namespace {

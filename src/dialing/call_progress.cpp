@@ -2,9 +2,9 @@
 
 #include <algorithm>
 
+#include "calls/call_result.h"
 #include "core/failure.h"
 #include "core/leading_number.h"
-#include "dialing/call_result.h"
 #include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
 #include "dialing/phone_call.h"

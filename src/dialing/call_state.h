@@ -7,8 +7,8 @@
 #include <memory>
 #include <string>
 
+#include "calls/phone_watch.h"
 #include "dialing/modem_link.h"
-#include "dialing/phone_watch.h"
 
 namespace vox {
 

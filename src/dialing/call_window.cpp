@@ -1,6 +1,6 @@
 #include "dialing/call_window.h"
 
-#include "dialing/dial_string.h"
+#include "calls/number_composition.h"
 #include "records/date_time_texts.h"
 #include "screen/background_pattern.h"
 #include "screen/layout.h"

@@ -1,7 +1,7 @@
 #include "dialing/dial_cycle.h"
 
+#include "calls/call_result.h"
 #include "dialing/call_progress.h"
-#include "dialing/call_result.h"
 #include "dialing/call_window.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 
+#include "calls/number_composition.h"
 #include "core/text.h"
-#include "dialing/dial_string.h"
 #include "dialing/link_watch.h"
 #include "dialing/phone_call.h"
 #include "screen/layout.h"

@@ -6,11 +6,11 @@
 
 #include <string>
 
+#include "calls/phone_watch.h"
 #include "dialing/call_progress.h"
 #include "dialing/call_state.h"
 #include "dialing/dial_context.h"
 #include "dialing/modem_control.h"
-#include "dialing/phone_watch.h"
 #include "records/call_record.h"
 
 namespace vox {
