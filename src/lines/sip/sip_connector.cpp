@@ -2,6 +2,7 @@
 
 #include "lines/sip/sip_choice.h"
 #include "lines/sip/sip_control.h"
+#include "lines/sip/sip_line.h"
 #include "lines/sip/sip_phone_link.h"
 
 namespace vox {
@@ -21,9 +22,21 @@ SipOrSerialConnector::SipOrSerialConnector(Clock& clock, EnvironmentLookup envir
     : clock_(clock), environment_(environment), serial_(std::move(environment)) {}
 
 std::unique_ptr<ModemLink> SipOrSerialConnector::OpenModemLink(int portNumber, int bitsPerSecond) {
-  const std::optional<SipControlAddress> address = SipAddressOfPort(portNumber, environment_);
+  std::optional<SipControlAddress> address;
+  try {
+    address = SipAddressOfPort(portNumber, environment_);
+  } catch (const RuntimeFailure& failure) {
+    throw SipUnavailable(failure.what(), failure.kind());  // the user is to mend the value
+  }
   if (!address) return serial_.OpenModemLink(portNumber, bitsPerSecond);
   return std::make_unique<SipPhoneLink>(SipControl::Open(*address), clock_);
+}
+
+std::unique_ptr<Line> OpenSipLine(const Settings& settings, const EnvironmentLookup& environment) {
+  const std::optional<SipControlAddress> address =
+      SipAddressOfPort(settings.portNumber, environment);
+  if (!address) return nullptr;
+  return std::make_unique<SipLine>(SipControl::Open(*address), settings.tildeSeconds);
 }
 
 bool SipPortChosen(const EnvironmentLookup& environment) {

@@ -5,6 +5,7 @@
 
 #include <memory>
 
+#include "calls/line.h"
 #include "dialing/serial_modem_link.h"
 #include "platform/process/clock.h"
 
@@ -23,6 +24,12 @@ class SipOrSerialConnector : public ModemConnector {
   EnvironmentLookup environment_;
   SerialModemConnector serial_;
 };
+
+// The call engine's line for the port the settings name, when its
+// VOXTREL_COMn names a SIP phone; nullptr when it names a device (the
+// serial lines' opener takes it then). Throws SipUnavailable.
+std::unique_ptr<Line> OpenSipLine(const Settings& settings,
+                                  const EnvironmentLookup& environment = ProcessEnvironment);
 
 // Whether VOXTREL_COM1 or VOXTREL_COM2 (the two ports the settings choose
 // from) names a SIP phone: the program then runs in phone mode, which the

@@ -100,10 +100,12 @@ BaresipProcess::BaresipProcess(const std::filesystem::path& folder, const Baresi
       << "module_tmp account.so\n"
       << "module_app menu.so\nmodule_app ctrl_tcp.so\n"
       << "ctrl_tcp_listen 127.0.0.1:" << controlPort_ << "\n";
-  std::ofstream(folder_ / "accounts")
-      << "<sip:" << user_ << "@"
-      << (options.domain.empty() ? "127.0.0.1:" + std::to_string(sipPort_) : options.domain)
-      << ">;regint=0;answermode=" << (options.autoAnswer ? "auto" : "manual") << "\n";
+  std::ofstream accounts(folder_ / "accounts");
+  if (options.withAccount)
+    accounts << "<sip:" << user_ << "@"
+             << (options.domain.empty() ? "127.0.0.1:" + std::to_string(sipPort_) : options.domain)
+             << ">;regint=0;answermode=" << (options.autoAnswer ? "auto" : "manual") << "\n";
+  accounts.close();  // whole on disk before the phone reads it
   const std::string log = (folder_ / "baresip.log").string();
   pid_ = ::fork();
   if (pid_ == 0) {

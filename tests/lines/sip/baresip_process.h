@@ -18,6 +18,7 @@ struct BaresipOptions {
   int rejectAfterSeconds = 0;   // unanswered calls refused (486 Busy Here) after this long
   int hangUpAfterSeconds = 60;  // a call it answered ends after this long
   std::string domain = "";      // the account's host:port, where dialled numbers go ("": its own)
+  bool withAccount = true;      // false: an empty accounts file
 };
 
 class BaresipProcess {

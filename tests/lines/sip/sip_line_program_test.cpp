@@ -46,7 +46,7 @@ bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
 }
 
 // The program and its two phones: the far end answers to "5550111".
-class SipLine : public ::testing::Test {
+class SipLineProgram : public ::testing::Test {
  protected:
   void StartPhones(const BaresipOptions& farEnd) {
     far_ = std::make_unique<BaresipProcess>(dir_ / "far", farEnd);
@@ -74,6 +74,11 @@ class SipLine : public ::testing::Test {
                     });
     ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
   }
+  std::string Screen() const {
+    std::string text;
+    for (int row = 1; row <= 25; ++row) text += terminal_.TextAt(row, 1, 80) + "\n";
+    return text;
+  }
   std::string PhoneControl() const {
     return "sip:127.0.0.1:" + std::to_string(phone_->ControlPort());
   }
@@ -93,12 +98,12 @@ class SipLine : public ::testing::Test {
   PtyTerminal terminal_;
 };
 
-TEST_F(SipLine, DialsReachesTheTimerIsHungUpOnAndLogs) {
+TEST_F(SipLineProgram, DialsReachesTheTimerIsHungUpOnAndLogs) {
   ASSERT_NO_FATAL_FAILURE(
       StartPhones({.user = "5550111", .autoAnswer = true, .hangUpAfterSeconds = 3}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
   terminal_.Send("\r");
-  ASSERT_TRUE(Shows("Call timer:", 15000)) << phone_->Log();
+  ASSERT_TRUE(Shows("Call timer:", 15000)) << Screen() << phone_->Log();
   EXPECT_TRUE(RowShows(terminal_, 10, "Far End"));
   // The far end hangs up: the final notes window, then the log.
   ASSERT_TRUE(Shows("Press F1 to save/end call.", 15000));
@@ -112,7 +117,7 @@ TEST_F(SipLine, DialsReachesTheTimerIsHungUpOnAndLogs) {
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
-TEST_F(SipLine, ABusyFarEndIsRedialled) {
+TEST_F(SipLineProgram, ABusyFarEndIsRedialled) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .rejectAfterSeconds = 3}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
   terminal_.Send("\r");
@@ -125,7 +130,7 @@ TEST_F(SipLine, ABusyFarEndIsRedialled) {
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
-TEST_F(SipLine, AnIncomingCallNamesItsEntry) {
+TEST_F(SipLineProgram, AnIncomingCallNamesItsEntry) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111"}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
   std::unique_ptr<SipControl> farControl =
@@ -144,7 +149,7 @@ TEST_F(SipLine, AnIncomingCallNamesItsEntry) {
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
-TEST_F(SipLine, TonesAfterTheNumberAndTypedInTheTimerReachTheFarEnd) {
+TEST_F(SipLineProgram, TonesAfterTheNumberAndTypedInTheTimerReachTheFarEnd) {
   number_ = "555-0111~12#";
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .autoAnswer = true}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl(), /*keypadTones=*/1));
@@ -165,16 +170,39 @@ TEST_F(SipLine, TonesAfterTheNumberAndTypedInTheTimerReachTheFarEnd) {
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
-TEST_F(SipLine, NoPhoneAtTheAddressIsToldAndTheListGoesOn) {
-  const int nobody = FreeLoopbackPort();
-  ASSERT_NO_FATAL_FAILURE(StartProgram("sip:127.0.0.1:" + std::to_string(nobody)));
+// What VOXTREL_COM1 holds, and what the program is to tell of it ("PORT"
+// stands for a free port nobody listens on).
+struct Unreachable {
+  std::string value;
+  std::vector<std::string> told;
+};
+
+std::string WithPort(std::string text, const std::string& port) {
+  if (const size_t at = text.find("PORT"); at != std::string::npos && text != "sip:HOST:PORT")
+    text.replace(at, 4, port);
+  return text;
+}
+
+class SipLineUnreachable : public SipLineProgram,
+                           public ::testing::WithParamInterface<Unreachable> {};
+
+TEST_P(SipLineUnreachable, IsToldAndTheListGoesOn) {
+  const std::string nobody = std::to_string(FreeLoopbackPort());
+  ASSERT_NO_FATAL_FAILURE(StartProgram(WithPort(GetParam().value, nobody)));
   terminal_.Send("\r");
-  ASSERT_TRUE(Shows("No SIP phone answers at 127.0.0.1:" + std::to_string(nobody), 10000));
-  EXPECT_TRUE(ScreenShows(terminal_, "baresip -d"));
+  ASSERT_TRUE(Shows(WithPort(GetParam().told.front(), nobody), 10000)) << Screen();
+  for (const std::string& text : GetParam().told)
+    EXPECT_TRUE(ScreenShows(terminal_, WithPort(text, nobody))) << text << "\n" << Screen();
   terminal_.Send(" ");
   ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
+
+INSTANTIATE_TEST_SUITE_P(
+    Values, SipLineUnreachable,
+    ::testing::Values(
+        Unreachable{"sip:127.0.0.1:PORT", {"No SIP phone answers at 127.0.0.1:PORT", "baresip -d"}},
+        Unreachable{"sip:127.0.0.1:99999", {"\"sip:127.0.0.1:99999\"", "sip:HOST:PORT"}}));
 
 }  // namespace
 }  // namespace vox::test
