@@ -117,13 +117,44 @@ TEST_F(SipLineProgram, DialsReachesTheTimerIsHungUpOnAndLogs) {
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
-TEST_F(SipLineProgram, ABusyFarEndIsRedialled) {
+// The phone program ends in the middle of a call: the user may still be
+// talking (the audio is baresip's, but the call counts), so the timer goes
+// on and the call is logged.
+TEST_F(SipLineProgram, ALostControlConnectionKeepsTheTimerAndLogs) {
+  ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .autoAnswer = true}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
+  terminal_.Send("\r");
+  ASSERT_TRUE(Shows("Press ESC when your call is done.", 15000)) << Screen() << phone_->Log();
+  phone_->Stop();
+  ASSERT_TRUE(
+      terminal_.PumpUntil([&] { return RowShows(terminal_, 25, "Call timer: OO:OO:O3"); }, 10000))
+      << Screen();
+  EXPECT_TRUE(ScreenShows(terminal_, "Press ESC when your call is done."));
+  terminal_.Send("\x1b");
+  ASSERT_TRUE(Shows("Press F1 to save/end call.", 10000)) << Screen();
+  terminal_.Send("\x1bOP");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  EXPECT_NE(dir_.Read("vxtr.log").find("  Telephone number: 555-0111"), std::string::npos);
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
+// A far end that lets it ring and then refuses (486 Busy Here), and a
+// number nobody has there (404 Not Found): each is redialled.
+TEST_F(SipLineProgram, AFarEndThatDoesNotAnswerIsRedialled) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .rejectAfterSeconds = 3}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
   terminal_.Send("\r");
-  ASSERT_TRUE(Shows("Ringing...", 10000)) << terminal_.TextAt(25, 1, 80) << "\n"
-                                          << phone_->Log() << far_->Log();
+  ASSERT_TRUE(Shows("Ringing...", 10000)) << Screen() << phone_->Log() << far_->Log();
   ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 25, " Busy!"); }, 15000));
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 13, " Try #2 "); }, 10000));
+  terminal_.Send("\x1b");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 15000));
+
+  terminal_.PressKey(VTERM_KEY_DOWN);  // Someone Else, 555-0999: no such user there
+  terminal_.Send("\r");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 25, " No answer."); }, 15000))
+      << Screen();
+  EXPECT_TRUE(RowShows(terminal_, 10, "Someone Else"));
   ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 13, " Try #2 "); }, 10000));
   terminal_.Send("\x1b");
   ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 15000));
@@ -146,6 +177,19 @@ TEST_F(SipLineProgram, AnIncomingCallNamesItsEntry) {
   ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
   const std::string log = dir_.Read("vxtr.log");
   EXPECT_NE(log.find("Far End"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Telephone number: " + far_->Address()), std::string::npos) << log;
+
+  // A caller no entry knows is named by its address; Esc rejects the call.
+  BaresipProcess stranger(dir_ / "stranger", {.user = "7770123"});
+  ASSERT_TRUE(stranger.Started()) << stranger.Log();
+  SipControl::Open(SipControlAddress{"127.0.0.1", stranger.ControlPort()})
+      ->Send(SipCommandKind::Dial, phone_->Address());
+  ASSERT_TRUE(Shows("Incoming call from " + stranger.Address(), 15000)) << Screen();
+  terminal_.Send("\x1b");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  ASSERT_TRUE(terminal_.PumpUntil(
+      [&] { return stranger.Log().find("session closed") != std::string::npos; }, 10000))
+      << stranger.Log();
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
