@@ -75,7 +75,9 @@ int FreeLoopbackPort() {
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
     ::close(fd);
     const int port = ntohs(address.sin_port);
-    if (port > 0 && Binds(SOCK_DGRAM, port) && Binds(SOCK_STREAM, port)) return port;
+    if (port > 0 && port < 65535 && Binds(SOCK_DGRAM, port) && Binds(SOCK_STREAM, port) &&
+        Binds(SOCK_STREAM, port + 1))
+      return port;
   }
   return 0;
 }
@@ -83,9 +85,15 @@ int FreeLoopbackPort() {
 BaresipProcess::BaresipProcess(const std::filesystem::path& folder, const BaresipOptions& options)
     : folder_(folder), user_(options.user) {
   std::filesystem::create_directories(folder_);
+  WriteSilence(folder_ / "sound.wav", options.hangUpAfterSeconds);
+  // Other tests start phones at the same moment: a port taken between its
+  // choice and the bind ends that phone, and another pair is tried.
+  for (int attempt = 0; attempt < 8 && !started_; ++attempt) Launch(options);
+}
+
+void BaresipProcess::Launch(const BaresipOptions& options) {
   sipPort_ = FreeLoopbackPort();
   controlPort_ = FreeLoopbackPort();
-  WriteSilence(folder_ / "sound.wav", options.hangUpAfterSeconds);
   std::ofstream(folder_ / "config")
       << "poll_method epoll\n"
       << "net_interface 127.0.0.1\n"
@@ -118,16 +126,21 @@ BaresipProcess::BaresipProcess(const std::filesystem::path& folder, const Baresi
     ::execlp(VOXTREL_BARESIP, VOXTREL_BARESIP, "-v", "-f", dir.c_str(), nullptr);
     ::_exit(127);
   }
-  // Waits (real time: another program starting) until the control socket listens.
+  // Waits (real time: another program starting) until it says it is ready
+  // and its control socket takes connections.
   const auto until = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-  while (!started_ && std::chrono::steady_clock::now() < until) {
+  while (std::chrono::steady_clock::now() < until) {
     if (::waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
       return;
     }
-    started_ = Accepts(controlPort_);
-    if (!started_) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    if (Log().find("baresip is ready.") != std::string::npos && Accepts(controlPort_)) {
+      started_ = true;
+      return;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+  Stop();
 }
 
 BaresipProcess::~BaresipProcess() { Stop(); }

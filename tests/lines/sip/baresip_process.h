@@ -40,6 +40,10 @@ class BaresipProcess {
   void Stop();  // ends it at once
 
  private:
+  // Chooses ports, writes the configuration and starts the phone; started_
+  // says whether it got as far as taking connections.
+  void Launch(const BaresipOptions& options);
+
   std::filesystem::path folder_;
   std::string user_;
   int sipPort_ = 0;
@@ -48,7 +52,8 @@ class BaresipProcess {
   bool started_ = false;
 };
 
-// A TCP and UDP port on 127.0.0.1 that is free now.
+// A port on 127.0.0.1 free now for UDP and TCP, and the next one for TCP
+// (SIP over TLS listens there).
 int FreeLoopbackPort();
 
 }  // namespace vox::test

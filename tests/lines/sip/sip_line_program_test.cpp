@@ -88,7 +88,7 @@ class SipLineProgram : public ::testing::Test {
   void EndProgram() {
     terminal_.Send("\x1b");
     const std::optional<PtyTerminal::Ending> ending = terminal_.WaitForEnd(10000);
-    ASSERT_TRUE(ending);
+    ASSERT_TRUE(ending) << Screen();
     EXPECT_EQ(ending->code, 0);
   }
 
@@ -186,9 +186,12 @@ TEST_F(SipLineProgram, AnIncomingCallNamesItsEntry) {
       ->Send(SipCommandKind::Dial, phone_->Address());
   ASSERT_TRUE(Shows("Incoming call from " + stranger.Address(), 15000)) << Screen();
   terminal_.Send("\x1b");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  // The list stands beside the offer: the offer's end is its window gone,
+  // once the phone has taken the hang-up (keys typed before are used up).
+  ASSERT_TRUE(
+      terminal_.PumpUntil([&] { return !ScreenShows(terminal_, "Incoming call from"); }, 10000));
   ASSERT_TRUE(terminal_.PumpUntil(
-      [&] { return stranger.Log().find("session closed") != std::string::npos; }, 10000))
+      [&] { return stranger.Log().find("session closed: 486") != std::string::npos; }, 10000))
       << stranger.Log();
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
@@ -226,6 +229,8 @@ std::string WithPort(std::string text, const std::string& port) {
     text.replace(at, 4, port);
   return text;
 }
+
+void PrintTo(const Unreachable& unreachable, std::ostream* out) { *out << unreachable.value; }
 
 class SipLineUnreachable : public SipLineProgram,
                            public ::testing::WithParamInterface<Unreachable> {};
