@@ -221,8 +221,12 @@ Route ReleaseLostModem(Program& program) {
   program.kit.Beep();
   // A call started with keypad tones is being timed: the user may still be
   // talking on the handset, so its timer goes on without the modem.
+  const std::string said = std::exchange(program.state.lostLineText, std::string());
   if (program.call.callStarted) return Route::TakeCall;
-  ShowModemErrorLine(program.kit);
+  // A line that says why it went away (a SIP phone program that ended) is
+  // told in its words, and the list goes on.
+  if (!said.empty()) ShowModemRefusal(program.kit, said);
+  else ShowModemErrorLine(program.kit);
   return Route::RestartPath;
 }
 

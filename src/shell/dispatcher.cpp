@@ -159,6 +159,8 @@ Route RunProgram(Program& program, Route first, Route stop) {
     } catch (const RuntimeFailure& failure) {
       // A modem gone, whatever trap is set: nothing more can come over that link.
       if (LinkLost(failure)) route = Route::ModemLost;
+      if (LinkLost(failure) && dynamic_cast<const LineUnavailable*>(&failure))
+        program.state.lostLineText = failure.what();
       failed = !LinkLost(failure);
     } catch (const std::bad_alloc&) {
       failed = true;

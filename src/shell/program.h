@@ -44,7 +44,8 @@ struct ProgramState {
   // Where the text of a save refused because another program had changed
   // the file was kept (empty: it could not be kept).
   std::filesystem::path unsavedKeptAs;
-  long portHolder = 0;  // the process whose lock kept the modem port from opening, 0 if none
+  long portHolder = 0;       // the process whose lock kept the modem port from opening, 0 if none
+  std::string lostLineText;  // why a line that can say so went away ("": the modem error line)
 };
 
 // The main screen's state; all of it survives every command and every pass

@@ -33,7 +33,12 @@ void SipPhoneLink::Say(std::string_view word) {
 }
 
 void SipPhoneLink::CheckLine() {
-  if (!lostBecause_.empty()) throw RuntimeFailure(lostBecause_, FailureKind::Lost);
+  if (!lostBecause_.empty()) throw LineUnavailable(lostBecause_, FailureKind::Lost);
+}
+
+void SipPhoneLink::Lose(const RuntimeFailure& failure) {
+  lostBecause_ = "The connection to the SIP phone at " + control_->Address().Text() +
+                 " was lost (" + failure.what() + "). Start baresip -d again.";
 }
 
 void SipPhoneLink::Send(SipCommandKind kind, const std::string& params, Awaited awaited) {
@@ -41,8 +46,8 @@ void SipPhoneLink::Send(SipCommandKind kind, const std::string& params, Awaited 
   try {
     control_->Send(kind, params);
   } catch (const RuntimeFailure& failure) {
-    lostBecause_ = failure.what();
-    throw RuntimeFailure(lostBecause_, FailureKind::Lost, failure.errorNumber());
+    Lose(failure);
+    CheckLine();
   }
   awaited_.push_back(awaited);
 }
@@ -150,7 +155,7 @@ void SipPhoneLink::Pump() {
       else if (const auto* response = std::get_if<SipResponse>(&message)) TakeResponse(*response);
     }
   } catch (const RuntimeFailure& failure) {
-    lostBecause_ = failure.what();
+    Lose(failure);
   }
   RingAgainWhenDue();
 }

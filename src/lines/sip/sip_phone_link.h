@@ -23,7 +23,8 @@ class SipPhoneLink : public ModemLink {
   SipPhoneLink(std::unique_ptr<SipControl> control, Clock& clock);
 
   int WaitFd() const override { return control_->Fd(); }
-  // Throws a failure of kind Lost once the control connection is gone.
+  // Throws LineUnavailable of kind Lost once the control connection is
+  // gone, its text saying so for the user.
   void CheckLine() override;
 
  protected:
@@ -46,6 +47,7 @@ class SipPhoneLink : public ModemLink {
 
   void TakeCommand(std::string_view line);
   void Pump();
+  void Lose(const RuntimeFailure& failure);
   void TakeEvent(const SipEvent& event);
   void TakeResponse(const SipResponse& response);
   void Say(std::string_view word);

@@ -138,6 +138,23 @@ TEST_F(SipLineProgram, ALostControlConnectionKeepsTheTimerAndLogs) {
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
+// The phone program ends while the far end still rings: the user is told
+// why, and the list comes back.
+TEST_F(SipLineProgram, APhoneLostBeforeTheAnswerIsTold) {
+  ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111"}));
+  ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
+  terminal_.Send("\r");
+  ASSERT_TRUE(Shows("Ringing...", 10000)) << Screen();
+  const std::string address = "127.0.0.1:" + std::to_string(phone_->ControlPort());
+  phone_->Stop();
+  ASSERT_TRUE(Shows("The connection to the SIP phone at " + address, 10000)) << Screen();
+  EXPECT_TRUE(ScreenShows(terminal_, "the other side closed the connection")) << Screen();
+  EXPECT_TRUE(ScreenShows(terminal_, "baresip -d again.")) << Screen();
+  terminal_.Send(" ");
+  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
 // A far end that lets it ring and then refuses (486 Busy Here), and a
 // number nobody has there (404 Not Found): each is redialled.
 TEST_F(SipLineProgram, AFarEndThatDoesNotAnswerIsRedialled) {
