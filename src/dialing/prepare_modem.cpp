@@ -104,7 +104,6 @@ std::string RefusalText(const std::string& answer, const std::string& command,
 }
 
 PrepareResult PrepareModem(DialContext& ctx) {
-  if (ctx.phoneMode) return PreparePhone(ctx);
   ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
   if (!ctx.hangUpSuppressed) {
     const std::string hangUp = SendHangUp(ctx);

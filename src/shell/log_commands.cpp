@@ -93,7 +93,7 @@ void RunViewerProgram(Program& program, const std::filesystem::path& log) {
 
 Route LogCall(Program& program) {
   // A call begun with keypad tones may still hold the serial port.
-  program.call.link.reset();
+  program.call.CloseLink();
   program.traps.Set(Trap::LogCreation);
   switch (FindCallLog(program.dir, program.state.listBaseName)) {
     case CallLogState::Readable: return AppendAndCount(program);
