@@ -30,9 +30,9 @@ std::chrono::seconds RedialPause(const Settings& settings) {
 }
 
 void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
-  kit.DropWindow(slot::kMenu);  // the call window stays on the screen as drawn
-  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kKeypadHelp, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true});
+  kit.DropWindow(WindowSlot::Menu);  // the call window stays on the screen as drawn
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kKeypadHelp, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Double, .shadow = true}});
   kit.SetWindowColour(callStarted ? attr::kYellowOnBlue : attr::kWhiteOnBlue);
   kit.PrintInWindow("- Lift phone and press ENTER to talk.", 1, 2);
   kit.SetWindowColour(attr::kWhiteOnBlue);
@@ -58,13 +58,18 @@ void DrawProgressTop(DialContext& ctx, const CallView& view) {
   TextScreen& screen = ctx.kit.screen();
   switch (view.status) {
     case CallStatus::CallTimer:
-      ShowStatusText(screen, kMessageWidth, 1, " Call timer: OO:OO:OO  ");
+      ShowStatusText(screen, {.blankedCols = kMessageWidth}, " Call timer: OO:OO:OO  ");
       break;
     // What a line that tells the call's state said so far; Enter talks all the same.
-    case CallStatus::Dialing: ShowStatusText(screen, kMessageWidth, 2, "Dialing..."); break;
-    case CallStatus::LineState: ShowStatusText(screen, kMessageWidth, 2, view.progressWord); break;
+    case CallStatus::Dialing:
+      ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, "Dialing...");
+      break;
+    case CallStatus::LineState:
+      ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, view.progressWord);
+      break;
     default:
-      ShowStatusText(screen, kMessageWidth, 1, " Lift phone and press ENTER to talk.");
+      ShowStatusText(screen, {.blankedCols = kMessageWidth},
+                     " Lift phone and press ENTER to talk.");
       break;
   }
   RepaintLowerLeft(screen);
@@ -78,9 +83,9 @@ void DrawProgressWord(DialContext& ctx, const CallView& view) {
   TextScreen& screen = ctx.kit.screen();
   if (view.keypadTones) ShowBesideCallTimer(screen, view.progressWord);
   else if (view.status == CallStatus::LineState)
-    ShowStatusText(screen, kMessageWidth, 2, view.progressWord);
+    ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, view.progressWord);
   else  // a modem's word, with the text it stands for kept in short
-    ShowStatusText(screen, kMessageWidth, 1,
+    ShowStatusText(screen, {.blankedCols = kMessageWidth},
                    " " + view.progressWord + ": lift phone, ENTER to talk.");
   // The cleared columns reach the bar of the longest date, and the loop may
   // sleep a second before it draws the clock again.
@@ -94,15 +99,17 @@ void DrawCallView(DialContext& ctx, const CallView& view, bool top) {
     case CallStatus::ProgressWord:
     case CallStatus::LineState: return DrawProgressWord(ctx, view);
     case CallStatus::Result:
-      ShowStatusText(screen, kScreenCols, 2, ResultText(view.result));
+      ShowStatusText(screen, {.textCol = 2}, ResultText(view.result));
       return;
     case CallStatus::Pausing:
       RepaintLowerLeft(screen);
-      ShowStatusText(screen, kMessageWidth, 2, "Pausing before redialing...");
+      ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2},
+                     "Pausing before redialing...");
       return;
     case CallStatus::Returning:
       RepaintLowerLeft(screen);
-      ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
+      ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2},
+                     "Returning to the menu...");
       return;
     default: return;
   }
@@ -175,7 +182,7 @@ void RepaintLowerLeft(TextScreen& screen) { PaintPattern(screen, layout::kLowerL
 void ReturnToTheMenu(DialContext& ctx, CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   RepaintLowerLeft(screen);
-  ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
+  ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, "Returning to the menu...");
   ctx.steps->Carry(ctx, call, {LineCommandKind::HangUp, ""});  // also with hang-up suppression on
   PaintPattern(screen, layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
@@ -276,7 +283,7 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
 
 void LeaveToList(DialContext& ctx, CallState& call) {
   TextScreen& screen = ctx.kit.screen();
-  ctx.kit.DropWindow(slot::kMenu);
+  ctx.kit.DropWindow(WindowSlot::Menu);
   PaintPattern(screen, layout::kCallWindowArea);
   PaintPattern(screen, layout::kModemErrorRow);
   ctx.link = nullptr;
