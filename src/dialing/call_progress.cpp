@@ -117,8 +117,7 @@ void DrawCallView(DialContext& ctx, const CallView& view, bool top) {
 
 void RecordStart(Clock& clock, CallState& call, CallRecord& record) {
   call.callStarted = true;
-  record.startTime = clock.TimeText();
-  record.startDate = clock.DateText();
+  StartCallRecord(clock, record);
 }
 
 ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {

@@ -30,11 +30,6 @@ void ShowTimerWindow(ScreenKit& kit) {
   kit.PrintInWindow("Press ESC when your call is done.", 2, Centred{});
 }
 
-void RecordStart(Clock& clock, CallRecord& record) {
-  record.startTime = clock.TimeText();
-  record.startDate = clock.DateText();
-}
-
 // The timer window and the status row of a taken call.
 void ShowTimer(DialContext& ctx) {
   TextScreen& screen = ctx.kit.screen();
@@ -55,7 +50,7 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
   Line& line = *call.line;
   for (const CallEffect& effect : session.StartTimed(devices.clock.Now()))
     if (effect.kind == CallEffect::Kind::CallStarted && !call.callStarted)
-      RecordStart(devices.clock, record);
+      StartCallRecord(devices.clock, record);
   call.callStarted = true;
   call.timed = true;
   call.notesCursorLine = 0;
@@ -98,7 +93,7 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
   ctx.link = nullptr;
   call.CloseLink();  // drops DTR; the handset keeps the line
   ShowTimer(ctx);
-  if (!call.callStarted) RecordStart(ctx.devices().clock, record);
+  if (!call.callStarted) StartCallRecord(ctx.devices().clock, record);
   call.notesCursorLine = 0;
   RunCallTimer(ctx.kit, record, call.notesCursorLine);
 }
