@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
+#include "phonelist/version_box.h"
 #include "platform/process/waiter.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"
@@ -127,7 +128,7 @@ ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {
     case CallEnd::Restart:
       if (call.session && call.session->View().status == CallStatus::Returning) {
         PaintPattern(ctx.kit.screen(), layout::kLowerHalf);
-        if (ctx.drawVersionBox) ctx.drawVersionBox();
+        DrawVersionBox(ctx.kit);
       }
       return {ProgressExit::Restart};
     case CallEnd::NextAttempt: return {ProgressExit::NextAttempt};
@@ -184,7 +185,7 @@ void ReturnToTheMenu(DialContext& ctx, CallState& call) {
   ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, "Returning to the menu...");
   ctx.steps->Carry(ctx, call, {LineCommandKind::HangUp, ""});  // also with hang-up suppression on
   PaintPattern(screen, layout::kLowerHalf);
-  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  DrawVersionBox(ctx.kit);
 }
 
 void StartCallSession(DialContext& ctx, CallState& call) {
@@ -236,7 +237,6 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
   }
   CallSession& session = *call.session;
   Line& line = *call.line;
-  bool readBefore = false;
   for (;;) {
     if (call.callStarted) session.CountAsStarted(devices.clock.Now());
     const std::optional<KeyEvent> key = devices.keyboard.ReadKey();
@@ -253,9 +253,6 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
             ApplyCallEffects(ctx, call, record, session.OnTick(devices.clock.Now())))
       return *end;
     if (session.InProgress()) {
-      // From the first read of the line on, a failure of it resumes the loop.
-      if (!readBefore && ctx.beforeModemRead) ctx.beforeModemRead();
-      readBefore = true;
       for (const LineEvent& event : line.Pump(devices.clock.Now())) {
         const CallEffects effects = session.OnLineEvent(event, devices.clock.Now());
         if (std::optional<ProgressEnd> end = ApplyCallEffects(ctx, call, record, effects))

@@ -28,8 +28,8 @@ class LandlineSteps : public LineSteps {
     call.lastChunk = firstAnswer;
     // Enter only ends the wait early; Esc leaves at once, without a hang-up
     // command: closing the port drops DTR.
-    WaitSeconds(ctx, dialWait);
-    return ctx.cancelFlag ? DialCycleResult::ToRestart : DialCycleResult::Dialled;
+    return WaitSeconds(ctx, dialWait) == WaitEnd::Esc ? DialCycleResult::ToRestart
+                                                      : DialCycleResult::Dialled;
   }
 
   void Carry(DialContext& ctx, CallState& call, const LineCommand& command) const override {

@@ -108,16 +108,16 @@ TakeResult TakeCall(DialContext& ctx, CallState& call, CallRecord& record) {
   }
   // A modem that went away has nothing to hang up.
   if (!ctx.hangUpSuppressed && ctx.link) {
+    bool escaped = false;
     try {
-      SendHangUp(ctx);
+      escaped = SendHangUp(ctx).escaped;
     } catch (const RuntimeFailure& failure) {
       // Gone just as Enter was pressed: the user talks on the handset all
       // the same, so the call is timed; the beep tells the modem is gone.
       if (!LinkLost(failure)) throw;
       ctx.kit.Beep();
-      ctx.cancelFlag = false;
     }
-    if (ctx.cancelFlag) return TakeResult::ToRestart;
+    if (escaped) return TakeResult::ToRestart;
   }
   TimeTheCall(ctx, call, record);
   return TakeResult::Ended;

@@ -19,14 +19,11 @@ namespace vox {
 namespace {
 
 DialContext CallContext(Program& program) {
-  DialContext ctx{program.kit, program.settings, program.state.cancelFlag};
+  DialContext ctx{program.kit, program.settings};
   ctx.hangUpSuppressed = program.state.hangUpSuppressed;
   ctx.steps = program.lineSteps.get();
   ctx.link = program.call.link.get();
   ctx.problemLines = &program.problemLines;
-  ctx.drawVersionBox = [&kit = program.kit] { DrawVersionBox(kit); };
-  // From the first read of the modem on, a link failure resumes the loop.
-  ctx.beforeModemRead = [&traps = program.traps] { traps.Set(Trap::CallProgress); };
   return ctx;
 }
 
@@ -140,6 +137,8 @@ Route RunDialCycle(Program& program) {
 }
 
 Route ShowCallProgress(Program& program) {
+  // From the progress screen on, a failure of the line resumes its loop.
+  program.traps.Set(Trap::CallProgress);
   DialContext ctx = CallContext(program);
   ProgressEnd end = RunCallProgress(ctx, program.call, program.callRecord);
   return RouteAfterProgress(program, end);

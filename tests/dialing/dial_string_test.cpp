@@ -143,7 +143,6 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
 
   EXPECT_EQ(rig.modem.AllReceived(), "ATDP555;\ratdt12,3;\r");
   EXPECT_EQ(wait, 3 + 2 + 7);
-  EXPECT_FALSE(rig.cancelFlag);
   EXPECT_EQ(rig.machine.keys.Flushes(), 1);
   ASSERT_FALSE(probe.seen.empty());
   // From column 38 on the date field has its say: a long date such as
