@@ -145,18 +145,6 @@ ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {
   throw RuntimeFailure("the line went away", FailureKind::Lost);
 }
 
-// Watches the line's descriptors while it lives, so that the one wait wakes
-// for its data.
-class LineWatches {
- public:
-  LineWatches(Waiter& waiter, const Line& line) {
-    for (int fd : line.WaitFds()) watches_.push_back(std::make_unique<ScopedWatch>(waiter, fd));
-  }
-
- private:
-  std::vector<std::unique_ptr<ScopedWatch>> watches_;
-};
-
 }  // namespace
 
 CallKey CallKeyOf(const KeyEvent& key) {
@@ -261,20 +249,24 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
     } else if (ctx.link) {
       ctx.link->CheckLine();  // a line gone is noticed in every wait
     }
-    // One sleep until a key, line data, a wake time or the next second of
-    // the clock. The line is read, and its descriptors watched, only on the
-    // progress screen itself: its waits (a result's pause, the second after
-    // keypad tones, a hang-up command) leave what comes for the progress
-    // screen or the next dial, and data nobody reads would wake every sleep.
-    MonoTime wake = devices.clock.NextTick();
-    if (const std::optional<MonoTime> at = session.NextWake()) wake = std::min(wake, *at);
-    std::optional<LineWatches> watches;
-    if (session.InProgress()) {
-      watches.emplace(devices.waiter, line);
-      if (const std::optional<MonoTime> at = line.NextWake()) wake = std::min(wake, *at);
-    }
-    devices.waiter.Wait(MonoMs(wake));
+    // The line is read, and its descriptors watched, only on the progress
+    // screen itself: its waits (a result's pause, the second after keypad
+    // tones, a hang-up command) leave what comes for the progress screen or
+    // the next dial, and data nobody reads would wake every sleep.
+    SleepForCall(devices, session.InProgress() ? &line : nullptr, session.NextWake());
   }
+}
+
+void SleepForCall(Devices& devices, const Line* line, std::optional<MonoTime> wake) {
+  MonoTime until = devices.clock.NextTick();
+  if (wake) until = std::min(until, *wake);
+  std::vector<std::unique_ptr<ScopedWatch>> watches;
+  if (line) {
+    for (int fd : line->WaitFds())
+      watches.push_back(std::make_unique<ScopedWatch>(devices.waiter, fd));
+    if (const std::optional<MonoTime> at = line->NextWake()) until = std::min(until, *at);
+  }
+  devices.waiter.Wait(MonoMs(until));
 }
 
 void LeaveToList(DialContext& ctx, CallState& call) {

@@ -1,14 +1,10 @@
 #include "dialing/take_call.h"
 
-#include <memory>
-#include <vector>
-
 #include "dialing/call_progress.h"
 #include "dialing/call_window.h"
 #include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
 #include "dialing/phone_call.h"
-#include "platform/process/waiter.h"
 #include "records/call_notes.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"
@@ -65,15 +61,7 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
     if (over) break;  // the other side hung up: nothing left to end
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
     if (!key) {
-      // One sleep until a key, the line's data or the next second of the clock.
-      std::vector<std::unique_ptr<ScopedWatch>> watches;
-      if (ctx.link)
-        for (int fd : line.WaitFds())
-          watches.push_back(std::make_unique<ScopedWatch>(devices.waiter, fd));
-      MonoTime wake = devices.clock.NextTick();
-      if (const std::optional<MonoTime> at = line.NextWake(); at && ctx.link)
-        wake = std::min(wake, *at);
-      devices.waiter.Wait(MonoMs(wake));
+      SleepForCall(devices, ctx.link ? &line : nullptr, std::nullopt);
       continue;
     }
     for (const CallEffect& effect :

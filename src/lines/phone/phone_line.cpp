@@ -42,6 +42,7 @@ std::vector<int> PhoneLine::WaitFds() const {
 
 std::optional<MonoTime> PhoneLine::NextWake() const {
   using std::chrono::milliseconds;
+  if (over_) return std::nullopt;
   if (watch_.awaitingCommand) return MonoTime(milliseconds(watch_.commandSentMs + kGiveUpToneMs));
   if (watch_.asking) return MonoTime(milliseconds(watch_.askedMs + kGiveUpListingMs));
   if (watch_.listingUnsupported) return std::nullopt;
@@ -113,9 +114,11 @@ std::vector<LineEvent> PhoneLine::Pump(MonoTime now) {
     FeedPhoneWatch(watch_, chunk);
   }
   std::vector<LineEvent> events = Look();
-  // A call that has ended, or been answered, is not asked about again.
+  // A call that has ended, or been answered, is not asked about again
+  // (until it is handed over to be timed).
   if (std::any_of(events.begin(), events.end(), [this](const LineEvent& e) { return Ends(e); }))
-    return events;
+    over_ = true;
+  if (over_) return events;
   if (timed_) SendQueuedTone(now);
   AskWhenDue(now);
   return events;
@@ -125,6 +128,7 @@ void PhoneLine::Send(const LineCommand& command, MonoTime) {
   switch (command.kind) {
     case LineCommandKind::HandOver:
       timed_ = true;
+      over_ = false;
       watch_.result = CallResult::None;
       toldResult_ = false;
       return;
