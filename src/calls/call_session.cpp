@@ -63,6 +63,7 @@ void Append(CallEffects& to, CallEffects more) {
 CallSession::CallSession(LineTraits traits, CallSessionOptions options)
     : traits_(traits), options_(std::move(options)) {
   view_.keypadTones = options_.keypadTones;
+  view_.callStarted = options_.callStarted;
 }
 
 std::optional<MonoTime> CallSession::NextWake() const { return ended_ ? std::nullopt : wakeAt_; }
@@ -98,6 +99,19 @@ CallEffects CallSession::Start(seconds dialTime, MonoTime now) {
   return {};
 }
 
+void CallSession::Resume() {
+  phase_ = Phase::Progress;
+  ended_ = false;
+  wakeAt_.reset();
+  held_.clear();
+}
+
+void CallSession::CountAsStarted(MonoTime now) {
+  if (view_.callStarted) return;
+  view_.callStarted = true;
+  view_.startedAt = now;
+}
+
 CallEffects CallSession::StartTimed(MonoTime now) {
   CallEffects effects;
   if (!view_.callStarted) {
@@ -123,13 +137,22 @@ CallEffects CallSession::EndAttempt(MonoTime) {
   return effects;
 }
 
-CallEffects CallSession::StartPause(MonoTime now, CallStatus status) {
+CallEffects CallSession::StartPause(MonoTime now, CallStatus status, bool afterCommand) {
   phase_ = Phase::Pause;
   view_.status = status;
   view_.progressWord.clear();
   shownWord_.clear();
+  pauseAfterCommand_ = afterCommand;
   wakeAt_ = now + std::max(seconds{1}, options_.redialPause);
   return {Redraw()};
+}
+
+CallEffects CallSession::CommandDone(MonoTime now) {
+  if (!pauseAfterCommand_) return {};
+  pauseAfterCommand_ = false;
+  if (phase_ == Phase::Pause) wakeAt_ = now + std::max(seconds{1}, options_.redialPause);
+  if (phase_ == Phase::AfterTones) wakeAt_ = now + kTonesWait;
+  return {};
 }
 
 CallEffects CallSession::TakeCall(MonoTime) { return Finish(CallEnd::TakeCall); }
@@ -158,7 +181,7 @@ CallEffects CallSession::OnKey(CallKey key, char digit, MonoTime now) {
       if (key == CallKey::Enter) return TakeCall(now);
       if (key == CallKey::Esc) return EndAttempt(now);
       if (view_.keypadTones && !view_.callStarted && key == CallKey::Redial) {
-        CallEffects effects = StartPause(now, CallStatus::Pausing);
+        CallEffects effects = StartPause(now, CallStatus::Pausing, true);
         effects.push_back(Command(LineCommandKind::HangUp));  // also with hang-up suppression on
         return effects;
       }
@@ -195,6 +218,7 @@ CallEffects CallSession::KeypadDone(const std::string& digits, bool escaped, Mon
   }
   phase_ = Phase::AfterTones;
   wakeAt_ = now + kTonesWait;
+  pauseAfterCommand_ = true;
   return {Command(LineCommandKind::SendTones, digits)};
 }
 
@@ -248,6 +272,13 @@ CallEffects CallSession::OnProgressEvent(const LineEvent& event, MonoTime now) {
       return StartPause(now, CallStatus::Result);
     case LineEventKind::DataConnection: return Finish(CallEnd::LeftToList);
     case LineEventKind::Refused:
+      if (view_.callStarted && !traits_.knowsAnswer) {
+        // A line that cannot tell the call's state: what it refused was the
+        // tones, and the call goes on.
+        view_.progressWord = "ERROR";
+        view_.status = CallStatus::ProgressWord;
+        return {Redraw()};
+      }
       view_.refusal = event.explanation.empty()
                           ? "The line answered " + event.words +
                                 " to the call: the number was not dialled again."

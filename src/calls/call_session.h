@@ -91,6 +91,7 @@ using CallEffects = std::vector<CallEffect>;
 struct CallSessionOptions {
   bool keypadTones = false;             // F8: digits send touch tones, R redials
   std::chrono::seconds redialPause{2};  // the pause after a result or R
+  bool callStarted = false;  // an earlier dial of the same call started it (keypad tones)
   // Sent as tones once a line that knows it says the far end answered (what
   // follows the first "~" or "|" of the number on a phone).
   std::string tonesAfterAnswer = "";
@@ -104,6 +105,11 @@ class CallSession {
   // leaves for the restart path, Enter ends it early), then shows the top of
   // the progress screen. What the line tells meanwhile counts from then on.
   CallEffects Start(std::chrono::seconds dialTime, MonoTime now);
+  // The progress screen as it stands, from a new pass (after a failure
+  // abandoned the step that was under way): nothing drawn.
+  void Resume();
+  // The call counts as started from now, by something outside the session.
+  void CountAsStarted(MonoTime now);
   // The call is taken and timed on a line that keeps it (traits keepsCall):
   // from here the other side hanging up, Esc or Q end it.
   CallEffects StartTimed(MonoTime now);
@@ -116,10 +122,17 @@ class CallSession {
   // The keypad tones box was left: with digits to send (maybe none), or Esc.
   CallEffects KeypadDone(const std::string& digits, bool escaped, MonoTime now);
 
+  // A command that takes its time on the line (a hang-up) is done: a pause
+  // that follows it counts from now.
+  CallEffects CommandDone(MonoTime now);
+
   // When the session wants OnTick next (nullopt: only keys and the line).
   std::optional<MonoTime> NextWake() const;
   const CallView& View() const { return view_; }
   bool Ended() const { return ended_; }
+  // On the progress screen itself (not in one of its waits): the call timer
+  // of a started call runs there.
+  bool InProgress() const { return phase_ == Phase::Progress; }
 
  private:
   enum class Phase { DialWait, Progress, Pause, AfterTones, Timed, Over };
@@ -128,7 +141,7 @@ class CallSession {
   CallEffects Finish(CallEnd end);
   CallEffects ShowTop();
   CallEffects TakeCall(MonoTime now);
-  CallEffects StartPause(MonoTime now, CallStatus status);
+  CallEffects StartPause(MonoTime now, CallStatus status, bool afterCommand = false);
   CallEffects OnProgressEvent(const LineEvent& event, MonoTime now);
   CallEffects OnTimedEvent(const LineEvent& event);
 
@@ -139,8 +152,9 @@ class CallSession {
   std::optional<MonoTime> wakeAt_;
   bool ended_ = false;
   bool tonesSent_ = false;
-  std::string shownWord_;        // the latest word shown, so a word repeated is not drawn again
-  std::vector<LineEvent> held_;  // told during a wait that does not read the line
+  bool pauseAfterCommand_ = false;  // the pause counts from the end of the command before it
+  std::string shownWord_;           // the latest word shown, so a word repeated is not drawn again
+  std::vector<LineEvent> held_;     // told during a wait that does not read the line
   MonoTime heldAt_{};
 };
 

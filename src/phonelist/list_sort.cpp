@@ -7,8 +7,10 @@
 #include "phonelist/menu_area.h"
 #include "phonelist/records_past_limit.h"
 #include "platform/failure.h"
+#include "platform/files/append_only_file.h"
 #include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
+#include "platform/text/glyphs.h"
 #include "screen/layout.h"
 
 namespace vox {
@@ -74,10 +76,11 @@ void ShowEntriesLeft(ScreenKit& kit, int left) {
 
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit) {
   ClearMenuArea(kit);
-  kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, CentredTitle(" Sort telephone list "), layout::kSortBox,
-                 attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true});
-  kit.PrintInWindow(" ENTER=pick  ESC=exit ", 5, kCentre);
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle(" Sort telephone list "), layout::kSortBox, attr::kWhiteOnGrey,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
+  kit.PrintInWindow(" ENTER=pick  ESC=exit ", 5, Centred{});
   kit.FlushKeys();
   const std::vector<std::string> items(kSortOrderTexts.begin(), kSortOrderTexts.end());
   kit.SetWindowColour(attr::kBlackOnGrey);
@@ -108,7 +111,9 @@ ScratchFile CreateSortScratch(const PhoneList& list, const fs::path& dir, FileSy
 SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const fs::path& dir,
                            SortOrder order, ScratchFile& scratch) {
   kit.SetWindowColour(attr::kWhiteOnGrey);
-  kit.PrintInWindow("\xCD\xCD\xCD\xCD Please wait:     \xCD\xCD\xCD\xCD", kBottomBorder, 2);
+  kit.PrintInWindow(glyph::Line(glyph::kDoubleHorizontal, 4) +
+                        " Please wait:     " + glyph::Line(glyph::kDoubleHorizontal, 4),
+                    kBottomBorder, 2);
   std::vector<bool> written(list.entries.size(), false);
   const SortKeys keys(list.entries, order);
   for (int n = 1; n <= list.count(); ++n) {
@@ -125,13 +130,14 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const fs::path
 
 void ShowSavingList(ScreenKit& kit) {
   kit.SetWindowColour(attr::kWhiteOnGrey);
-  kit.PrintInWindow("\xCD\xCD\xCD\xCD\xCD\xCD Saving list \xCD\xCD\xCD\xCD\xCD\xCD", kBottomBorder,
-                    2);
+  kit.PrintInWindow(glyph::Line(glyph::kDoubleHorizontal, 6) + " Saving list " +
+                        glyph::Line(glyph::kDoubleHorizontal, 6),
+                    kBottomBorder, 2);
   kit.screen().SetCursor(1, 1);
   kit.HideCursor();
 }
 
-void ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile& scratch) {
+SortBackup ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile& scratch) {
   const fs::path listFile = ListFilePath(list.baseName, dir);
   const FileIdentity* expected = list.readFrom ? &*list.readFrom : nullptr;
   // Looked at before the backup as well, so a list another program changed
@@ -139,15 +145,20 @@ void ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile
   if (expected && IdentityOf(listFile) != *expected) scratch.ReplaceFile(listFile, expected);
   std::error_code ec;
   // A list shown from no file (the sample list) has nothing to keep.
-  // Copied a chunk at a time: a list with many records past the limit is
-  // never held whole.
+  SortBackup backup = SortBackup::None;
   if (fs::is_regular_file(listFile, ec)) {
-    WriteFileKeepingMode(
-        ResolveFileName(dir, list.baseName + ".old"),
-        [&](const ContentSink& put) { CopyFileContent(listFile, put); },
-        fs::status(listFile).permissions(), scratch.calls());
+    const fs::path old = ResolveFileName(dir, list.baseName + ".old");
+    backup = OwnFileRefusal(old) == 0 ? SortBackup::Kept : SortBackup::Refused;
+    // Copied a chunk at a time: a list with many records past the limit
+    // is never held whole.
+    if (backup == SortBackup::Kept) {
+      WriteFileKeepingMode(
+          old, [&](const ContentSink& put) { CopyFileContent(listFile, put); },
+          fs::status(listFile).permissions(), scratch.calls());
+    }
   }
   scratch.ReplaceFile(listFile, expected);
+  return backup;
 }
 
 void RemoveSortScratch(ScratchFile& scratch) { scratch.RemoveIfOwn(); }

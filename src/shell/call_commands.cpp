@@ -19,18 +19,15 @@ namespace vox {
 namespace {
 
 DialContext CallContext(Program& program) {
-  DialContext ctx{program.kit, program.settings, program.state.cancelFlag};
+  DialContext ctx{program.kit, program.settings};
   ctx.hangUpSuppressed = program.state.hangUpSuppressed;
-  ctx.phoneMode = program.state.phoneMode;
+  ctx.steps = program.lineSteps.get();
   ctx.link = program.call.link.get();
   ctx.problemLines = &program.problemLines;
-  ctx.drawVersionBox = [&kit = program.kit] { DrawVersionBox(kit); };
-  // From the first read of the modem on, a link failure resumes the loop.
-  ctx.beforeModemRead = [&traps = program.traps] { traps.Set(Trap::CallProgress); };
   return ctx;
 }
 
-void CloseLink(Program& program) { program.call.link.reset(); }
+void CloseLink(Program& program) { program.call.CloseLink(); }
 
 // The quick return after a call attempt. The link is closed (it may still be
 // open from the entry tried before, when the dial queue moved on to one that
@@ -68,7 +65,7 @@ Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
 
 Route RunProgressLoop(Program& program) {
   DialContext ctx = CallContext(program);
-  ProgressEnd end = RunCallProgress(ctx, program.call, program.callRecord);
+  ProgressEnd end = ContinueCallProgress(ctx, program.call, program.callRecord);
   return RouteAfterProgress(program, end);
 }
 
@@ -136,7 +133,8 @@ Route RunDialCycle(Program& program) {
   DialContext ctx = CallContext(program);
   switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
-    case DialCycleResult::ToRestart: return Route::RestartPath;
+    case DialCycleResult::ToRestart:
+    case DialCycleResult::Cancelled: return Route::RestartPath;
     case DialCycleResult::Refused: program.call.refusal = ctx.refusal; return Route::ModemRefused;
     case DialCycleResult::ToList: LeaveToList(ctx, program.call); return ReturnToList(program);
   }
@@ -144,9 +142,11 @@ Route RunDialCycle(Program& program) {
 }
 
 Route ShowCallProgress(Program& program) {
+  // From the progress screen on, a failure of the line resumes its loop.
+  program.traps.Set(Trap::CallProgress);
   DialContext ctx = CallContext(program);
-  ShowCallProgressTop(ctx, program.call);
-  return RunProgressLoop(program);
+  ProgressEnd end = RunCallProgress(ctx, program.call, program.callRecord);
+  return RouteAfterProgress(program, end);
 }
 
 Route ContinueCallProgress(Program& program) { return RunProgressLoop(program); }
@@ -165,9 +165,8 @@ Route SendTheKeypadTones(Program& program) {
   program.traps.Set(Trap::CallProgress);
   DialContext ctx = CallContext(program);
   switch (SendKeypadTones(ctx, program.call, program.callRecord, program.call.keypadDigit)) {
-    case KeypadEnd::BackToProgress: return Route::CallProgress;
+    case KeypadEnd::BackToProgress: return Route::CallProgressLoop;
     case KeypadEnd::Restart: return Route::RestartPath;
-    case KeypadEnd::EndCall: return Route::EndCall;
   }
   return Route::RestartPath;
 }

@@ -92,14 +92,12 @@ TEST(SendDialString, CharacterTableAndDialWait) {
       {"-( ) -", [](Settings&) {}, "ATDT\r", 3},
       {"~~~",
        [](Settings& s) {
-         s.tildeSeconds = 9;
+         s.tildeDelay = "9";
          s.dialMode = "P";
        },
        "ATDP,,,\r", 37},
       {"T9W,*#x", [](Settings&) {}, "ATDTT9W,*#x\r", 3},  // "," adds no wait
       {"", [](Settings&) {}, "ATDT\r", 3},
-      // A wait too long to count is held at the longest one, never wraps.
-      {"~~", [](Settings& s) { s.tildeSeconds = INT_MAX; }, "ATDT,,\r", INT_MAX},
   };
   for (const Case& c : cases) {
     DialRig rig;
@@ -108,6 +106,13 @@ TEST(SendDialString, CharacterTableAndDialWait) {
     EXPECT_EQ(SendDialString(rig.ctx, c.text), c.dialWait) << c.text;
     EXPECT_EQ(rig.modem.AllReceived(), c.written) << c.text;
   }
+}
+
+TEST(SendDialString, AWaitTooLongToCountIsHeldAtTheLongestOne) {
+  DialRig rig;
+  rig.settings.tildeSeconds = INT_MAX;  // more than any tilde delay reads as
+  EXPECT_EQ(SendDialString(rig.ctx, "~~"), INT_MAX);
+  EXPECT_EQ(rig.modem.AllReceived(), "ATDT,,\r");
 }
 
 // Keeps what row 25 showed whenever the program went to sleep.
@@ -138,7 +143,6 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
 
   EXPECT_EQ(rig.modem.AllReceived(), "ATDP555;\ratdt12,3;\r");
   EXPECT_EQ(wait, 3 + 2 + 7);
-  EXPECT_FALSE(rig.cancelFlag);
   EXPECT_EQ(rig.machine.keys.Flushes(), 1);
   ASSERT_FALSE(probe.seen.empty());
   // From column 38 on the date field has its say: a long date such as

@@ -6,7 +6,7 @@
 #include <memory>
 
 #include "calls/line.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 #include "platform/process/clock.h"
 
 namespace vox {

@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "lines/sip/ctrl_message.h"
 #include "lines/sip/netstring.h"
 #include "lines/sip/sip_choice.h"

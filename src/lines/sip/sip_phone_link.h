@@ -11,7 +11,7 @@
 #include <memory>
 #include <string>
 
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "lines/sip/sip_control.h"
 #include "platform/process/clock.h"
 
