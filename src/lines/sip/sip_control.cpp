@@ -3,6 +3,7 @@
 #include <poll.h>
 
 #include <chrono>
+#include <utility>
 
 namespace vox {
 
@@ -51,10 +52,18 @@ void SipControl::CheckAccount(int timeoutMs) {
     Send(SipCommandKind::Status);
     const int64_t deadline = SteadyMs() + timeoutMs;
     for (;;) {
-      for (const CtrlMessage& message : Read()) {
-        const auto* response = std::get_if<SipResponse>(&message);
-        if (!response) continue;
-        if (response->data.find(kNoAccounts) == std::string::npos) return;
+      std::vector<CtrlMessage> messages = Read();
+      for (size_t i = 0; i < messages.size(); ++i) {
+        const auto* response = std::get_if<SipResponse>(&messages[i]);
+        if (!response) {
+          early_.push_back(std::move(messages[i]));  // a call's event: for the first Read
+          continue;
+        }
+        const bool noAccount = response->data.find(kNoAccounts) != std::string::npos;
+        // What came after the answer in the same read is the call's too.
+        for (size_t rest = i + 1; rest < messages.size(); ++rest)
+          early_.push_back(std::move(messages[rest]));
+        if (!noAccount) return;
         throw SipUnavailable("The SIP phone at " + address_.Text() +
                                  " has no account. Add one to its accounts file "
                                  "(<sip:USER@PROVIDER>;auth_pass=PASSWORD) and start baresip -d "
@@ -80,7 +89,7 @@ void SipControl::Send(SipCommandKind kind, const std::string& params) {
 std::vector<CtrlMessage> SipControl::Read() {
   if (!stream_) throw RuntimeFailure(closedBecause_, FailureKind::Lost);
   reader_.Feed(stream_->ReadAvailable());
-  std::vector<CtrlMessage> messages;
+  std::vector<CtrlMessage> messages = std::exchange(early_, {});
   while (std::optional<std::string> payload = reader_.Next()) {
     CtrlMessage message = ReadCtrlMessage(*payload);
     if (!std::holds_alternative<std::monostate>(message)) messages.push_back(std::move(message));

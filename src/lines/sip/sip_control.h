@@ -36,6 +36,9 @@ class SipControl {
   // the phone closed the connection or broke the netstring form (the
   // connection is closed then).
   std::vector<CtrlMessage> Read();
+  // Messages already taken from the socket wait for the next Read (the
+  // socket's descriptor does not say so).
+  bool HasPending() const { return !early_.empty(); }
 
  private:
   SipControl(SipControlAddress address, std::unique_ptr<TcpStream> stream)
@@ -46,7 +49,8 @@ class SipControl {
   SipControlAddress address_;
   std::unique_ptr<TcpStream> stream_;
   NetstringReader reader_;
-  std::string closedBecause_;  // why the connection was closed (stream_ is null then)
+  std::vector<CtrlMessage> early_;  // came with the answer about accounts, not yet read
+  std::string closedBecause_;       // why the connection was closed (stream_ is null then)
   int nextToken_ = 1;
 };
 

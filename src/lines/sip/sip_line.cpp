@@ -41,7 +41,7 @@ std::vector<int> SipLine::WaitFds() const {
 }
 
 std::optional<MonoTime> SipLine::NextWake() const {
-  if (!events_.empty()) return MonoTime{};  // told at once
+  if (!events_.empty() || control_->HasPending()) return MonoTime{};  // told at once
   if (!tones_.empty() && !waitingForKey_ && tonesFrom_) return tonesFrom_;
   return std::nullopt;
 }

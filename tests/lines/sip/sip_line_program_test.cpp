@@ -4,13 +4,18 @@
 // on their own clocks.
 
 #include <gtest/gtest.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
 #include <unistd.h>
 
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "baresip_process.h"
+#include "lines/sip/netstring.h"
 #include "lines/sip/sip_control.h"
 #include "support/pty_terminal.h"
 #include "support/settings_file_bytes.h"
@@ -231,6 +236,72 @@ TEST_F(SipLineProgram, TonesAfterTheNumberAndTypedInTheTimerReachTheFarEnd) {
   ASSERT_TRUE(Shows("Press F1 to save/end call.", 10000));
   terminal_.Send("\x1bOP");
   ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  ASSERT_NO_FATAL_FAILURE(EndProgram());
+}
+
+// A control socket that is no baresip: it answers the question for
+// accounts, then sends what it was given, and holds the connection until
+// the program closes it.
+class HostilePeer {
+ public:
+  explicit HostilePeer(std::string bytes) {
+    listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    sockaddr_in address{};
+    address.sin_family = AF_INET;
+    address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    socklen_t length = sizeof address;
+    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    ::listen(listener_, 4);
+    ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+    port_ = ntohs(address.sin_port);
+    thread_ = std::thread([this, bytes = std::move(bytes)] { Serve(bytes); });
+  }
+  ~HostilePeer() {
+    ::shutdown(listener_, SHUT_RDWR);
+    thread_.join();
+    ::close(listener_);
+  }
+  int Port() const { return port_; }
+
+ private:
+  void Serve(const std::string& bytes) {
+    const int peer = ::accept(listener_, nullptr, nullptr);
+    if (peer < 0) return;
+    char buffer[512];
+    if (::read(peer, buffer, sizeof buffer) > 0) {  // the question for accounts
+      const std::string answer = EncodeNetstring(
+          R"({"response":true,"ok":true,"data":"--- User Agents (1) ---","token":"1"})");
+      (void)!::write(peer, answer.data(), answer.size());
+      (void)!::write(peer, bytes.data(), bytes.size());
+    }
+    pollfd until{peer, POLLIN, 0};
+    while (::poll(&until, 1, 20000) == 1 && ::read(peer, buffer, sizeof buffer) > 0) {
+    }
+    ::close(peer);
+  }
+
+  int listener_ = -1;
+  int port_ = 0;
+  std::thread thread_;
+};
+
+// Malformed JSON is passed over, and an escape sequence in a caller's
+// address reaches the screen as plain characters, never as a command to
+// the terminal.
+TEST_F(SipLineProgram, WhatTheSocketSendsCannotDriveTheTerminal) {
+  HostilePeer peer(
+      EncodeNetstring("{\"event\":true,\"type\":") + EncodeNetstring("\x01\xff") +
+      EncodeNetstring(R"({"event":true,"type":"CALL_INCOMING","class":"call","id":"1",)"
+                      R"("peeruri":"sip:\u001b[2J\u001b]0;owned\u0007mallory@host"})"));
+  ASSERT_NO_FATAL_FAILURE(StartProgram("sip:127.0.0.1:" + std::to_string(peer.Port())));
+  const size_t before = terminal_.BytesShown();
+  ASSERT_TRUE(Shows("Incoming call from sip:[2J]0;ownedmallory@host", 10000)) << Screen();
+  const std::string shown = terminal_.OutputFrom(before);
+  EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos);
+  EXPECT_EQ(shown.find("owned\x07"), std::string::npos);
+  terminal_.Send("\x1b");
+  ASSERT_TRUE(
+      terminal_.PumpUntil([&] { return !ScreenShows(terminal_, "Incoming call from"); }, 10000));
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
