@@ -120,6 +120,7 @@ CallEffects CallSession::StartTimed(MonoTime now) {
     effects.push_back(Effect(CallEffect::Kind::CallStarted));
   }
   phase_ = Phase::Timed;
+  ended_ = false;  // taken: the session goes on with the timed call
   wakeAt_.reset();
   view_.status = CallStatus::Timed;
   return effects;

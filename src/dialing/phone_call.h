@@ -41,9 +41,8 @@ CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std:
                                  int timeoutMs = 2000);
 
 // "ATD<number>;" and up to 8 seconds for its answer. Refused: the phone
-// said ERROR (ctx.refusal says so). Cancelled: Esc in that wait, which
-// leaves ctx.cancelFlag set; the phone may be dialling, so the caller ends
-// the call.
+// said ERROR (ctx.refusal says so). Cancelled: Esc ended that wait; the
+// phone may be dialling, so the caller ends the call.
 enum class PhoneDialResult { Dialled, Refused, Cancelled };
 PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number);
 

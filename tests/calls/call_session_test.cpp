@@ -221,13 +221,16 @@ TEST(CallSession, APhoneThatAnswersSendsTheTonesAndTakesTheCall) {
 
 TEST(CallSession, ATimedCallEndsByTheUserOrTheOtherSide) {
   CallSession user = Progressing(kPhone, {.keypadTones = true});
+  EXPECT_EQ(EndOf(user.OnKey(CallKey::Enter, 0, At(1000ms))), CallEnd::TakeCall);
   EXPECT_EQ(Names(user.StartTimed(At(2000ms))), std::vector<std::string>{"started"});
+  EXPECT_FALSE(user.Ended());
   EXPECT_EQ(user.View().status, CallStatus::Timed);
   EXPECT_EQ(Names(user.OnKey(CallKey::Digit, '4', At(3000ms))),
             std::vector<std::string>{"tones 4"});
   EXPECT_EQ(Names(user.OnKey(CallKey::Notes, 0, At(3000ms))), std::vector<std::string>{"notes"});
   EXPECT_EQ(Names(user.OnKey(CallKey::Quit, 'q', At(4000ms))),
             (std::vector<std::string>{"end call", "ended"}));
+  EXPECT_TRUE(user.Ended());
 
   CallSession other = Progressing(kPhone);
   other.StartTimed(At(0ms));
