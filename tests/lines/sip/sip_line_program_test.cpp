@@ -143,13 +143,18 @@ TEST_F(SipLineProgram, ALostControlConnectionKeepsTheTimerAndLogs) {
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
-// The phone program ends while the far end still rings: the user is told
-// why, and the list comes back.
-TEST_F(SipLineProgram, APhoneLostBeforeTheAnswerIsTold) {
+// While the far end rings the program sleeps on the control socket and
+// the clock. Then the phone program ends: the user is told why, and the
+// list comes back.
+TEST_F(SipLineProgram, ARingingCallSleepsAndAPhoneLostBeforeTheAnswerIsTold) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111"}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
   terminal_.Send("\r");
   ASSERT_TRUE(Shows("Ringing...", 10000)) << Screen();
+  const long cpuBefore = terminal_.CpuTicks();
+  terminal_.PumpFor(3000);
+  EXPECT_TRUE(ScreenShows(terminal_, "Ringing..."));
+  EXPECT_LE(terminal_.CpuTicks() - cpuBefore, ::sysconf(_SC_CLK_TCK) * 3 / 20);  // under 5%
   const std::string address = "127.0.0.1:" + std::to_string(phone_->ControlPort());
   phone_->Stop();
   ASSERT_TRUE(Shows("The connection to the SIP phone at " + address, 10000)) << Screen();
