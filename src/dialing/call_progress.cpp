@@ -202,6 +202,10 @@ std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, C
       case CallEffect::Kind::OpenKeypadBox:
         return ProgressEnd{ProgressExit::KeypadTones, effect.digit};
       case CallEffect::Kind::OpenNotes: break;  // only a timed call has notes
+      case CallEffect::Kind::Abandoned:
+        ctx.steps->MakeSureCallEnded(ctx, call, false);
+        if (call.session) call.session->CommandDone(clock.Now());
+        break;
       case CallEffect::Kind::Ended: return EndFor(ctx, call, effect.end);
     }
   }

@@ -49,6 +49,7 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
       StartCallRecord(devices.clock, record);
   call.callStarted = true;
   call.timed = true;
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   ctx.steps->Carry(ctx, call, {LineCommandKind::HandOver, ""});
   for (bool over = false; !over;) {
@@ -58,7 +59,10 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
       for (const LineEvent& event : line.Pump(devices.clock.Now()))
         for (const CallEffect& effect : session.OnLineEvent(event, devices.clock.Now()))
           over = over || effect.kind == CallEffect::Kind::Ended;
-    if (over) break;  // the other side hung up: nothing left to end
+    if (over) {  // the other side hung up
+      ctx.steps->MakeSureCallEnded(ctx, call, true);
+      break;
+    }
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
     if (!key) {
       SleepForCall(devices, ctx.link ? &line : nullptr, std::nullopt);
@@ -82,6 +86,7 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
   call.CloseLink();  // drops DTR; the handset keeps the line
   ShowTimer(ctx);
   if (!call.callStarted) StartCallRecord(ctx.devices().clock, record);
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   RunCallTimer(ctx.kit, record, call.notesCursorLine);
 }

@@ -66,7 +66,6 @@ TEST(PhoneLine, WordsAndAVanishedCallEndTheAttempt) {
       {"\r\nNO ANSWER\r\n", false, LineEventKind::NoAnswer},
       {"\r\nNO CARRIER\r\n", false, LineEventKind::NoAnswer},
       {"\r\nNO DIALTONE\r\n", false, LineEventKind::NoDialTone},
-      {"\r\n+CME ERROR: 30\r\n", false, LineEventKind::Refused},  // no command awaits it
       {"\r\nOK\r\n", true, LineEventKind::NoAnswer},  // listed before, now no call listed
   };
   for (const Case& c : cases) {
@@ -79,6 +78,14 @@ TEST(PhoneLine, WordsAndAVanishedCallEndTheAttempt) {
     rig.Feed("", 3000);
     EXPECT_EQ(rig.link.written, asked) << c.bytes;  // an ended call is not asked about
   }
+  // An ERROR that no command awaits (a late answer to one given up on) ends
+  // nothing: the call is asked about on.
+  Rig rig;
+  rig.Feed("", 1000);
+  rig.Listing(2, 1100);
+  EXPECT_TRUE(rig.Feed("\r\n+CME ERROR: 30\r\n", 1200).empty());
+  rig.Feed("", 2000);
+  EXPECT_EQ(rig.link.written, "AT+CLCC\rAT+CLCC\r");
 }
 
 TEST(PhoneLine, ATimedCallSendsItsTonesOneByOneAndHearsTheHangUp) {

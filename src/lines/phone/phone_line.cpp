@@ -21,7 +21,6 @@ LineEventKind KindOf(CallResult result) {
   switch (result) {
     case CallResult::Busy: return LineEventKind::Busy;
     case CallResult::NoDialTone: return LineEventKind::NoDialTone;
-    case CallResult::Refused: return LineEventKind::Refused;
     default: return LineEventKind::NoAnswer;
   }
 }
@@ -69,11 +68,8 @@ std::vector<LineEvent> PhoneLine::Look() {
     toldResult_ = true;
     LineEvent event = EventOf(KindOf(watch_.result));
     if (timed_ && event.kind == LineEventKind::NoAnswer) event.kind = LineEventKind::RemoteHungUp;
-    if (event.kind == LineEventKind::Refused) {
-      event.words = watch_.refusal;
-      event.explanation = "The phone answered " + watch_.refusal +
-                          " to the call: the number was not dialled again.";
-    }
+    // (A phone's refusal is the answer to its dial command, which the
+    // dialing step awaits: a later ERROR ends nothing.)
     events.push_back(std::move(event));
   }
   return events;
