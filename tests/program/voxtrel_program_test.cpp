@@ -439,7 +439,9 @@ TEST(VoxtrelProgram, EachTerminalsBytesShowTheSameCells) {
       {"xterm-256color", "", {}},
       {"tmux-256color", "\x1b[>84;0;0c", {{"TMUX", "/tmp/tmux-0/default,1,0"}}},
       {"screen", "", {{"STY", "1.pts-0.host"}}},
-      {"linux", "", {}},
+      // Not the console, so no mouse server: ncurses would load gpm's
+      // library, which keeps a few bytes it never frees.
+      {"linux", "", {{"NCURSES_GPM_TERMS", "none"}}},
   };
   std::optional<std::vector<ShownCell>> reference;
   for (const Case& c : cases) {
