@@ -5,7 +5,8 @@ cd "$(dirname "$0")/.."
 
 # file: cpack's search for the libraries the programs link (dpkg-shlibdeps).
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
-          file python3-vobject abook lintian desktop-file-utils)
+          file python3-vobject abook lintian desktop-file-utils
+          libsystemd-dev dbus-daemon python3-dbusmock)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
