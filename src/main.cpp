@@ -9,7 +9,7 @@
 #include <string>
 
 #include "core/program_texts.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 #include "phonelist/command_line.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/terminal_session.h"

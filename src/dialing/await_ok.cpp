@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "dialing/call_result.h"
+#include "calls/call_result.h"
 #include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
 #include "records/status_line.h"

@@ -8,11 +8,13 @@
 #include <vector>
 
 #include "core/failure.h"
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
 
 namespace vox {
+
+class LineSteps;
 
 struct DialContext {
   ScreenKit& kit;
@@ -23,9 +25,9 @@ struct DialContext {
   // The open link, owned by the call in progress (CallState::link); closing
   // it is destroying it.
   ModemLink* link = nullptr;
-  // The modem is a mobile phone: voice calls by its own commands, no
-  // registers, no hang-up command, the call's state asked for.
-  bool phoneMode = false;
+  // The steps of the kind of line the program was started with (never null
+  // once the shell has made its context).
+  const LineSteps* steps = nullptr;
   // Where the words of the window that ends the program go (the program's
   // problem lines), so that they are still told once the screen is gone.
   std::vector<std::string>* problemLines = nullptr;

@@ -1,16 +1,16 @@
 #pragma once
-// Calls through a mobile phone (phone mode): a phone takes "ATD<number>;"
-// for a voice call and ends it with "AT+CHUP"; it has no registers, and its
-// line is no modem's: tones go out with "AT+VTS", one per command, and the
-// call's state is asked for with "AT+CLCC" (phone_watch.h).
+// The steps of a call through a mobile phone's AT port that wait on the
+// screen: a phone takes "ATD<number>;" for a voice call and ends it with
+// "AT+CHUP"; it has no registers, and its line is no modem's: tones go out
+// with "AT+VTS", one per command. The call's state, asked with "AT+CLCC",
+// is read by its line (lines/phone/phone_line.h).
 
 #include <string>
 
-#include "dialing/call_progress.h"
+#include "calls/phone_watch.h"
 #include "dialing/call_state.h"
 #include "dialing/dial_context.h"
 #include "dialing/modem_control.h"
-#include "dialing/phone_watch.h"
 #include "records/call_record.h"
 
 namespace vox {
@@ -56,21 +56,5 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
 // so that an answer still on its way (to a listing or a tone) is not taken
 // for the answer to the hang-up.
 void HangUpPhone(DialContext& ctx, PhoneWatch& watch);
-
-// One pass of the call progress through a phone: asks the call's state
-// once a second and shows "Dialing..." and "Ringing..." as it changes.
-// BUSY, NO ANSWER, NO CARRIER and the call gone from the list give busy or
-// no answer; answered tells that the call has become active.
-struct PhoneLook {
-  CallResult result = CallResult::None;
-  bool answered = false;
-};
-PhoneLook LookAtPhoneCall(DialContext& ctx, CallState& call);
-
-// One look at a taken call during the call timer: reads what the phone
-// sent, sends the next digit of watch.toneQueue, asks the call's state when
-// the second has come. True when the other side has hung up (NO CARRIER,
-// or no call left in the list).
-bool PhoneCallEnded(DialContext& ctx, PhoneWatch& watch);
 
 }  // namespace vox

@@ -21,7 +21,7 @@ namespace {
 DialContext CallContext(Program& program) {
   DialContext ctx{program.kit, program.settings, program.state.cancelFlag};
   ctx.hangUpSuppressed = program.state.hangUpSuppressed;
-  ctx.phoneMode = program.state.phoneMode;
+  ctx.steps = program.lineSteps.get();
   ctx.link = program.call.link.get();
   ctx.problemLines = &program.problemLines;
   ctx.drawVersionBox = [&kit = program.kit] { DrawVersionBox(kit); };
@@ -30,7 +30,7 @@ DialContext CallContext(Program& program) {
   return ctx;
 }
 
-void CloseLink(Program& program) { program.call.link.reset(); }
+void CloseLink(Program& program) { program.call.CloseLink(); }
 
 // The quick return after a call attempt. The link is closed (it may still be
 // open from the entry tried before, when the dial queue moved on to one that
@@ -68,7 +68,7 @@ Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
 
 Route RunProgressLoop(Program& program) {
   DialContext ctx = CallContext(program);
-  ProgressEnd end = RunCallProgress(ctx, program.call, program.callRecord);
+  ProgressEnd end = ContinueCallProgress(ctx, program.call, program.callRecord);
   return RouteAfterProgress(program, end);
 }
 
@@ -131,7 +131,8 @@ Route RunDialCycle(Program& program) {
   DialContext ctx = CallContext(program);
   switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
-    case DialCycleResult::ToRestart: return Route::RestartPath;
+    case DialCycleResult::ToRestart:
+    case DialCycleResult::Cancelled: return Route::RestartPath;
     case DialCycleResult::Refused: program.call.refusal = ctx.refusal; return Route::ModemRefused;
     case DialCycleResult::ToList: LeaveToList(ctx, program.call); return ReturnToList(program);
   }
@@ -140,8 +141,8 @@ Route RunDialCycle(Program& program) {
 
 Route ShowCallProgress(Program& program) {
   DialContext ctx = CallContext(program);
-  ShowCallProgressTop(ctx, program.call);
-  return RunProgressLoop(program);
+  ProgressEnd end = RunCallProgress(ctx, program.call, program.callRecord);
+  return RouteAfterProgress(program, end);
 }
 
 Route ContinueCallProgress(Program& program) { return RunProgressLoop(program); }
@@ -160,9 +161,8 @@ Route SendTheKeypadTones(Program& program) {
   program.traps.Set(Trap::CallProgress);
   DialContext ctx = CallContext(program);
   switch (SendKeypadTones(ctx, program.call, program.callRecord, program.call.keypadDigit)) {
-    case KeypadEnd::BackToProgress: return Route::CallProgress;
+    case KeypadEnd::BackToProgress: return Route::CallProgressLoop;
     case KeypadEnd::Restart: return Route::RestartPath;
-    case KeypadEnd::EndCall: return Route::EndCall;
   }
   return Route::RestartPath;
 }

@@ -118,7 +118,7 @@ Route Dispatch(Program& program, Route route) {
     case Route::ViewCallLog: return ViewCallLog(program);
     case Route::ModemPortMessage:
       // The port goes before the wait for Enter: the user is to fix the modem.
-      program.call.link.reset();
+      program.call.CloseLink();
       ShowModemErrorLine(kit, std::exchange(program.state.portHolder, 0));
       return Route::RestartPath;
     case Route::ModemRefused: return TellModemRefused(program);
@@ -175,7 +175,7 @@ Route RunProgram(Program& program, Route first, Route stop) {
   if (route != Route::Exit) return route;
   // However the run ends (a problem screen, the modem that does not answer),
   // the modem port is closed and its lock released.
-  program.call.link.reset();
+  program.call.CloseLink();
   program.idlePhone.link.reset();
   return route;
 }

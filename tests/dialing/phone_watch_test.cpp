@@ -5,9 +5,9 @@
 #include <string>
 #include <vector>
 
+#include "calls/phone_watch.h"
 #include "dialing/incoming_call.h"
 #include "dialing/phone_call.h"
-#include "dialing/phone_watch.h"
 #include "settings/default_settings.h"
 
 namespace vox {

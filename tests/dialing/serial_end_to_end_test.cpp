@@ -20,7 +20,7 @@
 #include "dial_rig.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 #include "platform/process/system_clock.h"
 #include "screen/screen_kit.h"
 #include "support/failure_kind.h"

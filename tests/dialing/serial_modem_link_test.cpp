@@ -6,7 +6,7 @@
 #include <string>
 
 #include "core/failure.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 #include "pseudo_terminal/pseudo_terminal.h"
 #include "support/temp_dir.h"
 

@@ -18,7 +18,7 @@
 #include "dial_rig.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/terminal_session.h"
 #include "pseudo_terminal/pseudo_terminal.h"

@@ -1,4 +1,4 @@
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 
 #include <cstdlib>
 
