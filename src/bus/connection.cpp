@@ -145,22 +145,22 @@ int Append(const SdBusApi& api, sd_bus_message* message, const Value& value) {
 struct PendingReply {
   const SdBusApi* api = nullptr;
   bool done = false;
-  std::vector<Value> values;
-  std::string errorName;
-  std::string errorMessage;
+  Reply reply;
 };
 
 int OnReply(sd_bus_message* message, void* userdata, sd_bus_error*) {
   auto& pending = *static_cast<PendingReply*>(userdata);
   pending.done = true;
   if (const sd_bus_error* error = pending.api->getError(message)) {
-    pending.errorName = error->name ? error->name : "org.freedesktop.DBus.Error.Failed";
-    pending.errorMessage = error->message ? error->message : "";
+    pending.reply.errorName = error->name ? error->name : "org.freedesktop.DBus.Error.Failed";
+    pending.reply.errorMessage = error->message ? error->message : "";
   } else {
-    pending.values = ReadValues(*pending.api, message);
+    pending.reply.values = ReadValues(*pending.api, message);
   }
   return 1;
 }
+
+bool Broken(int r) { return r == -ENOTCONN || r == -ECONNRESET || r == -EPIPE; }
 
 std::string TextOr(const char* text) { return text ? text : ""; }
 
@@ -171,10 +171,21 @@ void PollSleep(int fd, int timeoutMs) {
   poll(&watched, 1, timeoutMs);
 }
 
+std::string Reply::ErrorText() const {
+  return errorMessage.empty() ? errorName : errorName + ": " + errorMessage;
+}
+
+struct Connection::Pending {
+  PendingReply reply;
+  sd_bus_slot* slot = nullptr;
+  ReplyHandler handler;
+};
+
 Connection::Connection(std::shared_ptr<const SdBusApi> api, BusSleep sleep)
     : api_(std::move(api)), sleep_(std::move(sleep)) {}
 
 Connection::~Connection() {
+  for (auto& pending : pending_) api_->slotUnref(pending->slot);
   if (bus_) api_->flushCloseUnref(bus_);
 }
 
@@ -194,21 +205,44 @@ void Connection::Flush() {
   if (r < 0) throw LostBus(-r);
 }
 
-std::vector<Value> Connection::Call(const MethodCall& call, int timeoutMs) {
+sd_bus_message* Connection::NewCall(const MethodCall& call) {
   sd_bus_message* message = nullptr;
   int r = api_->newMethodCall(bus_, &message, call.destination.c_str(), call.path.c_str(),
                               call.interface.c_str(), call.member.c_str());
   for (const Value& arg : call.args)
     if (r >= 0) r = Append(*api_, message, arg);
+  if (r >= 0) return message;
+  if (message) api_->messageUnref(message);
+  if (Broken(r)) throw LostBus(-r);
+  throw RuntimeFailure::FromErrno(-r, "D-Bus call " + call.interface + "." + call.member);
+}
+
+void Connection::CallLater(const MethodCall& call, ReplyHandler handler, int timeoutMs) {
+  auto pending = std::make_unique<Pending>();
+  pending->reply.api = api_.get();
+  pending->handler = std::move(handler);
+  sd_bus_message* message = NewCall(call);
+  const int r = api_->callAsync(bus_, &pending->slot, message, OnReply, &pending->reply,
+                                static_cast<uint64_t>(timeoutMs) * kUsPerMs);
+  api_->messageUnref(message);
+  if (r < 0) {
+    if (Broken(r)) throw LostBus(-r);
+    throw RuntimeFailure::FromErrno(-r, "D-Bus call " + call.interface + "." + call.member);
+  }
+  pending_.push_back(std::move(pending));
+  Flush();
+}
+
+std::vector<Value> Connection::Call(const MethodCall& call, int timeoutMs) {
+  sd_bus_message* message = NewCall(call);
   PendingReply pending;
   pending.api = api_.get();
   sd_bus_slot* slot = nullptr;
-  if (r >= 0)
-    r = api_->callAsync(bus_, &slot, message, OnReply, &pending,
-                        static_cast<uint64_t>(timeoutMs) * kUsPerMs);
-  if (message) api_->messageUnref(message);
+  const int r = api_->callAsync(bus_, &slot, message, OnReply, &pending,
+                                static_cast<uint64_t>(timeoutMs) * kUsPerMs);
+  api_->messageUnref(message);
   if (r < 0) {
-    if (r == -ENOTCONN || r == -ECONNRESET || r == -EPIPE) throw LostBus(-r);
+    if (Broken(r)) throw LostBus(-r);
     throw RuntimeFailure::FromErrno(-r, "D-Bus call " + call.interface + "." + call.member);
   }
   try {
@@ -224,8 +258,8 @@ std::vector<Value> Connection::Call(const MethodCall& call, int timeoutMs) {
     throw;
   }
   api_->slotUnref(slot);
-  if (!pending.errorName.empty()) throw BusError(pending.errorName, pending.errorMessage);
-  return std::move(pending.values);
+  if (pending.reply.Failed()) throw BusError(pending.reply.errorName, pending.reply.errorMessage);
+  return std::move(pending.reply.values);
 }
 
 struct SignalQueue {
@@ -242,7 +276,7 @@ struct SignalQueue {
 void Connection::Subscribe(const std::string& matchRule) {
   const int r = api_->addMatch(bus_, nullptr, matchRule.c_str(), SignalQueue::OnSignal, this);
   if (r < 0) {
-    if (r == -ENOTCONN || r == -ECONNRESET || r == -EPIPE) throw LostBus(-r);
+    if (Broken(r)) throw LostBus(-r);
     throw RuntimeFailure::FromErrno(-r, "D-Bus match " + matchRule);
   }
 }
@@ -251,8 +285,20 @@ void Connection::Process() {
   for (;;) {
     const int r = api_->process(bus_, nullptr);
     if (r < 0) throw LostBus(-r);
-    if (r == 0) return;
+    if (r == 0) break;
   }
+  // The handlers run outside sd-bus's dispatch, so that they may call again.
+  std::vector<std::unique_ptr<Pending>> done;
+  for (auto it = pending_.begin(); it != pending_.end();) {
+    if ((*it)->reply.done) {
+      api_->slotUnref((*it)->slot);
+      done.push_back(std::move(*it));
+      it = pending_.erase(it);
+    } else {
+      ++it;
+    }
+  }
+  for (auto& pending : done) pending->handler(pending->reply.reply);
 }
 
 void Connection::Sleep(int timeoutMs) {

@@ -37,6 +37,18 @@ struct Signal {
   std::vector<Value> args;
 };
 
+// The outcome of a call made without waiting: the reply's arguments, or the
+// error's name and message.
+struct Reply {
+  std::vector<Value> values;
+  std::string errorName = "";
+  std::string errorMessage = "";
+  bool Failed() const { return !errorName.empty(); }
+  // "org.ofono.Error.InvalidFormat: Invalid format".
+  std::string ErrorText() const;
+};
+using ReplyHandler = std::function<void(const Reply& reply)>;
+
 // Sleeps until fd is readable or timeoutMs has passed (-1: no limit); may
 // return sooner, the caller looks again.
 using BusSleep = std::function<void(int fd, int timeoutMs)>;
@@ -57,9 +69,14 @@ class Connection {
   // BusError for an error reply (a timeout is org.freedesktop.DBus.Error.NoReply),
   // RuntimeFailure of kind Lost when the connection broke.
   std::vector<Value> Call(const MethodCall& call, int timeoutMs = 5000);
+  // Sends the call and returns at once; handler runs from a later Process
+  // once the reply (or sd-bus's NoReply error after timeoutMs) has come.
+  // Throws RuntimeFailure of kind Lost when the connection broke.
+  void CallLater(const MethodCall& call, ReplyHandler handler, int timeoutMs = 30000);
   // Receives the signals the match rule names from now on.
   void Subscribe(const std::string& matchRule);
-  // Reads what has come and queues its signals. Throws RuntimeFailure of
+  // Reads what has come, queues its signals and runs the handlers of the
+  // replies that came. Throws RuntimeFailure of
   // kind Lost when the connection broke.
   void Process();
   std::vector<Signal> TakeSignals();
@@ -77,12 +94,15 @@ class Connection {
  private:
   Connection(std::shared_ptr<const SdBusApi> api, BusSleep sleep);
   void Flush();
+  struct Pending;
+  ::sd_bus_message* NewCall(const MethodCall& call);
   friend struct SignalQueue;  // sd-bus's signal callback
 
   std::shared_ptr<const SdBusApi> api_;
   ::sd_bus* bus_ = nullptr;
   BusSleep sleep_;
   std::vector<Signal> signals_;
+  std::vector<std::unique_ptr<Pending>> pending_;  // calls made by CallLater
 };
 
 }  // namespace vox::bus

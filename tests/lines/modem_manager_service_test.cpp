@@ -62,10 +62,9 @@ TEST_F(ModemManagerLine, DialledCallRingsIsAnsweredAndEndsOrMeetsABusyLine) {
     auto line = Open();
     test::CallEvents events(*line);
     EXPECT_EQ(line->Name(), "ModemManager modem 0");
-    const std::string call = line->Dial("+4930555011");
-    const auto added = AwaitEvent(events, KindIs(Kind::Added));
+    std::optional<VoiceCallEvent> added;
+    const std::string call = test::DialCall(*line, events, "+4930555011", &added);
     ASSERT_TRUE(added);
-    EXPECT_EQ(added->call, call);
     EXPECT_EQ(added->number, "+4930555011");
     EXPECT_EQ(added->state, VoiceCallState::Dialing);
     SetState(call, kRingingOut, 0);
@@ -87,7 +86,7 @@ TEST_F(ModemManagerLine, TonesAndOwnHangUpGoToTheCall) {
   StartTemplate();
   auto line = Open();
   test::CallEvents events(*line);
-  const std::string call = line->Dial("5550111");
+  const std::string call = test::DialCall(*line, events, "5550111");
   SetState(call, kActive, kAccepted);
   line->SendTones(call, "1234#");
   const auto tones = test::MockCallsOf(*driver_, kService, call, "SendDtmf");
@@ -126,7 +125,7 @@ TEST_F(ModemManagerLine, ModemGoingAwayEndsEveryCall) {
   StartTemplate();
   auto line = Open();
   test::CallEvents events(*line);
-  line->Dial("5550111");
+  test::DialCall(*line, events, "5550111");
   test::Mock(*driver_, kService, kRoot, "RemoveModem", {Value::Path(kModem0)});
   EXPECT_TRUE(AwaitEvent(events, KindIs(Kind::ServiceGone)));
 }

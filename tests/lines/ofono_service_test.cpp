@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "bus/bus_error.h"
 #include "lines/bus_fixture.h"
 #include "lines/dbus/open_voice_service.h"
 #include "lines/service_events.h"
+#include "platform/failure.h"
 
 namespace vox {
 namespace {
@@ -98,11 +98,10 @@ TEST_F(OfonoLine, DialledCallGoesThroughItsStatesToTheRemoteHangUp) {
   auto line = Open();
   test::CallEvents events(*line);
   EXPECT_EQ(line->Name(), "oFono modem /ril_0");
-  const std::string call = line->Dial("+4930555011");
-  EXPECT_EQ(call, "/ril_0/voicecall01");
-  const auto added = AwaitEvent(events, KindIs(Kind::Added));
+  std::optional<VoiceCallEvent> added;
+  const std::string call = test::DialCall(*line, events, "+4930555011", &added);
   ASSERT_TRUE(added);
-  EXPECT_EQ(added->call, call);
+  EXPECT_EQ(call, "/ril_0/voicecall01");
   EXPECT_EQ(added->state, VoiceCallState::Dialing);
   EXPECT_EQ(added->number, "+4930555011");
 
@@ -121,7 +120,7 @@ TEST_F(OfonoLine, CallEndedBeforeTheAnswerIsRemovedWithoutBeingActive) {
   StartTemplate();
   auto line = Open();
   test::CallEvents events(*line);
-  const std::string call = line->Dial("5550111");
+  const std::string call = test::DialCall(*line, events, "5550111");
   SetCallState(call, "alerting");
   RemoteHangUp(call);
   std::vector<VoiceCallEvent> seen;
@@ -132,7 +131,8 @@ TEST_F(OfonoLine, CallEndedBeforeTheAnswerIsRemovedWithoutBeingActive) {
 TEST_F(OfonoLine, OwnHangUpAndTonesReachTheModem) {
   StartTemplate();
   auto line = Open();
-  const std::string call = line->Dial("5550111");
+  test::CallEvents events(*line);
+  const std::string call = test::DialCall(*line, events, "5550111");
   SetCallState(call, "active");
   line->SendTones(call, "1234#");
   const auto tones = test::MockCallsOf(*driver_, kOfono, kModem, "SendTones");
@@ -173,7 +173,7 @@ TEST_F(OfonoLine, ModemOrServiceGoingAwayEndsEveryCall) {
     StartTemplate();
     auto line = Open();
     test::CallEvents events(*line);
-    line->Dial("5550111");
+    test::DialCall(*line, events, "5550111");
     if (wholeService) {
       bus_->StopMock();
     } else {
@@ -203,17 +203,15 @@ TEST_F(OfonoLine, ModemSwitchedOffIsPoweredUpAndPutOnline) {
   EXPECT_TRUE(properties[0].Find("Online")->AsBool());
 }
 
-TEST_F(OfonoLine, ServiceErrorKeepsItsNameAndMessage) {
+TEST_F(OfonoLine, ServiceRefusalKeepsItsErrorNameAndMessage) {
   StartTemplate();
   auto line = Open();
-  const std::string call = line->Dial("5550111");
-  try {
-    line->Answer(call);  // the template answers no call of its own
-    FAIL() << "no error";
-  } catch (const bus::BusError& error) {
-    EXPECT_EQ(error.name(), "org.ofono.Error.NotImplemented");
-    EXPECT_STREQ(error.what(), "org.ofono.Error.NotImplemented: not implemented");
-  }
+  test::CallEvents events(*line);
+  const std::string call = test::DialCall(*line, events, "5550111");
+  line->Answer(call);  // the template answers no call of its own
+  const auto refused = AwaitEvent(events, KindIs(Kind::Refused));
+  ASSERT_TRUE(refused);
+  EXPECT_EQ(refused->words, "org.ofono.Error.NotImplemented: not implemented");
 }
 
 struct BadGround {
@@ -285,10 +283,8 @@ TEST(PipeWireLine, SameTemplateUnderPipeWiresNamesOnTheSessionBus) {
       bus::PollSleep, [](const std::string&) {});
   test::CallEvents events(*line);
   EXPECT_EQ(line->Name(), "PipeWire's telephony modem /org/freedesktop/PipeWire/Telephony/ag0");
-  const std::string call = line->Dial("5550111");
-  const auto added = AwaitEvent(events, KindIs(Kind::Added));
-  ASSERT_TRUE(added);
-  EXPECT_EQ(added->call, call);
+  const std::string call = test::DialCall(*line, events, "5550111");
+  ASSERT_NE(call, "");
   line->HangUp(call);
   // The template's Hangup drops the call without its signal (the object is
   // gone before it signals): the modem's list shows it.

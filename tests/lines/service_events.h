@@ -57,6 +57,17 @@ inline std::optional<VoiceCallEvent> AwaitEvent(CallEvents& events, const EventT
   return events.Await(wanted, seen, timeoutMs);
 }
 
+inline EventTest KindIs(VoiceCallEvent::Kind kind);
+
+// Dials and waits for the call to show: its path ("" when none came).
+inline std::string DialCall(VoiceService& service, CallEvents& events, const std::string& number,
+                            std::optional<VoiceCallEvent>* added = nullptr) {
+  service.Dial(number);
+  std::optional<VoiceCallEvent> call = AwaitEvent(events, KindIs(VoiceCallEvent::Kind::Added));
+  if (added) *added = call;
+  return call ? call->call : "";
+}
+
 inline EventTest StateIs(VoiceCallState state) {
   return [state](const VoiceCallEvent& e) { return e.state == state; };
 }

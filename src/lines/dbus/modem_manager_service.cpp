@@ -1,5 +1,7 @@
 #include "lines/dbus/modem_manager_service.h"
 
+#include <utility>
+
 #include "bus/bus_error.h"
 #include "platform/failure.h"
 
@@ -146,28 +148,45 @@ void ModemManagerService::Subscribe() {
       Quoted(kService));
 }
 
-std::string ModemManagerService::Dial(const std::string& number) {
-  const std::vector<Value> reply = bus_->Call(
-      At(modem_, kVoice, "CreateCall", {Value::Properties({{"number", Value::Text(number)}})}));
-  const std::string call = reply.empty() ? "" : reply[0].AsText();
-  try {
-    bus_->Call(At(call, kCall, "Start"), kStartMs);
-  } catch (const RuntimeFailure&) {
-    try {
-      bus_->Call(At(modem_, kVoice, "DeleteCall", {Value::Path(call)}));
-    } catch (const RuntimeFailure&) {
-    }
-    throw;
-  }
-  return call;
+void ModemManagerService::Command(const bus::MethodCall& call, int timeoutMs) {
+  bus_->CallLater(
+      call,
+      [this](const bus::Reply& reply) {
+        if (reply.Failed())
+          replies_.push_back({.kind = VoiceCallEvent::Kind::Refused, .words = reply.ErrorText()});
+      },
+      timeoutMs);
 }
 
-void ModemManagerService::Answer(const std::string& call) { bus_->Call(At(call, kCall, "Accept")); }
+// The call is made, then started; one that does not start is deleted again.
+void ModemManagerService::Dial(const std::string& number) {
+  bus_->CallLater(
+      At(modem_, kVoice, "CreateCall", {Value::Properties({{"number", Value::Text(number)}})}),
+      [this](const bus::Reply& created) {
+        if (created.Failed() || created.values.empty()) {
+          replies_.push_back({.kind = VoiceCallEvent::Kind::Refused, .words = created.ErrorText()});
+          return;
+        }
+        const std::string call = created.values[0].AsText();
+        bus_->CallLater(
+            At(call, kCall, "Start"),
+            [this, call](const bus::Reply& started) {
+              if (!started.Failed()) return;
+              replies_.push_back(
+                  {.kind = VoiceCallEvent::Kind::Refused, .words = started.ErrorText()});
+              bus_->CallLater(At(modem_, kVoice, "DeleteCall", {Value::Path(call)}),
+                              [](const bus::Reply&) {});
+            },
+            kStartMs);
+      });
+}
 
-void ModemManagerService::HangUp(const std::string& call) { bus_->Call(At(call, kCall, "Hangup")); }
+void ModemManagerService::Answer(const std::string& call) { Command(At(call, kCall, "Accept")); }
+
+void ModemManagerService::HangUp(const std::string& call) { Command(At(call, kCall, "Hangup")); }
 
 void ModemManagerService::SendTones(const std::string& call, const std::string& tones) {
-  bus_->Call(At(call, kCall, "SendDtmf", {Value::Text(tones)}), kStartMs);
+  Command(At(call, kCall, "SendDtmf", {Value::Text(tones)}), kStartMs);
 }
 
 std::string ModemManagerService::Name() const {
@@ -197,6 +216,7 @@ std::vector<VoiceCallEvent> ModemManagerService::TakeEvents() {
     if (failure.kind() != FailureKind::Lost) throw;
     gone_ = true;
   }
+  for (VoiceCallEvent& event : std::exchange(replies_, {})) events.push_back(std::move(event));
   if (gone_) events.push_back({.kind = VoiceCallEvent::Kind::ServiceGone});
   return events;
 }
@@ -235,10 +255,8 @@ void ModemManagerService::TakeSignal(const bus::Signal& signal,
     events.push_back(call);
     if (call.state == VoiceCallState::Disconnected) {
       // Ended calls stay listed until someone deletes them; nobody else will.
-      try {
-        bus_->Call(At(modem_, kVoice, "DeleteCall", {Value::Path(signal.path)}));
-      } catch (const bus::BusError&) {
-      }
+      bus_->CallLater(At(modem_, kVoice, "DeleteCall", {Value::Path(signal.path)}),
+                      [](const bus::Reply&) {});
     }
   }
 }

@@ -24,7 +24,7 @@ class ModemManagerService : public VoiceService {
                                                    const ServiceNote& note);
 
   // CreateCall with the number, then Start.
-  std::string Dial(const std::string& number) override;
+  void Dial(const std::string& number) override;
   void Answer(const std::string& call) override;
   void HangUp(const std::string& call) override;
   void SendTones(const std::string& call, const std::string& tones) override;
@@ -36,6 +36,8 @@ class ModemManagerService : public VoiceService {
  private:
   ModemManagerService(std::unique_ptr<bus::Connection> connection, std::string modem);
   void Subscribe();
+  // Sends call; a refusal becomes a Refused event.
+  void Command(const bus::MethodCall& call, int timeoutMs = 30000);
   void TakeSignal(const bus::Signal& signal, std::vector<VoiceCallEvent>& events);
   VoiceCallEvent ReadCall(const std::string& path);
 
@@ -43,6 +45,7 @@ class ModemManagerService : public VoiceService {
   std::string modem_;
   std::map<std::string, VoiceCallEvent> calls_;
   bool gone_ = false;
+  std::vector<VoiceCallEvent> replies_;  // what the replies to commands told
 };
 
 }  // namespace vox

@@ -1,6 +1,7 @@
 #include "lines/dbus/ofono_service.h"
 
 #include <chrono>
+#include <utility>
 
 #include "bus/bus_error.h"
 #include "platform/failure.h"
@@ -179,18 +180,27 @@ void OfonoService::Subscribe() {
       Quoted(names_.service));
 }
 
-std::string OfonoService::Dial(const std::string& number) {
-  const std::vector<Value> reply = bus_->Call(
-      At(modem_, kCallManager, "Dial", {Value::Text(number), Value::Text("default")}), kDialMs);
-  return reply.empty() ? "" : reply[0].AsText();
+void OfonoService::Command(const bus::MethodCall& call, int timeoutMs) {
+  bus_->CallLater(
+      call,
+      [this](const bus::Reply& reply) {
+        if (reply.Failed())
+          replies_.push_back({.kind = VoiceCallEvent::Kind::Refused, .words = reply.ErrorText()});
+      },
+      timeoutMs);
 }
 
-void OfonoService::Answer(const std::string& call) { bus_->Call(At(call, kCall, "Answer")); }
+// The call itself comes by CallAdded, before the reply.
+void OfonoService::Dial(const std::string& number) {
+  Command(At(modem_, kCallManager, "Dial", {Value::Text(number), Value::Text("default")}), kDialMs);
+}
 
-void OfonoService::HangUp(const std::string& call) { bus_->Call(At(call, kCall, "Hangup")); }
+void OfonoService::Answer(const std::string& call) { Command(At(call, kCall, "Answer")); }
+
+void OfonoService::HangUp(const std::string& call) { Command(At(call, kCall, "Hangup")); }
 
 void OfonoService::SendTones(const std::string&, const std::string& tones) {
-  bus_->Call(At(modem_, kCallManager, "SendTones", {Value::Text(tones)}), kDialMs);
+  Command(At(modem_, kCallManager, "SendTones", {Value::Text(tones)}), kDialMs);
 }
 
 // oFono sends a modem's call signals from the modem; some send a call's
@@ -211,6 +221,7 @@ std::vector<VoiceCallEvent> OfonoService::TakeEvents() {
     gone_ = true;  // the bus itself went away: so did every call on it
   }
   for (const bus::Signal& signal : bus_->TakeSignals()) TakeSignal(signal, events);
+  for (VoiceCallEvent& event : std::exchange(replies_, {})) events.push_back(std::move(event));
   if (gone_) events.push_back({.kind = VoiceCallEvent::Kind::ServiceGone});
   return events;
 }

@@ -36,7 +36,7 @@ class OfonoService : public VoiceService {
                                             OfonoNames names, const std::string& modemPath,
                                             const ServiceNote& note);
 
-  std::string Dial(const std::string& number) override;
+  void Dial(const std::string& number) override;
   void Answer(const std::string& call) override;
   void HangUp(const std::string& call) override;
   void SendTones(const std::string& call, const std::string& tones) override;
@@ -48,6 +48,8 @@ class OfonoService : public VoiceService {
  private:
   OfonoService(std::unique_ptr<bus::Connection> connection, OfonoNames names, std::string modem);
   void Subscribe();
+  // Sends call; a refusal becomes a Refused event.
+  void Command(const bus::MethodCall& call, int timeoutMs = 30000);
   void AwaitVoice();
   bool OfModem(const std::string& path) const;
   void TakeSignal(const bus::Signal& signal, std::vector<VoiceCallEvent>& events);
@@ -59,6 +61,7 @@ class OfonoService : public VoiceService {
   std::string modem_;
   std::map<std::string, VoiceCallEvent> calls_;  // what is known of each call
   bool gone_ = false;
+  std::vector<VoiceCallEvent> replies_;  // what the replies to commands told
 };
 
 }  // namespace vox

@@ -20,6 +20,7 @@ struct VoiceCallEvent {
     Changed,      // its state or its caller's number or name changed
     Removed,      // it is gone
     ServiceGone,  // the phone or the service went away: every call with it
+    Refused,      // the service refused a command: words say what it answered
   };
   Kind kind = Kind::Changed;
   std::string call = "";
@@ -27,16 +28,19 @@ struct VoiceCallEvent {
   CallEndReason reason = CallEndReason::Unknown;
   std::string number = "";  // the other side's number ("" when withheld)
   std::string name = "";    // the name the network or the phone gives ("" when none)
+  // Refused: the service's error ("org.ofono.Error.InvalidFormat: Invalid format").
+  std::string words = "";
 };
 
 class VoiceService {
  public:
   virtual ~VoiceService() = default;
 
-  // Each throws RuntimeFailure (a bus::BusError with the service's error
-  // name for a refusal; kind Lost when the bus connection broke).
-  // Returns the new call's path.
-  virtual std::string Dial(const std::string& number) = 0;
+  // Each sends its command and returns at once: the call's events tell
+  // what came of it, a Refused event when the service said no. Throws
+  // RuntimeFailure of kind Lost when the bus connection broke.
+  // The new call comes as an Added event.
+  virtual void Dial(const std::string& number) = 0;
   virtual void Answer(const std::string& call) = 0;
   virtual void HangUp(const std::string& call) = 0;
   // Touch tones on the call: digits, "*", "#".
