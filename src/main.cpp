@@ -9,11 +9,13 @@
 #include <string>
 
 #include "core/program_texts.h"
+#include "lines/dbus/service_connector.h"
 #include "lines/serial/serial_modem_link.h"
 #include "phonelist/command_line.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/terminal_session.h"
 #include "screen/screen_kit.h"
+#include "shell/bus_line_steps.h"
 #include "shell/dispatcher.h"
 #include "shell/program.h"
 #include "shell/usage_text.h"
@@ -49,8 +51,11 @@ int RunOnTerminal(const std::string& commandTail) {
     session = vox::TerminalSession::Open();
     vox::ScreenKit kit(session->devices());
     vox::SerialModemConnector serialPorts;
+    vox::ServiceConnector ports(serialPorts, vox::ProcessEnvironment,
+                                [&kit](const std::string& text) { vox::ShowLineNote(kit, text); });
     vox::Program program(kit, ".", commandTail);
-    program.modem = &serialPorts;
+    program.modem = &ports;
+    program.services = &ports;
     program.phoneModeByEnvironment = vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE"));
     vox::RunProgram(program, vox::Route::StartUp);
     if (program.stopSignal != 0) {

@@ -90,9 +90,15 @@ Route OpenCallAttempt(Program& program) {
   if (!program.modem) throw RuntimeFailure("no modem port is configured");
   // In phone mode the port is open already, waiting for calls to come in.
   program.call.link = TakeIdlePhone(program);
-  if (!program.call.link)
-    program.call.link =
-        program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+  try {
+    if (!program.call.link)
+      program.call.link =
+          program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+  } catch (const ServiceUnavailable& unavailable) {
+    // No bus, no service, no phone: said in the refusal's window, then the list.
+    program.call.refusal = unavailable.what();
+    return Route::ModemRefused;
+  }
   if (program.call.link->DsrDown()) {
     ctx.link = program.call.link.get();
     AskModemReady(ctx);

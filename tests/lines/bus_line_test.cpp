@@ -10,7 +10,7 @@
 #include <chrono>
 
 #include "calls/call_session.h"
-#include "lines/bus_fixture.h"
+#include "support/private_bus.h"
 #include "lines/dbus/open_voice_service.h"
 
 namespace vox {

@@ -4,7 +4,7 @@
 
 #include <gtest/gtest.h>
 
-#include "lines/bus_fixture.h"
+#include "support/private_bus.h"
 #include "lines/dbus/open_voice_service.h"
 #include "lines/service_events.h"
 #include "platform/failure.h"

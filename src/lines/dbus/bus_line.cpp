@@ -36,8 +36,8 @@ std::vector<int> BusLine::WaitFds() const {
 
 std::vector<LineEvent> BusLine::Pump(MonoTime) {
   std::vector<LineEvent> events;
-  if (prepared_) {
-    prepared_ = false;
+  if (state_.prepared) {
+    state_.prepared = false;
     events.push_back(EventOf(LineEventKind::Prepared));
   }
   for (const VoiceCallEvent& event : link_.TakeEvents()) Take(event, events);
@@ -61,14 +61,14 @@ void BusLine::Take(const VoiceCallEvent& event, std::vector<LineEvent>& events) 
       return;
     }
     case Kind::Added:
-      if (dialling_ && !IsIncoming(event.state)) {
-        dialling_ = false;
-        call_ = event.call;
-        ended_ = false;
-        answered_ = false;
-        told_ = VoiceCallState::Disconnected;
-      } else if (call_.empty() && incoming_.empty() && IsIncoming(event.state)) {
-        incoming_ = event.call;
+      if (state_.dialling && !IsIncoming(event.state)) {
+        state_.dialling = false;
+        state_.call = event.call;
+        state_.ended = false;
+        state_.answered = false;
+        state_.told = VoiceCallState::Disconnected;
+      } else if (state_.call.empty() && state_.incoming.empty() && IsIncoming(event.state)) {
+        state_.incoming = event.call;
         LineEvent incoming = EventOf(LineEventKind::Incoming);
         incoming.number = event.number;
         incoming.name = event.name;
@@ -78,21 +78,21 @@ void BusLine::Take(const VoiceCallEvent& event, std::vector<LineEvent>& events) 
       break;
     default: break;
   }
-  if (!call_.empty() && event.call == call_) TakeOwn(event, events);
-  else if (!incoming_.empty() && event.call == incoming_) TakeIncoming(event, events);
+  if (!state_.call.empty() && event.call == state_.call) TakeOwn(event, events);
+  else if (!state_.incoming.empty() && event.call == state_.incoming) TakeIncoming(event, events);
 }
 
 void BusLine::TakeOwn(const VoiceCallEvent& event, std::vector<LineEvent>& events) {
-  if (ended_) return;
+  if (state_.ended) return;
   if (event.kind == VoiceCallEvent::Kind::Removed) return Ended(event.reason, events);
-  if (event.state == told_) return;
-  told_ = event.state;
+  if (event.state == state_.told) return;
+  state_.told = event.state;
   switch (event.state) {
     case VoiceCallState::Dialing: events.push_back(EventOf(LineEventKind::Dialling)); break;
     case VoiceCallState::Alerting: events.push_back(EventOf(LineEventKind::Ringing)); break;
     case VoiceCallState::Active:
-      if (!answered_) events.push_back(EventOf(LineEventKind::Answered));
-      answered_ = true;
+      if (!state_.answered) events.push_back(EventOf(LineEventKind::Answered));
+      state_.answered = true;
       break;
     case VoiceCallState::Held: events.push_back(EventOf(LineEventKind::Held)); break;
     case VoiceCallState::Disconnected: Ended(event.reason, events); break;
@@ -105,14 +105,14 @@ void BusLine::TakeIncoming(const VoiceCallEvent& event, std::vector<LineEvent>& 
       event.kind == VoiceCallEvent::Kind::Removed || event.state == VoiceCallState::Disconnected;
   if (event.state == VoiceCallState::Active && !over) {
     // Answered here: from now on it is the call under way.
-    call_ = incoming_;
-    incoming_.clear();
-    answered_ = true;
-    ended_ = false;
-    told_ = VoiceCallState::Active;
+    state_.call = state_.incoming;
+    state_.incoming.clear();
+    state_.answered = true;
+    state_.ended = false;
+    state_.told = VoiceCallState::Active;
     events.push_back(EventOf(LineEventKind::Answered));
   } else if (over) {
-    incoming_.clear();
+    state_.incoming.clear();
     events.push_back(EventOf(LineEventKind::IncomingGone));
   }
 }
@@ -120,8 +120,8 @@ void BusLine::TakeIncoming(const VoiceCallEvent& event, std::vector<LineEvent>& 
 // Before the answer nobody took it: busy when the service says so (it is
 // redialled either way); after it the other side hung up.
 void BusLine::Ended(CallEndReason reason, std::vector<LineEvent>& events) {
-  ended_ = true;
-  if (answered_) events.push_back(EventOf(LineEventKind::RemoteHungUp));
+  state_.ended = true;
+  if (state_.answered) events.push_back(EventOf(LineEventKind::RemoteHungUp));
   else
     events.push_back(
         EventOf(reason == CallEndReason::Busy ? LineEventKind::Busy : LineEventKind::NoAnswer));
@@ -130,27 +130,27 @@ void BusLine::Ended(CallEndReason reason, std::vector<LineEvent>& events) {
 void BusLine::Send(const LineCommand& command, MonoTime) {
   VoiceService& service = link_.service();
   switch (command.kind) {
-    case LineCommandKind::Prepare: prepared_ = true; return;
+    case LineCommandKind::Prepare: state_.prepared = true; return;
     case LineCommandKind::Dial:
-      dialling_ = true;
-      call_.clear();
+      state_.dialling = true;
+      state_.call.clear();
       service.Dial(command.text);
       return;
     case LineCommandKind::SendTones: {
       const std::string digits = ToneDigits(command.text);
-      if (!digits.empty() && !call_.empty()) service.SendTones(call_, digits);
+      if (!digits.empty() && !state_.call.empty()) service.SendTones(state_.call, digits);
       return;
     }
     case LineCommandKind::HangUp:
     case LineCommandKind::EndCall:
-      if (!call_.empty() && !ended_) service.HangUp(call_);
-      dialling_ = false;
+      if (!state_.call.empty() && !state_.ended) service.HangUp(state_.call);
+      state_.dialling = false;
       return;
     case LineCommandKind::Reject:
-      if (!incoming_.empty()) service.HangUp(incoming_);
+      if (!state_.incoming.empty()) service.HangUp(state_.incoming);
       return;
     case LineCommandKind::Answer:
-      if (!incoming_.empty()) service.Answer(incoming_);
+      if (!state_.incoming.empty()) service.Answer(state_.incoming);
       return;
     case LineCommandKind::HandOver:
     case LineCommandKind::Proceed: return;  // the call stays as it is

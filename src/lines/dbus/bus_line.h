@@ -35,13 +35,7 @@ class BusLine : public Line {
   void Ended(CallEndReason reason, std::vector<LineEvent>& events);
 
   ServiceLink& link_;
-  bool dialling_ = false;  // a dial was sent and its call has not shown yet
-  std::string call_;       // the call under way (dialled here, or answered)
-  std::string incoming_;   // a call coming in, not answered
-  bool answered_ = false;  // the far end took the call
-  bool ended_ = false;     // its end was told
-  bool prepared_ = false;  // Prepare was asked: Prepared is due
-  VoiceCallState told_ = VoiceCallState::Disconnected;
+  BusCallState& state_ = link_.callState();
 };
 
 }  // namespace vox

@@ -6,6 +6,7 @@
 
 #include <deque>
 #include <memory>
+#include <string>
 #include <string_view>
 
 #include "lines/dbus/voice_service.h"
@@ -13,11 +14,25 @@
 
 namespace vox {
 
+// What the bus line knows of the call under way. The link keeps it, so that
+// every line made over the link (the progress screen makes one per pass)
+// goes on with the same call.
+struct BusCallState {
+  bool dialling = false;      // a dial was sent and its call has not shown yet
+  std::string call = "";      // the call under way (dialled here, or answered)
+  std::string incoming = "";  // a call coming in, not answered
+  bool answered = false;      // the far end took the call
+  bool ended = false;         // its end was told
+  bool prepared = false;      // Prepare was asked: Prepared is due
+  VoiceCallState told = VoiceCallState::Disconnected;
+};
+
 class ServiceLink : public ModemLink {
  public:
   explicit ServiceLink(std::unique_ptr<VoiceService> service) : service_(std::move(service)) {}
 
   VoiceService& service() { return *service_; }
+  BusCallState& callState() { return callState_; }
   // The events read so far, and those waiting on the bus.
   std::deque<VoiceCallEvent> TakeEvents();
 
@@ -40,6 +55,7 @@ class ServiceLink : public ModemLink {
   std::unique_ptr<VoiceService> service_;
   std::deque<VoiceCallEvent> events_;
   bool gone_ = false;
+  BusCallState callState_;
 };
 
 }  // namespace vox

@@ -1,4 +1,4 @@
-#include "lines/bus_fixture.h"
+#include "support/private_bus.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -1,0 +1,27 @@
+#pragma once
+// The call road's steps on a telephony service's link (oFono, PipeWire's
+// telephony, ModemManager): no preparation, the dial sent without a wait
+// (what comes of it the bus line tells the progress screen), tones before
+// the call is timed with the tilde's and the bar's waits, the hang-up sent
+// to the call. Beside them the serial line's steps stay for a port that
+// names a device; the link that is open says which apply.
+
+#include <functional>
+#include <memory>
+
+#include "dialing/line_steps.h"
+#include "screen/screen_kit.h"
+
+namespace vox {
+
+// serial: the landline modem's or the phone's steps. serviceChosen: whether
+// the port the settings name is a service now (for the traits asked before
+// a link is open).
+std::unique_ptr<LineSteps> WithServiceLines(std::unique_ptr<LineSteps> serial,
+                                            std::function<bool()> serviceChosen);
+
+// What a service's line does while it opens ("Powering up the modem..."),
+// on row 25 at once.
+void ShowLineNote(ScreenKit& kit, const std::string& text);
+
+}  // namespace vox

@@ -1,0 +1,127 @@
+// The real program on a pseudo-terminal, with COM1 naming oFono: python3-
+// dbusmock's ofono template on a private bus stands in for oFono (and the
+// phone behind it). A list entry is dialled, answered, timed, hung up by the
+// other side and logged; a service that is not there is said in words.
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "shell_fixture.h"
+#include "support/private_bus.h"
+#include "support/pty_terminal.h"
+
+namespace vox::test {
+namespace {
+
+using bus::Value;
+
+constexpr const char* kOfono = "org.ofono";
+constexpr const char* kModem = "/ril_0";
+constexpr const char* kCall = "/ril_0/voicecall01";
+
+bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
+  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+}
+
+bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
+  for (int row = 1; row <= 25; ++row)
+    if (RowShows(terminal, row, text)) return true;
+  return false;
+}
+
+// The whole screen, for a failure's message.
+std::string Screen(const PtyTerminal& terminal) {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+  return text;
+}
+
+// The program in dir with COM1 naming oFono on bus, up to its main screen.
+bool StartProgram(PtyTerminal& terminal, const TempDir& dir, const PrivateBus& bus) {
+  terminal.Start({{"TERM", "xterm-256color"},
+                  {"LANG", "C.UTF-8"},
+                  {"VOXTREL_COM1", "ofono"},
+                  {"DBUS_SYSTEM_BUS_ADDRESS", bus.address()}},
+                 [&](int) {
+                   std::filesystem::current_path(dir.path());
+                   std::string program = VOXTREL_BINARY;
+                   char* argv[] = {program.data(), nullptr};
+                   ::execv(argv[0], argv);
+                   return 127;
+                 });
+  return terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000);
+}
+
+void SetCallState(bus::Connection& driver, const std::string& state) {
+  driver.Call({kOfono,
+               kCall,
+               "org.freedesktop.DBus.Properties",
+               "Set",
+               {Value::Text("org.ofono.VoiceCall"), Value::Text("State"),
+                Value::Variant(Value::Text(state))}});
+  MockSignal(driver, kOfono, kCall, "org.ofono.VoiceCall", "PropertyChanged", "sv",
+             {Value::Text("State"), Value::Variant(Value::Text(state))});
+}
+
+TEST(BusCallEndToEnd, AnEntryIsDialledThroughOfonoTimedHungUpByTheOtherSideAndLogged) {
+  TempDir dir;
+  PrivateBus bus;
+  bus.StartMock({"--system", "-t", "ofono"}, kOfono);
+  auto driver = bus.Connect();
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Ada Mobile", "Her phone", "+49 30 5550111", 0}}));
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartProgram(terminal, dir, bus));
+
+  terminal.Send("\r");
+  // The template's Dial is its main object's, and logged there.
+  std::vector<std::vector<Value>> dials;
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return !(dials = MockCallsOf(*driver, kOfono, "/", "Dial")).empty(); }, 15000))
+      << Screen(terminal);
+  ASSERT_EQ(dials.size(), 1u);
+  EXPECT_EQ(dials[0][0].AsText(), "+49305550111");
+  EXPECT_EQ(dials[0][1].AsText(), "default");
+
+  SetCallState(*driver, "alerting");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Ringing..."); }, 15000));
+  SetCallState(*driver, "active");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer:"); }, 15000));
+
+  // The other side hangs up: the call leaves the modem's list.
+  Mock(*driver, kOfono, "/", "RemoveObject", {Value::Path(kCall)});
+  MockSignal(*driver, kOfono, kModem, "org.ofono.VoiceCallManager", "CallRemoved", "o",
+             {Value::Path(kCall)});
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return ScreenShows(terminal, "Press F1 to save/end call."); }, 15000));
+  terminal.Send("\x1bOP");  // F1
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
+  const std::string log = dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Ada Mobile"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Telephone number: +49 30 5550111"), std::string::npos) << log;
+  terminal.Send("\x1b");
+  EXPECT_TRUE(terminal.WaitForEnd(10000));
+}
+
+TEST(BusCallEndToEnd, AServiceThatIsNotThereIsSaidAndTheListGoesOn) {
+  TempDir dir;
+  PrivateBus bus;  // no oFono on it
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Ada Mobile", "Her phone", "+49 30 5550111", 0}}));
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartProgram(terminal, dir, bus));
+  terminal.Send("\r");
+  ASSERT_TRUE(
+      terminal.PumpUntil([&] { return ScreenShows(terminal, "oFono is not running"); }, 15000));
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
+  terminal.Send("\x1b");
+  EXPECT_TRUE(terminal.WaitForEnd(10000));
+}
+
+}  // namespace
+}  // namespace vox::test
