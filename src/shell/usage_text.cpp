@@ -36,7 +36,9 @@ Files (in the folder it works in):
 
 Environment:
   VOXTREL_DIR   the folder to work in (default: the current directory)
-  VOXTREL_COMn  the device of port n (e.g. VOXTREL_COM1=/dev/ttyACM0)
+  VOXTREL_COMn  the device of port n (e.g. VOXTREL_COM1=/dev/ttyACM0), or a
+                phone's service: ofono, ofono:/PATH, pipewire, modemmanager,
+                modemmanager:N
   VOXTREL_PHONE 1: phone mode, as /P
   NO_COLOR      set and not empty: no colours, reverse video and underline
   TERM, LANG, LC_ALL, LC_CTYPE   the terminal and the locale, as usual

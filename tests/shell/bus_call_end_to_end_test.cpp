@@ -107,6 +107,34 @@ TEST(BusCallEndToEnd, AnEntryIsDialledThroughOfonoTimedHungUpByTheOtherSideAndLo
   EXPECT_TRUE(terminal.WaitForEnd(10000));
 }
 
+TEST(BusCallEndToEnd, APhoneGoneDuringTheCallLeavesTheTimerRunningAndTheCallIsLogged) {
+  TempDir dir;
+  PrivateBus bus;
+  bus.StartMock({"--system", "-t", "ofono"}, kOfono);
+  auto driver = bus.Connect();
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Ada Mobile", "Her phone", "+49 30 5550111", 0}}));
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartProgram(terminal, dir, bus));
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return !MockCallsOf(*driver, kOfono, "/", "Dial").empty(); },
+                                 15000));
+  SetCallState(*driver, "active");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer:"); }, 15000));
+  bus.StopMock();  // oFono (and the phone with it) gone
+  ASSERT_TRUE(
+      terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer: OO:OO:O2"); }, 15000))
+      << Screen(terminal);
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return ScreenShows(terminal, "Press F1 to save/end call."); }, 15000));
+  terminal.Send("\x1bOP");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
+  EXPECT_NE(dir.Read("vxtr.log").find("Ada Mobile"), std::string::npos);
+  terminal.Send("\x1b");
+  EXPECT_TRUE(terminal.WaitForEnd(10000));
+}
+
 TEST(BusCallEndToEnd, AServiceThatIsNotThereIsSaidAndTheListGoesOn) {
   TempDir dir;
   PrivateBus bus;  // no oFono on it
