@@ -1,5 +1,6 @@
 #include "shell/bus_line_steps.h"
 
+#include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
 #include "dialing/phone_call.h"
 #include "lines/dbus/bus_line.h"
@@ -124,6 +125,57 @@ class ChoosingSteps : public LineSteps {
 };
 
 }  // namespace
+
+bool WatchServiceRing(ModemLink& modem, IncomingRing& ring) {
+  auto* link = dynamic_cast<ServiceLink*>(&modem);
+  if (!link) return false;
+  BusLine line(*link);
+  for (const LineEvent& event : line.Pump(MonoTime{})) {
+    if (event.kind == LineEventKind::Incoming) {
+      ring.ringing = true;
+      ring.number = event.number;
+    } else if (event.kind == LineEventKind::IncomingGone) {
+      ring.ringing = false;
+    } else if (event.kind == LineEventKind::Lost) {
+      throw RuntimeFailure(event.words, FailureKind::Lost);
+    }
+  }
+  return true;
+}
+
+std::optional<IncomingEnd> OfferServiceCall(DialContext& ctx, IncomingRing& ring,
+                                            const std::string& caller) {
+  ServiceLink* link = ServiceLinkOf(ctx);
+  if (!link) return std::nullopt;
+  ShowIncomingOffer(ctx.kit, caller);
+  Devices& devices = ctx.devices();
+  BusLine line(*link);
+  bool answering = false;
+  for (;;) {
+    if (std::optional<KeyEvent> key = devices.keyboard.ReadKey()) {
+      if (key->IsPlain(ascii::kEnter) && !answering) {
+        answering = true;  // taken once the service says the call is active
+        line.Send({LineCommandKind::Answer, ""}, devices.clock.Now());
+      } else if (key->IsPlain(ascii::kEsc)) {
+        ring.ringing = false;
+        line.Send({LineCommandKind::Reject, ""}, devices.clock.Now());
+        return IncomingEnd::Rejected;
+      }
+      continue;  // other keys wait for the answer
+    }
+    for (const LineEvent& event : line.Pump(devices.clock.Now())) {
+      switch (event.kind) {
+        case LineEventKind::Answered: ring.ringing = false; return IncomingEnd::Answered;
+        case LineEventKind::IncomingGone:
+        case LineEventKind::Refused:
+        case LineEventKind::Lost: ring.ringing = false; return IncomingEnd::StoppedRinging;
+        default: break;
+      }
+    }
+    LinkWatch watch(devices.waiter, *link);
+    devices.waiter.Wait(std::nullopt);  // a key, or the service's word
+  }
+}
 
 void ShowLineNote(ScreenKit& kit, const std::string& text) {
   Devices& devices = kit.devices();

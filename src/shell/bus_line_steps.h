@@ -8,7 +8,10 @@
 
 #include <functional>
 #include <memory>
+#include <optional>
+#include <string>
 
+#include "dialing/incoming_call.h"
 #include "dialing/line_steps.h"
 #include "screen/screen_kit.h"
 
@@ -19,6 +22,16 @@ namespace vox {
 // a link is open).
 std::unique_ptr<LineSteps> WithServiceLines(std::unique_ptr<LineSteps> serial,
                                             std::function<bool()> serviceChosen);
+
+// Calls coming in through a service while the list waits: link is a
+// service's link, else these do nothing and say false. Reads what the
+// service told into ring (ringing, the caller's number); throws
+// RuntimeFailure of kind Lost when the service went away.
+bool WatchServiceRing(ModemLink& link, IncomingRing& ring);
+// The window "Incoming call from CALLER" until Enter answers (the service
+// says the call is active), Esc rejects, or the call goes away.
+std::optional<IncomingEnd> OfferServiceCall(DialContext& ctx, IncomingRing& ring,
+                                            const std::string& caller);
 
 // What a service's line does while it opens ("Powering up the modem..."),
 // on row 25 at once.

@@ -11,6 +11,7 @@
 #include "dialing/take_call.h"
 #include "records/end_call.h"
 #include "records/status_line.h"
+#include "shell/bus_line_steps.h"
 #include "shell/dial_queue.h"
 #include "shell/idle_phone.h"
 #include "shell/main_screen.h"
@@ -198,10 +199,12 @@ Route OfferTheIncomingCall(Program& program) {
   DialContext ctx = CallContext(program);
   ctx.link = idle.link.get();
   const int entry = MatchCaller(program.list, idle.ring.number, program.settings);
-  const IncomingEnd end =
-      OfferIncomingCall(ctx, idle.ring, CallerText(program.list, entry, idle.ring.number));
+  const std::string caller = CallerText(program.list, entry, idle.ring.number);
+  // A service's call, or a serial phone's RING.
+  std::optional<IncomingEnd> end = OfferServiceCall(ctx, idle.ring, caller);
+  if (!end) end = OfferIncomingCall(ctx, idle.ring, caller);
   // The window stood over the list: the restart path draws it all again.
-  if (end != IncomingEnd::Answered) return Route::RestartPath;
+  if (*end != IncomingEnd::Answered) return Route::RestartPath;
   StartFreshCall(program.call);
   program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number);
   program.call.link = std::move(idle.link);

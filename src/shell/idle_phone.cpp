@@ -1,5 +1,7 @@
 #include "shell/idle_phone.h"
 
+#include "shell/bus_line_steps.h"
+
 namespace vox {
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 void DropOldWords(IdlePhone& idle) {
   try {
     idle.link->CheckLine();
+    // A service tells a call once, not ring by ring: one that still rings
+    // stays offered.
+    if (WatchServiceRing(*idle.link, idle.ring)) return;
     while (idle.link->ModemWaiting() != 0 && !idle.link->ReadModem().empty()) {
     }
   } catch (const RuntimeFailure&) {
@@ -55,6 +60,7 @@ bool IdlePhoneWake::Woken() {
   if (!idle.link) return false;
   try {
     idle.link->CheckLine();
+    if (WatchServiceRing(*idle.link, idle.ring)) return idle.ring.ringing;
     while (idle.link->ModemWaiting() != 0) {
       const std::string chunk = idle.link->ReadModem();
       if (chunk.empty()) break;

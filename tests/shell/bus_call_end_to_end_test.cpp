@@ -135,6 +135,87 @@ TEST(BusCallEndToEnd, APhoneGoneDuringTheCallLeavesTheTimerRunningAndTheCallIsLo
   EXPECT_TRUE(terminal.WaitForEnd(10000));
 }
 
+// A call coming in, as oFono shows one: its object (Answer makes it active,
+// Hangup removes it), then CallAdded.
+void Ring(bus::Connection& driver, const std::string& number) {
+  const std::string call = std::string(kModem) + "/voicecall07";
+  const auto properties = Value::Properties({{"State", Value::Text("incoming")},
+                                             {"LineIdentification", Value::Text(number)},
+                                             {"Name", Value::Text("")}});
+  const std::string active =
+      "self.Set('org.ofono.VoiceCall', 'State', 'active'); "
+      "self.EmitSignal('org.ofono.VoiceCall', 'PropertyChanged', 'sv', ['State', 'active'])";
+  const std::string gone = "objects['/'].RemoveObject(self._object_path); objects['" +
+                           std::string(kModem) +
+                           "'].EmitSignal('org.ofono.VoiceCallManager', 'CallRemoved', 'o', "
+                           "[self._object_path])";
+  auto method = [](const char* name, const std::string& code) {
+    return Value::Struct({Value::Text(name), Value::Text(""), Value::Text(""), Value::Text(code)});
+  };
+  Mock(driver, kOfono, "/", "AddObject",
+       {Value::Path(call), Value::Text("org.ofono.VoiceCall"), properties,
+        Value::Array("(ssss)", {method("Answer", active), method("Hangup", gone)})});
+  MockSignal(driver, kOfono, kModem, "org.ofono.VoiceCallManager", "CallAdded", "oa{sv}",
+             {Value::Path(call), properties});
+}
+
+TEST(BusCallEndToEnd, ACallComingInNamesItsEntryAndIsAnsweredAndLoggedOrRejected) {
+  for (const bool answer : {true, false}) {
+    SCOPED_TRACE(answer ? "answered" : "rejected");
+    TempDir dir;
+    PrivateBus bus;
+    bus.StartMock({"--system", "-t", "ofono"}, kOfono);
+    auto driver = bus.Connect();
+    // Switched off, so that the program's powering it up says its line listens.
+    driver->Call({kOfono,
+                  kModem,
+                  "org.freedesktop.DBus.Properties",
+                  "Set",
+                  {Value::Text("org.ofono.Modem"), Value::Text("Powered"),
+                   Value::Variant(Value::Bool(false))}});
+    dir.Write("vxtr.cnf", SettingsFileBytes());
+    dir.Write("vxtr.lst", ListFileBytes({{"Ada Mobile", "Her phone", "030 5550111", 0}}));
+    PtyTerminal terminal;
+    ASSERT_TRUE(StartProgram(terminal, dir, bus));
+    ASSERT_TRUE(terminal.PumpUntil(
+        [&] { return !MockCallsOf(*driver, kOfono, kModem, "SetProperty").empty(); }, 15000));
+
+    Ring(*driver, "+49305550111");
+    ASSERT_TRUE(terminal.PumpUntil(
+        [&] { return ScreenShows(terminal, "Incoming call from Ada Mobile"); }, 15000))
+        << Screen(terminal);
+    if (!answer) {
+      terminal.Send("\x1b");
+      ASSERT_TRUE(terminal.PumpUntil(
+          [&] {
+            return !ScreenShows(terminal, "Incoming call from") &&
+                   RowShows(terminal, 10, "ENTER=dial");
+          },
+          15000));
+      const auto calls = driver->Call({kOfono, kModem, "org.ofono.VoiceCallManager", "GetCalls"});
+      EXPECT_TRUE(calls.at(0).Items().empty());  // the call was hung up
+      EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.log"));
+    } else {
+      terminal.Send("\r");
+      ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer:"); }, 15000))
+          << Screen(terminal);
+      const std::string call = std::string(kModem) + "/voicecall07";
+      Mock(*driver, kOfono, "/", "RemoveObject", {Value::Path(call)});
+      MockSignal(*driver, kOfono, kModem, "org.ofono.VoiceCallManager", "CallRemoved", "o",
+                 {Value::Path(call)});
+      ASSERT_TRUE(terminal.PumpUntil(
+          [&] { return ScreenShows(terminal, "Press F1 to save/end call."); }, 15000));
+      terminal.Send("\x1bOP");
+      ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
+      const std::string log = dir.Read("vxtr.log");
+      EXPECT_NE(log.find("Ada Mobile"), std::string::npos) << log;
+      EXPECT_NE(log.find("  Telephone number: +49305550111"), std::string::npos) << log;
+    }
+    terminal.Send("\x1b");
+    EXPECT_TRUE(terminal.WaitForEnd(10000));
+  }
+}
+
 TEST(BusCallEndToEnd, AServiceThatIsNotThereIsSaidAndTheListGoesOn) {
   TempDir dir;
   PrivateBus bus;  // no oFono on it
