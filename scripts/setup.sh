@@ -4,9 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # file: cpack's search for the libraries the programs link (dpkg-shlibdeps).
+# gammu, gnokii-cli, ppp (chat), ofono and dbus-daemon: the AT programs the
+# modem simulator is tried against (tests/dialing/simulator_real_clients_test.cpp).
+# libsystemd-dev (sd-bus's header) and python3-dbusmock: the D-Bus lines and
+# their test doubles (tests/lines/).
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
           file python3-vobject abook lintian desktop-file-utils
-          libsystemd-dev dbus-daemon python3-dbusmock)
+          gammu gnokii-cli ppp ofono dbus-daemon libsystemd-dev python3-dbusmock)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

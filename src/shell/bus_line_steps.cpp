@@ -126,6 +126,8 @@ class ChoosingSteps : public LineSteps {
 
 }  // namespace
 
+bool IsServiceLink(const ModemLink& link) { return dynamic_cast<const ServiceLink*>(&link); }
+
 bool WatchServiceRing(ModemLink& modem, IncomingRing& ring) {
   auto* link = dynamic_cast<ServiceLink*>(&modem);
   if (!link) return false;
@@ -134,6 +136,7 @@ bool WatchServiceRing(ModemLink& modem, IncomingRing& ring) {
     if (event.kind == LineEventKind::Incoming) {
       ring.ringing = true;
       ring.number = event.number;
+      ring.name = event.name;
     } else if (event.kind == LineEventKind::IncomingGone) {
       ring.ringing = false;
     } else if (event.kind == LineEventKind::Lost) {

@@ -23,6 +23,9 @@ namespace vox {
 std::unique_ptr<LineSteps> WithServiceLines(std::unique_ptr<LineSteps> serial,
                                             std::function<bool()> serviceChosen);
 
+// Whether link is a telephony service's (it takes no AT commands).
+bool IsServiceLink(const ModemLink& link);
+
 // Calls coming in through a service while the list waits: link is a
 // service's link, else these do nothing and say false. Reads what the
 // service told into ring (ringing, the caller's number); throws

@@ -199,14 +199,14 @@ Route OfferTheIncomingCall(Program& program) {
   DialContext ctx = CallContext(program);
   ctx.link = idle.link.get();
   const int entry = MatchCaller(program.list, idle.ring.number, program.settings);
-  const std::string caller = CallerText(program.list, entry, idle.ring.number);
+  const std::string caller = CallerText(program.list, entry, idle.ring.number, idle.ring.name);
   // A service's call, or a serial phone's RING.
   std::optional<IncomingEnd> end = OfferServiceCall(ctx, idle.ring, caller);
   if (!end) end = OfferIncomingCall(ctx, idle.ring, caller);
   // The window stood over the list: the restart path draws it all again.
   if (*end != IncomingEnd::Answered) return Route::RestartPath;
   StartFreshCall(program.call);
-  program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number);
+  program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number, idle.ring.name);
   program.call.link = std::move(idle.link);
   ctx.link = program.call.link.get();
   ShowCallWindow(ctx, program.callRecord);
