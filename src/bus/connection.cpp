@@ -59,7 +59,7 @@ std::vector<Value> ReadValues(const SdBusApi& api, sd_bus_message* message) {
       if (api.readBasic(message, type, &number) < 0) return values;
       values.push_back(Value::Real(number));
     } else {
-      // Every other basic type fits in 8 bytes, little end first on the machine.
+      // Every other basic type: sd-bus writes one of these, as its type says.
       union {
         uint8_t byte;
         int16_t int16;
@@ -114,7 +114,7 @@ int Append(const SdBusApi& api, sd_bus_message* message, const Value& value) {
     case ValueType::ObjectPath:
     case ValueType::Signature: return api.appendBasic(message, type, value.AsText().c_str());
     case ValueType::Double: {
-      double number = 0;  // the only double the clients send is none
+      double number = value.AsReal();
       return api.appendBasic(message, type, &number);
     }
     case ValueType::Bool:

@@ -86,6 +86,11 @@ int64_t Value::AsInteger() const {
   }
 }
 
+double Value::AsReal() const {
+  const Value& value = Unwrapped();
+  return value.type_ == ValueType::Double ? value.real_ : 0;
+}
+
 const Value* Value::Find(std::string_view key) const {
   const Value& array = Unwrapped();
   if (array.type_ != ValueType::Array) return nullptr;

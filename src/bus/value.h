@@ -60,6 +60,8 @@ class Value {
   // Any integer type or a bool (0 for other types).
   int64_t AsInteger() const;
   bool AsBool() const { return AsInteger() != 0; }
+  // A double (0 for other types).
+  double AsReal() const;
   // An array's elements, a struct's or an entry's members, a variant's one value.
   const std::vector<Value>& Items() const { return items_; }
   // In an array of entries keyed by text (a{sv}, a{sa{sv}}): the value of

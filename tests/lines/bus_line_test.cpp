@@ -10,8 +10,8 @@
 #include <chrono>
 
 #include "calls/call_session.h"
-#include "support/private_bus.h"
 #include "lines/dbus/open_voice_service.h"
+#include "support/private_bus.h"
 
 namespace vox {
 namespace {

@@ -4,10 +4,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/private_bus.h"
 #include "lines/dbus/open_voice_service.h"
 #include "lines/service_events.h"
 #include "platform/failure.h"
+#include "support/private_bus.h"
 
 namespace vox {
 namespace {

@@ -5,10 +5,10 @@
 
 #include <gtest/gtest.h>
 
-#include "support/private_bus.h"
 #include "lines/dbus/open_voice_service.h"
 #include "lines/service_events.h"
 #include "platform/failure.h"
+#include "support/private_bus.h"
 
 namespace vox {
 namespace {
@@ -231,8 +231,8 @@ TEST_F(OfonoLine, BadGroundIsSaidInWords) {
       {"named modem missing", "ofono:/hfp/nope", true, "{}",
        "oFono has no modem /hfp/nope (list-modems shows the modems there are)."},
       {"no PipeWire telephony", "pipewire", true, "{}",
-       "PipeWire's telephony is not running (it comes with PipeWire's Bluetooth support once "
-       "bluez5.hfphsp-backend is native and the telephony service is on)."},
+       "PipeWire's telephony is not running (it runs in the desktop session with PipeWire's own "
+       "Bluetooth hands-free support)."},
   };
   for (const BadGround& c : cases) {
     SCOPED_TRACE(c.what);

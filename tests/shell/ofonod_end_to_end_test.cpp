@@ -78,6 +78,11 @@ TEST(OfonodEndToEnd, TheProgramDialsThroughTheRealOfonodToTheTimerAndTheLog) {
       },
       20000))
       << ofono.ModemProperties();
+  // The list waits with the bus watched: it sleeps (a loop that left the
+  // bus unread would spin).
+  const long cpuBefore = terminal.CpuTicks();
+  terminal.PumpFor(3000);
+  EXPECT_LE(terminal.CpuTicks() - cpuBefore, ::sysconf(_SC_CLK_TCK) * 3 / 20);  // under 5%
 
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer:"); }, 30000))

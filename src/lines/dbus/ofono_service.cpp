@@ -87,8 +87,7 @@ OfonoNames OfonoSystemNames() {
 OfonoNames PipeWireTelephonyNames() {
   return {"org.freedesktop.PipeWire.Telephony", "/org/freedesktop/PipeWire/Telephony",
           "PipeWire's telephony",
-          "it comes with PipeWire's Bluetooth support once bluez5.hfphsp-backend is native "
-          "and the telephony service is on"};
+          "it runs in the desktop session with PipeWire's own Bluetooth hands-free support"};
 }
 
 OfonoService::OfonoService(std::unique_ptr<bus::Connection> connection, OfonoNames names,
