@@ -120,6 +120,7 @@ CallEffects CallSession::StartTimed(MonoTime now) {
     effects.push_back(Effect(CallEffect::Kind::CallStarted));
   }
   phase_ = Phase::Timed;
+  ended_ = false;  // taken: the session goes on with the timed call
   wakeAt_.reset();
   view_.status = CallStatus::Timed;
   return effects;
@@ -257,8 +258,14 @@ CallEffects CallSession::OnProgressEvent(const LineEvent& event, MonoTime now) {
     case LineEventKind::Held: {
       if (!traits_.knowsAnswer) return {};
       CallEffects effects;
-      // The tones after the number go out now, and the call is taken as
-      // Enter takes it.
+      // The call counts from now (so a line gone while the tones go out
+      // leaves it timed, tones included), the tones after the number go
+      // out, and the call is taken as Enter takes it.
+      if (!view_.callStarted) {
+        view_.callStarted = true;
+        view_.startedAt = now;
+        effects.push_back(Effect(CallEffect::Kind::CallStarted));
+      }
       if (!tonesSent_ && !options_.tonesAfterAnswer.empty())
         effects.push_back(Command(LineCommandKind::SendTones, options_.tonesAfterAnswer));
       tonesSent_ = true;
@@ -267,9 +274,12 @@ CallEffects CallSession::OnProgressEvent(const LineEvent& event, MonoTime now) {
     }
     case LineEventKind::Busy:
     case LineEventKind::NoAnswer:
-    case LineEventKind::NoDialTone:
+    case LineEventKind::NoDialTone: {
       view_.result = RedialResultOf(event.kind);
-      return StartPause(now, CallStatus::Result);
+      CallEffects effects = StartPause(now, CallStatus::Result, true);
+      effects.push_back(Effect(CallEffect::Kind::Abandoned));
+      return effects;
+    }
     case LineEventKind::DataConnection: return Finish(CallEnd::LeftToList);
     case LineEventKind::Refused:
       if (view_.callStarted && !traits_.knowsAnswer) {

@@ -77,7 +77,10 @@ struct CallEffect {
     CallStarted,  // the call counts as started now: the record takes the wall clock's date and time
     OpenKeypadBox,  // the keypad tones box, opened with digit; the shell gives back KeypadDone
     OpenNotes,      // F5 in a timed call: the notes window
-    Ended,          // the session is over: end says where to
+    // The attempt is left for a result (BUSY, NO ANSWER...): a line that
+    // may still hold the call makes sure it ends; the pause counts from then.
+    Abandoned,
+    Ended,  // the session is over: end says where to
   } kind = Kind::Redraw;
   LineCommand command;             // Command
   bool top = false;                // Redraw: the whole top of the progress screen

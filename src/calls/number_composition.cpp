@@ -18,10 +18,20 @@ constexpr int kMacroCount = 10;
 constexpr int kMaxReplacements = 1000;
 constexpr size_t kMaxComposedLength = 500;
 
+// The calling card pays for the number itself: its part goes right after
+// the dialled number, before the number's own waits and tones (an extension
+// after a "~" or a bar), which the far end only takes once the card has
+// opened the line.
+// A card number holds no "~" or bar (the configure dialog allows neither):
+// one from a settings file edited by hand is dialled without them, since
+// what follows one would be taken for the number's own and logged.
 std::string PutPrefixes(const std::string& number, const Settings& s) {
   std::string text = s.options.prefixCall ? s.dialPrefix : "";
   if (!s.options.cardCall) return text + number;
-  return text + s.cardPrefix + number + kCardBar + s.cardNumber;
+  std::string card = s.cardNumber;
+  std::erase_if(card, [](char c) { return kOwnWaits.find(c) != std::string_view::npos; });
+  const size_t own = std::min(number.find_first_of(kOwnWaits), number.size());
+  return text + s.cardPrefix + number.substr(0, own) + kCardBar + card + number.substr(own);
 }
 
 bool IsMacroLetter(char c) { return c >= kFirstMacro && c < kFirstMacro + kMacroCount; }
@@ -93,8 +103,13 @@ std::string WithoutEveryOccurrence(const std::string& text, const std::string& p
 
 ComposedNumber ComposeNumber(const std::string& number, const Settings& settings) {
   ComposedNumber composed;
-  composed.text = PutPrefixes(number, settings);
-  composed.macrosCutOff = !ExpandMacros(composed.text, settings);
+  // A macro may bring the number's own waits: they are looked for in the
+  // expanded number. (Expanding a part first gives the same text as
+  // expanding the whole, since every letter stands for one fixed text.)
+  std::string own = number;
+  const bool ownExpanded = !settings.options.cardCall || ExpandMacros(own, settings);
+  composed.text = PutPrefixes(own, settings);
+  composed.macrosCutOff = !ExpandMacros(composed.text, settings) || !ownExpanded;
   composed.cardUsed = settings.options.cardCall;
   return composed;
 }
@@ -106,7 +121,7 @@ std::string RemoveIgnored(std::string text, const std::string& ignore) {
 
 std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore,
                                   bool cardUsed) {
-  const size_t bar = text.rfind(kCardBar);
+  const size_t bar = text.find(kCardBar);
   if (!cardUsed || bar == std::string::npos) return RemoveIgnored(text, ignore);
   return RemoveIgnored(text.substr(0, bar), ignore) + kCardBar +
          RemoveIgnored(text.substr(bar + 1), ignore);

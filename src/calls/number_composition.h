@@ -5,22 +5,22 @@
 
 #include <string>
 
+#include "core/dial_marks.h"
 #include "settings/settings.h"
 
 namespace vox {
 
-inline constexpr char kCardBar = '|';  // splits a call into two dial commands
-
 struct ComposedNumber {
   std::string text;
-  bool cardUsed = false;      // the text ends with the bar and the calling-card number
+  bool cardUsed = false;      // the text holds the calling-card part (core/dial_marks.h)
   bool macrosCutOff = false;  // the macros refer to each other in a circle (see ComposeNumber)
 };
 
 // The number with the dial prefix and the calling-card part put around it by
 // the two toggles, then the macro letters A to J replaced by the macro texts
 // (always the leftmost occurrence of the first letter in A..J order, then
-// again from A).
+// again from A). The calling-card part follows the dialled number, before
+// the number's own waits and tones (from its first "~" or bar on).
 ComposedNumber ComposeNumber(const std::string& number, const Settings& settings);
 
 // text without any occurrence of ignore, also one that only forms when an
@@ -28,7 +28,7 @@ ComposedNumber ComposeNumber(const std::string& number, const Settings& settings
 std::string RemoveIgnored(std::string text, const std::string& ignore);
 
 // RemoveIgnored for the working number of a call. On a calling-card call
-// (cardUsed) the last bar, the one before the card number, is kept: the
+// (cardUsed) the first bar, the one before the card number, is kept: the
 // parts before and after it lose their occurrences each on its own. Taking
 // the bar out (numbers to ignore holding a bar, or one that spans it) would
 // dial the card number in the same command and put it into the call log,

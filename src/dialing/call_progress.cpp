@@ -8,6 +8,7 @@
 #include "core/failure.h"
 #include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
+#include "phonelist/version_box.h"
 #include "platform/process/waiter.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"
@@ -117,8 +118,7 @@ void DrawCallView(DialContext& ctx, const CallView& view, bool top) {
 
 void RecordStart(Clock& clock, CallState& call, CallRecord& record) {
   call.callStarted = true;
-  record.startTime = clock.TimeText();
-  record.startDate = clock.DateText();
+  StartCallRecord(clock, record);
 }
 
 ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {
@@ -128,7 +128,7 @@ ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {
     case CallEnd::Restart:
       if (call.session && call.session->View().status == CallStatus::Returning) {
         PaintPattern(ctx.kit.screen(), layout::kLowerHalf);
-        if (ctx.drawVersionBox) ctx.drawVersionBox();
+        DrawVersionBox(ctx.kit);
       }
       return {ProgressExit::Restart};
     case CallEnd::NextAttempt: return {ProgressExit::NextAttempt};
@@ -144,18 +144,6 @@ ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {
   }
   throw RuntimeFailure("the line went away", FailureKind::Lost);
 }
-
-// Watches the line's descriptors while it lives, so that the one wait wakes
-// for its data.
-class LineWatches {
- public:
-  LineWatches(Waiter& waiter, const Line& line) {
-    for (int fd : line.WaitFds()) watches_.push_back(std::make_unique<ScopedWatch>(waiter, fd));
-  }
-
- private:
-  std::vector<std::unique_ptr<ScopedWatch>> watches_;
-};
 
 }  // namespace
 
@@ -185,7 +173,7 @@ void ReturnToTheMenu(DialContext& ctx, CallState& call) {
   ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, "Returning to the menu...");
   ctx.steps->Carry(ctx, call, {LineCommandKind::HangUp, ""});  // also with hang-up suppression on
   PaintPattern(screen, layout::kLowerHalf);
-  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  DrawVersionBox(ctx.kit);
 }
 
 void StartCallSession(DialContext& ctx, CallState& call) {
@@ -214,6 +202,10 @@ std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, C
       case CallEffect::Kind::OpenKeypadBox:
         return ProgressEnd{ProgressExit::KeypadTones, effect.digit};
       case CallEffect::Kind::OpenNotes: break;  // only a timed call has notes
+      case CallEffect::Kind::Abandoned:
+        ctx.steps->MakeSureCallEnded(ctx, call, false);
+        if (call.session) call.session->CommandDone(clock.Now());
+        break;
       case CallEffect::Kind::Ended: return EndFor(ctx, call, effect.end);
     }
   }
@@ -237,7 +229,6 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
   }
   CallSession& session = *call.session;
   Line& line = *call.line;
-  bool readBefore = false;
   for (;;) {
     if (call.callStarted) session.CountAsStarted(devices.clock.Now());
     const std::optional<KeyEvent> key = devices.keyboard.ReadKey();
@@ -254,9 +245,6 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
             ApplyCallEffects(ctx, call, record, session.OnTick(devices.clock.Now())))
       return *end;
     if (session.InProgress()) {
-      // From the first read of the line on, a failure of it resumes the loop.
-      if (!readBefore && ctx.beforeModemRead) ctx.beforeModemRead();
-      readBefore = true;
       for (const LineEvent& event : line.Pump(devices.clock.Now())) {
         const CallEffects effects = session.OnLineEvent(event, devices.clock.Now());
         if (std::optional<ProgressEnd> end = ApplyCallEffects(ctx, call, record, effects))
@@ -265,20 +253,24 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
     } else if (ctx.link) {
       ctx.link->CheckLine();  // a line gone is noticed in every wait
     }
-    // One sleep until a key, line data, a wake time or the next second of
-    // the clock. The line is read, and its descriptors watched, only on the
-    // progress screen itself: its waits (a result's pause, the second after
-    // keypad tones, a hang-up command) leave what comes for the progress
-    // screen or the next dial, and data nobody reads would wake every sleep.
-    MonoTime wake = devices.clock.NextTick();
-    if (const std::optional<MonoTime> at = session.NextWake()) wake = std::min(wake, *at);
-    std::optional<LineWatches> watches;
-    if (session.InProgress()) {
-      watches.emplace(devices.waiter, line);
-      if (const std::optional<MonoTime> at = line.NextWake()) wake = std::min(wake, *at);
-    }
-    devices.waiter.Wait(MonoMs(wake));
+    // The line is read, and its descriptors watched, only on the progress
+    // screen itself: its waits (a result's pause, the second after keypad
+    // tones, a hang-up command) leave what comes for the progress screen or
+    // the next dial, and data nobody reads would wake every sleep.
+    SleepForCall(devices, session.InProgress() ? &line : nullptr, session.NextWake());
   }
+}
+
+void SleepForCall(Devices& devices, const Line* line, std::optional<MonoTime> wake) {
+  MonoTime until = devices.clock.NextTick();
+  if (wake) until = std::min(until, *wake);
+  std::vector<std::unique_ptr<ScopedWatch>> watches;
+  if (line) {
+    for (int fd : line->WaitFds())
+      watches.push_back(std::make_unique<ScopedWatch>(devices.waiter, fd));
+    if (const std::optional<MonoTime> at = line->NextWake()) until = std::min(until, *at);
+  }
+  devices.waiter.Wait(MonoMs(until));
 }
 
 void LeaveToList(DialContext& ctx, CallState& call) {

@@ -42,6 +42,11 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
 // second of the clock.
 ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& record);
 
+// The one sleep of a call's loops: until a key, the line's data (when line
+// is given, its descriptors are watched for this sleep only), its wake time
+// or wake, or the next second of the status-row clock.
+void SleepForCall(Devices& devices, const Line* line, std::optional<MonoTime> wake);
+
 // Applies what the session gave: draws, carries commands out, records the
 // call's start. The end it led to, if it led out of the screen.
 std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, CallRecord& record,

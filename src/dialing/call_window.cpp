@@ -1,6 +1,8 @@
 #include "dialing/call_window.h"
 
 #include "calls/number_composition.h"
+#include "phonelist/version_box.h"
+#include "records/calling_card.h"
 #include "records/date_time_texts.h"
 #include "screen/background_pattern.h"
 #include "screen/layout.h"
@@ -16,11 +18,7 @@ constexpr size_t kNumberShown = 70;
 
 std::string CallWindowNumber(const CallRecord& call) {
   std::string number = call.number;
-  if (call.cardUsed) {
-    // The calling-card number is never shown: it stands after the last bar.
-    size_t bar = number.rfind(kCardBar);
-    if (bar != std::string::npos) number.erase(bar);
-  }
+  if (call.cardUsed) number = WithoutCardPart(number);  // the card number is never shown
   if (number.size() > kNumberShown) number = number.substr(0, kNumberShown) + " >>";
   return ZerosToLetterO(number);
 }
@@ -29,7 +27,7 @@ void ShowCallWindow(DialContext& ctx, const CallRecord& call) {
   ScreenKit& kit = ctx.kit;
   kit.DropWindow(WindowSlot::Menu);
   PaintPattern(kit.screen(), layout::kLowerHalf);
-  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  DrawVersionBox(ctx.kit);
   ShowStatusText(kit.screen(), {}, "");
   kit.HideMouse();
   kit.DropWindow(WindowSlot::Menu);

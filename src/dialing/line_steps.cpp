@@ -23,13 +23,17 @@ class LandlineSteps : public LineSteps {
   DialCycleResult Dial(DialContext& ctx, CallState& call,
                        const std::string& number) const override {
     std::string firstAnswer;
-    const int dialWait = SendDialString(ctx, number, &firstAnswer);
+    std::optional<WaitEnd> cutShort;
+    const int dialWait = SendDialString(ctx, number, &firstAnswer, &cutShort);
     AppendResponse(call.modemResponse, firstAnswer);
     call.lastChunk = firstAnswer;
+    // Esc or Enter in the wait for the modem between the parts of a split call.
+    if (cutShort == WaitEnd::Esc) return DialCycleResult::ToRestart;
+    if (cutShort == WaitEnd::Enter) return DialCycleResult::Taken;
     // Enter only ends the wait early; Esc leaves at once, without a hang-up
     // command: closing the port drops DTR.
-    WaitSeconds(ctx, dialWait);
-    return ctx.cancelFlag ? DialCycleResult::ToRestart : DialCycleResult::Dialled;
+    return WaitSeconds(ctx, dialWait) == WaitEnd::Esc ? DialCycleResult::ToRestart
+                                                      : DialCycleResult::Dialled;
   }
 
   void Carry(DialContext& ctx, CallState& call, const LineCommand& command) const override {
@@ -92,6 +96,12 @@ class PhoneSteps : public LineSteps {
         return;
       default: return;
     }
+  }
+
+  void MakeSureCallEnded(DialContext& ctx, CallState& call, bool farEnd) const override {
+    // NO CARRIER said so of a call gone from the list: nothing left to end.
+    if (farEnd && call.phone.status == PhoneCallStatus::Gone) return;
+    EndListedPhoneCall(ctx, call.phone);
   }
 };
 

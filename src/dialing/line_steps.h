@@ -22,6 +22,7 @@ enum class DialCycleResult {
   ToList,     // Esc while the modem took its initialisation string
   Refused,    // the modem refused the hang-up command or the initialisation string: ctx.refusal
   Cancelled,  // Esc while a phone dialled: the attempt ends as Esc on the progress screen ends it
+  Taken,      // Enter while the modem dialled the first part of a split call: the user talks
 };
 
 class LineSteps {
@@ -42,6 +43,11 @@ class LineSteps {
   // hang-ups, tones before the call is timed, handing the call over. A link
   // that fails while a hang-up is written does not stop the way out.
   virtual void Carry(DialContext& ctx, CallState& call, const LineCommand& command) const = 0;
+  // The call was left for a result, or the far end hung up (farEnd): a line
+  // that may still hold the call makes sure it ends (a phone that still
+  // lists it is told to end it). Nothing for a line that cannot hold one.
+  virtual void MakeSureCallEnded(DialContext& /*ctx*/, CallState& /*call*/, bool /*farEnd*/) const {
+  }
 };
 
 // The steps of the landline Hayes modem, or of a phone on its AT port.

@@ -41,9 +41,8 @@ CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std:
                                  int timeoutMs = 2000);
 
 // "ATD<number>;" and up to 8 seconds for its answer. Refused: the phone
-// said ERROR (ctx.refusal says so). Cancelled: Esc in that wait, which
-// leaves ctx.cancelFlag set; the phone may be dialling, so the caller ends
-// the call.
+// said ERROR (ctx.refusal says so). Cancelled: Esc ended that wait; the
+// phone may be dialling, so the caller ends the call.
 enum class PhoneDialResult { Dialled, Refused, Cancelled };
 PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number);
 
@@ -56,5 +55,12 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
 // so that an answer still on its way (to a listing or a tone) is not taken
 // for the answer to the hang-up.
 void HangUpPhone(DialContext& ctx, PhoneWatch& watch);
+
+// Leaving a call for a word of the phone's (BUSY, NO CARRIER...): the phone
+// is asked once more, and a call of ours it still lists is ended as
+// HangUpPhone ends it, so that no call stays up that nobody hears. Also
+// after a refused dial and a call the far end ended. A link that fails
+// meanwhile does not stop the way out.
+void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch);
 
 }  // namespace vox

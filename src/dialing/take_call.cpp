@@ -1,14 +1,10 @@
 #include "dialing/take_call.h"
 
-#include <memory>
-#include <vector>
-
 #include "dialing/call_progress.h"
 #include "dialing/call_window.h"
 #include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
 #include "dialing/phone_call.h"
-#include "platform/process/waiter.h"
 #include "records/call_notes.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"
@@ -28,11 +24,6 @@ void ShowTimerWindow(ScreenKit& kit) {
                                     WindowStyle{.border = Border::Double, .shadow = true}});
   kit.PrintInWindow("Press F5 to take notes.", 1, Centred{});
   kit.PrintInWindow("Press ESC when your call is done.", 2, Centred{});
-}
-
-void RecordStart(Clock& clock, CallRecord& record) {
-  record.startTime = clock.TimeText();
-  record.startDate = clock.DateText();
 }
 
 // The timer window and the status row of a taken call.
@@ -55,9 +46,10 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
   Line& line = *call.line;
   for (const CallEffect& effect : session.StartTimed(devices.clock.Now()))
     if (effect.kind == CallEffect::Kind::CallStarted && !call.callStarted)
-      RecordStart(devices.clock, record);
+      StartCallRecord(devices.clock, record);
   call.callStarted = true;
   call.timed = true;
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   ctx.steps->Carry(ctx, call, {LineCommandKind::HandOver, ""});
   for (bool over = false; !over;) {
@@ -67,18 +59,13 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
       for (const LineEvent& event : line.Pump(devices.clock.Now()))
         for (const CallEffect& effect : session.OnLineEvent(event, devices.clock.Now()))
           over = over || effect.kind == CallEffect::Kind::Ended;
-    if (over) break;  // the other side hung up: nothing left to end
+    if (over) {  // the other side hung up
+      ctx.steps->MakeSureCallEnded(ctx, call, true);
+      break;
+    }
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
     if (!key) {
-      // One sleep until a key, the line's data or the next second of the clock.
-      std::vector<std::unique_ptr<ScopedWatch>> watches;
-      if (ctx.link)
-        for (int fd : line.WaitFds())
-          watches.push_back(std::make_unique<ScopedWatch>(devices.waiter, fd));
-      MonoTime wake = devices.clock.NextTick();
-      if (const std::optional<MonoTime> at = line.NextWake(); at && ctx.link)
-        wake = std::min(wake, *at);
-      devices.waiter.Wait(MonoMs(wake));
+      SleepForCall(devices, ctx.link ? &line : nullptr, std::nullopt);
       continue;
     }
     for (const CallEffect& effect :
@@ -98,7 +85,8 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
   ctx.link = nullptr;
   call.CloseLink();  // drops DTR; the handset keeps the line
   ShowTimer(ctx);
-  if (!call.callStarted) RecordStart(ctx.devices().clock, record);
+  if (!call.callStarted) StartCallRecord(ctx.devices().clock, record);
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   RunCallTimer(ctx.kit, record, call.notesCursorLine);
 }
@@ -113,16 +101,16 @@ TakeResult TakeCall(DialContext& ctx, CallState& call, CallRecord& record) {
   }
   // A modem that went away has nothing to hang up.
   if (!ctx.hangUpSuppressed && ctx.link) {
+    bool escaped = false;
     try {
-      SendHangUp(ctx);
+      escaped = SendHangUp(ctx).escaped;
     } catch (const RuntimeFailure& failure) {
       // Gone just as Enter was pressed: the user talks on the handset all
       // the same, so the call is timed; the beep tells the modem is gone.
       if (!LinkLost(failure)) throw;
       ctx.kit.Beep();
-      ctx.cancelFlag = false;
     }
-    if (ctx.cancelFlag) return TakeResult::ToRestart;
+    if (escaped) return TakeResult::ToRestart;
   }
   TimeTheCall(ctx, call, record);
   return TakeResult::Ended;

@@ -48,7 +48,7 @@ class BusLineSteps {
     for (char c : tones) {
       if (c == '~') {
         flush();
-        WaitSeconds(ctx, ctx.settings.tildeSeconds);
+        WaitSeconds(ctx, ctx.settings.tildeSeconds);  // cut short, it only hurries the tones
       } else if (c == '|') {
         flush();
         ShowStatusText(screen, {.blankedCols = kStatusRoom}, " Press a key when ready.");
@@ -61,7 +61,6 @@ class BusLineSteps {
       }
     }
     flush();
-    ctx.cancelFlag = false;  // a tilde's wait cut short only hurries the tones
   }
 
   static void Carry(DialContext& ctx, ServiceLink& link, CallState& call,
@@ -117,6 +116,16 @@ class ChoosingSteps : public LineSteps {
     if (ServiceLink* link = ServiceLinkOf(ctx))
       return BusLineSteps::Carry(ctx, *link, call, command);
     serial_->Carry(ctx, call, command);
+  }
+
+  // A service's call that did not end of itself is hung up.
+  void MakeSureCallEnded(DialContext& ctx, CallState& call, bool farEnd) const override {
+    if (ServiceLink* link = ServiceLinkOf(ctx)) {
+      if (!link->callState().ended)
+        BusLineSteps::Carry(ctx, *link, call, {LineCommandKind::HangUp, ""});
+      return;
+    }
+    serial_->MakeSureCallEnded(ctx, call, farEnd);
   }
 
  private:

@@ -41,6 +41,7 @@ std::vector<std::string> Names(const CallEffects& effects) {
       case Kind::CallStarted: names.push_back("started"); break;
       case Kind::OpenKeypadBox: names.push_back(std::string("box ") + e.digit); break;
       case Kind::OpenNotes: names.push_back("notes"); break;
+      case Kind::Abandoned: names.push_back("abandoned"); break;
       case Kind::Ended: names.push_back("ended"); break;
     }
   }
@@ -98,7 +99,7 @@ TEST(CallSession, ResultsPauseThenRedial) {
     CallSession session = Progressing(kLandline, {.redialPause = 5s});
     session.OnLineEvent(Event(LineEventKind::Progress, "RINGING"), At(0ms));
     EXPECT_EQ(Names(session.OnLineEvent(Event(c.kind), At(1000ms))),
-              std::vector<std::string>{"redraw"});
+              (std::vector<std::string>{"redraw", "abandoned"}));
     EXPECT_EQ(session.View().status, CallStatus::Result);
     EXPECT_EQ(session.View().result, c.result);
     EXPECT_EQ(session.View().progressWord, "");
@@ -212,7 +213,8 @@ TEST(CallSession, APhoneThatAnswersSendsTheTonesAndTakesTheCall) {
   EXPECT_EQ(session.View().status, CallStatus::LineState);
   EXPECT_EQ(session.View().progressWord, "Ringing...");
   const CallEffects effects = session.OnLineEvent(Event(LineEventKind::Answered), At(0ms));
-  EXPECT_EQ(Names(effects), (std::vector<std::string>{"tones ~123", "ended"}));
+  // The call counts from the answer, before the tones go out.
+  EXPECT_EQ(Names(effects), (std::vector<std::string>{"started", "tones ~123", "ended"}));
   EXPECT_EQ(EndOf(effects), CallEnd::TakeCall);
   // A landline modem cannot know: a stray word of answer changes nothing.
   CallSession landline = Progressing(kLandline);
@@ -221,13 +223,16 @@ TEST(CallSession, APhoneThatAnswersSendsTheTonesAndTakesTheCall) {
 
 TEST(CallSession, ATimedCallEndsByTheUserOrTheOtherSide) {
   CallSession user = Progressing(kPhone, {.keypadTones = true});
+  EXPECT_EQ(EndOf(user.OnKey(CallKey::Enter, 0, At(1000ms))), CallEnd::TakeCall);
   EXPECT_EQ(Names(user.StartTimed(At(2000ms))), std::vector<std::string>{"started"});
+  EXPECT_FALSE(user.Ended());
   EXPECT_EQ(user.View().status, CallStatus::Timed);
   EXPECT_EQ(Names(user.OnKey(CallKey::Digit, '4', At(3000ms))),
             std::vector<std::string>{"tones 4"});
   EXPECT_EQ(Names(user.OnKey(CallKey::Notes, 0, At(3000ms))), std::vector<std::string>{"notes"});
   EXPECT_EQ(Names(user.OnKey(CallKey::Quit, 'q', At(4000ms))),
             (std::vector<std::string>{"end call", "ended"}));
+  EXPECT_TRUE(user.Ended());
 
   CallSession other = Progressing(kPhone);
   other.StartTimed(At(0ms));

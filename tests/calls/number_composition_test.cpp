@@ -53,6 +53,35 @@ TEST(ComposeNumber, PrefixesAndMacros) {
          s.options.prefixCall = 1;
        },
        "9"},
+      // The card pays for the number: the number's own waits and tones
+      // (an extension after a bar or a pause, also one a macro brings)
+      // follow the card number.
+      {"card before the number's own bar", "555-0100|42",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "4711";
+       },
+       "0-555-0100|4711|42"},
+      {"card before the number's own pause", "555~~42|9",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "4711";
+       },
+       "0-555|4711~~42|9"},
+      {"a hand-edited card number's pause is not the number's own", "555|42",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "47~1|1";
+       },
+       "0-555|4711|42"},
+      {"card before a wait from a macro", "555A",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "4711";
+         s.macros[0] = "~B";
+         s.macros[1] = "42";
+       },
+       "0-555|4711~42"},
       {"macro in the card part", "1",
        [](Settings& s) {
          s.options.cardCall = 1;
@@ -158,8 +187,9 @@ TEST(RemoveIgnoredFromCall, KeepsTheBarBeforeTheCardNumber) {
       {"0-555-0101|9876", "|", true, "0-555-0101|9876"},
       {"0-555-0101|9876", "1|9", true, "0-555-0101|9876"},  // one across the bar stays
       {"0-555-0101|9876", "0-", true, "555-0101|9876"},
-      {"1-2|1-2", "1-", true, "2|2"},       // each side on its own
-      {"555|0101", "|", false, "5550101"},  // no card: the plain rule
+      {"1-2|1-2", "1-", true, "2|2"},                // each side on its own
+      {"0-555|1-2|1-2", "|", true, "0-555|1-21-2"},  // the card's bar is the first
+      {"555|0101", "|", false, "5550101"},           // no card: the plain rule
   };
   for (const Case& c : cases)
     EXPECT_EQ(RemoveIgnoredFromCall(c.text, c.ignore, c.cardUsed), c.result)

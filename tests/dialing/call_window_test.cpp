@@ -16,9 +16,10 @@ TEST(CallWindow, TheNumberLineAsShown) {
     std::string shown;
   } cases[] = {
       {"555-0100", false, "555-O1OO"},
-      // The calling-card part, from the last bar on, is never shown.
+      // The calling-card part, from the first bar to the number's own waits, is never shown.
       {"0-(212)555-0199|4711", true, "O-(212)555-O199"},
-      {"1|2|3", true, "1|2"},
+      {"1|2|3", true, "1|3"},
+      {"1|2~3", true, "1~3"},
       {std::string(75, '5'), false, std::string(70, '5') + " >>"},
       {std::string(70, '5'), false, std::string(70, '5')},
   };
@@ -33,13 +34,16 @@ TEST(CallWindow, TheNumberLineAsShown) {
 
 TEST(CallWindow, ShowsNameNoteAndNumberCentred) {
   test::DialRig rig;
-  int versionBoxes = 0;
-  rig.ctx.drawVersionBox = [&] { ++versionBoxes; };
   CallRecord call;
   call.shownName = "Acme Hardware";
   call.number = "12-34-50";
   ShowCallWindow(rig.ctx, call);
-  EXPECT_EQ(versionBoxes, 1);
+  // The version box drawn again over the lower half (rows 17 to 22).
+  bool versionShown = false;
+  for (int row = 17; row <= 22; ++row)
+    versionShown =
+        versionShown || rig.machine.screen.RowText(row).find("Version ") != std::string::npos;
+  EXPECT_TRUE(versionShown);
   EXPECT_EQ(rig.machine.TextAt(9, 2, 1), "\u2554");  // row 9, centred: columns 2 to 78
   EXPECT_EQ(rig.machine.TextAt(14, 78, 1), "\u255D");
   EXPECT_EQ(rig.machine.screen.RowText(10).find("Acme Hardware"), 33u);

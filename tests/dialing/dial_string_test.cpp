@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <vector>
@@ -120,10 +121,14 @@ class StatusRowProbe : public TimedSource {
  public:
   explicit StatusRowProbe(FakeMachine& machine) : machine_(machine) {}
   std::optional<int64_t> NextEventMs() override {
-    seen.push_back(machine_.TextAt(25, 1, 39));
+    seen.push_back({machine_.clock.NowMs(), machine_.TextAt(25, 1, 39)});
     return std::nullopt;
   }
-  std::vector<std::string> seen;
+  struct Seen {
+    int64_t ms;
+    std::string text;
+  };
+  std::vector<Seen> seen;
 
  private:
   FakeMachine& machine_;
@@ -143,17 +148,51 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
 
   EXPECT_EQ(rig.modem.AllReceived(), "ATDP555;\ratdt12,3;\r");
   EXPECT_EQ(wait, 3 + 2 + 7);
-  EXPECT_FALSE(rig.cancelFlag);
   EXPECT_EQ(rig.machine.keys.Flushes(), 1);
   ASSERT_FALSE(probe.seen.empty());
   // From column 38 on the date field has its say: a long date such as
   // December 30 puts its bar in column 38.
-  EXPECT_EQ(probe.seen.back().substr(0, 37), " Press a key when ready.             ");
+  EXPECT_EQ(probe.seen.back().text.substr(0, 37), " Press a key when ready.             ");
   EXPECT_EQ(rig.machine.TextAt(25, 1, 37), " Dialing...                          ");
   EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
   EXPECT_EQ(rig.machine.TextAt(25, 69, 11), "1O:OO:O4 am");  // the clock ran while it waited
   const auto& log = rig.modem.Log();
   EXPECT_EQ(log.back().ms - rig.machine.clock.StartMs(), 4000);  // the second part after the key
+}
+
+// Once the prompt's key is pressed row 25 says " Dialing..." at once, and
+// the wait for the modem to finish the first part is a dial wait: Esc (the
+// user ends the attempt) and Enter (the user takes the call) end it with
+// nothing more written; any other key is used up and the second part goes
+// out when the modem has answered the first.
+TEST(SendDialString, TheWaitForTheFirstPartTakesEscAndEnter) {
+  struct Case {
+    KeyEvent key;
+    std::string written;
+    std::optional<WaitEnd> cutShort;
+  } cases[] = {
+      {key::kEsc, "ATDT555,,;\r", WaitEnd::Esc},
+      {key::kEnter, "ATDT555,,;\r", WaitEnd::Enter},
+      {KeyEvent::Plain('x'), "ATDT555,,;\ratdt12\r", std::nullopt},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    StatusRowProbe probe(rig.machine);
+    rig.machine.waiter.AddSource(&probe);
+    rig.PressAfter(500, key::kSpace);  // the key the prompt asks for
+    rig.PressAfter(1500, c.key);       // the modem dials its two 2-second pauses meanwhile
+    std::optional<WaitEnd> cutShort;
+    SendDialString(rig.ctx, "555~~|12", nullptr, &cutShort);
+    rig.machine.waiter.RemoveSource(&probe);
+
+    EXPECT_EQ(rig.modem.AllReceived(), c.written) << c.written;
+    EXPECT_EQ(cutShort, c.cutShort) << c.written;
+    const auto beforeSecondKey = std::find_if(probe.seen.rbegin(), probe.seen.rend(), [&](auto& s) {
+      return s.ms < rig.machine.clock.StartMs() + 1500;
+    });
+    ASSERT_NE(beforeSecondKey, probe.seen.rend());
+    EXPECT_EQ(beforeSecondKey->text.substr(0, 12), " Dialing... ") << c.written;
+  }
 }
 
 }  // namespace

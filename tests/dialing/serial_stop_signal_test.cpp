@@ -46,10 +46,9 @@ int DialOnTheTerminal(Stage stage, const std::string& lockDir) {
     kit.StartScreenKit(true, attr::kShadow);
     SerialModemConnector ports(ProcessEnvironment, lockDir);
     Settings settings = DefaultSettings();
-    bool cancelFlag = false;
     std::unique_ptr<ModemLink> link =
         ports.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
-    DialContext ctx{kit, settings, cancelFlag};
+    DialContext ctx{kit, settings};
     ctx.link = link.get();
     if (stage == Stage::Preparing) PrepareModem(ctx);
     else SendDialString(ctx, "555|4711");

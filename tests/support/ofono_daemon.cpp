@@ -5,6 +5,7 @@
 #include <sched.h>
 #include <signal.h>
 #include <sys/mount.h>
+#include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -95,6 +96,7 @@ PrivateSystemBus::PrivateSystemBus(const std::filesystem::path& folder) {
   std::vector<char*> argv = Argv(args);
   pid_ = ::fork();
   if (pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // a test that dies takes its bus with it
     const int devNull = ::open("/dev/null", O_WRONLY);
     ::dup2(out[1], STDOUT_FILENO);
     ::dup2(devNull, STDERR_FILENO);  // it cannot raise its descriptor limit here: no matter
@@ -138,6 +140,7 @@ OfonoDaemon::OfonoDaemon(const PrivateSystemBus& bus, const std::filesystem::pat
   const std::string logText = logPath_.string();
   pid_ = ::fork();
   if (pid_ == 0) {
+    ::prctl(PR_SET_PDEATHSIG, SIGTERM);  // and its daemon
     const int log = ::open(logText.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
     ::dup2(log, STDOUT_FILENO);
     ::dup2(log, STDERR_FILENO);

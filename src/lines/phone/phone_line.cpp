@@ -21,7 +21,6 @@ LineEventKind KindOf(CallResult result) {
   switch (result) {
     case CallResult::Busy: return LineEventKind::Busy;
     case CallResult::NoDialTone: return LineEventKind::NoDialTone;
-    case CallResult::Refused: return LineEventKind::Refused;
     default: return LineEventKind::NoAnswer;
   }
 }
@@ -42,6 +41,7 @@ std::vector<int> PhoneLine::WaitFds() const {
 
 std::optional<MonoTime> PhoneLine::NextWake() const {
   using std::chrono::milliseconds;
+  if (over_) return std::nullopt;
   if (watch_.awaitingCommand) return MonoTime(milliseconds(watch_.commandSentMs + kGiveUpToneMs));
   if (watch_.asking) return MonoTime(milliseconds(watch_.askedMs + kGiveUpListingMs));
   if (watch_.listingUnsupported) return std::nullopt;
@@ -68,11 +68,8 @@ std::vector<LineEvent> PhoneLine::Look() {
     toldResult_ = true;
     LineEvent event = EventOf(KindOf(watch_.result));
     if (timed_ && event.kind == LineEventKind::NoAnswer) event.kind = LineEventKind::RemoteHungUp;
-    if (event.kind == LineEventKind::Refused) {
-      event.words = watch_.refusal;
-      event.explanation = "The phone answered " + watch_.refusal +
-                          " to the call: the number was not dialled again.";
-    }
+    // (A phone's refusal is the answer to its dial command, which the
+    // dialing step awaits: a later ERROR ends nothing.)
     events.push_back(std::move(event));
   }
   return events;
@@ -113,9 +110,11 @@ std::vector<LineEvent> PhoneLine::Pump(MonoTime now) {
     FeedPhoneWatch(watch_, chunk);
   }
   std::vector<LineEvent> events = Look();
-  // A call that has ended, or been answered, is not asked about again.
+  // A call that has ended, or been answered, is not asked about again
+  // (until it is handed over to be timed).
   if (std::any_of(events.begin(), events.end(), [this](const LineEvent& e) { return Ends(e); }))
-    return events;
+    over_ = true;
+  if (over_) return events;
   if (timed_) SendQueuedTone(now);
   AskWhenDue(now);
   return events;
@@ -125,6 +124,7 @@ void PhoneLine::Send(const LineCommand& command, MonoTime) {
   switch (command.kind) {
     case LineCommandKind::HandOver:
       timed_ = true;
+      over_ = false;
       watch_.result = CallResult::None;
       toldResult_ = false;
       return;

@@ -45,6 +45,7 @@ class PhoneLine : public Line {
   ModemLink& link_;
   PhoneWatch& watch_;
   bool timed_ = false;
+  bool over_ = false;  // the call ended or was answered: nothing more to ask until handed over
   PhoneCallStatus toldStatus_ = PhoneCallStatus::Unknown;
   bool toldResult_ = false;
 };
