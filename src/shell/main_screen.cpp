@@ -119,7 +119,7 @@ void SearchList(Program& program) {
 Route RunMainScreen(Program& program) {
   ScreenKit& kit = program.kit;
   MainScreenState& main = program.main;
-  OpenIdlePhone(program);  // before the list is shown: keys typed meanwhile are dropped
+  OpenIdlePhone(program);
   DrawListWindow(program);
   if (main.highlighted < 1 || main.highlighted > program.list.count()) main.highlighted = 1;
   for (;;) {

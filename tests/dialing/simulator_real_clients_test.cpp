@@ -124,8 +124,8 @@ TEST(SimulatorTcp, ServesThePhoneConnectionAfterConnection) {
 
 // The telephony daemon's phone simulator driver and AT drivers: the TCP
 // phone comes online with the voice-call interface, a call coming in is
-// offered with its number and rejected, and a dial goes out and is
-// answered.
+// offered with its number and rejected, and a dial goes out, is answered
+// and takes tones.
 TEST(SimulatorRealClients, OfonodBringsTheTcpPhoneOnlineAndCallsThroughIt) {
   TempDir dir;
   SimulatorProcess phone((dir / "sim.log").string(),
@@ -153,9 +153,12 @@ TEST(SimulatorRealClients, OfonodBringsTheTcpPhoneOnlineAndCallsThroughIt) {
                     "string:5550110", "string:"});
   EXPECT_EQ(dial.exitCode, 0) << dial.err;
   EXPECT_NE(dial.out.find("object path \"/phonesim/voicecall"), std::string::npos) << dial.out;
-  EXPECT_TRUE(Eventually([&] { return listed("5550110", "active"); }, 10000)) << ofono.Calls();
+  ASSERT_TRUE(Eventually([&] { return listed("5550110", "active"); }, 10000)) << ofono.Calls();
+  const ChildResult tones = BusCall(
+      bus, {"--dest=org.ofono", kOfonoPhone, "org.ofono.VoiceCallManager.SendTones", "string:1#"});
+  EXPECT_EQ(tones.exitCode, 0) << tones.err;  // the phone took them
   const std::vector<std::string> lines = SimulatorCommandLines((dir / "sim.log").string());
-  for (const char* line : {"AT+CRC=1", "AT+CLIP=1", "AT+CHUP", "ATD5550110;"})
+  for (const char* line : {"AT+CRC=1", "AT+CLIP=1", "AT+CHUP", "ATD5550110;", "AT+VTS=1;+VTS=#"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), line), lines.end()) << line;
 }
 

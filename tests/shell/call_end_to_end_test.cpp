@@ -234,8 +234,10 @@ TEST(CallEndToEnd, AStopSignalDuringATakenCallLogsItFirst) {
     const char* what;
     std::vector<std::string> simOptions, args;
     int sig;
+    bool windowClosed = false;  // the terminal itself hung up, not only SIGHUP sent
   } cases[] = {
       {"landline", {"--nothing-digit", "0"}, {"/H"}, SIGHUP},
+      {"landline, window closed", {"--nothing-digit", "0"}, {"/H"}, SIGHUP, true},
       {"phone", {"--profile", "phone"}, {"/P"}, SIGTERM},
   };
   for (const auto& c : cases) {
@@ -262,13 +264,16 @@ TEST(CallEndToEnd, AStopSignalDuringATakenCallLogsItFirst) {
     terminal.Send("Ask for Tom.");
     ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(4, "Ask for Tom."); }, 5000));
 
-    ::kill(pid, c.sig);
+    if (c.windowClosed) terminal.HangUp();
+    else ::kill(pid, c.sig);
     std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(15000);
     ASSERT_TRUE(ending);
     EXPECT_TRUE(ending->exited);
     EXPECT_EQ(ending->code, 128 + c.sig);
-    EXPECT_FALSE(terminal.AltScreen());
-    EXPECT_TRUE(terminal.CursorVisible());
+    if (!c.windowClosed) {  // nothing is read from a closed window
+      EXPECT_FALSE(terminal.AltScreen());
+      EXPECT_TRUE(terminal.CursorVisible());
+    }
     const std::string log = dir.Read("vxtr.log");
     EXPECT_NE(log.find("Adams"), std::string::npos) << log;
     EXPECT_NE(log.find("  Telephone number: 555-0110\r\n  Ask for Tom.\r\n"), std::string::npos)

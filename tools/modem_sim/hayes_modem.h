@@ -215,8 +215,8 @@ class HayesModem {
   // +CSCS, +COPS=3).
   struct PhoneSettings {
     int cmee = 0;
-    bool clip = false;
-    bool crc = false;
+    int clip = 0;  // 1: +CLIP with each ring
+    int crc = 0;   // 1: +CRING: VOICE instead of RING
     int creg = 0;
     int cfun = 1;
     std::string charset = "IRA";

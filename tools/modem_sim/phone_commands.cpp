@@ -149,8 +149,8 @@ void HayesModem::RingIfDue(int64_t nowMs) {
     // Never inside the answer to a command: a client would take the ring
     // for a line of that answer.
     const int64_t at = std::max(*nextRingMs_, lastReplyMs_);
-    Output(at, InfoLine(phoneSettings_.crc ? "+CRING: VOICE" : "RING"), Kind::Ring);
-    if (phoneSettings_.clip) {
+    Output(at, InfoLine(phoneSettings_.crc == 1 ? "+CRING: VOICE" : "RING"), Kind::Ring);
+    if (phoneSettings_.clip == 1) {
       std::string clip =
           "+CLIP: \"" + phoneCall_->number + "\"," + std::to_string(NumberType(phoneCall_->number));
       if (!rules_.phone->incomingName.empty())
@@ -216,12 +216,9 @@ HayesModem::PhoneReply HayesModem::PhoneBasic(const std::string& command, int64_
   }
   switch (letter) {
     case 'E':
-      echo_ = *value == 1;
-      answer.taken = *value <= 1;
-      break;
     case 'V':
-      verbose_ = *value != 0;
       answer.taken = *value <= 1;
+      if (answer.taken) (letter == 'E' ? echo_ : verbose_) = *value == 1;
       break;
     case 'Q': answer.taken = *value == 0; break;  // a phone that stays quiet is no use
     case 'Z':
@@ -257,14 +254,12 @@ std::optional<HayesModem::PhoneReply> HayesModem::PhoneSetting(const std::string
     const char* name;
     const char* range;  // the test form's answer
     int high;
-    int* value;  // nullptr: kept elsewhere
+    int* value;
   };
-  int clip = phoneSettings_.clip;
-  int crc = phoneSettings_.crc;
   const Setting settings[] = {
       {"+CMEE", "(0-2)", 2, &phoneSettings_.cmee},
-      {"+CLIP", "(0,1)", 1, &clip},
-      {"+CRC", "(0,1)", 1, &crc},
+      {"+CLIP", "(0,1)", 1, &phoneSettings_.clip},
+      {"+CRC", "(0,1)", 1, &phoneSettings_.crc},
       {"+CREG", "(0-2)", 2, &phoneSettings_.creg},
       {"+CFUN", "(0,1,4),(0,1)", 4, &phoneSettings_.cfun},
   };
@@ -292,8 +287,6 @@ std::optional<HayesModem::PhoneReply> HayesModem::PhoneSetting(const std::string
         break;
       }
     }
-    phoneSettings_.clip = clip != 0;
-    phoneSettings_.crc = crc != 0;
     return answer;
   }
   return std::nullopt;
