@@ -137,6 +137,12 @@ class ChoosingSteps : public LineSteps {
 
 bool IsServiceLink(const ModemLink& link) { return dynamic_cast<const ServiceLink*>(&link); }
 
+std::optional<std::string> ServiceLinkName(ModemLink& modem) {
+  auto* link = dynamic_cast<ServiceLink*>(&modem);
+  if (!link) return std::nullopt;
+  return link->service().Name();
+}
+
 bool WatchServiceRing(ModemLink& modem, IncomingRing& ring) {
   auto* link = dynamic_cast<ServiceLink*>(&modem);
   if (!link) return false;

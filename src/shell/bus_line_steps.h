@@ -25,6 +25,8 @@ std::unique_ptr<LineSteps> WithServiceLines(std::unique_ptr<LineSteps> serial,
 
 // Whether link is a telephony service's (it takes no AT commands).
 bool IsServiceLink(const ModemLink& link);
+// The phone as its service names it ("oFono modem /ril_0"), for a service's link.
+std::optional<std::string> ServiceLinkName(ModemLink& link);
 
 // Calls coming in through a service while the list waits: link is a
 // service's link, else these do nothing and say false. Reads what the

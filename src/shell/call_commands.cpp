@@ -223,12 +223,19 @@ Route TellModemRefused(Program& program) {
 }
 
 Route ReleaseLostModem(Program& program) {
+  const std::optional<std::string> service =
+      program.call.link ? ServiceLinkName(*program.call.link) : std::nullopt;
   CloseLink(program);
   program.idlePhone.link.reset();
   program.kit.Beep();
   // A call started with keypad tones is being timed: the user may still be
   // talking on the handset, so its timer goes on without the modem.
   if (program.call.callStarted) return Route::TakeCall;
+  if (service) {
+    // No modem to fix: the phone or its service went away.
+    ShowModemRefusal(program.kit, *service + " went away: the call was not made.");
+    return Route::RestartPath;
+  }
   ShowModemErrorLine(program.kit);
   return Route::RestartPath;
 }

@@ -216,6 +216,30 @@ TEST(BusCallEndToEnd, ACallComingInNamesItsEntryAndIsAnsweredAndLoggedOrRejected
   }
 }
 
+TEST(BusCallEndToEnd, APhoneGoneBeforeTheAnswerIsSaidAndTheListGoesOn) {
+  TempDir dir;
+  PrivateBus bus;
+  bus.StartMock({"--system", "-t", "ofono"}, kOfono);
+  auto driver = bus.Connect();
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFileBytes({{"Ada Mobile", "Her phone", "+49 30 5550111", 0}}));
+  PtyTerminal terminal;
+  ASSERT_TRUE(StartProgram(terminal, dir, bus));
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return !MockCallsOf(*driver, kOfono, "/", "Dial").empty(); },
+                                 15000));
+  bus.StopMock();
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return ScreenShows(terminal, "oFono modem /ril_0 went away: the call was not"); },
+      15000))
+      << Screen(terminal);
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
+  EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.log"));
+  terminal.Send("\x1b");
+  EXPECT_TRUE(terminal.WaitForEnd(10000));
+}
+
 TEST(BusCallEndToEnd, AServiceThatIsNotThereIsSaidAndTheListGoesOn) {
   TempDir dir;
   PrivateBus bus;  // no oFono on it
