@@ -5,6 +5,7 @@
 #include "dialing/phone_call.h"
 #include "lines/dbus/bus_line.h"
 #include "lines/dbus/service_link.h"
+#include "platform/text/charset_conversion.h"
 #include "records/status_line.h"
 #include "screen/key_wait.h"
 #include "screen/status_text.h"
@@ -140,7 +141,7 @@ bool IsServiceLink(const ModemLink& link) { return dynamic_cast<const ServiceLin
 std::optional<std::string> ServiceLinkName(ModemLink& modem) {
   auto* link = dynamic_cast<ServiceLink*>(&modem);
   if (!link) return std::nullopt;
-  return link->service().Name();
+  return TransliterateToCp437(link->service().Name());
 }
 
 bool WatchServiceRing(ModemLink& modem, IncomingRing& ring) {

@@ -10,6 +10,7 @@
 #include "dialing/modem_control.h"
 #include "dialing/take_call.h"
 #include "platform/process/stop_requested.h"
+#include "platform/text/charset_conversion.h"
 #include "records/call_timer.h"
 #include "records/end_call.h"
 #include "records/status_line.h"
@@ -97,7 +98,7 @@ Route OpenCallAttempt(Program& program) {
           program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
   } catch (const ServiceUnavailable& unavailable) {
     // No bus, no service, no phone: said in the refusal's window, then the list.
-    program.call.refusal = unavailable.what();
+    program.call.refusal = TransliterateToCp437(unavailable.what());
     return Route::ModemRefused;
   }
   if (program.call.link->DsrDown()) {

@@ -145,6 +145,23 @@ TEST_F(BusLineTest, IncomingCallNamesTheCallerAndIsAnsweredOrRejected) {
   }
 }
 
+TEST_F(BusLineTest, CallersNumberAndNameComeAsTheScreenShowsText) {
+  StartOfono();
+  const std::string call = std::string(kOfonoModem) + "/voicecall07";
+  const auto properties = Value::Properties({{"State", Value::Text("incoming")},
+                                             {"LineIdentification", Value::Text("+4930\x1b[2J")},
+                                             {"Name", Value::Text("Jörg Müller\a")}});
+  test::Mock(*driver_, kOfono, "/", "AddObject",
+             {Value::Path(call), Value::Text("org.ofono.VoiceCall"), properties,
+              Value::Array("(ssss)", {})});
+  test::MockSignal(*driver_, kOfono, kOfonoModem, "org.ofono.VoiceCallManager", "CallAdded",
+                   "oa{sv}", {Value::Path(call), properties});
+  const auto incoming = PumpUntil(Kind::Incoming);
+  ASSERT_TRUE(incoming);
+  EXPECT_EQ(incoming->number, "+4930 [2J");         // the escape made a blank
+  EXPECT_EQ(incoming->name, "J\x94rg M\x81ller ");  // code page 437, the bell a blank
+}
+
 TEST_F(BusLineTest, PhoneGoneMidCallIsLostAndTheLinkSaysSo) {
   StartOfono();
   Send(LineCommandKind::Dial, "5550111");

@@ -1,5 +1,7 @@
 #include "lines/dbus/bus_line.h"
 
+#include "platform/text/charset_conversion.h"
+
 namespace vox {
 
 namespace {
@@ -13,6 +15,10 @@ LineEvent EventOf(LineEventKind kind) {
 bool IsIncoming(VoiceCallState state) {
   return state == VoiceCallState::Incoming || state == VoiceCallState::Waiting;
 }
+
+// What the service says (UTF-8, from another program) as the screen and the
+// log hold text: code page 437, no control characters.
+std::string Shown(const std::string& text) { return TransliterateToCp437(text); }
 
 // What a phone or a tone generator takes of a text: digits, "*", "#".
 std::string ToneDigits(const std::string& text) {
@@ -49,14 +55,14 @@ void BusLine::Take(const VoiceCallEvent& event, std::vector<LineEvent>& events) 
   switch (event.kind) {
     case Kind::ServiceGone: {
       LineEvent lost = EventOf(LineEventKind::Lost);
-      lost.words = link_.service().Name() + " went away.";
+      lost.words = Shown(link_.service().Name() + " went away.");
       events.push_back(lost);
       return;
     }
     case Kind::Refused: {
       LineEvent refused = EventOf(LineEventKind::Refused);
-      refused.words = event.words;
-      refused.explanation = link_.service().Name() + " answered " + event.words + ".";
+      refused.words = Shown(event.words);
+      refused.explanation = Shown(link_.service().Name() + " answered " + event.words + ".");
       events.push_back(refused);
       return;
     }
@@ -70,8 +76,8 @@ void BusLine::Take(const VoiceCallEvent& event, std::vector<LineEvent>& events) 
       } else if (state_.call.empty() && state_.incoming.empty() && IsIncoming(event.state)) {
         state_.incoming = event.call;
         LineEvent incoming = EventOf(LineEventKind::Incoming);
-        incoming.number = event.number;
-        incoming.name = event.name;
+        incoming.number = Shown(event.number);
+        incoming.name = Shown(event.name);
         events.push_back(incoming);
         return;
       }
