@@ -55,12 +55,12 @@ Route NextAttempt(Program& program) {
 
 Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
   switch (end.exit) {
-    case ProgressExit::TakeCall: return Route::TakeCall;
+    // Taking the call is this handler's too: the timer follows at once.
+    case ProgressExit::TakeCall: return TakeTheCall(program);
     case ProgressExit::EndCall: return Route::EndCall;
     case ProgressExit::Restart: return Route::RestartPath;
     case ProgressExit::NextAttempt: return NextAttempt(program);
     case ProgressExit::LeftToList: return ReturnToList(program);
-    case ProgressExit::KeypadTones: program.call.keypadDigit = end.digit; return Route::KeypadTones;
     case ProgressExit::Refused: return Route::ModemRefused;
   }
   return Route::RestartPath;
@@ -158,18 +158,6 @@ Route ResumeCallProgress(Program& program) {
   return Route::CallProgressLoop;
 }
 
-Route SendTheKeypadTones(Program& program) {
-  // A write that fails is a link failure of the call progress, also before
-  // the loop has first read the modem: a new pass of the loop.
-  program.traps.Set(Trap::CallProgress);
-  DialContext ctx = CallContext(program);
-  switch (SendKeypadTones(ctx, program.call, program.callRecord, program.call.keypadDigit)) {
-    case KeypadEnd::BackToProgress: return Route::CallProgressLoop;
-    case KeypadEnd::Restart: return Route::RestartPath;
-  }
-  return Route::RestartPath;
-}
-
 Route TakeTheCall(Program& program) {
   program.traps.Set(Trap::RestartPath);
   DialContext ctx = CallContext(program);
@@ -239,7 +227,6 @@ bool IsCallRoute(Route route) {
     case Route::CallProgress:
     case Route::CallProgressLoop:
     case Route::CallProgressResume:
-    case Route::KeypadTones:
     case Route::TakeCall:
     case Route::IncomingCall:
     case Route::EndCall: return true;
