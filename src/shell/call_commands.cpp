@@ -90,9 +90,14 @@ Route OpenCallAttempt(Program& program) {
   if (!program.modem) throw RuntimeFailure("no modem port is configured");
   // In phone mode the port is open already, waiting for calls to come in.
   program.call.link = TakeIdlePhone(program);
-  if (!program.call.link)
-    program.call.link =
-        program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+  try {
+    if (!program.call.link)
+      program.call.link =
+          program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+  } catch (const LineUnavailable& unavailable) {
+    program.call.refusal = unavailable.what();
+    return Route::ModemRefused;
+  }
   if (program.call.link->DsrDown()) {
     ctx.link = program.call.link.get();
     AskModemReady(ctx);
@@ -207,8 +212,12 @@ Route ReleaseLostModem(Program& program) {
   program.kit.Beep();
   // A call started with keypad tones is being timed: the user may still be
   // talking on the handset, so its timer goes on without the modem.
+  const std::string said = std::exchange(program.state.lostLineText, std::string());
   if (program.call.callStarted) return Route::TakeCall;
-  ShowModemErrorLine(program.kit);
+  // A line that says why it went away (a SIP phone program that ended) is
+  // told in its words, and the list goes on.
+  if (!said.empty()) ShowModemRefusal(program.kit, said);
+  else ShowModemErrorLine(program.kit);
   return Route::RestartPath;
 }
 
