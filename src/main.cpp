@@ -11,7 +11,7 @@
 
 #include "core/program_texts.h"
 #include "lines/dbus/service_connector.h"
-#include "lines/serial/serial_modem_link.h"
+#include "lines/sip/sip_connector.h"
 #include "phonelist/command_line.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/closing_key.h"
@@ -60,13 +60,15 @@ int RunOnTerminal(const std::string& commandTail, bool fromMenu) {
   try {
     session = vox::TerminalSession::Open(fromMenu);
     vox::ScreenKit kit(session->devices());
-    vox::SerialModemConnector serialPorts;
-    vox::ServiceConnector ports(serialPorts, vox::ProcessEnvironment,
+    vox::SipOrSerialConnector sipOrSerialPorts(session->devices().clock);
+    vox::ServiceConnector ports(sipOrSerialPorts, vox::ProcessEnvironment,
                                 [&kit](const std::string& text) { vox::ShowLineNote(kit, text); });
     vox::Program program(kit, ".", commandTail);
     program.modem = &ports;
     program.services = &ports;
-    program.phoneModeByEnvironment = vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE"));
+    // A SIP phone answers as a phone does: phone mode.
+    program.phoneModeByEnvironment =
+        vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE")) || vox::SipPortChosen();
     vox::RunProgram(program, vox::Route::StartUp);
     if (program.stopSignal != 0) {
       // Stopped in the middle of whatever it did: its screen means nothing

@@ -26,7 +26,7 @@ PrepareResult PreparePhone(DialContext& ctx);
 // "|" is not dialled with the number but sent as tones once the call is
 // answered (an extension, a voicemail PIN, the calling card's second half).
 struct PhoneNumberParts {
-  std::string dialled;  // the characters a phone dials: digits, "+", "*", "#"
+  std::string dialled;  // the characters a phone dials: digits, "+", "*", "#"; or a sip: address
   std::string tones;    // from the first "~" or "|" on, that character kept
 };
 PhoneNumberParts SplitPhoneNumber(const std::string& text);

@@ -57,12 +57,12 @@ Route NextAttempt(Program& program) {
 
 Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
   switch (end.exit) {
-    case ProgressExit::TakeCall: return Route::TakeCall;
+    // Taking the call is this handler's too: the timer follows at once.
+    case ProgressExit::TakeCall: return TakeTheCall(program);
     case ProgressExit::EndCall: return Route::EndCall;
     case ProgressExit::Restart: return Route::RestartPath;
     case ProgressExit::NextAttempt: return NextAttempt(program);
     case ProgressExit::LeftToList: return ReturnToList(program);
-    case ProgressExit::KeypadTones: program.call.keypadDigit = end.digit; return Route::KeypadTones;
     case ProgressExit::Refused: return Route::ModemRefused;
   }
   return Route::RestartPath;
@@ -96,9 +96,8 @@ Route OpenCallAttempt(Program& program) {
     if (!program.call.link)
       program.call.link =
           program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
-  } catch (const ServiceUnavailable& unavailable) {
-    // No bus, no service, no phone: said in the refusal's window, then the list.
-    program.call.refusal = TransliterateToCp437(unavailable.what());
+  } catch (const LineUnavailable& unavailable) {
+    program.call.refusal = unavailable.what();
     return Route::ModemRefused;
   }
   if (program.call.link->DsrDown()) {
@@ -166,18 +165,6 @@ Route ResumeCallProgress(Program& program) {
   return Route::CallProgressLoop;
 }
 
-Route SendTheKeypadTones(Program& program) {
-  // A write that fails is a link failure of the call progress, also before
-  // the loop has first read the modem: a new pass of the loop.
-  program.traps.Set(Trap::CallProgress);
-  DialContext ctx = CallContext(program);
-  switch (SendKeypadTones(ctx, program.call, program.callRecord, program.call.keypadDigit)) {
-    case KeypadEnd::BackToProgress: return Route::CallProgressLoop;
-    case KeypadEnd::Restart: return Route::RestartPath;
-  }
-  return Route::RestartPath;
-}
-
 Route TakeTheCall(Program& program) {
   program.traps.Set(Trap::RestartPath);
   DialContext ctx = CallContext(program);
@@ -231,13 +218,13 @@ Route ReleaseLostModem(Program& program) {
   program.kit.Beep();
   // A call started with keypad tones is being timed: the user may still be
   // talking on the handset, so its timer goes on without the modem.
+  const std::string said = std::exchange(program.state.lostLineText, std::string());
   if (program.call.callStarted) return Route::TakeCall;
-  if (service) {
-    // No modem to fix: the phone or its service went away.
-    ShowModemRefusal(program.kit, *service + " went away: the call was not made.");
-    return Route::RestartPath;
-  }
-  ShowModemErrorLine(program.kit);
+  // A line that says why it went away (a SIP phone program that ended) is
+  // told in its words; a service's phone gone has no modem to fix either.
+  if (!said.empty()) ShowModemRefusal(program.kit, said);
+  else if (service) ShowModemRefusal(program.kit, *service + " went away: the call was not made.");
+  else ShowModemErrorLine(program.kit);
   return Route::RestartPath;
 }
 
@@ -256,7 +243,6 @@ bool IsCallRoute(Route route) {
     case Route::CallProgress:
     case Route::CallProgressLoop:
     case Route::CallProgressResume:
-    case Route::KeypadTones:
     case Route::TakeCall:
     case Route::IncomingCall:
     case Route::EndCall: return true;

@@ -113,7 +113,6 @@ Route Dispatch(Program& program, Route route) {
     case Route::CallProgress: return ShowCallProgress(program);
     case Route::CallProgressLoop: return ContinueCallProgress(program);
     case Route::CallProgressResume: return ResumeCallProgress(program);
-    case Route::KeypadTones: return SendTheKeypadTones(program);
     case Route::TakeCall: return TakeTheCall(program);
     case Route::IncomingCall: return TimeIncomingCall(program);
     case Route::IncomingRing: return OfferTheIncomingCall(program);
@@ -180,6 +179,8 @@ Route RunProgram(Program& program, Route first, Route stop) {
       program.failureText = failure.what();
       // A modem gone, whatever trap is set: nothing more can come over that link.
       if (LinkLost(failure)) route = Route::ModemLost;
+      if (LinkLost(failure) && dynamic_cast<const LineUnavailable*>(&failure))
+        program.state.lostLineText = failure.what();
       failed = !LinkLost(failure);
     } catch (const std::bad_alloc&) {
       program.failureText = "out of memory";

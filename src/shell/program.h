@@ -48,6 +48,7 @@ struct ProgramState {
   // Why the modem's port could not be opened, for the modem error line
   // (empty: the modem did not respond).
   std::vector<std::string> portProblem;
+  std::string lostLineText;  // why a line that can say so went away ("": the modem error line)
 };
 
 // The main screen's state; all of it survives every command and every pass

@@ -3,8 +3,14 @@
 #include "lines/dbus/line_choice.h"
 #include "lines/dbus/open_voice_service.h"
 #include "lines/dbus/service_link.h"
+#include "platform/text/charset_conversion.h"
 
 namespace vox {
+
+// What the service or the environment said, as the screen shows text: it
+// came from another program or from the user's variable.
+ServiceUnavailable::ServiceUnavailable(const std::string& what)
+    : LineUnavailable(TransliterateToCp437(what), FailureKind::Missing) {}
 
 ServiceConnector::ServiceConnector(ModemConnector& serial, EnvironmentLookup environment,
                                    std::function<void(const std::string&)> note)

@@ -16,10 +16,9 @@ namespace vox {
 // A service the port names that cannot be reached: its words say why (no
 // bus, the service not running, no modem with voice calls, the named modem
 // missing, the service's error).
-class ServiceUnavailable : public RuntimeFailure {
+class ServiceUnavailable : public LineUnavailable {
  public:
-  explicit ServiceUnavailable(const std::string& what)
-      : RuntimeFailure(what, FailureKind::Missing) {}
+  explicit ServiceUnavailable(const std::string& what);
 };
 
 class ServiceConnector : public ModemConnector {
