@@ -125,6 +125,7 @@ void MeasureOnce(const Command& command, Samples& samples) {
 // All programs at once on the idle list screen, left alone for the time.
 std::vector<Idle> MeasureIdle(const std::vector<Command>& commands, int seconds) {
   std::vector<std::unique_ptr<PtyLaunch>> launches;
+  launches.reserve(commands.size());
   for (const Command& command : commands) launches.push_back(std::make_unique<PtyLaunch>(command));
   std::vector<ProcessFigures> before;
   for (auto& launch : launches) {

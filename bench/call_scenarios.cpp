@@ -1,10 +1,10 @@
 #include "call_scenarios.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
+#include <csignal>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>

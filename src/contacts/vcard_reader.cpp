@@ -38,7 +38,7 @@ struct LogicalLine {
 // A line without the byte order marks before it: files of one card each
 // put into one keep each file's mark before its BEGIN:VCARD, which then
 // began no card, and the cards after the first were lost.
-std::string WithoutLeadingByteOrderMarks(std::string line) {
+std::string WithoutLeadingByteOrderMarks(const std::string& line) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
   size_t start = 0;
   while (line.compare(start, kMark.size(), kMark) == 0) start += kMark.size();

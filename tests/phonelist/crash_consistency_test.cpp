@@ -5,10 +5,10 @@
 // with its backup), and is killed at a random moment, many times over.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
+#include <csignal>
+#include <ctime>
 
 #include <chrono>
 #include <random>

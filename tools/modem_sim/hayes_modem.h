@@ -206,7 +206,7 @@ class HayesModem {
     std::optional<int64_t> activeMs;    // answered from then
     std::optional<int64_t> endMs;       // over by itself then (busy, no answer, hung up)
   };
-  void ExecutePhone(const std::string& body, int64_t nowMs);
+  void ExecutePhone(const std::string& raw, int64_t nowMs);
   void PhoneDial(const std::string& number, int64_t nowMs);
   void PhoneAnswer(int64_t nowMs);
   void PhoneHangUp();

@@ -70,7 +70,7 @@ void HayesModem::PlanIncomingCall() {
   for (int ring = 0; ring < phone.rings; ++ring) {
     // Caller identification with every ring (a phone sends it after
     // AT+CLIP=1, which every program that wants it asks for).
-    Output(call.startMs + ring * phone.ringEveryMs, crlf + "RING" + crlf, Kind::Ring);
+    Output(call.startMs + ring * phone.ringEveryMs, "\r\nRING\r\n", Kind::Ring);
     Output(call.startMs + ring * phone.ringEveryMs,
            "+CLIP: \"" + call.number + "\"," + std::to_string(NumberType(call.number)) + crlf,
            Kind::Ring);

@@ -72,7 +72,7 @@ TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph)
 void TerminalDisplay::ChooseGlyphs() {
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[byte];
-    wchar_t wide = static_cast<wchar_t>(Cp437Glyph(static_cast<uint8_t>(byte)));
+    auto wide = static_cast<wchar_t>(Cp437Glyph(static_cast<uint8_t>(byte)));
     char encoded[MB_LEN_MAX];
     std::mbstate_t state{};
     size_t length = std::wcrtomb(encoded, wide, &state);
@@ -234,8 +234,9 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, co
 // Each changed cell, and short runs of unchanged cells between two changed
 // ones, in runs of the same character and look.
 void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
-  const Cell* line = &cells[row * kScreenCols];
-  const Cell* shown = drawn_ ? &(*drawn_)[row * kScreenCols] : nullptr;
+  const size_t start = static_cast<size_t>(row) * kScreenCols;
+  const Cell* line = &cells[start];
+  const Cell* shown = drawn_ ? &(*drawn_)[start] : nullptr;
   std::array<bool, kScreenCols> send{};
   int lastChanged = -1;
   for (int col = 0; col < kScreenCols; ++col) {

@@ -4,6 +4,7 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <chrono>
 #include <clocale>
@@ -139,8 +140,9 @@ bool TerminalRepeatsAnyGlyph() {
     if (got <= 0) break;
     bytes.append(chunk, static_cast<size_t>(got));
   }
-  for (auto it = reply.typed.rbegin(); it != reply.typed.rend(); ++it)
-    ungetch(static_cast<unsigned char>(*it));
+  // Pushed back last first, so they are read in the order typed.
+  std::for_each(reply.typed.rbegin(), reply.typed.rend(),
+                [](char c) { ungetch(static_cast<unsigned char>(c)); });
   return reply.repeatsAnyGlyph;
 }
 

@@ -5,8 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -117,7 +117,7 @@ std::map<std::string, std::string> Environment(const std::string& term) {
 
 class TerminalSessionTest : public ::testing::Test {
  protected:
-  void StartSample(std::map<std::string, std::string> env) {
+  void StartSample(const std::map<std::string, std::string>& env) {
     terminal.Start(env, SampleProgram);
     auto ready = terminal.NextReport();
     ASSERT_EQ(ready, "ready");
