@@ -17,7 +17,7 @@ void TerminalKeyboard::TakeMouse() {
   // Where the screen stands in the window now; a click beside it is ignored.
   int rows = 0, cols = 0;
   getmaxyx(stdscr, rows, cols);
-  std::optional<ScreenCell> cell = PlaceScreen(rows, cols).CellAt(event.y, event.x);
+  std::optional<ScreenCell> cell = PlaceScreen(rows, cols).CellAt({.row = event.y, .col = event.x});
   if (!cell) return;
   if (event.bstate & BUTTON1_DOUBLE_CLICKED) {
     queue_.push_back(KeyEvent::DoubleClick(cell->row, cell->col));
