@@ -131,19 +131,34 @@ struct Builder {
     return text.text;
   }
 
-  void Add(const Contact& contact, const std::string& name, const std::string& note,
-           const DialNumber& number, const std::string& written, const std::string& label) {
+  // A contact's name and note, as the list's fields hold them.
+  struct EntryTexts {
+    std::string name;
+    std::string note;
+  };
+  // One of a contact's numbers: as it is dialled, as the file wrote it, and
+  // its label.
+  struct ContactNumber {
+    DialNumber number;
+    std::string written;
+    std::string label;
+  };
+
+  void Add(const Contact& contact, const EntryTexts& texts, const ContactNumber& phone) {
+    const DialNumber& number = phone.number;
     if (!number.warning.empty()) Warn(contact.name, number.warning);
     if (number.number.empty()) return;
     if (number.number.size() > kNumberWidth) {
-      Warn(contact.name, "the number \"" + written + "\" is longer than 60 characters; left out");
+      Warn(contact.name,
+           "the number \"" + phone.written + "\" is longer than 60 characters; left out");
       return;
     }
+    const std::string& note = texts.note;
     PhoneEntry entry;
     // An entry needs a name to be dialled by; a number is cut to a name's width.
-    entry.name = name.empty() ? FieldText(number.number, kNameWidth) : name;
-    entry.note =
-        NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
+    entry.name = texts.name.empty() ? FieldText(number.number, kNameWidth) : texts.name;
+    entry.note = NoteField(
+        phone.label.empty() ? note : phone.label + (Trimmed(note).empty() ? "" : ": " + note));
     entry.number = number.number;
     entry.calls = static_cast<int16_t>(std::clamp(contact.calls.value_or(0), 0, 32767));
     result.entries.push_back(entry);
@@ -155,10 +170,10 @@ struct Builder {
       ++result.withoutNumber;
       return;
     }
-    const std::string name = FieldText(Cp437(contact, contact.name, "the name"), kNameWidth);
-    const std::string note = Cp437(contact, contact.note, "the note");
+    const EntryTexts texts{FieldText(Cp437(contact, contact.name, "the name"), kNameWidth),
+                           Cp437(contact, contact.note, "the note")};
     if (contact.listNumber) {
-      Add(contact, name, note, ListNumber(*contact.listNumber), *contact.listNumber, "");
+      Add(contact, texts, {ListNumber(*contact.listNumber), *contact.listNumber, ""});
       return;
     }
     const std::vector<std::string> labels =
@@ -167,7 +182,7 @@ struct Builder {
       const std::string& written = phones[i].number;
       const std::string label =
           latin.ToCp437(OnOneLine(labels[i])).text;  // a type as the file wrote it
-      Add(contact, name, note, ToDialNumber(written, intlPrefix), written, label);
+      Add(contact, texts, {ToDialNumber(written, intlPrefix), written, label});
     }
   }
 };
