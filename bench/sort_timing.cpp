@@ -57,9 +57,10 @@ std::vector<SortFigures> MeasureSorts(const std::string& work, int runs) {
   vox::Devices devices{machine.screen,  keyboard,        machine.clock,   machine.waiter,
                        machine.speaker, machine.pointer, machine.programs};
   vox::ScreenKit kit(devices);
-  kit.OpenWindow(vox::slot::kMenu, vox::CentredTitle(" Sort telephone list "),
-                 vox::Rect{15, 49, 29, 8}, vox::attr::kWhiteOnGrey,
-                 vox::WindowStyle{.border = vox::Border::Double, .shadow = true});
+  kit.OpenWindow(
+      vox::WindowSlot::Menu,
+      {vox::CentredTitle(" Sort telephone list "), vox::WindowPlace{15, 49, 29, 8},
+       vox::attr::kWhiteOnGrey, vox::WindowStyle{.border = vox::Border::Double, .shadow = true}});
   std::vector<SortFigures> figures;
   for (size_t order = 0; order < vox::kSortOrderTexts.size(); ++order) {
     std::vector<double> ms;

@@ -53,20 +53,25 @@ int FuzzContactFile(const uint8_t* data, size_t size) {
 
   const EntryConversion conversion = ContactsToEntries(*contacts, std::string(kIntlPrefix));
   bool listNumbers = false;
-  for (const Contact& contact : *contacts)
+  // A list's own export (it carries the call counts) comes back as the list
+  // was: an empty name or number and a negative count included.
+  bool listsOwn = false;
+  for (const Contact& contact : *contacts) {
     listNumbers = listNumbers || contact.listNumber.has_value();
+    listsOwn = listsOwn || contact.calls.has_value();
+  }
   for (const PhoneEntry& entry : conversion.entries) {
-    Require(!entry.name.empty() && entry.name.size() <= 36,
+    Require((listsOwn || !entry.name.empty()) && entry.name.size() <= 36,
             "a name empty or longer than 36 characters: \"" + entry.name + "\"");
     Require(entry.note.size() == 60, "a note not of 60 characters");
-    Require(!entry.number.empty() && entry.number.size() <= 60,
+    Require((listsOwn || !entry.number.empty()) && entry.number.size() <= 60,
             "a number empty or longer than 60 characters");
     Require(!EndsInBlank(entry.name) && !EndsInBlank(entry.number), "a field with trailing blanks");
     Require(
         !HasControlByte(entry.name) && !HasControlByte(entry.note) && !HasControlByte(entry.number),
         "a control character in an entry");
-    Require(entry.calls >= 0, "a negative call count");
-    if (!listNumbers) CheckDialled(entry.number);
+    Require(listsOwn || entry.calls >= 0, "a negative call count");
+    if (!listNumbers && !entry.number.empty()) CheckDialled(entry.number);
   }
   for (const std::string& warning : conversion.warnings)
     Require(warning.find_first_of("\r\n") == std::string::npos, "a warning of more than one line");

@@ -2,6 +2,7 @@
 // A contact as address books hold it: UTF-8 texts, any number of telephone
 // numbers, each with the type its book gave it.
 
+#include <cstddef>
 #include <optional>
 #include <string>
 #include <vector>
@@ -25,6 +26,13 @@ struct Contact {
   // never closed (the file ended, or the next card began, before its
   // END:VCARD): it holds what was read up to there. 0 otherwise.
   int unclosedCardLine = 0;
+  // Values left out for being longer than a card's value can sensibly be
+  // (a TEL of megabytes): the property's name and the limit it passed.
+  struct RefusedValue {
+    std::string property;
+    size_t limit;
+  };
+  std::vector<RefusedValue> refusedValues;
 };
 
 }  // namespace vox

@@ -47,9 +47,7 @@ std::vector<std::string> PhoneLabels(const std::vector<ContactPhone>& phones) {
 // page 437, trailing blanks removed), so a round trip keeps every
 // character, those only this program dials included.
 DialNumber ListNumber(std::string_view utf8) {
-  DialNumber number{WithoutTrailingBlanks(TransliterateToCp437(utf8)), ""};
-  if (number.number.empty()) number.warning = "the number \"\" has nothing to dial; left out";
-  return number;
+  return DialNumber{WithoutTrailingBlanks(TransliterateToCp437(utf8)), ""};
 }
 
 int DigitCount(std::string_view text) {
@@ -107,6 +105,10 @@ std::vector<ContactPhone> SeparatedPhones(const std::vector<ContactPhone>& phone
   return separated;
 }
 
+// A contact that an export of a list wrote (it carries the list's call
+// count) is that list's entry, to come back exactly as it was.
+bool ListsOwn(const Contact& contact) { return contact.calls.has_value(); }
+
 struct Builder {
   const std::string& intlPrefix;
   LatinTransliterator latin;
@@ -122,7 +124,9 @@ struct Builder {
   // A contact's text in code page 437 on one line; what cannot be written
   // is said.
   std::string Cp437(const Contact& contact, const std::string& utf8, const char* what) {
-    Cp437Text text = latin.ToCp437(OnOneLine(utf8));
+    // A list's own text on one line already is taken with its leading blanks.
+    const bool exact = ListsOwn(contact) && utf8.find_first_of("\r\n") == std::string::npos;
+    Cp437Text text = latin.ToCp437(exact ? utf8 : OnOneLine(utf8));
     if (text.unwritable > 0) {
       Warn(contact.name, std::string(what) + " has " + std::to_string(text.unwritable) +
                              (text.unwritable == 1 ? " character" : " characters") +
@@ -131,49 +135,42 @@ struct Builder {
     return text.text;
   }
 
-  // A contact's name and note, as the list's fields hold them.
-  struct EntryTexts {
-    std::string name;
-    std::string note;
-  };
-  // One of a contact's numbers: as it is dialled, as the file wrote it, and
-  // its label.
-  struct ContactNumber {
-    DialNumber number;
-    std::string written;
-    std::string label;
-  };
-
-  void Add(const Contact& contact, const EntryTexts& texts, const ContactNumber& phone) {
-    const DialNumber& number = phone.number;
+  void Add(const Contact& contact, const std::string& name, const std::string& note,
+           const DialNumber& number, const std::string& written, const std::string& label) {
     if (!number.warning.empty()) Warn(contact.name, number.warning);
-    if (number.number.empty()) return;
+    // A list's own entry comes back as it was, an empty number included.
+    const bool listsOwn = ListsOwn(contact);
+    if (number.number.empty() && !listsOwn) return;
     if (number.number.size() > kNumberWidth) {
-      Warn(contact.name,
-           "the number \"" + phone.written + "\" is longer than 60 characters; left out");
+      Warn(contact.name, "the number \"" + written + "\" is longer than 60 characters; left out");
       return;
     }
-    const std::string& note = texts.note;
     PhoneEntry entry;
     // An entry needs a name to be dialled by; a number is cut to a name's width.
-    entry.name = texts.name.empty() ? FieldText(number.number, kNameWidth) : texts.name;
-    entry.note = NoteField(
-        phone.label.empty() ? note : phone.label + (Trimmed(note).empty() ? "" : ": " + note));
+    entry.name = name.empty() && !listsOwn ? FieldText(number.number, kNameWidth) : name;
+    entry.note =
+        NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
     entry.number = number.number;
-    entry.calls = static_cast<int16_t>(std::clamp(contact.calls.value_or(0), 0, 32767));
+    // A count in the range a list holds, a negative one of a list's own too.
+    entry.calls =
+        static_cast<int16_t>(std::clamp(contact.calls.value_or(0), listsOwn ? -32768 : 0, 32767));
     result.entries.push_back(entry);
   }
 
   void Take(const Contact& contact) {
+    for (const Contact::RefusedValue& refused : contact.refusedValues) {
+      Warn(contact.name, "a " + refused.property + " value longer than " +
+                             std::to_string(refused.limit) + " bytes; left out");
+    }
     const std::vector<ContactPhone> phones = SeparatedPhones(contact.phones);
     if (!contact.listNumber && phones.empty()) {
       ++result.withoutNumber;
       return;
     }
-    const EntryTexts texts{FieldText(Cp437(contact, contact.name, "the name"), kNameWidth),
-                           Cp437(contact, contact.note, "the note")};
+    const std::string name = FieldText(Cp437(contact, contact.name, "the name"), kNameWidth);
+    const std::string note = Cp437(contact, contact.note, "the note");
     if (contact.listNumber) {
-      Add(contact, texts, {ListNumber(*contact.listNumber), *contact.listNumber, ""});
+      Add(contact, name, note, ListNumber(*contact.listNumber), *contact.listNumber, "");
       return;
     }
     const std::vector<std::string> labels =
@@ -182,7 +179,7 @@ struct Builder {
       const std::string& written = phones[i].number;
       const std::string label =
           latin.ToCp437(OnOneLine(labels[i])).text;  // a type as the file wrote it
-      Add(contact, texts, {ToDialNumber(written, intlPrefix), written, label});
+      Add(contact, name, note, ToDialNumber(written, intlPrefix), written, label);
     }
   }
 };

@@ -25,7 +25,8 @@ DecodedText DecodeContactText(std::string_view bytes) {
 }
 
 std::optional<ContactFormat> DetectContactFormat(std::string_view utf8) {
-  for (const std::string& line : SplitLines(utf8)) {
+  LineViews lines(utf8);
+  for (std::string_view line; lines.Next(line);) {
     const std::string text = Trimmed(line);
     if (text.empty()) continue;
     if (StartsWithIgnoringCase(text, "BEGIN:VCARD")) return ContactFormat::VCard;

@@ -30,6 +30,19 @@ std::vector<std::string> SplitLines(std::string_view text) {
   return lines;
 }
 
+bool LineViews::Next(std::string_view& line) {
+  if (rest_.empty()) return false;
+  const size_t end = rest_.find_first_of("\r\n");
+  line = rest_.substr(0, end);
+  if (end == std::string_view::npos) {
+    rest_ = {};
+  } else {
+    const bool pair = rest_[end] == '\r' && end + 1 < rest_.size() && rest_[end + 1] == '\n';
+    rest_.remove_prefix(end + (pair ? 2 : 1));
+  }
+  return true;
+}
+
 std::string OnOneLine(std::string_view text) {
   std::string out;
   for (const std::string& line : SplitLines(text)) {

@@ -11,6 +11,16 @@ namespace vox {
 std::string Trimmed(std::string_view text);
 // The lines of text, whatever ends them (CR LF, LF or CR alone).
 std::vector<std::string> SplitLines(std::string_view text);
+// The same lines one at a time, as views into text (no copy of a whole file).
+class LineViews {
+ public:
+  explicit LineViews(std::string_view text) : rest_(text) {}
+  // The next line, false at the end.
+  bool Next(std::string_view& line);
+
+ private:
+  std::string_view rest_;
+};
 // The lines of text joined by one blank, each without white space at its
 // ends, tabs made blanks (blanks inside a line are kept as they are): a note
 // of several lines on one line.

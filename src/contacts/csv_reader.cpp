@@ -142,6 +142,20 @@ std::string TypeFromField(std::string field) {
   return AsciiLower(PhoneLabelType(Trimmed(field)));
 }
 
+// A cell exactly as written, blanks kept (trailing ones excepted).
+std::string ExactField(const CsvRecord& record, std::optional<size_t> column) {
+  return column && *column < record.size() ? WithoutTrailingBlanks(record[*column]) : std::string();
+}
+
+// A row of a list's own export (it has the list's call counts): its name,
+// note and number are the list's, taken exactly as they stand, an empty one
+// included.
+void TakeListFields(const CsvRecord& record, const Columns& columns, Contact& contact) {
+  contact.name = ExactField(record, columns.name);
+  contact.note = ExactField(record, columns.note);
+  if (!contact.listNumber && contact.phones.empty()) contact.listNumber = "";
+}
+
 Contact ContactOf(const CsvRecord& record, const Columns& columns) {
   Contact contact;
   contact.name = NameOf(record, columns);
@@ -163,6 +177,7 @@ Contact ContactOf(const CsvRecord& record, const Columns& columns) {
     std::string calls = Field(record, columns.calls);
     if (!calls.empty()) contact.calls = std::atoi(calls.c_str());
   }
+  if (contact.calls && columns.listNumber) TakeListFields(record, columns, contact);
   return contact;
 }
 

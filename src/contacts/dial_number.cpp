@@ -128,7 +128,9 @@ std::string WithPausesAsMarks(std::string text) {
     // Set apart by blanks or signs, only a single letter: "PWP" standing
     // as a group is a vanity number's letters.
     const bool apart = before != i || after != end;
-    if (before == 0 || !IsDialKey(text[before - 1]) ||
+    // At the start (Android's "p1234"), only a letter right before a digit.
+    const bool leads = before == 0 && !apart && end < text.size() && IsDigit(text[end]);
+    if ((!leads && (before == 0 || !IsDialKey(text[before - 1]))) ||
         (after < text.size() && !IsDialKey(text[after])) || (apart && end - i > 1)) {
       i = end - 1;
       continue;
@@ -229,7 +231,17 @@ std::string WithoutTrunkZero(std::string text, std::string_view intlPrefix) {
   if (i == code || i - code > 3) return text;
   const bool zeroIsDialled = KeepsLeadingZero(std::string_view(text).substr(code, i - code));
   while (i < text.size() && IsSeparator(text[i])) ++i;
-  if (text.compare(i, 3, "(0)") == 0) text.replace(i, 3, zeroIsDialled ? "0" : " ");
+  if (text.compare(i, 3, "(0)") != 0) return text;
+  text.replace(i, 3, zeroIsDialled ? "0" : " ");
+  // A doubled "(0)" goes whole: one left would be dialled from abroad.
+  const size_t after = i + 1;
+  size_t doubledEnd = after;
+  for (size_t next = after;; next += 3) {
+    while (next < text.size() && IsSeparator(text[next])) ++next;
+    if (text.compare(next, 3, "(0)") != 0) break;
+    doubledEnd = next + 3;
+  }
+  text.erase(after, doubledEnd - after);
   return text;
 }
 

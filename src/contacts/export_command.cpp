@@ -108,7 +108,8 @@ int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
   const fs::path listPath = ListFilePath(baseName, dir);
   // Held to the end: the list is not read while a Voxtrel may be saving it.
   const LockHolderFile lock = LockList(baseName, dir);
-  if (lock.state() == LockHolderFile::State::HeldByOther)
+  if (lock.state() == LockHolderFile::State::HeldByOther ||
+      lock.state() == LockHolderFile::State::Blocked)
     return Fail(err,
                 listPath.filename().string() + " is " + InUseByText(lock) + "; nothing written");
   // The system's own reason when the list cannot be read at all.

@@ -8,6 +8,8 @@
 #include "contacts/contact_text.h"
 #include "contacts/list_argument.h"
 #include "contacts/list_split.h"
+#include "contacts/vcard_reader.h"
+#include "contacts/warning_teller.h"
 #include "core/failure.h"
 #include "core/program_texts.h"
 #include "phonelist/list_lock.h"
@@ -152,7 +154,8 @@ class Import {
     const std::string listFile = listPath.filename().string();
     // Held to the end, so no Voxtrel has the list loaded while it is written.
     const LockHolderFile lock = LockList(*baseName, dir_);
-    if (lock.state() == LockHolderFile::State::HeldByOther)
+    if (lock.state() == LockHolderFile::State::HeldByOther ||
+        lock.state() == LockHolderFile::State::Blocked)
       return Fail(listFile + " is " + InUseByText(lock) + "; nothing written");
     const bool exists = fs::exists(listPath);
     if (exists && !request_.append && !request_.force) {
@@ -207,8 +210,9 @@ class Import {
       if (!ReadFile(file, contacts)) return std::nullopt;
     }
     EntryConversion conversion = ContactsToEntries(contacts, request_.intlPrefix);
-    for (const std::string& warning : conversion.warnings)
-      err_ << "voxtrel-import: " << warning << "\n";
+    WarningTeller warnings(err_, "voxtrel-import: ");
+    for (const std::string& warning : conversion.warnings) warnings.Tell(warning);
+    warnings.Finish();
     if (conversion.withoutNumber > 0) {
       err_ << "voxtrel-import: " << conversion.withoutNumber
            << (conversion.withoutNumber == 1 ? " contact has" : " contacts have")
@@ -288,6 +292,7 @@ class Import {
     if (!bytes) return false;
     const std::string shownName = file == "-" ? "standard input" : file;
     DecodedText text = DecodeContactText(*bytes);
+    *bytes = std::string();  // only one copy of a large file held at a time
     if (text.guessedWindows1252) {
       err_ << "voxtrel-import: " << shownName << ": not UTF-8; read as Windows-1252\n";
     }
@@ -300,13 +305,22 @@ class Import {
            "columns, or an abook address book; nothing written");
       return false;
     }
+    if (*format == ContactFormat::VCard && read->size() > kMostCardsInAFile) {
+      read->resize(kMostCardsInAFile);
+      err_ << "voxtrel-import: " << shownName << ": more than " << kMostCardsInAFile
+           << " cards; those after the " << kMostCardsInAFile << "th are left out\n";
+    }
+    WarningTeller warnings(err_, "voxtrel-import: ");
     for (const Contact& contact : *read) {
       if (contact.unclosedCardLine == 0) continue;
-      err_ << "voxtrel-import: " << shownName << ": the card of "
-           << (contact.name.empty() ? std::string("(no name)") : WithoutControls(contact.name))
-           << " begun at line " << contact.unclosedCardLine
-           << " is not closed by END:VCARD; what it holds is read\n";
+      warnings.Tell(
+          "unclosed card",
+          shownName + ": the card of " +
+              (contact.name.empty() ? std::string("(no name)") : WithoutControls(contact.name)) +
+              " begun at line " + std::to_string(contact.unclosedCardLine) +
+              " is not closed by END:VCARD; what it holds is read");
     }
+    warnings.Finish();
     contacts.insert(contacts.end(), read->begin(), read->end());
     return true;
   }

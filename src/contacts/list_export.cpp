@@ -13,7 +13,10 @@ namespace {
 
 constexpr size_t kFoldWidth = 75;
 
-std::string Utf8Field(std::string_view cp437) { return Cp437ToUtf8(WithoutOuterBlanks(cp437)); }
+// Leading blanks are the entry's own: only the padding goes.
+std::string Utf8Field(std::string_view cp437) {
+  return Cp437ToUtf8(WithoutTrailingBlanks(std::string(cp437)));
+}
 
 // The kind of number an entry's note begins with, as the import writes it
 // for a contact of several numbers ("mobile: ...", "work fax", "home 2").

@@ -30,42 +30,72 @@ bool IsQuotedPrintable(std::string_view line) {
   return AsciiUpper(line.substr(0, colon)).find("QUOTED-PRINTABLE") != std::string::npos;
 }
 
+// No card's line is longer, its photo included; a longer one is cut there
+// (and a value of it that is used, refused), so one endless line cannot take
+// the memory of many.
+constexpr size_t kMostLineBytes = 16 << 20;
+
 struct LogicalLine {
   std::string text;
-  int number;  // the file line it begins on, from 1
+  int number;        // the file line it begins on, from 1
+  bool cut = false;  // it went on past kMostLineBytes
 };
+
+// Adds more to a logical line, up to the limit.
+void Continue(LogicalLine& line, std::string_view more) {
+  if (line.text.size() + more.size() > kMostLineBytes) {
+    line.cut = true;
+    more = more.substr(0, kMostLineBytes - std::min(kMostLineBytes, line.text.size()));
+  }
+  line.text += more;
+}
 
 // A line without the byte order marks before it: files of one card each
 // put into one keep each file's mark before its BEGIN:VCARD, which then
 // began no card, and the cards after the first were lost.
-std::string WithoutLeadingByteOrderMarks(const std::string& line) {
+std::string_view WithoutLeadingByteOrderMarks(std::string_view line) {
   constexpr std::string_view kMark = "\xEF\xBB\xBF";
-  size_t start = 0;
-  while (line.compare(start, kMark.size(), kMark) == 0) start += kMark.size();
-  return line.substr(start);
+  while (line.starts_with(kMark)) line.remove_prefix(kMark.size());
+  return line;
 }
 
-// The logical lines: a line that starts with a blank or a tab continues the
-// one before (folding); a quoted-printable value that ends in "=" goes on in
-// the next line whatever it begins with (a soft line break).
-std::vector<LogicalLine> LogicalLines(std::string_view text) {
-  std::vector<LogicalLine> lines;
-  int number = 0;
-  for (const std::string& raw : SplitLines(text)) {
-    const std::string line = WithoutLeadingByteOrderMarks(raw);
-    ++number;
-    std::string* last = lines.empty() ? nullptr : &lines.back().text;
-    if (last && !last->empty() && last->back() == '=' && IsQuotedPrintable(*last)) {
-      last->pop_back();
-      *last += line;
-    } else if (last && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
-      *last += line.substr(1);
-    } else {
-      lines.push_back({line, number});
+// The logical lines, one at a time: a line that starts with a blank or a
+// tab continues the one before (folding); a quoted-printable value that
+// ends in "=" goes on in the next line whatever it begins with (a soft line
+// break). Only the line being put together is held.
+class LogicalLines {
+ public:
+  explicit LogicalLines(std::string_view text) : lines_(text) {}
+
+  bool Next(LogicalLine& out) {
+    for (std::string_view raw; lines_.Next(raw);) {
+      const std::string_view line = WithoutLeadingByteOrderMarks(raw);
+      ++number_;
+      if (pending_ && !pending_->text.empty() && pending_->text.back() == '=' &&
+          IsQuotedPrintable(pending_->text)) {
+        pending_->text.pop_back();
+        Continue(*pending_, line);
+      } else if (pending_ && !line.empty() && (line[0] == ' ' || line[0] == '\t')) {
+        Continue(*pending_, line.substr(1));
+      } else {
+        const bool had = pending_.has_value();
+        if (had) out = std::move(*pending_);
+        pending_ = LogicalLine{"", number_};
+        Continue(*pending_, line);
+        if (had) return true;
+      }
     }
+    if (!pending_) return false;
+    out = std::move(*pending_);
+    pending_.reset();
+    return true;
   }
-  return lines;
-}
+
+ private:
+  LineViews lines_;
+  std::optional<LogicalLine> pending_;
+  int number_ = 0;
+};
 
 // Splits at separator where it is not inside double quotes.
 std::vector<std::string> SplitOutsideQuotes(std::string_view text, char separator) {
@@ -272,10 +302,15 @@ std::string PhoneType(const Property& property) {
 struct CardBuilder {
   Contact contact;
   std::string formattedName, structuredName, organisation, nickname;
+  std::string nameAsWritten;                  // FN with its leading blanks, for a list's own card
   std::vector<std::string> phoneGroups;       // the group of each of contact.phones
   std::map<std::string, std::string> labels;  // X-ABLABEL by group
 
-  void Take(const Property& property) {
+  // What a used value may be at most: longer, it is refused (and said),
+  // not decoded: a 100 MB "number" would cost many times that.
+  static size_t MostValueBytes(std::string_view name) { return name == "NOTE" ? 65536 : 4096; }
+
+  void Take(const Property& property, bool cut) {
     const std::string& name = property.name;
     // Only what is used is decoded (not a photo's base64).
     static constexpr std::string_view kUsed[] = {"FN",
@@ -288,9 +323,15 @@ struct CardBuilder {
                                                  "X-VOXTREL-NUMBER",
                                                  "X-VOXTREL-CALLS"};
     if (std::find(std::begin(kUsed), std::end(kUsed), name) == std::end(kUsed)) return;
+    if (cut || property.value.size() > MostValueBytes(name)) {
+      contact.refusedValues.push_back({name, MostValueBytes(name)});
+      return;
+    }
     const std::string value = DecodedValue(property);
-    if (name == "FN") formattedName = Trimmed(Unescaped(value));
-    else if (name == "N") structuredName = NameFromParts(value);
+    if (name == "FN") {
+      nameAsWritten = WithoutTrailingBlanks(Unescaped(value));
+      formattedName = Trimmed(nameAsWritten);
+    } else if (name == "N") structuredName = NameFromParts(value);
     else if (name == "ORG") organisation = Components(value)[0];
     else if (name == "NICKNAME") nickname = Trimmed(Unescaped(value));
     else if (name == "NOTE") contact.note += (contact.note.empty() ? "" : " ") + Unescaped(value);
@@ -322,50 +363,101 @@ struct CardBuilder {
         break;
       }
     }
+    // A card of a list's own export (it has the list's call count) gives
+    // the entry back as the list held it: its name exactly, an empty one
+    // too, and an empty number.
+    if (contact.calls) {
+      contact.name = nameAsWritten;
+      if (!contact.listNumber && contact.phones.empty()) contact.listNumber = "";
+    }
     return contact;
   }
 };
 
 }  // namespace
 
-std::vector<Contact> ReadVCards(std::string_view text) {
-  std::vector<Contact> contacts;
-  std::optional<CardBuilder> card;
-  int cardLine = 0;
-  int nesting = 0;            // a vCard inside a vCard (an AGENT) is not a contact of its own
-  bool agentFollows = false;  // 2.1's "AGENT:" line, its card on the lines after it
-  auto finish = [&](bool closed) {
-    if (!card) return;
-    contacts.push_back(card->Finish());
-    if (!closed) contacts.back().unclosedCardLine = cardLine;
-    card.reset();
-  };
-  for (const LogicalLine& line : LogicalLines(text)) {
-    std::optional<Property> property = ParseProperty(line.text);
-    if (!property) continue;
-    const std::string value = AsciiUpper(Trimmed(property->value));
-    const bool wasAgent = std::exchange(agentFollows, false);
-    if (property->name == "BEGIN" && value == "VCARD") {
-      if (nesting == 1 && !wasAgent) {
-        // The card before was cut off: what it holds is kept, and this one
-        // starts afresh.
-        finish(false);
-        nesting = 0;
-      }
-      if (nesting++ == 0) {
-        card.emplace();
-        cardLine = line.number;
-      }
-    } else if (value == "BEGIN:VCARD") {
-      ++nesting;  // a card that starts as a property's value (2.1's AGENT)
-    } else if (property->name == "END" && value == "VCARD") {
-      if (nesting > 0 && --nesting == 0) finish(true);
-    } else if (card && nesting == 1) {
-      agentFollows = property->name == "AGENT" && value.empty();
-      card->Take(*property);
+namespace {
+
+// The cards begun and not yet ended, the outermost first. A card that ends
+// inside another may be held by it (an agent, a group's member) or be a
+// card of its own that follows one cut off; which of them it was shows
+// only later: a property or the END of the card around it says it was
+// held, the end of the file with the card around it still open says the
+// card around it was cut off.
+class CardStack {
+ public:
+  explicit CardStack(std::vector<Contact>& contacts) : contacts_(contacts) {}
+
+  void Begin(int line) {
+    if (frames_.size() == kDeepest) Unwind();  // no book nests so deep: cut-off cards
+    frames_.push_back({CardBuilder{}, line, {}});
+  }
+
+  void End() {
+    if (frames_.empty()) return;
+    Frame frame = std::move(frames_.back());
+    frames_.pop_back();
+    Contact card = frame.builder.Finish();
+    if (frames_.empty()) {
+      contacts_.push_back(std::move(card));
+    } else {
+      frames_.back().endedInside.push_back(std::move(card));
     }
   }
-  finish(false);
+
+  void Take(const Property& property, bool cut) {
+    if (frames_.empty()) return;
+    Frame& top = frames_.back();
+    top.endedInside.clear();  // the cards ended inside it were its own
+    top.builder.Take(property, cut);
+  }
+
+  // The end of the file: every card still open was cut off, and the cards
+  // that ended inside one are contacts of their own.
+  void Unwind() {
+    for (Frame& frame : frames_) {
+      contacts_.push_back(frame.builder.Finish());
+      contacts_.back().unclosedCardLine = frame.line;
+      for (Contact& card : frame.endedInside) contacts_.push_back(std::move(card));
+    }
+    frames_.clear();
+  }
+
+ private:
+  static constexpr size_t kDeepest = 8;
+  struct Frame {
+    CardBuilder builder;
+    int line;
+    std::vector<Contact> endedInside;
+  };
+  std::vector<Contact>& contacts_;
+  std::vector<Frame> frames_;
+};
+
+}  // namespace
+
+std::vector<Contact> ReadVCards(std::string_view text) {
+  std::vector<Contact> contacts;
+  CardStack cards(contacts);
+  LogicalLines lines(text);
+  for (LogicalLine line; contacts.size() <= kMostCardsInAFile && lines.Next(line);) {
+    std::optional<Property> property = ParseProperty(line.text);
+    if (!property) continue;
+    // Only a short value can be a card's begin or end.
+    constexpr size_t kLongestMark = 32;
+    const std::string value =
+        property->value.size() <= kLongestMark ? AsciiUpper(Trimmed(property->value)) : "";
+    // 2.1's "AGENT:BEGIN:VCARD" starts a card as a property's value.
+    if ((property->name == "BEGIN" && value == "VCARD") || value == "BEGIN:VCARD") {
+      cards.Begin(line.number);
+    } else if (property->name == "END" && value == "VCARD") {
+      cards.End();
+    } else {
+      cards.Take(*property, line.cut);
+    }
+  }
+  cards.Unwind();
+  if (contacts.size() > kMostCardsInAFile + 1) contacts.resize(kMostCardsInAFile + 1);
   return contacts;
 }
 

@@ -35,9 +35,9 @@ bool IsDigitKey(const KeyEvent& key) {
 }
 
 void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
-  kit.DropWindow(slot::kMenu);  // the call window stays on the screen as drawn
-  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kKeypadHelp, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true});
+  kit.DropWindow(WindowSlot::Menu);  // the call window stays on the screen as drawn
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kKeypadHelp, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Double, .shadow = true}});
   kit.SetWindowColour(callStarted ? attr::kYellowOnBlue : attr::kWhiteOnBlue);
   kit.PrintInWindow("- Lift phone and press ENTER to talk.", 1, 2);
   kit.SetWindowColour(attr::kWhiteOnBlue);
@@ -49,7 +49,7 @@ void ShowKeypadHelp(ScreenKit& kit, bool callStarted) {
 
 // Busy, no answer or no dial tone: the message for 2 seconds, then the next dial.
 ProgressEnd HandleResult(DialContext& ctx, CallState& call, CallResult result) {
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, ResultMessage(result));
+  ShowStatusText(ctx.kit.screen(), {.textCol = 2}, ResultMessage(result));
   call.modemResponse.clear();
   call.progressWord.clear();
   WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
@@ -60,7 +60,8 @@ ProgressEnd HandleResult(DialContext& ctx, CallState& call, CallResult result) {
 ProgressEnd RedialNow(DialContext& ctx, CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   RepaintLowerLeft(screen);
-  ShowStatusText(screen, kMessageWidth, 2, "Pausing before redialing...");
+  ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2},
+                 "Pausing before redialing...");
   call.modemResponse.clear();
   call.progressWord.clear();
   HangUpOnTheWayOut(ctx, call);  // also with hang-up suppression on
@@ -97,7 +98,7 @@ void ShowProgressWord(DialContext& ctx, std::string_view word) {
   if (KeypadTonesOn(ctx)) {
     ShowBesideCallTimer(screen, word);
   } else {
-    ShowStatusText(screen, kMessageWidth, 1,
+    ShowStatusText(screen, {.blankedCols = kMessageWidth},
                    " " + std::string(word) + ": lift phone, ENTER to talk.");
   }
   // The cleared columns reach the bar of the longest date, and the loop may
@@ -177,7 +178,7 @@ ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
   }
   TextScreen& screen = ctx.kit.screen();
   RepaintLowerLeft(screen);
-  ShowStatusText(screen, kMessageWidth, 2, "Returning to the menu...");
+  ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, "Returning to the menu...");
   HangUpOnTheWayOut(ctx, call);  // also with hang-up suppression on
   PaintPattern(screen, layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
@@ -187,11 +188,12 @@ ProgressEnd EndAttempt(DialContext& ctx, CallState& call) {
 void ShowCallProgressTop(DialContext& ctx, const CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   const bool keypad = KeypadTonesOn(ctx);
-  if (keypad) ShowStatusText(screen, kMessageWidth, 1, " Call timer: OO:OO:OO  ");
+  if (keypad) ShowStatusText(screen, {.blankedCols = kMessageWidth}, " Call timer: OO:OO:OO  ");
   else if (ctx.phoneMode)  // what the phone said of the call so far; Enter talks all the same
-    ShowStatusText(screen, kMessageWidth, 2,
+    ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2},
                    call.progressWord.empty() ? "Dialing..." : call.progressWord);
-  else ShowStatusText(screen, kMessageWidth, 1, " Lift phone and press ENTER to talk.");
+  else
+    ShowStatusText(screen, {.blankedCols = kMessageWidth}, " Lift phone and press ENTER to talk.");
   RepaintLowerLeft(screen);
   if (keypad) ShowKeypadHelp(ctx.kit, call.callStarted);
 }
@@ -267,7 +269,7 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
 
 void LeaveToList(DialContext& ctx, CallState& call) {
   TextScreen& screen = ctx.kit.screen();
-  ctx.kit.DropWindow(slot::kMenu);
+  ctx.kit.DropWindow(WindowSlot::Menu);
   PaintPattern(screen, layout::kCallWindowArea);
   PaintPattern(screen, layout::kModemErrorRow);
   ctx.link = nullptr;

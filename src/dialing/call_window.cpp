@@ -27,18 +27,18 @@ std::string CallWindowNumber(const CallRecord& call) {
 
 void ShowCallWindow(DialContext& ctx, const CallRecord& call) {
   ScreenKit& kit = ctx.kit;
-  kit.DropWindow(slot::kMenu);
+  kit.DropWindow(WindowSlot::Menu);
   PaintPattern(kit.screen(), layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
-  ShowStatusText(kit.screen(), kScreenCols, 1, "");
+  ShowStatusText(kit.screen(), {}, "");
   kit.HideMouse();
-  kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kCallWindow, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true});
-  kit.PrintInWindow(call.shownName, 1, kCentre);
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kCallWindow, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Double, .shadow = true}});
+  kit.PrintInWindow(call.shownName, 1, Centred{});
   kit.PrintInWindow(ZerosToLetterO(call.note.empty() ? "- No Description -" : call.note), 2,
-                    kCentre);
-  kit.PrintInWindow(CallWindowNumber(call), 3, kCentre);
+                    Centred{});
+  kit.PrintInWindow(CallWindowNumber(call), 3, Centred{});
 }
 
 void ShowTryLabel(TextScreen& screen, int tryCounter, bool lettersO) {

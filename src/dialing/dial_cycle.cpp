@@ -24,7 +24,7 @@ DialCycleResult DialCycle(DialContext& ctx, CallState& state, CallRecord& call, 
     case PrepareResult::Done: break;
   }
   ShowTryLabel(ctx.kit.screen(), tryCounter, false);  // digits as they are from the dial on
-  ShowStatusText(ctx.kit.screen(), kDialingWidth, 2, "Dialing...");
+  ShowStatusText(ctx.kit.screen(), {.blankedCols = kDialingWidth, .textCol = 2}, "Dialing...");
   call.number = RemoveIgnoredFromCall(call.number, ctx.settings.ignoreNumbers, call.cardUsed);
   if (ctx.phoneMode) {
     // A phone answers the dial at once and tells the call's state when asked:

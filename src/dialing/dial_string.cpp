@@ -9,6 +9,7 @@
 #include "dialing/call_result.h"
 #include "dialing/link_watch.h"
 #include "records/status_line.h"
+#include "screen/glyphs.h"
 #include "screen/status_text.h"
 
 namespace vox {
@@ -119,8 +120,9 @@ struct DialWriter {
 bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& response) {
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
-  devices.screen.PutText(kStatusLine, 1, " Press a key when ready.              \xB3",
-                         attr::kStatusRow);
+  devices.screen.PutText(
+      kStatusLine, 1, " Press a key when ready.              " + std::string(1, glyph::kVertical),
+      attr::kStatusRow);
   ctx.kit.FlushKeys();
   const int64_t dialledBy = devices.clock.NowMs() + firstWaitSeconds * 1000;
   bool keyPressed = false;
@@ -140,8 +142,9 @@ bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& re
       devices.waiter.Wait(keyPressed ? std::min(next, dialledBy) : next);
     }
   }
-  devices.screen.PutText(kStatusLine, 1, " Dialing...                           \xB3",
-                         attr::kStatusRow);
+  devices.screen.PutText(
+      kStatusLine, 1, " Dialing...                           " + std::string(1, glyph::kVertical),
+      attr::kStatusRow);
   return true;
 }
 

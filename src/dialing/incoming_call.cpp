@@ -65,11 +65,11 @@ size_t CommonEnd(const std::string& a, const std::string& b) {
 }
 
 void ShowOffer(ScreenKit& kit, const std::string& caller) {
-  kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kIncomingCallWindow, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true});
-  kit.PrintInWindow(("Incoming call from " + caller).substr(0, 58), 2, kCentre);
-  kit.PrintInWindow("Press ENTER to answer, ESC to reject.", 3, kCentre);
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kIncomingCallWindow, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Double, .shadow = true}});
+  kit.PrintInWindow(("Incoming call from " + caller).substr(0, 58), 2, Centred{});
+  kit.PrintInWindow("Press ENTER to answer, ESC to reject.", 3, Centred{});
   kit.HideCursor();
 }
 

@@ -13,9 +13,9 @@ namespace {
 
 void OpenKeypadBox(ScreenKit& kit) {
   RepaintLowerLeft(kit.screen());
-  kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kKeypadBox, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true});
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kKeypadBox, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Double, .shadow = true}});
   kit.PrintInWindow(" Press keypad keys. Then hit ENTER.", 1, 1);
 }
 

@@ -34,7 +34,7 @@ bool ComposeCallNumber(CallRecord& call, const Settings& settings) {
 void TellMacrosCutOff(ScreenKit& kit) {
   Devices& devices = kit.devices();
   kit.Beep();
-  ShowStatusText(devices.screen, kScreenCols, 2,
+  ShowStatusText(devices.screen, {.textCol = 2},
                  "The macros name each other in a circle: nothing was dialled. Press a key.");
   WaitForKey(devices);
 }

@@ -5,13 +5,13 @@
 
 #include "dialing/list_call.h"
 #include "screen/background_pattern.h"
+#include "screen/glyphs.h"
 #include "screen/layout.h"
 
 namespace vox {
 
 namespace {
 
-constexpr WindowTitle kTitle = CentredTitle("\xB5 Manual Dialing \xC6");  // ╡ Manual Dialing ╞
 // Lower-case letters are made capitals before this check, so a to j type
 // the macro letters A to J.
 constexpr std::string_view kTypable = "~#*()-0123456789ABCDEFGHIJT";
@@ -24,13 +24,14 @@ std::string Prompt(int tildeSeconds) {
 
 void OpenManualWindow(DialContext& ctx) {
   ScreenKit& kit = ctx.kit;
-  kit.DropWindow(slot::kMenu);
+  kit.DropWindow(WindowSlot::Menu);
   kit.PlaceMouse(layout::kManualDialMouse);
   PaintPattern(kit.screen(), layout::kLowerHalf);
   if (ctx.drawVersionBox) ctx.drawVersionBox();
-  kit.OpenWindow(slot::kMenu, kTitle, layout::kManualDialWindow, attr::kBlackOnGrey,
-                 WindowStyle{.border = Border::Double, .shadow = true});
-  kit.PrintInWindow(Prompt(ctx.settings.tildeSeconds), 1, kCentre);
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle(glyph::InDoubleLine(" Manual Dialing ")), layout::kManualDialWindow,
+                  attr::kBlackOnGrey, WindowStyle{.border = Border::Double, .shadow = true}});
+  kit.PrintInWindow(Prompt(ctx.settings.tildeSeconds), 1, Centred{});
 }
 
 // The field, starting as text; nullopt when it was left with Esc or empty.
@@ -48,7 +49,7 @@ std::optional<std::string> TypeNumber(ScreenKit& kit, std::string& text) {
 }
 
 void CloseManualWindow(ScreenKit& kit) {
-  kit.DropWindow(slot::kMenu);
+  kit.DropWindow(WindowSlot::Menu);
   PaintPattern(kit.screen(), layout::kCallWindowArea);  // the window and its shadow
 }
 

@@ -15,7 +15,7 @@ void ShowModemErrorLine(ScreenKit& kit, long portHolder) {
   PaintPattern(devices.screen, layout::kModemErrorRow);
   // A port another program holds is no silent modem: the user is to end
   // that program, not look at the modem.
-  ShowStatusText(devices.screen, kScreenCols, 1,
+  ShowStatusText(devices.screen, {},
                  portHolder > 0
                      ? " The port is in use by PID " + std::to_string(portHolder) +
                            ". Fix and press ENTER to restart program."

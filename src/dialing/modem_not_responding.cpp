@@ -14,12 +14,13 @@ constexpr const char* kLines[] = {"The modem is not responding.", "Please correc
 }  // namespace
 
 void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines) {
-  kit.DropWindow(slot::kDialog);
+  kit.DropWindow(WindowSlot::Dialog);
   PaintPattern(kit.screen(), layout::kLowerHalf);
-  kit.OpenWindow(slot::kDialog, CentredTitle(" PROBLEM! "), layout::kModemProblem,
-                 attr::kWhiteOnRed, WindowStyle{.border = Border::Double, .shadow = true});
+  kit.OpenWindow(WindowSlot::Dialog,
+                 {CentredTitle(" PROBLEM! "), layout::kModemProblem, attr::kWhiteOnRed,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
   int row = 2;
-  for (const char* line : kLines) kit.PrintInWindow(line, row++, kCentre);
+  for (const char* line : kLines) kit.PrintInWindow(line, row++, Centred{});
   if (problemLines) problemLines->assign(std::begin(kLines), std::end(kLines));
   kit.SetWindowColour(attr::kWhiteOnBlack);  // from here to the end of the program
   kit.screen().SetCursor(22, 1);

@@ -33,16 +33,17 @@ std::vector<std::string> Wrapped(std::string_view text, size_t width) {
 void ShowModemRefusal(ScreenKit& kit, const std::string& text) {
   const std::vector<std::string> lines = Wrapped(text, kTextWidth);
   kit.Beep();
-  kit.DropWindow(slot::kDialog);
+  kit.DropWindow(WindowSlot::Dialog);
   PaintPattern(kit.screen(), layout::kLowerHalf);
   const int height = static_cast<int>(lines.size()) + 4;
-  kit.OpenWindow(slot::kDialog, CentredTitle(" PROBLEM! "), layout::ModemRefusalBox(height),
-                 attr::kWhiteOnRed, WindowStyle{.border = Border::Double, .shadow = true});
+  kit.OpenWindow(WindowSlot::Dialog,
+                 {CentredTitle(" PROBLEM! "), layout::ModemRefusalBox(height), attr::kWhiteOnRed,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
   int row = 1;
-  for (const std::string& line : lines) kit.PrintInWindow(line, row++, kCentre);
-  kit.PrintInWindow(std::string(kGoOn), row + 1, kCentre);
+  for (const std::string& line : lines) kit.PrintInWindow(line, row++, Centred{});
+  kit.PrintInWindow(std::string(kGoOn), row + 1, Centred{});
   WaitForKey(kit.devices(), {.clickAnswers = false});
-  kit.DropWindow(slot::kDialog);
+  kit.DropWindow(WindowSlot::Dialog);
 }
 
 }  // namespace vox

@@ -107,12 +107,12 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
     if (c == '~') {
       WaitSeconds(ctx, ctx.settings.tildeSeconds);
     } else if (c == '|') {
-      ShowStatusText(screen, kStatusRoom, 1, " Press a key when ready.");
+      ShowStatusText(screen, {.blankedCols = kStatusRoom}, " Press a key when ready.");
       Devices& devices = ctx.devices();
       WaitForKey(devices, {.dropTypedAhead = true, .clickAnswers = false, .eachSecond = [&] {
                              ShowStatusClock(devices.screen, devices.clock);
                            }});
-      ShowStatusText(screen, kStatusRoom, 2, "Sending tones...");
+      ShowStatusText(screen, {.blankedCols = kStatusRoom, .textCol = 2}, "Sending tones...");
     } else if (IsPhoneDigit(c)) {
       PhoneCommand(ctx, watch, std::string("AT+VTS=") + c);
     }

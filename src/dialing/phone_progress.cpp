@@ -53,7 +53,7 @@ PhoneLook LookAtPhoneCall(DialContext& ctx, CallState& call) {
     // With keypad tones on row 25 holds the call timer: the words go beside it.
     TextScreen& screen = ctx.kit.screen();
     if (ctx.settings.options.keypadTones) ShowBesideCallTimer(screen, words);
-    else ShowStatusText(screen, kMessageWidth, 2, std::string(words));
+    else ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, std::string(words));
     ShowStatusClock(screen, ctx.devices().clock);  // the cleared columns may reach the date
   }
   if (watch.result != CallResult::None) return {watch.result, false};

@@ -17,10 +17,11 @@ constexpr int kSlowSpeed = 2400;  // at or below it the modem is given 2 seconds
 constexpr int kRefusedNoteSeconds = 2;
 constexpr size_t kStatusTextRoom = 36;  // row 25 up to the status-row date
 
-// S8: the length of a "," pause in seconds; S11: the touch-tone length, long
-// when the user sends keypad tones.
+// S8: the length of a "," pause in seconds, the tilde seconds the program
+// itself waits for each "~"; S11: the touch-tone length, long when the user
+// sends keypad tones.
 std::string RegisterLine(const Settings& settings) {
-  return "AT S8=" + WithoutLeadingBlanks(settings.tildeDelay) +
+  return "AT S8=" + std::to_string(settings.tildeSeconds) +
          (settings.options.keypadTones ? " S11=255" : " S11=100");
 }
 
@@ -57,10 +58,10 @@ InitResult SendInitString(DialContext& ctx) {
 // goes on. False when Esc ended the note's wait.
 bool NoteRefusedLine(DialContext& ctx, const std::string& line) {
   const std::string note = " Modem refused " + line;
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 1, note.substr(0, kStatusTextRoom));
+  ShowStatusText(ctx.kit.screen(), {}, note.substr(0, kStatusTextRoom));
   WaitSeconds(ctx, kRefusedNoteSeconds);
   if (ctx.cancelFlag) return false;
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
+  ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   return true;
 }
 
@@ -73,7 +74,7 @@ bool PhoneCommandAsked(DialContext& ctx, const std::string& line) {
 }  // namespace
 
 PrepareResult PreparePhone(DialContext& ctx) {
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
+  ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   ctx.Link().WriteModemLine("AT");
   switch (AwaitOK(ctx)) {
     case AwaitResult::Cancelled: return PrepareResult::CancelledToRestart;
@@ -105,7 +106,7 @@ std::string RefusalText(const std::string& answer, const std::string& command,
 
 PrepareResult PrepareModem(DialContext& ctx) {
   if (ctx.phoneMode) return PreparePhone(ctx);
-  ShowStatusText(ctx.kit.screen(), kScreenCols, 2, "Preparing the modem...");
+  ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   if (!ctx.hangUpSuppressed) {
     const std::string hangUp = SendHangUp(ctx);
     switch (AwaitAnswerTo(ctx, hangUp)) {

@@ -15,11 +15,11 @@ namespace {
 constexpr int kTimerTextWidth = 43;
 
 void ShowTimerWindow(ScreenKit& kit) {
-  kit.DropWindow(slot::kMenu);  // the call window stays on the screen as drawn
-  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kTimerWindow, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true});
-  kit.PrintInWindow("Press F5 to take notes.", 1, kCentre);
-  kit.PrintInWindow("Press ESC when your call is done.", 2, kCentre);
+  kit.DropWindow(WindowSlot::Menu);  // the call window stays on the screen as drawn
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kTimerWindow, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Double, .shadow = true}});
+  kit.PrintInWindow("Press F5 to take notes.", 1, Centred{});
+  kit.PrintInWindow("Press ESC when your call is done.", 2, Centred{});
 }
 
 void RecordStart(Clock& clock, CallRecord& record) {
@@ -30,7 +30,7 @@ void RecordStart(Clock& clock, CallRecord& record) {
 // The timer window and the status row of a taken call.
 void ShowTimer(DialContext& ctx) {
   TextScreen& screen = ctx.kit.screen();
-  ShowStatusText(screen, kTimerTextWidth, 2, "Call timer: OO:OO:OO  ");
+  ShowStatusText(screen, {.blankedCols = kTimerTextWidth, .textCol = 2}, "Call timer: OO:OO:OO  ");
   PaintPattern(screen, layout::kTimerArea);
   ShowTimerWindow(ctx.kit);
 }

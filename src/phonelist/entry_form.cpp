@@ -13,7 +13,6 @@ namespace vox {
 
 namespace {
 
-constexpr int kForm = 2;
 constexpr int kNameField = 1;
 constexpr int kNoteField = 2;
 constexpr int kNumberField = 3;
@@ -25,18 +24,18 @@ constexpr uint8_t kClickColour = attr::kWhiteOnRed;
 enum class FormKind { Add, Edit };
 
 void DrawForm(ScreenKit& kit, FormKind kind) {
-  kit.DropWindow(slot::kList);
-  if (kind == FormKind::Add) kit.DropWindow(slot::kMenu);
+  kit.DropWindow(WindowSlot::List);
+  if (kind == FormKind::Add) kit.DropWindow(WindowSlot::Menu);
   PaintPattern(kit.screen(), layout::kLowerHalf);
   kit.OpenWindow(
-      slot::kList,
-      CentredTitle(kind == FormKind::Add ? " Add to Voxtrel's list " : " Edit an entry "),
-      layout::kEntryForm, attr::kWhiteOnBlue,
-      WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
+      WindowSlot::List,
+      {CentredTitle(kind == FormKind::Add ? " Add to Voxtrel's list " : " Edit an entry "),
+       layout::kEntryForm, attr::kWhiteOnBlue,
+       WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true}});
   kit.PrintInWindow("Name:", 2, 2);
   kit.PrintInWindow("Note:", 5, 2);
   kit.PrintInWindow("Number:", 8, 2);
-  kit.PrintInWindow(" F1=Save    ESC=Abort ", 11, kCentre);  // on the bottom border
+  kit.PrintInWindow(" F1=Save    ESC=Abort ", 11, Centred{});  // on the bottom border
 }
 
 FormField TextField(int row, int width) {
@@ -48,14 +47,14 @@ FormField TextField(int row, int width) {
           .clickColour = kClickColour};
 }
 
-void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, {Key::Esc, Key::F1});
-  kit.DefineField(kForm, kNameField, TextField(layout::kNameFieldRow, kNameWidth));
-  kit.DefineField(kForm, kNoteField, TextField(layout::kNoteFieldRow, kTextWidth));
+// The name, the note and the number, fields 1 to 3.
+Form EntryFields() {
   FormField number = TextField(layout::kNumberFieldRow, kTextWidth);
   number.caseRule = CaseRule::Capitals;
   number.allowed = kNumberCharacters;
-  kit.DefineField(kForm, kNumberField, number);
+  return {.exitKeys = {Key::Esc, Key::F1},
+          .fields = {TextField(layout::kNameFieldRow, kNameWidth),
+                     TextField(layout::kNoteFieldRow, kTextWidth), number}};
 }
 
 // The form's texts as an entry, or nothing when the form was left with Esc
@@ -64,13 +63,12 @@ void DefineFields(ScreenKit& kit) {
 // without a name to find it by, or without a number to dial, is no entry.
 std::optional<PhoneEntry> RunEntryForm(ScreenKit& kit, FormKind kind, PhoneEntry entry) {
   DrawForm(kit, kind);
-  DefineFields(kit);
   std::vector<std::string> values = {entry.name, entry.note.substr(0, kTextWidth), entry.number};
   // Editing starts at the start of the old text and typing changes it, where
   // adding keeps the input style last set.
   if (kind == FormKind::Edit) kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = false});
   int field = kNameField;
-  if (kit.RunForm(kForm, field, values) == Key::Esc) return std::nullopt;
+  if (kit.RunForm(EntryFields(), field, values) == Key::Esc) return std::nullopt;
   entry.name = values[kNameField - 1];
   entry.note = values[kNoteField - 1];
   entry.note.resize(kTextWidth, ' ');
@@ -85,7 +83,7 @@ bool IsListFull(const PhoneList& list) { return list.count() >= kEntryLimit; }
 
 void ShowListFullMessage(ScreenKit& kit) {
   kit.Beep();
-  ShowStatusText(kit.screen(), kScreenCols, 2,
+  ShowStatusText(kit.screen(), {.textCol = 2},
                  "There is only enough room for" + NumberText(kEntryLimit) +
                      " entries.   Press a key to continue.");
   WaitForKey(kit.devices(), {.dropTypedAhead = false});

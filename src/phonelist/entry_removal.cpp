@@ -31,11 +31,12 @@ std::vector<std::string> NoteLines(const PhoneList& list) {
 }  // namespace
 
 void DrawRemoveWindow(ScreenKit& kit, const PhoneList& list) {
-  kit.DropWindow(slot::kList);
-  kit.OpenWindow(slot::kList, CentredTitle("F10=delete         ESC=Quit"), layout::kListWindow,
-                 attr::kWhiteOnRed, WindowStyle{.border = Border::Single, .titleInside = true});
+  kit.DropWindow(WindowSlot::List);
+  kit.OpenWindow(WindowSlot::List,
+                 {CentredTitle("F10=delete         ESC=Quit"), layout::kListWindow,
+                  attr::kWhiteOnRed, WindowStyle{.border = Border::Single, .titleInside = true}});
   kit.OpenInfoLine(layout::kInfoLine, attr::kWhiteOnBlue);
-  kit.PrintInWindow(" Total entries:" + NumberText(list.count()) + " ", 11, kCentre);
+  kit.PrintInWindow(" Total entries:" + NumberText(list.count()) + " ", 11, Centred{});
   kit.screen().PutText(layout::kRemoveDivider.row, layout::kRemoveDivider.col, " F5=narrow search ",
                        attr::kWhiteOnRed);  // on the title divider
   kit.HideCursor();
@@ -43,9 +44,9 @@ void DrawRemoveWindow(ScreenKit& kit, const PhoneList& list) {
 
 void ShowLastEntryMessage(ScreenKit& kit) {
   kit.Beep();
-  kit.PrintInWindow("You must keep at least one", 3, kCentre);
-  kit.PrintInWindow("entry in the list at all times.", 5, kCentre);
-  kit.PrintInWindow("Press a key to continue.", 7, kCentre);
+  kit.PrintInWindow("You must keep at least one", 3, Centred{});
+  kit.PrintInWindow("entry in the list at all times.", 5, Centred{});
+  kit.PrintInWindow("Press a key to continue.", 7, Centred{});
   WaitForKey(kit.devices(), {.dropTypedAhead = false});
 }
 
@@ -72,7 +73,7 @@ RemovePick PickEntryToRemove(ScreenKit& kit, const PhoneList& list, int& current
 }
 
 void ShowDeleting(ScreenKit& kit, const PhoneEntry& entry) {
-  ShowStatusText(kit.screen(), kScreenCols, 1, " Deleting " + entry.name);
+  ShowStatusText(kit.screen(), {}, " Deleting " + entry.name);
 }
 
 void RemoveEntryFromFile(PhoneList& list, int index, const std::filesystem::path& dir,

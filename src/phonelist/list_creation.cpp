@@ -6,6 +6,7 @@
 #include "phonelist/list_name.h"
 #include "phonelist/menu_area.h"
 #include "phonelist/phone_list.h"
+#include "screen/glyphs.h"
 #include "screen/key_wait.h"
 #include "screen/layout.h"
 #include "screen/status_text.h"
@@ -21,8 +22,9 @@ constexpr uint8_t kNameColour = attr::kWhiteOnBlue;
 constexpr uint8_t kAnswerColour = attr::kBlackOnGrey;
 
 void OpenCreateWindow(ScreenKit& kit) {
-  kit.OpenWindow(slot::kMenu, CentredTitle(" Create a list "), layout::kCreateListBox,
-                 attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true});
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle(" Create a list "), layout::kCreateListBox, attr::kWhiteOnGrey,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
   kit.SetWindowColour(attr::kBlackOnGrey);
 }
 
@@ -70,11 +72,11 @@ void ShowCaution(ScreenKit& kit, const fs::path& existing) {
   kit.Beep();
   kit.Beep();
   kit.SetWindowColour(kBlinkingBlackOnGrey);
-  kit.PrintInWindow("CAUTION!", 1, kCentre);
-  kit.PrintInWindow(std::string(8, '\xC4'), 2, kCentre);
+  kit.PrintInWindow("CAUTION!", 1, Centred{});
+  kit.PrintInWindow(glyph::Line(glyph::kHorizontal, 8), 2, Centred{});
   kit.SetWindowColour(attr::kBlackOnGrey);
   // The name the file really has: that file, and only it, is what N deletes.
-  kit.PrintInWindow(existing.filename().string() + " already", 3, kCentre);
+  kit.PrintInWindow(existing.filename().string() + " already", 3, Centred{});
   kit.PrintInWindow("exists.  Do you want to", 4, 2);
   kit.PrintInWindow("use a different name?", 5, 2);
 }
@@ -137,7 +139,7 @@ bool DeleteListFile(const fs::path& file) {
 
 void ShowCannotDelete(ScreenKit& kit, const fs::path& file) {
   kit.Beep();
-  ShowStatusText(kit.screen(), kScreenCols, 2,
+  ShowStatusText(kit.screen(), {.textCol = 2},
                  file.filename().string() + " cannot be deleted.   Press a key to continue.");
   WaitForKey(kit.devices(), {.dropTypedAhead = false});
 }

@@ -5,6 +5,7 @@
 #include "core/text.h"
 #include "phonelist/list_name.h"
 #include "phonelist/phone_list.h"
+#include "screen/glyphs.h"
 #include "screen/layout.h"
 #include "screen/wildcard.h"
 
@@ -54,9 +55,12 @@ std::string BaseNameOfListFile(const std::string& fileName) {
 std::optional<std::string> AskListToLoad(ScreenKit& kit, const std::vector<std::string>& names) {
   const int count = static_cast<int>(names.size());
   const int shown = std::min(count, kMostNamesShown);
-  kit.OpenWindow(slot::kMenu, CentredTitle("\xCD\xB5 ENTER=pick   ESC=back \xC6\xCD"),
-                 layout::LoadListBox(shown), attr::kWhiteOnGrey,
-                 WindowStyle{.border = Border::Double, .shadow = true});
+  const std::string title = glyph::kDoubleHorizontal +
+                            glyph::InDoubleLine(" ENTER=pick   ESC=back ") +
+                            glyph::kDoubleHorizontal;
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle(title), layout::LoadListBox(shown), attr::kWhiteOnGrey,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
   kit.SetWindowColour(attr::kBlackOnGrey);
   PickOptions options;
   options.exitKeys = {Key::Esc, Key::Enter};

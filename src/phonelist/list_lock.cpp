@@ -13,6 +13,8 @@ LockHolderFile LockList(const std::string& baseName, const std::filesystem::path
 }
 
 std::string InUseByText(const LockHolderFile& lock) {
+  if (lock.state() == LockHolderFile::State::Blocked)
+    return "guarded by " + lock.path().filename().string() + ", which is no lock file of yours";
   const long pid = lock.holderPid();
   return pid > 0 ? "in use by Voxtrel (PID " + std::to_string(pid) + ")" : "in use by Voxtrel";
 }

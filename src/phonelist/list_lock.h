@@ -20,7 +20,8 @@ std::filesystem::path ListLockPath(const std::string& baseName, const std::files
 LockHolderFile LockList(const std::string& baseName, const std::filesystem::path& dir);
 
 // "in use by Voxtrel (PID N)" (without the PID when it is not known), for
-// the messages of programs that find the lock held.
+// the messages of programs that find the lock held; for a lock that cannot
+// be had (something else under its name) what stands in the way.
 std::string InUseByText(const LockHolderFile& lock);
 
 }  // namespace vox

@@ -9,6 +9,7 @@
 #include "platform/failure.h"
 #include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
+#include "screen/glyphs.h"
 #include "screen/layout.h"
 
 namespace vox {
@@ -97,10 +98,11 @@ bool ComesBefore(const PhoneEntry& a, const PhoneEntry& b, SortOrder order) {
 
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit) {
   ClearMenuArea(kit);
-  kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, CentredTitle(" Sort telephone list "), layout::kSortBox,
-                 attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true});
-  kit.PrintInWindow(" ENTER=pick  ESC=exit ", 5, kCentre);
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle(" Sort telephone list "), layout::kSortBox, attr::kWhiteOnGrey,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
+  kit.PrintInWindow(" ENTER=pick  ESC=exit ", 5, Centred{});
   kit.FlushKeys();
   const std::vector<std::string> items(kSortOrderTexts.begin(), kSortOrderTexts.end());
   kit.SetWindowColour(attr::kBlackOnGrey);
@@ -131,7 +133,9 @@ ScratchFile CreateSortScratch(const PhoneList& list, const fs::path& dir, FileSy
 SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const fs::path& dir,
                            SortOrder order, ScratchFile& scratch) {
   kit.SetWindowColour(attr::kWhiteOnGrey);
-  kit.PrintInWindow("\xCD\xCD\xCD\xCD Please wait:     \xCD\xCD\xCD\xCD", kBottomBorder, 2);
+  kit.PrintInWindow(glyph::Line(glyph::kDoubleHorizontal, 4) +
+                        " Please wait:     " + glyph::Line(glyph::kDoubleHorizontal, 4),
+                    kBottomBorder, 2);
   std::vector<bool> written(list.entries.size(), false);
   const SortKeys keys(list.entries, order);
   for (int n = 1; n <= list.count(); ++n) {
@@ -148,8 +152,9 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const fs::path
 
 void ShowSavingList(ScreenKit& kit) {
   kit.SetWindowColour(attr::kWhiteOnGrey);
-  kit.PrintInWindow("\xCD\xCD\xCD\xCD\xCD\xCD Saving list \xCD\xCD\xCD\xCD\xCD\xCD", kBottomBorder,
-                    2);
+  kit.PrintInWindow(glyph::Line(glyph::kDoubleHorizontal, 6) + " Saving list " +
+                        glyph::Line(glyph::kDoubleHorizontal, 6),
+                    kBottomBorder, 2);
   kit.screen().SetCursor(1, 1);
   kit.HideCursor();
 }

@@ -9,7 +9,7 @@ namespace vox {
 
 // Drops window 3 and paints the pattern over the area the menu covered.
 inline void ClearMenuArea(ScreenKit& kit) {
-  kit.DropWindow(slot::kMenu);
+  kit.DropWindow(WindowSlot::Menu);
   PaintPattern(kit.screen(), layout::kMenuArea);
 }
 

@@ -13,6 +13,7 @@
 #include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
 #include "platform/files/text_line_reader.h"
+#include "screen/glyphs.h"
 
 namespace vox {
 
@@ -112,7 +113,8 @@ bool IsMissing(const fs::path& path) {
 }  // namespace
 
 std::string NoteLine(const PhoneEntry& entry) {
-  return Fitted(entry.note, kFieldWidth) + " \xB3 Calls:" + NumberText(entry.calls);
+  return Fitted(entry.note, kFieldWidth) + " " + glyph::kVertical +
+         " Calls:" + NumberText(entry.calls);
 }
 
 std::string EntryRecord(const PhoneEntry& entry) {

@@ -4,6 +4,7 @@
 #include "platform/files/file_identity.h"
 #include "platform/files/file_names.h"
 #include "records/date_time_texts.h"
+#include "screen/glyphs.h"
 
 namespace vox {
 
@@ -12,7 +13,7 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr std::string_view kLineEnd = "\r\n";
-constexpr char kDoubleLine = '\xCD';  // ═ in code page 437
+constexpr char kDoubleLine = glyph::kDoubleHorizontal;
 constexpr char kCardBar = '|';
 constexpr int kMarkerColumn = 39;
 constexpr std::string_view kIncoming = "Incoming call";
@@ -103,8 +104,10 @@ fs::path UnloggedCallsPath(const fs::path& dir, const std::string& baseName) {
 bool KeepUnloggedCall(const fs::path& dir, const std::string& baseName, const CallRecord& record) {
   const fs::path path = UnloggedCallsPath(dir, baseName);
   const std::string text = CallLogRecord(record);
+  // In a folder others may write to, a link or another user's file under
+  // this name would take the call elsewhere: only the user's own is added to.
   if (ProbeReadable(path) == FileProbe::Missing) return CreateNewFile(path, text, kNewLogMode);
-  return AppendToFile(path, text, kLineEnd);
+  return AppendToOwnFile(path, text, kLineEnd);
 }
 
 }  // namespace vox

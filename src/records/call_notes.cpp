@@ -8,10 +8,8 @@ namespace vox {
 
 namespace {
 
-constexpr int kNotesForm = 1;
-
-void DefineNoteFields(ScreenKit& kit) {
-  kit.DefineForm(kNotesForm, {Key::Esc, Key::F1});
+Form NotesForm() {
+  Form form{.exitKeys = {Key::Esc, Key::F1}};
   for (int n = 1; n <= kNoteLineCount; ++n) {
     FormField line{.row = layout::kFirstNoteLine.row + n - 1,
                    .col = layout::kFirstNoteLine.col,
@@ -21,8 +19,9 @@ void DefineNoteFields(ScreenKit& kit) {
                    .clickColour = attr::kWhiteOnRed};
     // Typing that fills a line goes on to the next one; the last line keeps it.
     if (n < kNoteLineCount) line.kind = FieldKind::AdvanceWhenFull;
-    kit.DefineField(kNotesForm, n, line);
+    form.fields.push_back(line);
   }
+  return form;
 }
 
 }  // namespace
@@ -31,19 +30,18 @@ void EditNotes(ScreenKit& kit, std::string_view title, CallRecord& call, int& no
   TextScreen& screen = kit.screen();
   const TextScreen::Snapshot saved = screen.Save();
   screen.Clear(attr::kWhiteOnBlue);
-  kit.DropWindow(slot::kDialog);
+  kit.DropWindow(WindowSlot::Dialog);
   kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});  // typing adds to it
-  kit.OpenWindow(slot::kDialog, CentredTitle(title), layout::kNotesWindow, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .titleInside = true});
-  DefineNoteFields(kit);
+  kit.OpenWindow(WindowSlot::Dialog, {CentredTitle(title), layout::kNotesWindow, attr::kWhiteOnBlue,
+                                      WindowStyle{.border = Border::Double, .titleInside = true}});
   if (notesCursorLine == 0) {
     for (std::string& line : call.noteLines) line.clear();
     notesCursorLine = 1;
   }
   std::vector<std::string> lines(call.noteLines.begin(), call.noteLines.end());
-  kit.RunForm(kNotesForm, notesCursorLine, lines);
+  kit.RunForm(NotesForm(), notesCursorLine, lines);
   for (int n = 0; n < kNoteLineCount; ++n) call.noteLines[n] = lines[n];
-  kit.DropWindow(slot::kDialog);
+  kit.DropWindow(WindowSlot::Dialog);
   screen.Restore(saved);
   screen.SetCursor(1, 1);
   kit.HideCursor();

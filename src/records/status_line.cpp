@@ -4,6 +4,7 @@
 
 #include "records/date_time_texts.h"
 #include "screen/colours.h"
+#include "screen/glyphs.h"
 #include "screen/window_style.h"
 
 namespace vox {
@@ -25,16 +26,15 @@ void ShowStatusDate(TextScreen& screen, Clock& clock) {
   if (barCol > kDateFieldCol) {
     screen.Fill(kStatusLine, kDateFieldCol, barCol - kDateFieldCol, 1, ' ', attr::kStatusRow);
   }
-  screen.PutText(kStatusLine, barCol, "\xB3  " + date, attr::kStatusRow);
+  screen.PutText(kStatusLine, barCol, std::string(1, glyph::kVertical) + "  " + date,
+                 attr::kStatusRow);
   screen.ShowCursor(false);
 }
 
 void ShowStatusClock(TextScreen& screen, Clock& clock) {
   ShowStatusDate(screen, clock);
   std::string text =
-      "\xB3"
-      " Time: " +
-      ZerosToLetterO(FormatClock(clock.TimeText()));
+      std::string(1, glyph::kVertical) + " Time: " + ZerosToLetterO(FormatClock(clock.TimeText()));
   screen.PutText(kStatusLine, kClockBarCol, text, attr::kStatusRow);
   screen.ShowCursor(false);
 }

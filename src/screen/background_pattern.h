@@ -5,11 +5,12 @@
 
 #include "platform/terminal/text_screen.h"
 #include "screen/colours.h"
+#include "screen/glyphs.h"
 #include "screen/rect.h"
 
 namespace vox {
 
-inline constexpr uint8_t kShadeChar = 176;
+inline constexpr uint8_t kShadeChar = static_cast<uint8_t>(glyph::kShade);
 inline constexpr uint8_t kPatternAttr = attr::kWhiteOnGrey;
 
 inline void PaintPattern(TextScreen& screen, Rect area) {

@@ -1,17 +1,27 @@
 #include "screen/box_drawing.h"
 
+#include "screen/glyphs.h"
 #include "screen/window_style.h"
 
 namespace vox {
 
 namespace {
 bool HasBorderLines(const WindowFrame& f) { return f.style.border != Border::None; }
+
+constexpr uint8_t Byte(char glyph) { return static_cast<uint8_t>(glyph); }
+
+constexpr BorderChars kSingleBorder{Byte(glyph::kTopLeft),    Byte(glyph::kTopRight),
+                                    Byte(glyph::kBottomLeft), Byte(glyph::kBottomRight),
+                                    Byte(glyph::kHorizontal), Byte(glyph::kVertical)};
+constexpr BorderChars kDoubleBorder{Byte(glyph::kDoubleTopLeft),    Byte(glyph::kDoubleTopRight),
+                                    Byte(glyph::kDoubleBottomLeft), Byte(glyph::kDoubleBottomRight),
+                                    Byte(glyph::kDoubleHorizontal), Byte(glyph::kDoubleVertical)};
 }  // namespace
 
 BorderChars BorderCharsFor(Border border) {
   switch (border) {
-    case Border::Single: return {218, 191, 192, 217, 196, 179};  // ┌┐└┘─│
-    case Border::Double: return {201, 187, 200, 188, 205, 186};  // ╔╗╚╝═║
+    case Border::Single: return kSingleBorder;
+    case Border::Double: return kDoubleBorder;
     case Border::None: break;
   }
   return {' ', ' ', ' ', ' ', ' ', ' '};
@@ -19,12 +29,17 @@ BorderChars BorderCharsFor(Border border) {
 
 DividerChars DividerCharsFor(Border border, Border lineKind) {
   const bool doubleLine = lineKind == Border::Double;
-  const uint8_t line = doubleLine ? 205 : 196;
+  const uint8_t line = Byte(doubleLine ? glyph::kDoubleHorizontal : glyph::kHorizontal);
   switch (border) {
     case Border::Single:
-      return doubleLine ? DividerChars{198, line, 181} : DividerChars{195, line, 180};
+      return doubleLine ? DividerChars{Byte(glyph::kSingleSideDoubleRight), line,
+                                       Byte(glyph::kSingleSideDoubleLeft)}
+                        : DividerChars{Byte(glyph::kTeeRight), line, Byte(glyph::kTeeLeft)};
     case Border::Double:
-      return doubleLine ? DividerChars{204, line, 185} : DividerChars{199, line, 182};
+      return doubleLine
+                 ? DividerChars{Byte(glyph::kDoubleTeeRight), line, Byte(glyph::kDoubleTeeLeft)}
+                 : DividerChars{Byte(glyph::kDoubleSideSingleRight), line,
+                                Byte(glyph::kDoubleSideSingleLeft)};
     case Border::None: break;
   }
   return {line, line, line};

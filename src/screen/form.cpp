@@ -1,6 +1,5 @@
 // Forms: numbered fields at fixed screen places, edited one at a time.
 #include <algorithm>
-#include <stdexcept>
 
 #include "screen/screen_kit.h"
 
@@ -22,61 +21,55 @@ bool IsPrevious(const KeyEvent& key) {
 
 }  // namespace
 
-void ScreenKit::DefineForm(int form, KeySet exitKeys) {
-  Form& f = forms_[form];
-  f.exitKeys = exitKeys;
-  f.fields.clear();
-}
-
-void ScreenKit::DefineField(int form, int n, const FormField& field) {
-  if (n < 1) throw std::out_of_range("form field numbers start at 1");
-  Field& defined = forms_[form].fields[n] = field;
-  defined.width = std::max(field.width, 1);
+// A field is at least one cell wide.
+FormField Sized(FormField field) {
+  field.width = std::max(field.width, 1);
+  return field;
 }
 
 struct ScreenKit::Editing {
   ScreenKit& kit;
-  std::vector<std::pair<int, Field>> fields;  // in field-number order
+  std::vector<FormField> fields;  // field n at index n - 1
   std::vector<std::string>& values;
   size_t at = 0;  // index into fields
 
-  Editing(ScreenKit& k, const Form& form, std::vector<std::string>& v)
-      : kit(k), fields(form.fields.begin(), form.fields.end()), values(v) {
-    if (!fields.empty() && values.size() < static_cast<size_t>(fields.back().first))
-      values.resize(static_cast<size_t>(fields.back().first));
+  Editing(ScreenKit& k, const Form& form, std::vector<std::string>& v) : kit(k), values(v) {
+    for (const FormField& field : form.fields) fields.push_back(Sized(field));
+    if (values.size() < fields.size()) values.resize(fields.size());
   }
 
-  std::string& ValueOf(size_t i) { return values[static_cast<size_t>(fields[i].first - 1)]; }
+  std::string& ValueOf(size_t i) { return values[i]; }
 
+  // A field number outside the form starts in field 1.
   void Start(int fieldNumber) {
-    at = 0;
-    for (size_t i = 0; i < fields.size(); ++i)
-      if (fields[i].first == fieldNumber) at = i;
-    for (size_t i = 0; i < fields.size(); ++i) DrawAt(i, fields[i].second.colour);
+    at = fieldNumber >= 1 && static_cast<size_t>(fieldNumber) <= fields.size()
+             ? static_cast<size_t>(fieldNumber - 1)
+             : 0;
+    for (size_t i = 0; i < fields.size(); ++i) DrawAt(i, fields[i].colour);
   }
 
   void DrawAt(size_t i, uint8_t colour) {
-    const Field& f = fields[i].second;
+    const FormField& f = fields[i];
     kit.DrawField(f.row, f.col, f.width, ValueOf(i), colour);
   }
 
   // The field under a click, if any.
   std::optional<size_t> FieldUnder(const KeyEvent& click) const {
     for (size_t i = 0; i < fields.size(); ++i) {
-      const Field& f = fields[i].second;
+      const FormField& f = fields[i];
       if (click.row == f.row && click.col >= f.col && click.col < f.col + f.width) return i;
     }
     return std::nullopt;
   }
 
-  int Number() const { return fields[at].first; }
+  int Number() const { return static_cast<int>(at) + 1; }
   size_t Next() const { return (at + 1) % fields.size(); }
   size_t Previous() const { return (at + fields.size() - 1) % fields.size(); }
 
   // Edits the field under the cursor until the cursor leaves it (nullopt)
   // or an exit key ends the form (that key).
   std::optional<Key> EditCurrent(KeySet exits) {
-    const Field& current = fields[at].second;
+    const FormField& current = fields[at];
     LineEditor editor(ValueOf(at),
                       kit.InputRules(current.width, current.caseRule, current.allowed));
     for (;;) {
@@ -98,7 +91,8 @@ struct ScreenKit::Editing {
   }
 
   // Where a key takes the cursor; editing keys are applied to the field.
-  std::optional<size_t> Destination(const KeyEvent& key, LineEditor& editor, const Field& current) {
+  std::optional<size_t> Destination(const KeyEvent& key, LineEditor& editor,
+                                    const FormField& current) {
     if (IsNext(key)) return Next();
     if (IsPrevious(key)) return Previous();
     if (key.IsMouse()) return FieldUnder(key);
@@ -122,12 +116,9 @@ struct ScreenKit::Editing {
 // moves on when a typed character lands in its last cell. The values come
 // back without trailing blanks, so a field holding only blanks reads as
 // empty.
-Key ScreenKit::RunForm(int form, int& field, std::vector<std::string>& values) {
-  const auto found = forms_.find(form);
-  if (found == forms_.end())
-    throw std::out_of_range("form " + std::to_string(form) + " is not defined");
-  const KeySet exits = found->second.exitKeys;
-  Editing edit(*this, found->second, values);
+Key ScreenKit::RunForm(const Form& form, int& field, std::vector<std::string>& values) {
+  const KeySet exits = form.exitKeys;
+  Editing edit(*this, form, values);
   if (edit.fields.empty()) {
     for (;;)
       if (std::optional<Key> exit = ExitKeyOf(NextKey(), exits)) return Leave(*exit);

@@ -34,11 +34,8 @@ void ScreenKit::PlaceFieldCursor(int row, int col, int width, const LineEditor& 
 // input hides the cursor again.
 Key ScreenKit::InputLine(std::string_view prompt, FieldPlace place, uint8_t colour,
                          uint8_t fieldColour, std::string& text, const InputOptions& options) {
-  int row = place.row, col = place.col;
+  const int row = place.row, col = place.col;
   const int width = std::max(place.width, 1);
-  if (row == kCentre) row = (kScreenRows + 1) / 2;
-  if (col == kCentre)
-    col = std::max(1, 1 + (kScreenCols - static_cast<int>(prompt.size()) - width) / 2);
   const KeySet exits = options.exitKeys.With(Key::Enter).With(Key::Esc);
   LineEditor editor(text, InputRules(width, options.caseRule, options.allowed));
   screen().PutText(row, col, prompt, colour);

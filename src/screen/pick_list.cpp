@@ -30,7 +30,7 @@ struct ScreenKit::Picking {
   ScreenKit& kit;
   const std::vector<std::string>& items;
   const InfoText& info;
-  const Window& window;
+  const WindowFrame& window;
   const PickOptions& options;
   ListView view;
   std::vector<bool> marks;
@@ -63,7 +63,7 @@ struct ScreenKit::Picking {
   }
 
   std::string RowText(int item) const {
-    std::string text(1, static_cast<char>(marks[item - 1] ? kMarkChar : kBlank));
+    std::string text(1, marks[item - 1] ? glyph::kMark : static_cast<char>(kBlank));
     const std::string& full = items[item - 1];
     if (static_cast<size_t>(hOffset) < full.size()) text += full.substr(hOffset);
     text.resize(static_cast<size_t>(window.InsideWidth()), static_cast<char>(kBlank));

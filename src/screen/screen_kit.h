@@ -4,14 +4,14 @@
 // inputs and multi-field forms. It draws into the TextScreen and reads keys
 // through the Keyboard, sleeping in the Waiter while nothing happens.
 //
-// Rows and columns count from 1; a row or column of kCentre centres. A colour
-// is an attribute byte. Each run of a list, an input or a form is given its
-// exit keys and hands back the Key it ended with.
+// Rows and columns count from 1; a window's row or column, or a row or column
+// printed at, may be Centred. A colour is an attribute byte. Each run of a
+// list, an input or a form is given its exit keys and hands back the Key it
+// ended with.
 
 #include <array>
 #include <cstdint>
 #include <functional>
-#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,6 +19,7 @@
 
 #include "platform/devices.h"
 #include "screen/colours.h"
+#include "screen/glyphs.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/pick_options.h"
@@ -28,8 +29,6 @@
 #include "screen/window_style.h"
 
 namespace vox {
-
-constexpr uint8_t kMarkChar = 16;  // ► marks a picked item
 
 struct InputStyle {
   bool cursorAtStart = true;  // else the cursor starts after the text
@@ -56,6 +55,12 @@ struct FormField {
   std::string allowed{};  // "" allows every character
 };
 
+// A form: its fields, field n being fields[n - 1], and the keys that end it.
+struct Form {
+  KeySet exitKeys{};
+  std::vector<FormField> fields{};
+};
+
 class ScreenKit {
  public:
   explicit ScreenKit(Devices& devices);
@@ -77,16 +82,16 @@ class ScreenKit {
   void Beep();
 
   // --- windows ------------------------------------------------------------
-  // A row or column of kCentre centres the window on the screen. The window
-  // becomes current and is drawn at once (cleared in its colour).
-  void OpenWindow(int slot, const WindowTitle& title, Rect place, uint8_t colour,
-                  WindowStyle style);
-  void DropWindow(int slot);  // forgets the slot, leaves the screen as it is
-  void SelectWindow(int slot);
+  // A Centred row or column centres the window on the screen. The window
+  // becomes current in its slot and is drawn at once (cleared in its colour).
+  void OpenWindow(WindowSlot slot, const Window& window);
+  void DropWindow(WindowSlot slot);  // forgets the slot, leaves the screen as it is
+  void SelectWindow(WindowSlot slot);
   // Window coordinates: row 0 is the top border, height-1 the bottom one;
   // with the title inside, row 0 is the divider under the title and height-3
-  // the bottom border. Column 1 is the first inside column; kCentre centres.
-  void PrintInWindow(std::string_view text, int row, int col);
+  // the bottom border. Column 1 is the first inside column. A Centred row is
+  // the middle of the work rows, a Centred column centres the text.
+  void PrintInWindow(std::string_view text, Position row, Position col);
   void SetWindowColour(uint8_t colour);
   void ClearWindow();
   void DrawDivider(int row, Border line);  // Border::None: a blank row
@@ -126,12 +131,10 @@ class ScreenKit {
   void CloseInputLine();
 
   // --- forms --------------------------------------------------------------
-  // A form ends only on one of its exit keys.
-  void DefineForm(int form, KeySet exitKeys);
-  void DefineField(int form, int n, const FormField& field);  // n from 1
-  // Enter/Down next field, Up back, wrapping. field: in, the field to start
-  // in; out, the field the cursor is in. Returns the exit key.
-  Key RunForm(int form, int& field, std::vector<std::string>& values);
+  // A form ends only on one of its exit keys. Enter/Down next field, Up back,
+  // wrapping. field (from 1): in, the field to start in; out, the field the
+  // cursor is in. values[n - 1] is field n's text. Returns the exit key.
+  Key RunForm(const Form& form, int& field, std::vector<std::string>& values);
 
   // While set, every wait for a key also watches source's descriptor and
   // ends with Key::Wake when source says so (nullptr: none). The caller
@@ -139,23 +142,17 @@ class ScreenKit {
   void SetWakeSource(WakeSource* source);
 
  private:
-  using Window = WindowFrame;
-  using Field = FormField;
-  struct Form {
-    KeySet exitKeys;
-    std::map<int, Field> fields;
-  };
   struct Picking;  // one run of the pick list (pick_list.cpp)
   struct Editing;  // one run of a form (form.cpp)
 
   // The current window; with none, the whole screen as a borderless window
   // whose coordinates are the screen's own.
-  const Window& CurrentWindow() const;
-  Window* CurrentWindowSlot();
+  const WindowFrame& CurrentWindow() const;
+  WindowFrame* CurrentWindowSlot();
   KeyEvent NextKey();  // sleeps in the waiter until a key comes (or the wake source wakes it)
   void Refuse();       // the beep for a refused key in a list
   void RefuseInput();  // the beep for a refused key in an input or form
-  void PrintAt(const Window& window, int screenRow, int windowCol, std::string_view text,
+  void PrintAt(const WindowFrame& window, int screenRow, int windowCol, std::string_view text,
                uint8_t colour);
   void ShowInfo(std::string_view text);
   LineRules InputRules(int width, CaseRule caseRule, std::string_view allowed) const;
@@ -164,14 +161,14 @@ class ScreenKit {
   Key Leave(Key exit);  // ends an input or form: the cursor is hidden again
 
   Devices& devices_;
-  std::array<std::optional<Window>, 21> windows_{};
-  int current_ = 0;
+  // Indexed by slot; a slot without a window is empty, as is index 0.
+  std::array<std::optional<WindowFrame>, 4> windows_{};
+  std::optional<WindowSlot> current_;
   int shadowColour_ = attr::kShadow;
   bool beepOnRefused_ = true;
   InputStyle inputStyle_;
   bool mousePresent_ = false;
-  std::optional<Window> infoLine_;
-  std::map<int, Form> forms_;
+  std::optional<WindowFrame> infoLine_;
   WakeSource* wake_ = nullptr;
 };
 

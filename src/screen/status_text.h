@@ -9,10 +9,16 @@
 
 namespace vox {
 
-// Blanks width cells of row 25 from column 1, then shows text at column col.
-inline void ShowStatusText(TextScreen& screen, int width, int col, std::string_view text) {
-  screen.Fill(kStatusLine, 1, width, 1, ' ', attr::kStatusRow);
-  screen.PutText(kStatusLine, col, text, attr::kStatusRow);
+// Where a status text goes: the cells of row 25 blanked first, counted from
+// column 1, and the column the text starts in.
+struct StatusPlace {
+  int blankedCols = kScreenCols;
+  int textCol = 1;
+};
+
+inline void ShowStatusText(TextScreen& screen, StatusPlace place, std::string_view text) {
+  screen.Fill(kStatusLine, 1, place.blankedCols, 1, ' ', attr::kStatusRow);
+  screen.PutText(kStatusLine, place.textCol, text, attr::kStatusRow);
 }
 
 }  // namespace vox

@@ -38,7 +38,7 @@ struct WindowFrame {
     int rows = height - 2 - (HasTitleRow() ? 2 : 0);
     return rows > 0 ? rows : 0;
   }
-  // The window row that "100" stands for: the middle of the work rows.
+  // The window row a Centred row stands for: the middle of the work rows.
   int CentreWindowRow() const { return 1 + (WorkRows() > 0 ? (WorkRows() - 1) / 2 : 0); }
   // The window column at which text of the given length stands centred.
   int CentredColumn(int length) const {

@@ -1,18 +1,21 @@
 #pragma once
-// The names of the toolkit's window slots and how a window looks: its
-// border, its shadow, where its title stands.
+// The toolkit's window slots and what a window is: its title, its place on
+// the screen, its colour, its border, its shadow, where its title stands.
 
 #include <cstdint>
 #include <string_view>
 
+#include "screen/colours.h"
+#include "screen/rect.h"
+
 namespace vox {
 
-// Windows live in numbered slots; the program uses three of them.
-namespace slot {
-inline constexpr int kDialog = 1;  // full-screen dialogs, problem boxes, the version box
-inline constexpr int kList = 2;    // the main list and the entry forms
-inline constexpr int kMenu = 3;    // menus and small boxes
-}  // namespace slot
+// Windows live in slots; the program uses three of them.
+enum class WindowSlot : uint8_t {
+  Dialog = 1,  // full-screen dialogs, problem boxes, the version box
+  List = 2,    // the main list and the entry forms
+  Menu = 3,    // menus and small boxes
+};
 
 // The line round a window, and the line of a divider across it (None: a
 // blank row).
@@ -36,8 +39,13 @@ inline constexpr WindowTitle kNoTitle{};
 
 constexpr WindowTitle CentredTitle(std::string_view text) { return {text, TitleAlign::Centre}; }
 
-// A row or column of this value centres the text or the window.
-inline constexpr int kCentre = 100;
+// A window as it is opened. The title's text must outlive the opening only.
+struct Window {
+  WindowTitle title{};
+  WindowPlace place{};
+  uint8_t colour = attr::kGreyOnBlack;
+  WindowStyle style{};
+};
 
 // The screen's last row, where status texts and info lines go.
 inline constexpr int kStatusLine = 25;

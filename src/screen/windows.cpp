@@ -9,18 +9,19 @@ namespace vox {
 
 namespace {
 
-constexpr int kFirstSlot = 1;
-constexpr int kLastSlot = 20;
-
 int CentredStart(int size, int screenSize) {
   int spare = screenSize - size;
   return 1 + (spare > 0 ? spare / 2 : 0);
 }
 
-// A slot outside 1..20 is a fault of the caller, not something to draw.
-void CheckSlot(int slot) {
-  if (slot < kFirstSlot || slot > kLastSlot)
-    throw std::out_of_range("window slot " + std::to_string(slot) + " is not 1 to 20");
+// A slot value beyond the named ones (a cast) is a fault of the caller, not
+// something to draw.
+size_t SlotIndex(WindowSlot slot) {
+  const auto index = static_cast<size_t>(slot);
+  if (index < static_cast<size_t>(WindowSlot::Dialog) ||
+      index > static_cast<size_t>(WindowSlot::Menu))
+    throw std::out_of_range("window slot " + std::to_string(index) + " is not one of the three");
+  return index;
 }
 
 // The whole screen as a window: its inside is the screen, so window
@@ -43,54 +44,52 @@ void DrawTitle(TextScreen& screen, const WindowFrame& w) {
 
 }  // namespace
 
-const ScreenKit::Window& ScreenKit::CurrentWindow() const {
-  if (current_ >= kFirstSlot && current_ <= kLastSlot && windows_[current_])
-    return *windows_[current_];
-  return kScreenWindow;
+const WindowFrame& ScreenKit::CurrentWindow() const {
+  if (!current_) return kScreenWindow;
+  const std::optional<WindowFrame>& w = windows_[SlotIndex(*current_)];
+  return w ? *w : kScreenWindow;
 }
 
-ScreenKit::Window* ScreenKit::CurrentWindowSlot() {
-  if (current_ >= kFirstSlot && current_ <= kLastSlot && windows_[current_])
-    return &*windows_[current_];
-  return nullptr;
+WindowFrame* ScreenKit::CurrentWindowSlot() {
+  if (!current_) return nullptr;
+  std::optional<WindowFrame>& w = windows_[SlotIndex(*current_)];
+  return w ? &*w : nullptr;
 }
 
-// A window at row or column 100 is centred on the screen by its own size;
+// A Centred row or column centres the window on the screen by its own size;
 // the shadow is not counted.
-void ScreenKit::OpenWindow(int slot, const WindowTitle& title, Rect place, uint8_t colour,
-                           WindowStyle style) {
-  CheckSlot(slot);
-  Window w;
-  w.title = std::string(title.text);
-  w.titleAlign = title.align;
+void ScreenKit::OpenWindow(WindowSlot slot, const Window& window) {
+  const size_t index = SlotIndex(slot);
+  const WindowPlace& place = window.place;
+  WindowFrame w;
+  w.title = std::string(window.title.text);
+  w.titleAlign = window.title.align;
   w.width = place.width;
   w.height = place.height;
-  w.row = place.row == kCentre ? CentredStart(place.height, kScreenRows) : place.row;
-  w.col = place.col == kCentre ? CentredStart(place.width, kScreenCols) : place.col;
-  w.colour = colour;
-  w.style = style;
+  w.row = place.row.Or(CentredStart(place.height, kScreenRows));
+  w.col = place.col.Or(CentredStart(place.width, kScreenCols));
+  w.colour = window.colour;
+  w.style = window.style;
   DrawFrame(screen(), w);
   if (w.HasShadow()) DrawShadow(screen(), w, static_cast<uint8_t>(shadowColour_));
   DrawTitle(screen(), w);
   if (w.HasTitleRow()) DrawDividerRow(screen(), w, w.TopRow() + 2, w.style.border, w.colour);
-  windows_[slot] = w;
+  windows_[index] = w;
   current_ = slot;
 }
 
-void ScreenKit::DropWindow(int slot) {
-  CheckSlot(slot);
-  windows_[slot].reset();
-  if (current_ == slot) current_ = 0;
+void ScreenKit::DropWindow(WindowSlot slot) {
+  windows_[SlotIndex(slot)].reset();
+  if (current_ == slot) current_.reset();
 }
 
 // Selecting an empty slot leaves no current window: printing then goes to the
 // screen itself rather than into a window that is no longer there.
-void ScreenKit::SelectWindow(int slot) {
-  CheckSlot(slot);
-  current_ = windows_[slot] ? slot : 0;
+void ScreenKit::SelectWindow(WindowSlot slot) {
+  current_ = windows_[SlotIndex(slot)] ? std::optional(slot) : std::nullopt;
 }
 
-void ScreenKit::PrintAt(const Window& w, int screenRow, int windowCol, std::string_view text,
+void ScreenKit::PrintAt(const WindowFrame& w, int screenRow, int windowCol, std::string_view text,
                         uint8_t colour) {
   if (screenRow < w.TopRow() || screenRow > w.BottomRow()) return;
   int screenCol = w.col + windowCol;
@@ -103,30 +102,30 @@ void ScreenKit::PrintAt(const Window& w, int screenRow, int windowCol, std::stri
   screen().PutText(screenRow, screenCol, text.substr(0, static_cast<size_t>(room)), colour);
 }
 
-void ScreenKit::PrintInWindow(std::string_view text, int row, int col) {
-  const Window& w = CurrentWindow();
-  if (row == kCentre) row = w.CentreWindowRow();
-  if (col == kCentre) col = w.CentredColumn(static_cast<int>(text.size()));
-  PrintAt(w, w.ScreenRowOf(row), col, text, w.colour);
+void ScreenKit::PrintInWindow(std::string_view text, Position row, Position col) {
+  const WindowFrame& w = CurrentWindow();
+  const int windowRow = row.Or(w.CentreWindowRow());
+  const int windowCol = col.Or(w.CentredColumn(static_cast<int>(text.size())));
+  PrintAt(w, w.ScreenRowOf(windowRow), windowCol, text, w.colour);
 }
 
 void ScreenKit::SetWindowColour(uint8_t colour) {
-  if (Window* w = CurrentWindowSlot()) w->colour = colour;
+  if (WindowFrame* w = CurrentWindowSlot()) w->colour = colour;
 }
 
 // Clears the work rows; a title row and its divider stay.
 void ScreenKit::ClearWindow() {
-  const Window& w = CurrentWindow();
+  const WindowFrame& w = CurrentWindow();
   screen().Fill(w.WorkTop(), w.InsideLeft(), w.InsideWidth(), w.WorkRows(), ' ', w.colour);
 }
 
 void ScreenKit::DrawDivider(int row, Border line) {
-  const Window& w = CurrentWindow();
+  const WindowFrame& w = CurrentWindow();
   DrawDividerRow(screen(), w, w.ScreenRowOf(row), line, w.colour);
 }
 
 void ScreenKit::OpenInfoLine(FieldPlace place, uint8_t colour) {
-  Window line;
+  WindowFrame line;
   line.row = place.row;
   line.col = place.col;
   line.width = place.width;

@@ -8,6 +8,7 @@
 
 #include "screen/screen_kit.h"
 #include "settings/dialog_outcome.h"
+#include "settings/setting_table.h"
 #include "settings/settings.h"
 
 namespace vox {
@@ -22,12 +23,8 @@ DialogOutcome ConfigureDialog(ScreenKit& kit, Settings& settings);
 std::vector<std::string> ConfigureValues(const Settings& settings);
 void StoreConfigureValues(const std::vector<std::string>& values, Settings& settings);
 
-// Runs the seven checks in order; returns the field number of the first
-// failing one, 0 when all pass. Sets settings.tildeSeconds when it gets there.
+// Reads the values from the texts, then runs the checks in field order;
+// returns the field number of the first failing one, 0 when all pass.
 int CheckConfigureValues(Settings& settings);
-
-// initString tidying before it is saved.
-std::string RemoveS8Clause(std::string initString);
-std::string RemoveTrailingCaretM(std::string initString);
 
 }  // namespace vox

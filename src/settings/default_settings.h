@@ -1,6 +1,6 @@
 #pragma once
-// The values a first start offers in the configure dialog: the one place
-// they are written down.
+// The values a first start offers in the configure dialog, as the setting
+// table gives them.
 
 #include "settings/settings.h"
 

@@ -11,7 +11,6 @@ namespace vox {
 
 namespace {
 
-constexpr int kForm = 1;
 constexpr int kMacroCount = 10;
 constexpr int kMacroWidth = 70;
 constexpr uint8_t kFieldColour = attr::kBlackOnGrey;
@@ -36,33 +35,35 @@ char MacroLetter(int index) { return static_cast<char>('A' + index); }
 // Without blanks at either end and in capitals, as a macro is shown and kept.
 std::string TidyMacro(const std::string& macro) { return AsciiUpper(WithoutOuterBlanks(macro)); }
 
-void DefineFields(ScreenKit& kit) {
-  kit.DefineForm(kForm, {Key::Esc, Key::F1});
+// Macro A in field 1 to macro J in field 10.
+Form MacroFields() {
+  Form form{.exitKeys = {Key::Esc, Key::F1}};
   for (int i = 0; i < kMacroCount; ++i) {
-    kit.DefineField(kForm, i + 1,
-                    {.row = layout::kFirstMacroField.row + i,
-                     .col = layout::kFirstMacroField.col,
-                     .width = kMacroWidth,
-                     .colour = kFieldColour,
-                     .editColour = kFieldColour,
-                     .clickColour = kClickColour,
-                     .caseRule = CaseRule::Capitals,
-                     .allowed = MacroAllowedCharacters(i)});
+    form.fields.push_back({.row = layout::kFirstMacroField.row + i,
+                           .col = layout::kFirstMacroField.col,
+                           .width = kMacroWidth,
+                           .colour = kFieldColour,
+                           .editColour = kFieldColour,
+                           .clickColour = kClickColour,
+                           .caseRule = CaseRule::Capitals,
+                           .allowed = MacroAllowedCharacters(i)});
   }
+  return form;
 }
 
 void DrawEditor(ScreenKit& kit) {
-  kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, CentredTitle(" Make and Edit Macro(s) "), layout::kMacroEditor,
-                 attr::kWhiteOnBlue, WindowStyle{.border = Border::Double});
+  kit.DropWindow(WindowSlot::Dialog);
+  kit.OpenWindow(WindowSlot::Dialog,
+                 {CentredTitle(" Make and Edit Macro(s) "), layout::kMacroEditor,
+                  attr::kWhiteOnBlue, WindowStyle{.border = Border::Double}});
   for (int line = 0; line < static_cast<int>(kDirections.size()); ++line) {
     kit.PrintInWindow(kDirections[line], DirectionRow(line), 3);
   }
   for (int i = 0; i < kMacroCount; ++i)
     kit.PrintInWindow(std::string(1, MacroLetter(i)), 12 + i, 2);
-  kit.PrintInWindow(" F1=save      ESC=abort ", 22, kCentre);
+  kit.PrintInWindow(" F1=save      ESC=abort ", 22, Centred{});
   kit.PlaceMouse(layout::kMacroEditorMouse);
-  kit.DropWindow(slot::kDialog);
+  kit.DropWindow(WindowSlot::Dialog);
 }
 
 }  // namespace
@@ -77,7 +78,6 @@ std::string MacroAllowedCharacters(int index) {
 
 DialogOutcome MacroEditor(ScreenKit& kit, Settings& settings) {
   kit.screen().Clear(attr::kWhiteOnBlack);
-  DefineFields(kit);
   DrawEditor(kit);
 
   const auto before = settings.macros;
@@ -85,7 +85,7 @@ DialogOutcome MacroEditor(ScreenKit& kit, Settings& settings) {
   for (std::string& macro : settings.macros) values.push_back(macro = TidyMacro(macro));
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = false});
   int field = 1;
-  if (kit.RunForm(kForm, field, values) == Key::Esc) {
+  if (kit.RunForm(MacroFields(), field, values) == Key::Esc) {
     // Thrown away in memory too, not only by the restart's reading of the
     // file: when that reading fails the configure dialog would save them.
     settings.macros = before;

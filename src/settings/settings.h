@@ -38,13 +38,11 @@ struct Settings {
   int bitsPerSecond = 0;              // baudRate as a whole number; 0 when it is none
   DialMode dialing = DialMode::Tone;  // pulse only for "P"
   int redialSeconds = 0;              // redialPause rounded, 0 to kLongestRedialSeconds
-  // tildeDelay as a number (see TildeSeconds): set, as it always was, only
-  // when the file is read and when the configure dialog checks its fields.
-  int tildeSeconds = 0;
+  int tildeSeconds = 0;               // tildeDelay as TildeSeconds reads it
 };
 
-// Sets portNumber, bitsPerSecond, dialing and redialSeconds from their
-// texts: whenever the texts are read or edited.
+// Sets every value above from its text (as the setting table says): whenever
+// the texts are read or edited, so that each value is read in one place.
 void ReadSettingValues(Settings& settings);
 
 // The longest redial pause: a hand-edited setting cannot hold the line for
@@ -77,7 +75,8 @@ double NumberValue(const std::string& text);
 inline constexpr int kLongestTildeSeconds = 255;
 
 // tildeDelay as whole seconds (rounded), held to 0 to kLongestTildeSeconds,
-// so that a hand-edited delay can make no wait negative or overflow it.
+// so that a hand-edited delay can make no wait negative or overflow it. The
+// register line sets S8 to the same value the program waits.
 int TildeSeconds(const std::string& tildeDelay);
 
 }  // namespace vox

@@ -52,7 +52,7 @@ void TellOfEntriesBeyondLimit(Program& program) {
   const PhoneList& list = program.list;
   if (!list.recordsPastLimitAt || program.state.limitNoticeGivenFor == list.baseName) return;
   program.state.limitNoticeGivenFor = list.baseName;
-  ShowStatusText(program.kit.screen(), kScreenCols, 2,
+  ShowStatusText(program.kit.screen(), {.textCol = 2},
                  "Only the first" + NumberText(kEntryLimit) +
                      " entries of this list are shown.   Press a key to continue.");
   WaitForKey(program.devices, {.dropTypedAhead = false});

@@ -12,12 +12,21 @@ namespace {
 using State = LockHolderFile::State;
 
 void ShowUntilKey(Program& program, const std::string& text) {
-  ShowStatusText(program.kit.screen(), kScreenCols, 2, text);
+  ShowStatusText(program.kit.screen(), {.textCol = 2}, text);
   program.kit.HideCursor();
   WaitForKey(program.devices);
 }
 
+// The list is guarded by another Voxtrel, or its lock cannot be had:
+// something else (a link, a directory, another user's file) stands under the
+// lock file's name, and a second writer could not be kept out.
+bool Unguarded(State state) { return state == State::HeldByOther || state == State::Blocked; }
+
 std::string InUseText(const Program& program) {
+  if (program.listLock && program.listLock->state() == State::Blocked) {
+    return "Not a lock file of yours: " + program.listLock->path().filename().string() +
+           ": read only.  Press a key.";
+  }
   const long pid = program.listLock ? program.listLock->holderPid() : 0;
   const std::string who = pid > 0 ? " (PID " + std::to_string(pid) + ")" : "";
   return "This list is in use by another Voxtrel" + who + ": read only.  Press a key.";
@@ -31,11 +40,11 @@ void HoldCurrentList(Program& program) {
   if (lock && lock->path() == wanted && lock->state() == State::Held) return;
   lock.reset();  // the old list's lock goes before the new one is asked for
   lock = LockList(program.state.listBaseName, program.dir);
-  if (lock->state() != State::HeldByOther) program.state.inUseNoticeGivenFor.clear();
+  if (!Unguarded(lock->state())) program.state.inUseNoticeGivenFor.clear();
 }
 
 bool ListInUseElsewhere(const Program& program) {
-  return program.listLock && program.listLock->state() == State::HeldByOther;
+  return program.listLock && Unguarded(program.listLock->state());
 }
 
 void TellOfListInUse(Program& program) {
@@ -60,11 +69,14 @@ bool MayDeleteList(Program& program, const std::string& baseName) {
       program.listLock->state() == State::Held)
     return true;
   const LockHolderFile lock = LockHolderFile::Take(path);  // let go again at once
-  if (lock.state() != State::HeldByOther) return true;
+  if (!Unguarded(lock.state())) return true;
   const std::string who =
       lock.holderPid() > 0 ? " (PID " + std::to_string(lock.holderPid()) + ")" : "";
   program.kit.Beep();
-  ShowUntilKey(program, "That list is in use by another Voxtrel" + who + ".  Press a key.");
+  ShowUntilKey(program,
+               lock.state() == State::Blocked
+                   ? "Not a lock file of yours: " + path.filename().string() + ".  Press a key."
+                   : "That list is in use by another Voxtrel" + who + ".  Press a key.");
   return false;
 }
 

@@ -9,6 +9,7 @@
 #include "records/call_log.h"
 #include "records/log_pager.h"
 #include "records/log_viewer.h"
+#include "screen/glyphs.h"
 #include "screen/key_wait.h"
 #include "screen/status_text.h"
 #include "shell/dial_queue.h"
@@ -21,7 +22,6 @@ namespace {
 
 constexpr int16_t kCallCountLimit = 32767;
 constexpr int kSavingColumn = 23;
-constexpr std::string_view kSavingLog = "\xB3 Saving log... \xB3";  // │ Saving log... │
 
 void RaiseCallCount(PhoneList& list, int entryIndex) {
   if (entryIndex < 1 || entryIndex > list.count()) return;  // a manual or incoming call
@@ -48,7 +48,9 @@ Route AppendAndCount(Program& program) {
     TellOfUnloggedCall(program, std::generic_category().message(error));
     return Route::MainScreenFull;
   }
-  program.kit.screen().PutText(kStatusLine, kSavingColumn, kSavingLog, attr::kStatusRow);
+  program.kit.screen().PutText(
+      kStatusLine, kSavingColumn,
+      std::string(1, glyph::kVertical) + " Saving log... " + glyph::kVertical, attr::kStatusRow);
   program.kit.HideCursor();
   // The call is logged either way; the count is the list's, which another
   // program may be changing.
@@ -80,7 +82,7 @@ void RunViewerProgram(Program& program, const std::filesystem::path& log) {
   if (run != ProgramRun::Ended) {
     // Said on the status row and held until a key, since the restart would
     // otherwise wipe it at once.
-    ShowStatusText(kit.screen(), kScreenCols, 1, ViewerFailureText(run, args));
+    ShowStatusText(kit.screen(), {}, ViewerFailureText(run, args));
     kit.HideCursor();
     kit.Beep();
     WaitForKey(program.devices, {.clickAnswers = false});

@@ -7,6 +7,7 @@
 #include "core/number_text.h"
 #include "core/version.h"
 #include "phonelist/narrow_search.h"
+#include "screen/glyphs.h"
 #include "screen/layout.h"
 #include "shell/dial_queue.h"
 #include "shell/idle_phone.h"
@@ -26,17 +27,18 @@ constexpr KeySet kListExitKeys{Key::Esc,        Key::Enter,     Key::F1,        
                                kKeypadTonesKey, kCreditCardKey, kDialPrefixKey, Key::Tab};
 
 // The divider under the list window's title, with the two further keys.
-constexpr const char* kDividerText = "\xB5 F5=narrow search      TAB=toggle \xC6";
 
 void DrawListWindow(Program& program) {
   ScreenKit& kit = program.kit;
-  kit.DropWindow(slot::kList);
-  kit.OpenWindow(slot::kList, CentredTitle("ENTER=dial  F1=options  ESC=done"), layout::kListWindow,
-                 attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
+  kit.DropWindow(WindowSlot::List);
+  kit.OpenWindow(
+      WindowSlot::List,
+      {CentredTitle("ENTER=dial  F1=options  ESC=done"), layout::kListWindow, attr::kWhiteOnBlue,
+       WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true}});
   kit.OpenInfoLine(layout::kInfoLine, attr::kStatusRow);
-  kit.PrintInWindow(" Total entries:" + NumberText(program.list.count()) + " ", 11, kCentre);
-  kit.screen().PutText(layout::kListDivider.row, layout::kListDivider.col, kDividerText,
+  kit.PrintInWindow(" Total entries:" + NumberText(program.list.count()) + " ", 11, Centred{});
+  kit.screen().PutText(layout::kListDivider.row, layout::kListDivider.col,
+                       glyph::InDoubleLine(" F5=narrow search      TAB=toggle "),
                        attr::kWhiteOnBlue);
   kit.HideCursor();
 }
@@ -96,11 +98,11 @@ void ClearSearchRows(ScreenKit& kit) {
 }  // namespace
 
 void DrawVersionBox(ScreenKit& kit) {
-  kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, kNoTitle, layout::kVersionBox, attr::kYellowOnRed,
-                 WindowStyle{.border = Border::None, .shadow = true});
+  kit.DropWindow(WindowSlot::Dialog);
+  kit.OpenWindow(WindowSlot::Dialog, {kNoTitle, layout::kVersionBox, attr::kYellowOnRed,
+                                      WindowStyle{.border = Border::None, .shadow = true}});
   kit.SetWindowColour(attr::kWhiteOnRed);
-  kit.PrintInWindow("Version " + ShownVersion(), 1, kCentre);
+  kit.PrintInWindow("Version " + ShownVersion(), 1, Centred{});
 }
 
 Route ShowMainScreenFull(Program& program) {
@@ -129,7 +131,7 @@ Route RunMainScreen(Program& program) {
   if (main.highlighted < 1 || main.highlighted > program.list.count()) main.highlighted = 1;
   for (;;) {
     DrawOptionBox(kit, program.settings.options);
-    kit.SelectWindow(slot::kList);
+    kit.SelectWindow(WindowSlot::List);
     DropStaleMarks(program);
     kit.FlushKeys();
     kit.HideCursor();

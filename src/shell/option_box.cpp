@@ -8,9 +8,9 @@
 namespace vox {
 
 void DrawOptionBox(ScreenKit& kit, const DialOptions& options) {
-  kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, kNoTitle, layout::kOptionBox, attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Single, .shadow = true});
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kOptionBox, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Single, .shadow = true}});
   kit.DrawDivider(2, Border::Double);
   kit.SetWindowColour(attr::kYellowOnBlue);
   kit.PrintInWindow("Option         Use?   Key", 1, 2);
@@ -28,7 +28,7 @@ void DrawOptionBox(ScreenKit& kit, const DialOptions& options) {
     if (line.on) kit.PrintInWindow("Yes", row, 17);
     ++row;
   }
-  kit.DropWindow(slot::kMenu);
+  kit.DropWindow(WindowSlot::Menu);
 }
 
 }  // namespace vox

@@ -30,10 +30,10 @@ Route OptionsMenu(Program& program) {
   ScreenKit& kit = program.kit;
   RepaintPattern(program, layout::kStatusRow);
   kit.CloseInfoLine();
-  kit.DropWindow(slot::kMenu);
-  kit.OpenWindow(slot::kMenu, CentredTitle("ENTER=pick     ESC=back"), layout::kOptionsMenu,
-                 attr::kWhiteOnBlue,
-                 WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle("ENTER=pick     ESC=back"), layout::kOptionsMenu, attr::kWhiteOnBlue,
+                  WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true}});
   const std::vector<std::string> items(kOptionsMenuItems.begin(), kOptionsMenuItems.end());
   PickPosition bar;  // starts on item 1 every time
   PickOptions options;

@@ -41,13 +41,14 @@ Route ShowProblemScreen(Program& program, Problem problem) {
   ScreenKit& kit = program.kit;
   ProblemText text = TextFor(problem);
   kit.screen().Clear(attr::kWhiteOnBlack);
-  kit.DropWindow(slot::kDialog);
-  kit.OpenWindow(slot::kDialog, CentredTitle(" Voxtrel "), layout::ProblemBox(text.height),
-                 attr::kWhiteOnRed, WindowStyle{.border = Border::Double, .shadow = true});
+  kit.DropWindow(WindowSlot::Dialog);
+  kit.OpenWindow(WindowSlot::Dialog,
+                 {CentredTitle(" Voxtrel "), layout::ProblemBox(text.height), attr::kWhiteOnRed,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
   int row = 2;
   program.problemLines.clear();
   for (std::string_view line : text.lines) {
-    kit.PrintInWindow(line, row++, kCentre);
+    kit.PrintInWindow(line, row++, Centred{});
     program.problemLines.emplace_back(line);
   }
   // Files are closed by the operations that opened them.

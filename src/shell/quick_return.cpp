@@ -8,7 +8,7 @@ namespace vox {
 
 Route QuickReturn(Program& program) {
   program.call.modemResponse.clear();
-  program.kit.DropWindow(slot::kMenu);
+  program.kit.DropWindow(WindowSlot::Menu);
   RepaintPattern(program, layout::kMenuArea);
   DrawVersionBox(program.kit);
   return Route::MainScreenReentry;

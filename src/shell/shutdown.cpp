@@ -4,7 +4,7 @@ namespace vox {
 
 Route Shutdown(Program& program) {
   ScreenKit& kit = program.kit;
-  kit.DropWindow(slot::kDialog);
+  kit.DropWindow(WindowSlot::Dialog);
   kit.HideMouse();
   kit.screen().Clear(attr::kGreyOnBlack);
   // Files are closed by the operations that opened them.

@@ -31,13 +31,13 @@ void ShowRecordToCopy(Program& program) {
 void TellOfUnloggedCall(Program& program, const std::string& reason) {
   const std::string base = program.state.listBaseName;
   if (KeepUnloggedCall(program.dir, base, program.callRecord)) {
-    ShowStatusText(program.kit.screen(), kScreenCols, 2,
+    ShowStatusText(program.kit.screen(), {.textCol = 2},
                    "Not logged (" + reason + "): see " +
                        UnloggedCallsPath(program.dir, base).filename().string() +
                        ".  Press a key.");
   } else {
     ShowRecordToCopy(program);
-    ShowStatusText(program.kit.screen(), kScreenCols, 2,
+    ShowStatusText(program.kit.screen(), {.textCol = 2},
                    "Not logged (" + reason + ") nor kept: copy the call above.  Press a key.");
   }
   program.kit.HideCursor();

@@ -74,6 +74,27 @@ TEST(ContactFile, ReadsCardsInOtherCharacterSetsAndStructuredNames) {
   EXPECT_EQ((*contacts)[1].name, "Anne Marie Smith, Jr.");
 }
 
+// A card that holds another (an agent, a group's member) keeps its own
+// numbers after the inner card's end and is closed; the inner card is no
+// contact of its own.
+TEST(ContactFile, ACardHeldInsideAnotherLeavesTheOuterCardWhole) {
+  const std::string text =
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Outer\r\nTEL:555-0101\r\n"
+      "BEGIN:VCARD\r\nVERSION:3.0\r\nFN:Member\r\nTEL:555-9999\r\nEND:VCARD\r\n"
+      "TEL;TYPE=WORK:555-0102\r\nEND:VCARD\r\n"
+      "BEGIN:VCARD\r\nFN:Next\r\nTEL:555-0103\r\nEND:VCARD\r\n";
+  std::optional<std::vector<Contact>> contacts = ReadContacts(text, ContactFormat::VCard);
+  ASSERT_TRUE(contacts);
+  ASSERT_EQ(contacts->size(), 2u);
+  const Contact& outer = (*contacts)[0];
+  EXPECT_EQ(outer.name, "Outer");
+  EXPECT_EQ(outer.unclosedCardLine, 0);
+  ASSERT_EQ(outer.phones.size(), 2u);
+  EXPECT_EQ(outer.phones[0].number, "555-0101");
+  EXPECT_EQ(outer.phones[1].number, "555-0102");
+  EXPECT_EQ((*contacts)[1].name, "Next");
+}
+
 TEST(ContactFile, TakesTheTypesOfNumberedPhoneColumnsUnderEitherName) {
   const std::string text =
       "First Name,Last Name,Phone 1 - Label,Phone 1 - Value,Phone 2 - Type,Phone 2 - Value\r\n"

@@ -63,6 +63,9 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"9 p (212) 555-0199", "9~(212)-555-0199", ""},
       {"(212) 555-0199 w 1234#", "(212)-555-0199|1234#", ""},
       {"555-0100pp12", "555-0100~~12", ""},  // two pauses beside the keys
+      // Android writes a pause or a wait also as the first character.
+      {"tel:p1234p5678w9", "~1234~5678|9", ""},
+      {"w12", "|12", ""},
       // Capitals standing apart as a group of a vanity number are letters:
       // the number is left out rather than dialled with pauses.
       {"1-800-PWP-1234", "", "\"1-800-PWP-1234\" is not a telephone number; left out"},
@@ -130,6 +133,10 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       // A country code in parentheses leads all the same.
       {"(+49) 30 1234567", "0049-30-1234567", ""},
       {"(+44)(0)20 7946 0123", "0044-20-7946-0123", ""},
+      // A doubled "(0)" goes whole: one left would be dialled from abroad.
+      {"+49 (0)(0)30 5550100", "0049-30-5550100", ""},
+      {"+49 (0) (0) 30 5550100", "0049-30-5550100", ""},
+      {"+39 (0)(0)6 1234 5679", "0039-06-1234-5679", ""},
 
       // Invisible marks (direction, byte order, soft hyphen, zero-width
       // space) go before anything else.
@@ -171,9 +178,14 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
     DialNumber result = ToDialNumber(c.written, "00");
     EXPECT_EQ(result.number, c.number) << c.written;
     EXPECT_EQ(result.warning, c.warning) << c.written;
+    // A number brought in once is brought in again unchanged.
+    if (!result.number.empty()) {
+      EXPECT_EQ(ToDialNumber(result.number, "00").number, result.number) << c.written;
+    }
   }
   EXPECT_EQ(ToDialNumber("+44 20 7946 0000", "011").number, "01144-20-7946-0000");
   EXPECT_EQ(ToDialNumber("011 44 (0)20 7946 0000", "011").number, "011-44-20-7946-0000");
+  EXPECT_EQ(ToDialNumber("+49 (0)(0)30 5550100", "011").number, "01149-30-5550100");
 }
 
 }  // namespace

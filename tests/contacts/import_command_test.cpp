@@ -90,6 +90,12 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
         "holds is read"}},
       // Pause and wait letters, commas and semicolons.
       {"android.vcf", {}},
+      // Android's own pause and wait letters as the first character; a
+      // doubled trunk "(0)".
+      {"android-pauses.vcf", {}},
+      // A card holding another (an agent): its own numbers after the inner
+      // card are kept, and it is closed.
+      {"nested.vcf", {}},
       // An iPhone's and a Mac's export: numbers of a group ("item1.TEL")
       // typed by the label beside them, built in or the user's.
       {"iphone.vcf", {}},
@@ -356,9 +362,36 @@ TEST(ContactImport, NamesOutsideTheCodePageAreTransliterated) {
 
 std::string ListEntry(const std::string& name, int calls, const std::string& note,
                       const std::string& number) {
-  return name + std::string(36 - name.size(), ' ') + " " + std::to_string(calls) + "\r\n" + note +
-         std::string(60 - note.size(), ' ') + "\r\n" + number +
-         std::string(60 - number.size(), ' ') + "\r\n";
+  // The count's sign place holds the minus of a negative count.
+  return name + std::string(36 - name.size(), ' ') + (calls < 0 ? "" : " ") +
+         std::to_string(calls) + "\r\n" + note + std::string(60 - note.size(), ' ') + "\r\n" +
+         number + std::string(60 - number.size(), ' ') + "\r\n";
+}
+
+// Input past what any address book writes costs no memory beyond a bound:
+// a value longer than a card's value can be is refused, naming the contact,
+// and warnings of one kind are told only the first few times.
+TEST(ContactImport, HugeValuesAndFloodsOfWarningsAreBounded) {
+  TempDir dir;
+  std::string cards = "BEGIN:VCARD\r\nFN:Ana Huge\r\nTEL:" + std::string(1 << 20, '5') +
+                      "\r\nTEL:555-0100\r\nEND:VCARD\r\n";
+  for (int i = 0; i < 25; ++i) cards += "BEGIN:VCARD\r\nFN:Open " + std::to_string(i) + "\r\n";
+  dir.Write("flood.vcf", cards);
+  Outcome run = Import(dir, {"flood.vcf", "L"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  std::istringstream lines(run.err);
+  std::vector<std::string> told;
+  for (std::string line; std::getline(lines, line);) told.push_back(line);
+  ASSERT_EQ(told.size(), 23u) << run.err;
+  EXPECT_EQ(told[0],
+            "voxtrel-import: flood.vcf: the card of Open 0 begun at line 6 is not closed by "
+            "END:VCARD; what it holds is read");
+  EXPECT_EQ(told[20],
+            "voxtrel-import: 5 more warnings like this one left unsaid: flood.vcf: the card of "
+            "Open 0 begun at line 6 is not closed by END:VCARD; what it holds is read");
+  EXPECT_EQ(told[21], "voxtrel-import: Ana Huge: a TEL value longer than 4096 bytes; left out");
+  EXPECT_EQ(told[22], "voxtrel-import: 25 contacts have no telephone number and were left out");
+  EXPECT_EQ(dir.Read("L.lst"), ListEntry("Ana Huge", 0, "", "555-0100"));
 }
 
 // A number's type as the file wrote it ("Büro", a custom label) reaches
@@ -387,7 +420,11 @@ TEST(ContactExport, AnExportImportedAgainGivesTheSameList) {
       ListEntry("Calling Card", 3, "work", "T9,1-800-555-0199") +
       ListEntry("Blanks", 0, "mobile: call late", " (555) 010 0103 ") +
       ListEntry("Plain", 1, "home 2", "555-0104") + ListEntry("Only Macros", 0, "fax", "J") +
-      ListEntry("Voicemail", 0, "", "*86~~|1234#");
+      ListEntry("Voicemail", 0, "", "*86~~|1234#") + ListEntry("", 2, "no name", "555-0105") +
+      ListEntry("No Number", 0, "kept all the same", "") +
+      ListEntry("Owes Calls", -5, "", "555-0106") +
+      ListEntry("  Indented", 0, "  an indented note", "555-0107") +
+      ListEntry("Berlin", 0, "", "+4930123456") + ListEntry("Extension", 0, "", "555-0108 x12");
   for (bool withSettings : {false, true}) {
     for (const char* format : {"--vcard", "--csv"}) {
       SCOPED_TRACE(std::string(format) + (withSettings ? " with settings" : ""));

@@ -31,6 +31,15 @@ TEST(TelephoneForm, GivesOthersTheNumberThisProgramWouldDial) {
       {"A555-0188", &settings, "1-800-555-0188"},
       {"A555-0188", nullptr, std::nullopt},
       {"B555", &settings, std::nullopt},
+      // The "+" of a number dialled from anywhere stays: without it others
+      // dial a stranger's number.
+      {"+4930123456", nullptr, "+4930123456"},
+      {"+49 (0)30 5550 123", nullptr, "+49 (0)30 5550 123"},
+      // An extension is written as others read one, never as more digits.
+      {"555-0107 x12", nullptr, "555-0107 x12"},
+      {"555-0107 ext. 12", nullptr, "555-0107 x12"},
+      {"555-0107X12", nullptr, "555-0107 x12"},
+      {"555-0107|12", nullptr, "555-0107w12"},
   };
   for (const Case& c : cases)
     EXPECT_EQ(TelephoneForm(c.number, c.settings), c.telephone) << c.number;

@@ -225,14 +225,12 @@ TEST(SendDialString, CharacterTableAndDialWait) {
       {"-( ) -", [](Settings&) {}, "ATDT\r", 3},
       {"~~~",
        [](Settings& s) {
-         s.tildeSeconds = 9;
+         s.tildeDelay = "9";
          s.dialMode = "P";
        },
        "ATDP,,,\r", 37},
       {"T9W,*#x", [](Settings&) {}, "ATDTT9W,*#x\r", 3},  // "," adds no wait
       {"", [](Settings&) {}, "ATDT\r", 3},
-      // A wait too long to count is held at the longest one, never wraps.
-      {"~~", [](Settings& s) { s.tildeSeconds = INT_MAX; }, "ATDT,,\r", INT_MAX},
   };
   for (const Case& c : cases) {
     DialRig rig;
@@ -241,6 +239,13 @@ TEST(SendDialString, CharacterTableAndDialWait) {
     EXPECT_EQ(SendDialString(rig.ctx, c.text), c.dialWait) << c.text;
     EXPECT_EQ(rig.modem.AllReceived(), c.written) << c.text;
   }
+}
+
+TEST(SendDialString, AWaitTooLongToCountIsHeldAtTheLongestOne) {
+  DialRig rig;
+  rig.settings.tildeSeconds = INT_MAX;  // more than any tilde delay reads as
+  EXPECT_EQ(SendDialString(rig.ctx, "~~"), INT_MAX);
+  EXPECT_EQ(rig.modem.AllReceived(), "ATDT,,\r");
 }
 
 // Keeps what row 25 showed whenever the program went to sleep.

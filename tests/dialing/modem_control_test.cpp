@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "dial_rig.h"
+#include "dialing/dial_string.h"
 #include "support/keys.h"
 
 namespace vox::test {
@@ -45,18 +46,25 @@ TEST(PrepareModem, RegisterLineCarriesTildeDelayAndToneLength) {
     std::string tildeDelay;
     int keypadTones;
     std::string line;
+    int tildeWait;  // what a "~" adds to the dial wait
   };
+  // S8 is set to the seconds the program waits for each "~", also when the
+  // file was edited by hand beyond what the register holds.
   const Case cases[] = {
-      {"2", 0, "AT S8=2 S11=100"},
-      {"  9", 1, "AT S8=9 S11=255"},
+      {"2", 0, "AT S8=2 S11=100", 2},   {"  9", 1, "AT S8=9 S11=255", 9},
+      {"2.6", 0, "AT S8=3 S11=100", 3}, {"300", 0, "AT S8=255 S11=100", 255},
+      {"-4", 0, "AT S8=0 S11=100", 0},  {"5 s", 0, "AT S8=5 S11=100", 5},
   };
   for (const Case& c : cases) {
     DialRig rig;
     rig.ctx.hangUpSuppressed = true;
     rig.settings.tildeDelay = c.tildeDelay;
     rig.settings.options.keypadTones = c.keypadTones;
+    ReadSettingValues(rig.settings);
     PrepareModem(rig.ctx);
-    EXPECT_EQ(rig.LineTexts().front(), c.line);
+    EXPECT_EQ(rig.LineTexts().front(), c.line) << c.tildeDelay;
+    EXPECT_EQ(SendDialString(rig.ctx, "~") - SendDialString(rig.ctx, ""), c.tildeWait)
+        << c.tildeDelay;
   }
 }
 
@@ -251,8 +259,8 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
   DialRig rig(Rules([](ModemRules& r) { r.silent = true; }));
   rig.ctx.hangUpSuppressed = true;
   // Something in the dialog slot before.
-  rig.kit.OpenWindow(slot::kDialog, kNoTitle, Rect{1, 1, 80, 8}, attr::kWhiteOnBlue,
-                     WindowStyle{.border = Border::Double});
+  rig.kit.OpenWindow(WindowSlot::Dialog, {kNoTitle, WindowPlace{1, 1, 80, 8}, attr::kWhiteOnBlue,
+                                          WindowStyle{.border = Border::Double}});
   std::vector<std::string> problemLines;
   rig.ctx.problemLines = &problemLines;
   try {

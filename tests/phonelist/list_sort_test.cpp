@@ -25,8 +25,9 @@ PhoneEntry Entry(const std::string& name, const std::string& number, int16_t cal
 class SortPasses : public ::testing::Test {
  protected:
   SortPasses() : kit(m.devices) {
-    kit.OpenWindow(slot::kMenu, CentredTitle(" Sort telephone list "), Rect{15, 49, 29, 8},
-                   attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true});
+    kit.OpenWindow(WindowSlot::Menu,
+                   {CentredTitle(" Sort telephone list "), WindowPlace{15, 49, 29, 8},
+                    attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true}});
   }
   // The passes into the scratch file, which then replaces x.lst.
   SortRun Sort(const PhoneList& list, SortOrder order) {
@@ -181,8 +182,9 @@ TEST(SortOrders, AreThoseOfAStableSortAndAskForKeysOncePerPass) {
   CountingKeyboard keys(m.keys);
   Devices devices{m.screen, keys, m.clock, m.waiter, m.speaker, m.pointer, m.programs};
   ScreenKit kit(devices);
-  kit.OpenWindow(slot::kMenu, CentredTitle(" Sort telephone list "), Rect{15, 49, 29, 8},
-                 attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true});
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle(" Sort telephone list "), WindowPlace{15, 49, 29, 8},
+                  attr::kWhiteOnGrey, WindowStyle{.border = Border::Double, .shadow = true}});
   test::TempDir dir;
   for (int order = 0; order < 6; ++order) {
     const auto sortOrder = static_cast<SortOrder>(order);

@@ -7,8 +7,6 @@ namespace vox::test {
 namespace {
 
 constexpr const char* kNumberSet = "|~#*()-0123456789ABCDEFGHIJT";
-constexpr int kEntryForm = 2;
-constexpr int kSmallForm = 1;
 constexpr uint8_t kField = attr::kBlackOnGrey;
 constexpr uint8_t kEditing = Attribute(Colour::Blue, Colour::Grey);
 constexpr uint8_t kClicked = attr::kWhiteOnRed;
@@ -30,20 +28,17 @@ FormField Field(int row, int col, int width, uint8_t editColour,
 // The entry form: name (36), note (60) and number (60, capitals).
 class FormTest : public ScreenKitTest {
  protected:
-  FormTest() {
-    kit.DefineForm(kEntryForm, {Key::Esc, Key::F1});
-    kit.DefineField(kEntryForm, 1, Field(15, 11, 36, kEditing));
-    kit.DefineField(kEntryForm, 2, Field(18, 11, 60, kEditing));
-    kit.DefineField(kEntryForm, 3,
-                    Field(21, 11, 60, kEditing, CaseRule::Capitals, FieldKind::Plain, kNumberSet));
-    kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
-  }
+  FormTest() { kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false}); }
 
   Key Run(int start = 1) {
     field = start;
-    return kit.RunForm(kEntryForm, field, values);
+    return kit.RunForm(entryForm, field, values);
   }
 
+  const Form entryForm{
+      .exitKeys = {Key::Esc, Key::F1},
+      .fields = {Field(15, 11, 36, kEditing), Field(18, 11, 60, kEditing),
+                 Field(21, 11, 60, kEditing, CaseRule::Capitals, FieldKind::Plain, kNumberSet)}};
   int field = 1;
   std::vector<std::string> values{"name", "note", "555"};
 };
@@ -109,30 +104,28 @@ TEST_F(FormTest, CapitalsAndRefusedKeysBeep) {
 }
 
 TEST_F(FormTest, FullFieldRefusesAndAutoAdvanceMovesOn) {
-  kit.DefineForm(kSmallForm, {Key::Esc, Key::F1});
-  kit.DefineField(kSmallForm, 1,
-                  Field(4, 3, 3, kField, CaseRule::AsTyped, FieldKind::AdvanceWhenFull));
-  kit.DefineField(kSmallForm, 2, Field(5, 3, 3, kField));
+  const Form small{.exitKeys = {Key::Esc, Key::F1},
+                   .fields = {Field(4, 3, 3, kField, CaseRule::AsTyped, FieldKind::AdvanceWhenFull),
+                              Field(5, 3, 3, kField)}};
   values = {"", ""};
   Type("abcdefg");
   Press({key::kEsc});
   field = 1;
-  EXPECT_EQ(kit.RunForm(kSmallForm, field, values), Key::Esc);
+  EXPECT_EQ(kit.RunForm(small, field, values), Key::Esc);
   EXPECT_EQ(values, (std::vector<std::string>{"abc", "def"}));
   EXPECT_EQ(field, 2);
   EXPECT_EQ(m.speaker.beeps, 1);  // g: the last field does not move on
 }
 
 TEST_F(FormTest, AutoAdvanceFromTheLastFieldWraps) {
-  kit.DefineForm(kSmallForm, {Key::Esc, Key::F1});
-  kit.DefineField(kSmallForm, 1, Field(4, 3, 3, kField));
-  kit.DefineField(kSmallForm, 2,
-                  Field(5, 3, 2, kField, CaseRule::Capitals, FieldKind::AdvanceWhenFull));
+  const Form small{.exitKeys = {Key::Esc, Key::F1},
+                   .fields = {Field(4, 3, 3, kField), Field(5, 3, 2, kField, CaseRule::Capitals,
+                                                            FieldKind::AdvanceWhenFull)}};
   values = {"", ""};
   field = 2;
   Type("xyz");
   Press({key::F(1)});
-  kit.RunForm(kSmallForm, field, values);
+  kit.RunForm(small, field, values);
   EXPECT_EQ(values, (std::vector<std::string>{"z", "XY"}));  // field 1 takes any text
   EXPECT_EQ(field, 1);
 }

@@ -38,8 +38,9 @@ std::vector<std::string> Numbered(int count) {
 class PickListTest : public ScreenKitTest {
  protected:
   PickListTest() {
-    kit.OpenWindow(slot::kList, CentredTitle("Title"), Rect{9, 2, 40, 14}, attr::kWhiteOnBlue,
-                   WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true});
+    kit.OpenWindow(WindowSlot::List,
+                   {CentredTitle("Title"), WindowPlace{9, 2, 40, 14}, attr::kWhiteOnBlue,
+                    WindowStyle{.border = Border::Double, .shadow = true, .titleInside = true}});
   }
 
   Key Run() {
@@ -356,8 +357,9 @@ TEST_F(PickListTest, EmptyListStillEndsOnItsKeys) {
 
 TEST_F(PickListTest, WindowWithoutTitleRowUsesAllInsideRows) {
   // Inside rows 16-21.
-  kit.OpenWindow(slot::kMenu, CentredTitle(" Sort "), Rect{15, 49, 29, 8}, attr::kWhiteOnGrey,
-                 WindowStyle{.border = Border::Double, .shadow = true});
+  kit.OpenWindow(WindowSlot::Menu,
+                 {CentredTitle(" Sort "), WindowPlace{15, 49, 29, 8}, attr::kWhiteOnGrey,
+                  WindowStyle{.border = Border::Double, .shadow = true}});
   kit.SetWindowColour(attr::kBlackOnGrey);
   items = Numbered(6);
   Press({key::kEnd, key::kEsc});

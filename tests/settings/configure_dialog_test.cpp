@@ -256,6 +256,20 @@ TEST_F(ConfigureDialogTest, EscAfterAFailedCheckWritesNothingAndPutsTheOldValues
   EXPECT_TRUE(dir.Names().empty());
 }
 
+// A first run left with Esc goes on with the defaults in memory: the values
+// read from them are those of the defaults too (a "~" waits the 2 seconds
+// the register line sets, the port is port 1).
+TEST_F(ConfigureDialogTest, EscOnAFirstRunKeepsTheDefaultsAndTheirValues) {
+  m.keys.Press(key::kEsc);
+  EXPECT_EQ(Run(), DialogOutcome::Abandoned);
+  EXPECT_FALSE(FileWritten());
+  EXPECT_EQ(settings.tildeDelay, "2");
+  EXPECT_EQ(settings.tildeSeconds, 2);
+  EXPECT_EQ(settings.portNumber, 1);
+  EXPECT_EQ(settings.bitsPerSecond, 2400);
+  EXPECT_EQ(settings.redialSeconds, 5);
+}
+
 TEST(ConfigureChecks, FirstFailingCheckNamesItsField) {
   struct Case {
     void (*change)(Settings&);

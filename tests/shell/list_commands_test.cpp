@@ -442,7 +442,10 @@ TEST(SortList, AFullDiskShowsTheDiskFullScreenAndKeepsTheList) {
   EXPECT_EQ(shell.dir.Read("vxtr.old"), "");
 }
 
-TEST(SortList, AScratchFileThatCannotBeMadeShowsTheMissingFilesScreen) {
+// Something under the scratch file's name that is no file of the
+// program's own (a directory, in a folder others write to) is left alone,
+// and the sort goes on under the next name.
+TEST(SortList, AScratchNameTakenByADirectoryIsPassedBy) {
   Shell shell;
   shell.StartWithList(3);
   const std::string before = shell.dir.Read("vxtr.lst");
@@ -451,9 +454,10 @@ TEST(SortList, AScratchFileThatCannotBeMadeShowsTheMissingFilesScreen) {
   Open(shell, 'S');
   shell.Press(key::kEnter);
   shell.Run(Route::MainScreenReentry);
-  EXPECT_TRUE(ShowsProblem(shell, kMissingFiles));
-  EXPECT_EQ(shell.dir.Read("vxtr.lst"), before);
+  EXPECT_FALSE(ShowsProblem(shell, kMissingFiles));
+  EXPECT_EQ(shell.dir.Read("vxtr.old"), before);
   EXPECT_EQ(shell.dir.Read("tarvex.tmp/in the way"), "x");
+  EXPECT_FALSE(std::filesystem::exists(shell.dir / "tarvex2.tmp"));
 }
 
 // The sorted copy of a private list is private from the start: an abandoned

@@ -38,6 +38,24 @@ std::vector<std::string> NamesIn(const Shell& shell, const std::string& file) {
 
 constexpr const char* kInUse = "This list is in use by another Voxtrel (PID ";
 
+// A directory (or a link) planted under the lock file's name would turn the
+// guard off unseen: the list is shown read only, and row 25 says why.
+TEST(SecondProgram, ALockFileNameTakenBySomethingElseKeepsTheListReadOnly) {
+  Shell shell;
+  std::filesystem::create_directory(shell.dir / ".vxtr.lst.lock");
+  shell.WriteSettings();
+  shell.WriteList(SampleEntries(2));
+  EXPECT_FALSE(shell.Run());
+  EXPECT_EQ(shell.Status(),
+            Padded(" Not a lock file of yours: .vxtr.lst.lock: read only.  Press a key."))
+      << shell.Status();
+  shell.Press(key::kSpace);
+  shell.Press({key::F(1), KeyEvent::Plain('A'), key::kEnter});
+  EXPECT_FALSE(shell.Run(Route::MainScreenReentry));
+  EXPECT_EQ(shell.Status().find(" Not a lock file of yours"), 0u) << shell.Status();
+  EXPECT_EQ(NamesIn(shell, "vxtr.lst"), (std::vector<std::string>{"Adams", "Baker"}));
+}
+
 TEST(SecondProgram, MayNotChangeAListAnotherHoldsAndLosesNoEntryOnceItMay) {
   Shell first;
   first.StartWithList(2);

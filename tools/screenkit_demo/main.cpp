@@ -22,13 +22,12 @@ constexpr uint8_t kGreyField = attr::kBlackOnGrey;
 constexpr uint8_t kEditField = attr::kYellowOnBlue;
 constexpr uint8_t kStatusColour = attr::kBlackOnGrey;
 
-constexpr int kListSlot = slot::kList;
-constexpr int kFormSlot = slot::kMenu;
-constexpr int kInputSlot = slot::kMenu + 1;  // a fourth window, beside the program's three
+constexpr WindowSlot kListSlot = WindowSlot::List;
+constexpr WindowSlot kFormSlot = WindowSlot::Menu;
+constexpr WindowSlot kInputSlot = WindowSlot::Dialog;
 constexpr WindowStyle kListStyle{.border = Border::Double, .shadow = true, .titleInside = true};
 constexpr WindowStyle kFormStyle{.border = Border::Single, .shadow = true, .titleInside = true};
 constexpr WindowStyle kInputStyle{.border = Border::Single, .shadow = true};
-constexpr int kForm = 1;
 
 // The window places on the screen (top-left corner, size with the border).
 constexpr int kListRow = 3, kListCol = 4, kListWidth = 34, kListHeight = 17;
@@ -70,8 +69,9 @@ void ShowList(ScreenKit& kit, DemoState& state) {
 }
 
 void DrawForm(ScreenKit& kit, const DemoState& state) {
-  kit.OpenWindow(kFormSlot, CentredTitle("Entry form"),
-                 Rect{kFormRow, kFormCol, kFormWidth, kFormHeight}, kRedWindow, kFormStyle);
+  kit.OpenWindow(kFormSlot, {CentredTitle("Entry form"),
+                             WindowPlace{kFormRow, kFormCol, kFormWidth, kFormHeight}, kRedWindow,
+                             kFormStyle});
   const char* labels[] = {"Name:", "Note:", "Number:"};
   for (int i = 0; i < 3; ++i) {
     kit.PrintInWindow(labels[i], 1 + 2 * i, 2);
@@ -79,24 +79,29 @@ void DrawForm(ScreenKit& kit, const DemoState& state) {
     shown.resize(kFieldWidth, ' ');
     kit.screen().PutText(kFormRow + 3 + 2 * i, kFieldCol, shown, kGreyField);
   }
-  kit.DefineForm(kForm, {Key::Esc, Key::F1});
+}
+
+// The name, the note and the number, in the form window.
+Form DemoForm() {
+  Form form{.exitKeys = {Key::Esc, Key::F1}};
   for (int i = 0; i < 3; ++i) {
     const bool number = i == 2;
-    kit.DefineField(kForm, i + 1,
-                    {.row = kFormRow + 3 + 2 * i,
-                     .col = kFieldCol,
-                     .width = kFieldWidth,
-                     .colour = kGreyField,
-                     .editColour = kEditField,
-                     .clickColour = kRedWindow,
-                     .caseRule = number ? CaseRule::Capitals : CaseRule::AsTyped,
-                     .allowed = number ? "0123456789-()#*" : ""});
+    form.fields.push_back({.row = kFormRow + 3 + 2 * i,
+                           .col = kFieldCol,
+                           .width = kFieldWidth,
+                           .colour = kGreyField,
+                           .editColour = kEditField,
+                           .clickColour = kRedWindow,
+                           .caseRule = number ? CaseRule::Capitals : CaseRule::AsTyped,
+                           .allowed = number ? "0123456789-()#*" : ""});
   }
+  return form;
 }
 
 void DrawInputWindow(ScreenKit& kit, const DemoState& state) {
-  kit.OpenWindow(kInputSlot, kNoTitle, Rect{kInputRow, kInputCol, kInputWidth, kInputHeight},
-                 kBlueWindow, kInputStyle);
+  kit.OpenWindow(kInputSlot,
+                 {kNoTitle, WindowPlace{kInputRow, kInputCol, kInputWidth, kInputHeight},
+                  kBlueWindow, kInputStyle});
   std::string shown = state.search;
   shown.resize(20, ' ');
   kit.screen().PutText(kInputRow + 1, kInputCol + 2, "Search: ", kBlueWindow);
@@ -105,8 +110,9 @@ void DrawInputWindow(ScreenKit& kit, const DemoState& state) {
 
 void DrawAll(ScreenKit& kit, DemoState& state) {
   PaintBackground(kit);
-  kit.OpenWindow(kListSlot, CentredTitle("Telephone list"),
-                 Rect{kListRow, kListCol, kListWidth, kListHeight}, kBlueWindow, kListStyle);
+  kit.OpenWindow(kListSlot, {CentredTitle("Telephone list"),
+                             WindowPlace{kListRow, kListCol, kListWidth, kListHeight}, kBlueWindow,
+                             kListStyle});
   ShowList(kit, state);
   DrawForm(kit, state);
   DrawInputWindow(kit, state);
@@ -151,7 +157,7 @@ Focus RunInput(ScreenKit& kit, DemoState& state) {
 }
 
 Focus RunFormFocus(ScreenKit& kit, DemoState& state) {
-  const Key key = kit.RunForm(kForm, state.formField, state.formValues);
+  const Key key = kit.RunForm(DemoForm(), state.formField, state.formValues);
   DrawForm(kit, state);
   return key == Key::Esc ? Focus::Done : Focus::List;
 }

@@ -60,21 +60,34 @@ bool CreateNewFile(const fs::path& path, std::string_view bytes, fs::perms mode,
   return ok;
 }
 
-bool AppendToFile(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
-                  FileSystemCalls& calls, int* error) {
+namespace {
+
+// Why a file open on fd, or standing at path, is not one of the user's own.
+int RefusalOf(const struct stat& info) {
+  if (S_ISLNK(info.st_mode)) return ELOOP;
+  if (S_ISDIR(info.st_mode)) return EISDIR;
+  if (!S_ISREG(info.st_mode)) return EINVAL;
+  if (info.st_uid != ::geteuid()) return EPERM;
+  return 0;
+}
+
+bool Append(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
+            FileSystemCalls& calls, int* error, bool ownOnly) {
   int failure = 0;
   auto failed = [&failure](int why) {
     if (!failure) failure = why ? why : EIO;
     return false;
   };
   // Read access as well, to look at how the file ends.
-  int fd = ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK);
+  int fd =
+      ::open(path.c_str(), O_RDWR | O_APPEND | O_CLOEXEC | O_NONBLOCK | (ownOnly ? O_NOFOLLOW : 0));
   if (fd < 0) {
     if (error) *error = errno;
     return false;
   }
   struct stat info {};
   bool ok = ::fstat(fd, &info) == 0 ? (S_ISREG(info.st_mode) || failed(EINVAL)) : failed(errno);
+  if (ok && ownOnly && RefusalOf(info) != 0) ok = failed(RefusalOf(info));
   std::string record;
   if (ok) {
     // An empty file has no last line to continue.
@@ -94,6 +107,24 @@ bool AppendToFile(const fs::path& path, std::string_view bytes, std::string_view
   if (::close(fd) != 0 && ok) ok = failed(errno);
   if (!ok && error) *error = failure;
   return ok;
+}
+
+}  // namespace
+
+bool AppendToFile(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
+                  FileSystemCalls& calls, int* error) {
+  return Append(path, bytes, lineEnd, calls, error, false);
+}
+
+bool AppendToOwnFile(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
+                     int* error) {
+  return Append(path, bytes, lineEnd, RealFileSystemCalls(), error, true);
+}
+
+int OwnFileRefusal(const fs::path& path) {
+  struct stat info {};
+  if (::lstat(path.c_str(), &info) != 0) return errno == ENOENT ? 0 : errno;
+  return RefusalOf(info);
 }
 
 }  // namespace vox

@@ -35,4 +35,15 @@ bool AppendToFile(const std::filesystem::path& path, std::string_view bytes,
                   std::string_view lineEnd, FileSystemCalls& calls = RealFileSystemCalls(),
                   int* error = nullptr);
 
+// AppendToFile for a file of the program's own beside a list, in a folder
+// others may write to: a link under its name is never followed, and only a
+// regular file of the user's is added to (else false, error ELOOP, EPERM).
+bool AppendToOwnFile(const std::filesystem::path& path, std::string_view bytes,
+                     std::string_view lineEnd, int* error = nullptr);
+
+// Whether what stands at path may be written as a file of the user's own: a
+// missing name, or a regular file (not a link) the user owns. Else the
+// reason, an errno (ELOOP for a link, EPERM for another's file, EISDIR).
+int OwnFileRefusal(const std::filesystem::path& path);
+
 }  // namespace vox

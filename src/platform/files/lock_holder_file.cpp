@@ -39,13 +39,35 @@ bool StillNamed(int fd, const std::filesystem::path& path) {
   return named.exists && opened.device == named.device && opened.inode == named.inode;
 }
 
+// A link, a directory or a device under the name was put there by
+// someone: a guard that gave up silently would let two writers in.
+LockHolderFile::State StateOfRefusal(int error) {
+  switch (error) {
+    case ELOOP:
+    case EISDIR:
+    case ENXIO:
+    case ENOTDIR: return LockHolderFile::State::Blocked;
+    default: return LockHolderFile::State::NotPossible;
+  }
+}
+
+// Another user's file (in a folder others may write to) is no lock of ours.
+bool IsOwnPlainFile(int fd) {
+  struct stat info {};
+  return ::fstat(fd, &info) == 0 && S_ISREG(info.st_mode) && info.st_uid == ::geteuid();
+}
+
 }  // namespace
 
 LockHolderFile LockHolderFile::Take(const std::filesystem::path& path) {
   for (int attempt = 0; attempt < kMostTries; ++attempt) {
     int fd =
         ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK, kLockFileMode);
-    if (fd < 0) return LockHolderFile(path, State::NotPossible, -1, 0);
+    if (fd < 0) return LockHolderFile(path, StateOfRefusal(errno), -1, 0);
+    if (!IsOwnPlainFile(fd)) {
+      ::close(fd);
+      return LockHolderFile(path, State::Blocked, -1, 0);
+    }
     switch (LockWholeFile(fd)) {
       case DescriptorLock::HeldElsewhere: {
         const long pid = PidWrittenIn(fd);

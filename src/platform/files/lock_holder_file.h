@@ -17,6 +17,9 @@ class LockHolderFile {
     HeldByOther,  // another holds it: holderPid()
     NotPossible,  // no lock file can be made here (a read-only folder):
                   // nothing is held, and nobody is kept out
+    Blocked,      // something else stands under the lock file's name (a
+                  // directory, a link, another user's file): nothing is
+                  // held, and the guarded file is to be left alone
   };
 
   // Takes the lock at path without waiting.

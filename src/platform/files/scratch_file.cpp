@@ -19,21 +19,39 @@ namespace {
 
 constexpr int kMostTries = 20;
 
+// Whether a lock is held on the open file, asked without taking one (which a
+// file open only for reading could not).
+bool HeldByAnother(int fd) {
+  struct flock lock {};
+  lock.l_type = F_WRLCK;
+  lock.l_whence = SEEK_SET;
+  return ::fcntl(fd, F_OFD_GETLK, &lock) == 0 && lock.l_type != F_UNLCK;
+}
+
 // Whether what stands under path is free to go: a link or a file no live
 // writer holds. The lock is taken on the existing file itself, so a writer
-// that holds it is never robbed of it; a name that cannot be opened as a
-// file (a directory) is left alone.
+// that holds it is never robbed of it. A file left read-only (made with a
+// read-only list's mode) is looked at through a reading descriptor; a name
+// that cannot be opened as a file at all (a directory) is left alone, and
+// the caller takes another name.
 bool IsAbandoned(const fs::path& path) {
   int fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
-  if (fd < 0) {
-    if (errno == ELOOP) return true;   // a symbolic link: nothing to hold
-    if (errno == ENOENT) return true;  // gone meanwhile
-    ThrowErrno(errno, "cannot open " + path.string());
+  if (fd < 0 && errno == EACCES) {
+    fd = ::open(path.c_str(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC | O_NONBLOCK);
+    if (fd < 0) return errno == ENOENT;
+    const bool free = !HeldByAnother(fd);
+    ::close(fd);
+    return free;
   }
+  if (fd < 0) return errno == ELOOP || errno == ENOENT;  // a link holds nothing; gone meanwhile
   const bool free = LockWholeFile(fd) != DescriptorLock::HeldElsewhere;
   ::close(fd);
   return free;
 }
+
+// A name that cannot be freed (another user's file in a folder with the
+// sticky bit, a read-only folder) is one to pass by, not a failure.
+bool Unremovable(int error) { return error == EPERM || error == EACCES || error == EISDIR; }
 
 }  // namespace
 
@@ -51,8 +69,10 @@ std::optional<ScratchFile> ScratchFile::TryCreate(const fs::path& path, fs::perm
     }
     if (errno != EEXIST) ThrowErrno(errno, "cannot create " + path.string());
     if (!IsAbandoned(path)) return std::nullopt;
-    if (::unlink(path.c_str()) != 0 && errno != ENOENT)
+    if (::unlink(path.c_str()) != 0 && errno != ENOENT) {
+      if (Unremovable(errno)) return std::nullopt;
       ThrowErrno(errno, "cannot remove " + path.string());
+    }
   }
   ThrowErrno(EBUSY, "cannot create " + path.string());
 }

@@ -21,10 +21,11 @@ class ScratchFile {
   // Creates path afresh, with mode (limited by the umask, like any new file)
   // from the start, so the copy of a private file is never open to others,
   // not even when it is left behind. Whatever stood under that name and no
-  // live writer holds (a file left by an earlier run, a link) is removed
-  // first, so nothing else is written through it. nullopt when another writer
-  // holds the file of that name now. Its writes, flush and rename go through
-  // calls, which must outlive it. Throws RuntimeFailure.
+  // live writer holds (a file left by an earlier run, read-only or not, a
+  // link) is removed first, so nothing else is written through it. nullopt
+  // when another writer holds the file of that name now, or it cannot be
+  // removed (a directory, another user's file): the caller takes another. Its writes, flush and
+  // rename go through calls, which must outlive it. Throws RuntimeFailure.
   static std::optional<ScratchFile> TryCreate(const std::filesystem::path& path,
                                               std::filesystem::perms mode,
                                               FileSystemCalls& calls = RealFileSystemCalls());
