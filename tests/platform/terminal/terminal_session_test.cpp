@@ -413,8 +413,15 @@ TEST_F(TerminalSessionTest, IdleProgramUsesNoCpu) {
   EXPECT_LE(after - before, 1);  // a spinning wait would use about 100
 }
 
+// A pipe's read end to watch, and where to report what arrives on it.
+struct WatchedPipe {
+  int pipeFd;
+  int reportFd;
+};
+
 // Waits on a watched pipe and reports what arrives on it.
-int PipeWatcher(int pipeFd, int reportFd) {
+int PipeWatcher(WatchedPipe watched) {
+  const auto [pipeFd, reportFd] = watched;
   auto session = TerminalSession::Open();
   Devices& devices = session->devices();
   devices.waiter.Watch(pipeFd);
@@ -436,7 +443,7 @@ TEST_F(TerminalSessionTest, WatchedDescriptorWakesTheWaitAndAClosedOneDoesNotSpi
   int writeEnd = fds[1];
   terminal.Start(Environment("xterm-256color"), [readEnd, writeEnd](int reportFd) {
     close(writeEnd);
-    return PipeWatcher(readEnd, reportFd);
+    return PipeWatcher({.pipeFd = readEnd, .reportFd = reportFd});
   });
   close(readEnd);
   ASSERT_EQ(terminal.NextReport(), "ready");
