@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "call_fixture.h"
@@ -34,6 +36,22 @@ void StartInPhoneMode(CallShell& shell, const std::vector<ListEntry>& entries = 
   shell.StartWithList(entries);
 }
 
+// What the phone is told when its port is opened for the main list.
+const std::vector<std::string> kIdlePreparation = {"AT", "AT+CMEE=2", "AT+CLIP=1", "AT+CRC=1"};
+
+// The idle port's preparation, then the dial's.
+std::vector<std::string> PreparedThen(std::vector<std::string> dialLines) {
+  std::vector<std::string> lines = kIdlePreparation;
+  lines.insert(lines.end(), dialLines.begin(), dialLines.end());
+  return lines;
+}
+
+std::vector<std::string> FirstLines(const CallShell& shell, size_t count) {
+  std::vector<std::string> lines = shell.ModemLines();
+  lines.resize(std::min(lines.size(), count));
+  return lines;
+}
+
 bool HasLine(const CallShell& shell, const std::string& line) {
   const std::vector<std::string> lines = shell.ModemLines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -41,6 +59,44 @@ bool HasLine(const CallShell& shell, const std::string& line) {
 
 bool Saw(const CallShell& shell, const std::string& status) {
   return std::find(shell.statuses.begin(), shell.statuses.end(), status) != shell.statuses.end();
+}
+
+// The simulated phone's links, with lines the test slips in as if the phone
+// had sent them (an unsolicited line, a late answer).
+class StrayLinesConnector : public ModemConnector {
+ public:
+  explicit StrayLinesConnector(sim::SimulatedModemConnector& inner) : inner_(inner) {}
+  std::unique_ptr<ModemLink> OpenModemLink(int port, int speed) override {
+    return std::make_unique<Link>(inner_.OpenModemLink(port, speed), stray);
+  }
+  std::string stray;  // read before anything the phone sends next
+
+ private:
+  class Link : public ModemLink {
+   public:
+    Link(std::unique_ptr<ModemLink> inner, std::string& stray)
+        : inner_(std::move(inner)), stray_(stray) {}
+    int WaitFd() const override { return inner_->WaitFd(); }
+    bool DsrDown() const override { return inner_->DsrDown(); }
+    void CheckLine() override { inner_->CheckLine(); }
+
+   protected:
+    void WriteBytes(std::string_view bytes) override { inner_->WriteModem(bytes); }
+    int WaitingBytes() override { return inner_->ModemWaiting() + static_cast<int>(stray_.size()); }
+    std::string ReadBytes() override { return std::exchange(stray_, "") + inner_->ReadModem(); }
+
+   private:
+    std::unique_ptr<ModemLink> inner_;
+    std::string& stray_;
+  };
+  sim::SimulatedModemConnector& inner_;
+};
+
+// A call's length text ("OO:O4:15") in seconds.
+int64_t LengthSeconds(std::string text) {
+  std::replace(text.begin(), text.end(), 'O', '0');
+  return std::stoll(text.substr(0, 2)) * 3600 + std::stoll(text.substr(3, 2)) * 60 +
+         std::stoll(text.substr(6, 2));
 }
 
 // Nothing a landline modem needs, and never its hang-up command.
@@ -67,10 +123,7 @@ TEST(PhoneCall, AnAnsweredCallIsTimedUntilTheOtherSideHangsUp) {
   shell.Press(key::kEnter);
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
 
-  const std::vector<std::string> lines = shell.ModemLines();
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
-            (std::vector<std::string>{"AT", "AT+CMEE=2", "AT+CLIP=1", "ATD5550110;"}));
+  EXPECT_EQ(FirstLines(shell, 8), PreparedThen({"AT", "AT+CMEE=2", "AT+CLIP=1", "ATD5550110;"}));
   EXPECT_TRUE(HasLine(shell, "AT+CLCC"));
   EXPECT_FALSE(HasLine(shell, "AT+CHUP"));  // the other side ended it
   ExpectNoModemCommands(shell);
@@ -85,28 +138,72 @@ TEST(PhoneCall, AnAnsweredCallIsTimedUntilTheOtherSideHangsUp) {
   EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
 }
 
-// A busy number (ending in 7) and one nobody answers (ending in 8): the
-// message, the redial rules of a landline modem, the same voice dial again.
+// A busy number (ending in 7), one nobody answers (8), one the network
+// cannot reach (3) and no network (6): the phone's final answer to the
+// dial shows its message at once, then the redial rules of a landline
+// modem, the same voice dial again.
 TEST(PhoneCall, BusyAndUnansweredNumbersAreRedialled) {
   struct Case {
     const char* number;
     const char* message;
+    int64_t answerMs;  // from the dial to the phone's answer
   };
-  for (const Case& c : {Case{"555-0117", " Busy!"}, Case{"555-0118", " No answer."}}) {
+  const Case cases[] = {{"555-0117", " Busy!", 2000},
+                        {"555-0118", " No answer.", 6000},
+                        {"555-0113", " No answer.", 1000},
+                        {"555-0116", " No dial tone.", 1000}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     sim::ModemRules rules = PhoneRules();
     rules.phone->noAnswerAfterMs = 6000;
+    rules.byLastDigit['3'] = DialOutcome::NoCarrier;
+    rules.byLastDigit['6'] = DialOutcome::NoDialtone;
     CallShell shell(rules);
     StartInPhoneMode(shell, {{"Moore", "", c.number}});
+    int64_t shownMs = 0;
+    shell.When([&] { return shell.StatusShows(c.message); },
+               [&] { shownMs = shell.machine.clock.NowMs(); });
     shell.StopWhen([&] { return shell.Dials() == 2; });
     shell.Press(key::kEnter);
     EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
     EXPECT_TRUE(Saw(shell, c.message));
+    const auto& received = shell.modem.Lines();
+    const auto dialled = std::find_if(received.begin(), received.end(), [](const auto& line) {
+      return line.text.rfind("ATD", 0) == 0;
+    });
+    ASSERT_NE(dialled, received.end());
+    EXPECT_LE(shownMs - dialled->ms, c.answerMs + 500);
     const std::string dial = "ATD" + std::string(c.number).erase(3, 1) + ";";
     const std::vector<std::string> lines = shell.ModemLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), dial), 2);
     EXPECT_EQ(shell.TryLabel(), " Try #2  ");
     ExpectNoModemCommands(shell);
+  }
+}
+
+// A phone whose listing holds no whole number in the state field: the
+// line says nothing of the call, which is never taken as answered (so no
+// timer starts by itself) and goes on being asked after.
+TEST(PhoneCall, AListedStateThatIsNoWholeNumberIsIgnored) {
+  for (const char* state : {"0.7", "1e11", "-0", "99999999999999999999"}) {
+    SCOPED_TRACE(state);
+    sim::ModemRules rules = PhoneRules();
+    rules.phone->listedStateText = state;
+    CallShell shell(rules);
+    StartInPhoneMode(shell);
+    int64_t dialledMs = -1;
+    shell.When([&] { return shell.Dials() == 1; },
+               [&] { dialledMs = shell.machine.clock.NowMs(); });
+    shell.StopWhen(
+        [&] { return dialledMs >= 0 && shell.machine.clock.NowMs() > dialledMs + 10000; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_EQ(shell.modem.PhoneCallState(), 0);  // answered at the far end, as the phone knows
+    EXPECT_FALSE(shell.program.call.callStarted);
+    for (const std::string& status : shell.statuses)
+      EXPECT_EQ(status.find("Call timer"), std::string::npos) << status;
+    const std::vector<std::string> lines = shell.ModemLines();
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "AT+CLCC"), 8);
   }
 }
 
@@ -141,10 +238,12 @@ TEST(PhoneCall, TonesAfterTheNumberGoOutOnceAnswered) {
     if (c.keyWait)
       shell.When([&] { return shell.StatusShows(" Press a key when ready."); },
                  [&] { shell.PressNow(KeyEvent::Plain('x')); });
-    shell.StopWhen([&] { return shell.StatusShows(" Call timer: OO:OO:O2"); });
+    // The timer, shown once the tones are out, counts from the answer.
+    shell.StopWhen([&] { return shell.StatusText().rfind(" Call timer: ", 0) == 0; });
     shell.Press(key::kEnter);
     EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
     EXPECT_EQ(shell.modem.TonesSent(), c.tones);
+    EXPECT_GE(LengthSeconds(shell.program.callRecord.lengthText), c.waitMs / 1000);
     EXPECT_EQ(shell.Dials(), 1);
     EXPECT_TRUE(HasLine(shell, "ATD5550110;"));
     const std::vector<sim::HayesModem::Line>& lines = shell.modem.Lines();
@@ -239,6 +338,61 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
   }
 }
 
+// An error while the call rings that is no answer to the dial (a late
+// answer to a listing or a tone, a line of the phone's own) ends nothing:
+// the call goes on and is taken when the other side answers.
+TEST(PhoneCall, AStrayErrorWhileItRingsLetsTheCallGoOn) {
+  for (const char* stray : {"\r\nERROR\r\n", "\r\n+CME ERROR: 100\r\n"}) {
+    SCOPED_TRACE(stray);
+    CallShell shell(PhoneRules());
+    StrayLinesConnector strays(shell.connector);
+    shell.program.modem = &strays;
+    StartInPhoneMode(shell);
+    shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] { strays.stray = stray; });
+    shell.StopWhen([&] { return shell.StatusShows(" Call timer: OO:OO:O1"); });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_EQ(shell.program.call.refusal, "");
+    EXPECT_EQ(shell.Dials(), 1);
+    EXPECT_EQ(shell.modem.PhoneCallState(), 0);  // the call is up and timed
+  }
+}
+
+// A word that ends the call (here NO CARRIER) while the phone still lists
+// it, while it rings or while it is timed: the program asks, and ends that
+// call (AT+CHUP) before it dials again or shows the final notes.
+TEST(PhoneCall, ACallThePhoneStillListsIsEndedOnThePhone) {
+  struct Case {
+    const char* what;
+    bool taken;
+  } cases[] = {{"ringing: then redialled", false}, {"timed: then its final notes", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ModemRules rules = PhoneRules();
+    if (!c.taken) rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
+    CallShell shell(rules);
+    StrayLinesConnector strays(shell.connector);
+    shell.program.modem = &strays;
+    StartInPhoneMode(shell);
+    shell.When([&] { return shell.StatusShows(c.taken ? " Call timer: OO:OO:O2" : " Ringing..."); },
+               [&] { strays.stray = "\r\nNO CARRIER\r\n"; });
+    if (c.taken) shell.StopWhen([&] { return FinalNotesShown(shell); });
+    else shell.StopWhen([&] { return shell.Dials() == 2; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_EQ(Saw(shell, " No answer."), !c.taken);
+    const std::vector<std::string> lines = shell.ModemLines();
+    const auto dial = std::find(lines.begin(), lines.end(), "ATD5550110;");
+    const auto redial = std::find(dial + 1, lines.end(), "ATD5550110;");
+    EXPECT_NE(std::find(dial, redial, "AT+CHUP"), redial);
+    if (c.taken) {
+      EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+    }
+  }
+}
+
 // A phone's call is asked for its state once a second for as long as it
 // rings: what the phone answers is not piled up for the whole wait.
 TEST(PhoneCall, ALongRingHoldsNoGrowingAnswers) {
@@ -271,9 +425,8 @@ TEST(PhoneCall, AChangedInitialisationStringIsSentAndItsRefusalNoted) {
   shell.StopWhen([&] { return shell.Dials() == 1; });
   shell.Press(key::kEnter);
   EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
-  const std::vector<std::string> lines = shell.ModemLines();
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
-            (std::vector<std::string>{"AT", "AT+CMEE=2", "AT+CLIP=1", "AT+CSCS=\"GSM\""}));
+  EXPECT_EQ(FirstLines(shell, 8),
+            PreparedThen({"AT", "AT+CMEE=2", "AT+CLIP=1", "AT+CSCS=\"GSM\""}));
   EXPECT_TRUE(Saw(shell, " Modem refused AT+CSCS=\"GSM\""));
 }
 
@@ -315,6 +468,33 @@ TEST(PhoneCall, APhoneThatGoesAwayReleasesThePort) {
   }
 }
 
+// The phone going away while the tones after the number go out: the call
+// was taken when the other side answered, so it is timed from then on (the
+// tones included) and logged like any other.
+TEST(PhoneCall, APhoneGoneWhileTonesGoOutLeavesTheAnsweredCallTimed) {
+  sim::ModemRules rules = PhoneRules();
+  rules.vanishAfterMs = 9500;  // the dial at 4 s, answered at 8 s, tones after a 2-second "~"
+  CallShell shell(rules);
+  StartInPhoneMode(shell, {{"Office", "", "555-0110~12"}});
+  std::string answeredAt;
+  shell.When([&] { return shell.program.call.phone.status == PhoneCallStatus::Active; },
+             [&] { answeredAt = shell.machine.clock.TimeText(); });
+  shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O5"); },
+             [&] {
+               EXPECT_EQ(shell.program.call.link, nullptr);
+               shell.PressNow(key::kEsc);
+             });
+  shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
+  shell.Press(key::kEnter);
+  ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
+  EXPECT_EQ(shell.modem.TonesSent(), "");  // gone before the first tone
+  EXPECT_EQ(shell.program.callRecord.startTime, answeredAt);
+  EXPECT_EQ(shell.program.callRecord.lengthText, "OO:OO:O5");
+  const std::string log = shell.dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Office"), std::string::npos);
+  EXPECT_NE(log.find("  Telephone number: 555-0110~12"), std::string::npos);
+}
+
 bool OfferShown(const CallShell& shell, const std::string& caller) {
   return shell.Row(13).find("Incoming call from " + caller) != std::string::npos;
 }
@@ -333,7 +513,34 @@ TEST(PhoneCall, TheMainListSleepsWithThePhonesPortOpen) {
   EXPECT_EQ(shell.machine.waiter.IdleWaits() - idleWaits, 2);
   EXPECT_EQ(shell.connector.Opens(), 1);
   EXPECT_NE(shell.program.idlePhone.link, nullptr);
-  EXPECT_TRUE(shell.ModemLines().empty());  // nothing is asked of an idle phone
+  EXPECT_EQ(shell.ModemLines(), kIdlePreparation);  // nothing more is asked of an idle phone
+}
+
+// A phone that could not be opened when the list was first shown (not
+// plugged in) and is there when the list is shown again: its port is
+// prepared as it is opened, so the next call coming in names its caller.
+TEST(PhoneCall, APhoneThatComesBackIsPreparedForCallsComingIn) {
+  sim::ModemRules rules = PhoneRules();
+  rules.phone->incoming = sim::PhoneRules::Incoming{"5550111", 20000};
+  CallShell shell(rules);
+  shell.connector.FailOpening(true);
+  std::string offer;
+  shell.When([] { return true; },
+             [&] {
+               EXPECT_EQ(shell.program.idlePhone.link, nullptr);
+               shell.connector.FailOpening(false);
+               shell.PressNow(key::F(1));  // the options menu, and back to the list
+               shell.machine.keys.Press(key::kEsc, shell.machine.clock.NowMs() + 1000);
+             });
+  shell.When([&] { return shell.Row(13).find("Incoming call from") != std::string::npos; },
+             [&] {
+               offer = shell.Row(13);
+               shell.PressNow(key::kEsc);
+             });
+  StartInPhoneMode(shell);
+  EXPECT_TRUE(shell.AllStepsDone());
+  EXPECT_NE(offer.find("Incoming call from Baker"), std::string::npos) << offer;
+  EXPECT_EQ(FirstLines(shell, 4), kIdlePreparation);
 }
 
 // A call from a list entry's number (the last seven digits the same): the
@@ -356,6 +563,36 @@ TEST(PhoneCall, AnIncomingCallFromAListEntryIsAnsweredAndLogged) {
   EXPECT_EQ(log.find("Unknown"), std::string::npos);
   EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
   EXPECT_NE(shell.program.idlePhone.link, nullptr);  // open again for the next call
+}
+
+// What the phone reports of a caller that no entry matches is shown and
+// logged with its control characters left out: ESC sequences, BEL and NUL
+// from a caller never reach the terminal or the log.
+TEST(PhoneCall, AHostileCallersDataIsShownAndLoggedPrintableOnly) {
+  sim::ModemRules rules = PhoneHangingUpAfter(2);
+  const std::string number = std::string("+49\x1b[2J30\x07") + "123" + '\0' + "4";
+  rules.phone->incoming = sim::PhoneRules::Incoming{number, 5000};
+  rules.phone->incomingName = "Eve\x1b]0;owned\x07\x9b";
+  CallShell shell(rules);
+  std::string offer;
+  shell.When([&] { return shell.Row(13).find("Incoming call from") != std::string::npos; },
+             [&] {
+               offer = shell.Row(13);
+               shell.PressNow(key::kEnter);
+             });
+  shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
+  StartInPhoneMode(shell);
+  EXPECT_TRUE(shell.AllStepsDone());
+  EXPECT_NE(offer.find("Incoming call from Eve]0;owned "), std::string::npos) << offer;
+  const std::string log = shell.dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Eve]0;owned"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Telephone number: +49[2J301234"), std::string::npos) << log;
+  // The log's own text is code page 437 (its rules of box characters among it).
+  for (char c : log) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte == '\r' || byte == '\n' || (byte >= ' ' && byte != 0x7F && byte != 0x9B))
+        << int(byte);
+  }
 }
 
 // A number no entry has is shown as it is, a withheld one as "Unknown
