@@ -37,7 +37,7 @@ run() {
   mkdir -p "$build/corpus/$t" "$build/logs"
   "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$root/fuzz/corpus/$t" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-    -artifact_prefix="$root/fuzz/corpus/$t/crash-" -print_final_stats=1 \
+    -artifact_prefix="$root/fuzz/corpus/$t/" -print_final_stats=1 \
     >"$build/logs/$t.log" 2>&1
 }
 for t in "${targets[@]}"; do
