@@ -11,12 +11,14 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# baresip-core: the SIP line's tests run two real SIP phones on loopback.
 # file: cpack's search for the libraries the programs link (dpkg-shlibdeps).
 # gammu, gnokii-cli, ppp (chat), ofono and dbus-daemon: the AT programs the
 # modem simulator is tried against (tests/dialing/simulator_real_clients_test.cpp).
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
           file python3-vobject abook lintian desktop-file-utils
-          gammu gnokii-cli ppp ofono dbus-daemon)
+          gammu gnokii-cli ppp ofono dbus-daemon
+          nlohmann-json3-dev baresip-core)
 if [ "${1:-}" = "--test-tools" ]; then
   shift
   packages+=(clang libclang-rt-14-dev clang-tidy clang-format git)

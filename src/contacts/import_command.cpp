@@ -29,7 +29,7 @@ constexpr const char* kUsage =
     "Usage: voxtrel-import [--append | --force] [--split] [--intl PREFIX]\n"
     "                      FILE... LISTNAME\n"
     "Turns contact files (vCard, CSV with a header row, abook) into the telephone\n"
-    "list LISTNAME.lst in the current directory.\n"
+    "list LISTNAME.lst in the current directory (or the folder VOXTREL_DIR names).\n"
     "  --append       add the entries to an existing list\n"
     "  --force        replace an existing list\n"
     "  --split        more than 300 entries: the lists LISTNAME1, LISTNAME2 and on\n"
@@ -40,9 +40,10 @@ constexpr const char* kHelpDetails =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Files: each FILE is read (\"-\": standard input); LISTNAME.lst in the current\n"
-    "directory is written "
-    "(with --append, added to). Environment: none is read.\n"
+    "Files: each FILE is read (\"-\": standard input); LISTNAME.lst in the lists'\n"
+    "folder is written (with --append, added to).\n"
+    "Environment: VOXTREL_DIR the lists' folder (default: the current directory),\n"
+    "as for voxtrel; LANG, LC_ALL, LC_CTYPE the character set of the messages.\n"
     "Exit status: 0 written, 1 nothing written (the reason on standard error),\n"
     "2 a wrong command line.\n"
     "\n";
@@ -136,9 +137,14 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
 
 class Import {
  public:
-  Import(const ImportRequest& request, const fs::path& dir, std::istream& in, std::ostream& out,
-         std::ostream& err)
-      : request_(request), dir_(dir), in_(in), out_(out), err_(err) {}
+  Import(const ImportRequest& request, const CommandFolders& folders, std::istream& in,
+         std::ostream& out, std::ostream& err)
+      : request_(request),
+        dir_(folders.lists),
+        filesDir_(folders.files),
+        in_(in),
+        out_(out),
+        err_(err) {}
 
   int Run() {
     std::optional<std::string> baseName = ListBaseNameArgument(request_.listName);
@@ -279,7 +285,7 @@ class Import {
       }
       return bytes;
     }
-    InputRead read = ReadInputFile(dir_ / file);
+    InputRead read = ReadInputFile(filesDir_ / file);
     if (read.error) {
       Fail(file + ": " + read.error.message());
       return std::nullopt;
@@ -327,6 +333,7 @@ class Import {
 
   const ImportRequest& request_;
   const fs::path& dir_;
+  const fs::path& filesDir_;
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
@@ -336,6 +343,11 @@ class Import {
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, const fs::path& dir, std::istream& in,
+              std::ostream& out, std::ostream& err) {
+  return RunImport(args, CommandFolders{dir, dir}, in, out, err);
+}
+
+int RunImport(const std::vector<std::string>& args, const CommandFolders& folders, std::istream& in,
               std::ostream& out, std::ostream& err) {
   ParsedImport parsed = ParseImportArguments(args);
   if (parsed.help) {
@@ -350,7 +362,7 @@ int RunImport(const std::vector<std::string>& args, const fs::path& dir, std::is
     err << "voxtrel-import: " << parsed.problem << "\n" << kUsage;
     return 2;
   }
-  return Import(*parsed.request, dir, in, out, err).Run();
+  return Import(*parsed.request, folders, in, out, err).Run();
 }
 
 }  // namespace vox

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "contacts/command_folders.h"
+
 namespace vox {
 
 // Runs the command with args (without the program's name) in dir (files
@@ -18,5 +20,8 @@ namespace vox {
 // line.
 int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir,
               std::istream& in, std::ostream& out, std::ostream& err);
+// The same with the lists in one folder and the files named in another.
+int RunImport(const std::vector<std::string>& args, const CommandFolders& folders, std::istream& in,
+              std::ostream& out, std::ostream& err);
 
 }  // namespace vox
