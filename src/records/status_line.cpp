@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/text/glyphs.h"
 #include "records/date_time_texts.h"
 #include "screen/colours.h"
-#include "screen/glyphs.h"
 #include "screen/window_style.h"
 
 namespace vox {
