@@ -1,5 +1,13 @@
 #!/usr/bin/env bash
-# Installs what the build needs (Debian 12) and builds everything into build/.
+# Installs what the build needs (Debian 12) and builds into build/: every
+# target, or only the ones named.
+#
+#   scripts/setup.sh [--test-tools] [TARGET...]
+#
+# --test-tools also installs what scripts/test.sh needs beyond the build:
+# clang and its sanitizer and fuzzer runtimes, clang-tidy, clang-format.
+# VOXTREL_WERROR=ON makes every warning an error (CI); JOBS sets how many
+# compile at once (default: every core).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -13,6 +21,10 @@ packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev lib
           file python3-vobject abook lintian desktop-file-utils
           gammu gnokii-cli ppp ofono dbus-daemon libsystemd-dev python3-dbusmock
           nlohmann-json3-dev baresip-core)
+if [ "${1:-}" = "--test-tools" ]; then
+  shift
+  packages+=(clang libclang-rt-14-dev clang-tidy clang-format git)
+fi
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")
@@ -24,5 +36,7 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq "${missing[@]}"
 fi
 
-cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo >/dev/null
-cmake --build build -j"$(nproc)"
+cmake -S . -B build -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOXTREL_WERROR="${VOXTREL_WERROR:-OFF}" >/dev/null
+targets=()
+for t in "$@"; do targets+=(--target "$t"); done
+cmake --build build -j"${JOBS:-$(nproc)}" "${targets[@]}"
