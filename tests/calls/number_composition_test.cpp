@@ -76,8 +76,8 @@ TEST(ComposeNumber, PrefixesAndMacros) {
        "0-555|4711|42"},
       {"a hand-edited prefix's bar is not the card's", "555|42",
        [](Settings& s) {
-         s.options.cardCall = 1;
-         s.options.prefixCall = 1;
+         s.options.cardCall = true;
+         s.options.prefixCall = true;
          s.dialPrefix = "9|";
          s.cardPrefix = "0|~";
          s.cardNumber = "4711";
