@@ -94,8 +94,8 @@ Route OpenCallAttempt(Program& program) {
   program.call.link = TakeIdlePhone(program);
   try {
     if (!program.call.link)
-      program.call.link =
-          program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+      program.call.link = program.modem->OpenModemLink(
+          {.number = program.settings.portNumber, .bitsPerSecond = program.settings.bitsPerSecond});
   } catch (const LineUnavailable& unavailable) {
     program.call.refusal = unavailable.what();
     return Route::ModemRefused;

@@ -128,7 +128,8 @@ class SerialEndToEndTest : public ::testing::Test {
           return std::nullopt;
         },
         locks.path().string());
-    return connector.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
+    return connector.OpenModemLink(
+        {.number = settings.portNumber, .bitsPerSecond = settings.bitsPerSecond});
   }
   // Reads the modem until its answer holds word or the time is up.
   std::string ReadUntil(ModemLink& link, const std::string& word, int64_t withinMs) {

@@ -456,7 +456,7 @@ TEST(CallAttempt, TheProgressWaitWakesOncePerSecond) {
 // process instead of blaming the modem.
 TEST(CallAttempt, APortLockedByAnotherProcessIsSaidToBeInUseByItsPid) {
   struct LockedPort : ModemConnector {
-    std::unique_ptr<ModemLink> OpenModemLink(int, int) override {
+    std::unique_ptr<ModemLink> OpenModemLink(const ModemPort&) override {
       throw PortInUse("the port is in use by process 4242", 4242);
     }
   } locked;
@@ -476,7 +476,7 @@ TEST(CallAttempt, APortLockedByAnotherProcessIsSaidToBeInUseByItsPid) {
 // device and who named it, above the request to fix it.
 TEST(CallAttempt, APortThatCannotBeOpenedIsNamedWithTheReason) {
   struct MissingPort : ModemConnector {
-    std::unique_ptr<ModemLink> OpenModemLink(int, int) override {
+    std::unique_ptr<ModemLink> OpenModemLink(const ModemPort&) override {
       PortProblem problem;
       problem.device = "/dev/ttyACM0";
       problem.setBy = "VOXTREL_COM1";
