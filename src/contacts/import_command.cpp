@@ -1,12 +1,15 @@
 #include "contacts/import_command.h"
 
+#include <algorithm>
 #include <iterator>
 #include <optional>
 
+#include "contacts/address_book.h"
 #include "contacts/contact_entries.h"
 #include "contacts/contact_file.h"
 #include "contacts/contact_text.h"
 #include "contacts/list_argument.h"
+#include "contacts/list_merge.h"
 #include "contacts/list_split.h"
 #include "contacts/vcard_reader.h"
 #include "contacts/warning_teller.h"
@@ -26,23 +29,33 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
-    "Usage: voxtrel-import [--append | --force] [--split] [--intl PREFIX]\n"
-    "                      FILE... LISTNAME\n"
-    "Turns contact files (vCard, CSV with a header row, abook) into the telephone\n"
-    "list LISTNAME.lst in the current directory.\n"
+    "Usage: voxtrel-import [--append | --force | --update [--prune]] [--split]\n"
+    "                      [--intl PREFIX] [--user NAME] [--cacert FILE]\n"
+    "                      SOURCE... LISTNAME\n"
+    "Turns contacts into the telephone list LISTNAME.lst in the current directory.\n"
+    "A SOURCE is a contact file (vCard, CSV with a header row, abook), a folder of\n"
+    ".vcf files (a vdir), or a CardDAV address book (https://HOST/PATH/, or\n"
+    "https://HOST to find the books there).\n"
     "  --append       add the entries to an existing list\n"
     "  --force        replace an existing list\n"
+    "  --update       bring the list up to date: names and numbers follow the\n"
+    "                 source, notes, call counts and places stay, new contacts\n"
+    "                 are added, those gone are named and kept\n"
+    "  --prune        with --update: leave out the entries the source no longer has\n"
     "  --split        more than 300 entries: the lists LISTNAME1, LISTNAME2 and on\n"
-    "  --intl PREFIX  what a leading \"+\" becomes (default 00)\n";
+    "  --intl PREFIX  what a leading \"+\" becomes (default 00)\n"
+    "  --user NAME    the address book's user; the password is asked on the\n"
+    "                 terminal (without it: ~/.netrc)\n"
+    "  --cacert FILE  trust the certificates in FILE for the server\n";
 
 // The rest of --help: what it reads and writes, and where problems go.
 constexpr const char* kHelpDetails =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Files: each FILE is read (\"-\": standard input); LISTNAME.lst in the current\n"
-    "directory is written "
-    "(with --append, added to). Environment: none is read.\n"
+    "Files: each FILE is read (\"-\": standard input), each folder's .vcf files in\n"
+    "name order; ~/.netrc for a server's credentials; LISTNAME.lst in the current\n"
+    "directory is written (with --append, added to). Environment: HOME.\n"
     "Exit status: 0 written, 1 nothing written (the reason on standard error),\n"
     "2 a wrong command line.\n"
     "\n";
@@ -51,8 +64,12 @@ struct ImportRequest {
   bool append = false;
   bool force = false;
   bool split = false;  // as many lists as the entries need
+  bool update = false;
+  bool prune = false;
   std::string intlPrefix = "00";
-  std::vector<std::string> files;
+  std::optional<std::string> user;
+  std::string caFile;
+  std::vector<std::string> files;  // files, folders and address books
   std::string listName;
 };
 
@@ -82,6 +99,21 @@ bool IsDigits(const std::string& text) {
   return true;
 }
 
+// The value of option name ("--user NAME" or "--user=NAME") at args[i],
+// moving i past it; nothing when args[i] is another option (or the value is
+// missing, said in parsed.problem).
+std::optional<std::string> OptionValue(const std::vector<std::string>& args, size_t& i,
+                                       const std::string& name, ParsedImport& parsed) {
+  const std::string& arg = args[i];
+  if (arg.starts_with(name + "=")) return arg.substr(name.size() + 1);
+  if (arg != name) return std::nullopt;
+  if (i + 1 == args.size()) {
+    parsed.problem = name + " needs a value";
+    return std::nullopt;
+  }
+  return args[++i];
+}
+
 ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
   ParsedImport parsed;
   ImportRequest request;
@@ -105,6 +137,16 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
       request.force = true;
     } else if (arg == "--split") {
       request.split = true;
+    } else if (arg == "--update") {
+      request.update = true;
+    } else if (arg == "--prune") {
+      request.prune = true;
+    } else if (std::optional<std::string> value = OptionValue(args, i, "--user", parsed)) {
+      request.user = *value;
+    } else if (std::optional<std::string> file = OptionValue(args, i, "--cacert", parsed)) {
+      request.caFile = *file;
+    } else if (!parsed.problem.empty()) {
+      return parsed;
     } else if (arg == "--intl" || arg.starts_with("--intl=")) {
       if (arg == "--intl" && i + 1 == args.size()) {
         parsed.problem = "--intl needs a prefix";
@@ -121,10 +163,16 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
       return parsed;
     }
   }
-  if (request.append && request.force) {
-    parsed.problem = "--append and --force exclude each other";
+  if (int(request.append) + int(request.force) + int(request.update) > 1) {
+    parsed.problem = "--append, --force and --update exclude each other";
+  } else if (request.update && request.split) {
+    parsed.problem = "--update works on one list, not with --split";
+  } else if (request.prune && !request.update) {
+    parsed.problem = "--prune goes with --update";
+  } else if (request.user && request.user->empty()) {
+    parsed.problem = "--user needs a name";
   } else if (words.size() < 2) {
-    parsed.problem = "give one or more contact files and the list's name";
+    parsed.problem = "give one or more contact files, folders or address books and the list's name";
   } else {
     request.listName = words.back();
     words.pop_back();
@@ -137,8 +185,8 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
 class Import {
  public:
   Import(const ImportRequest& request, const fs::path& dir, std::istream& in, std::ostream& out,
-         std::ostream& err)
-      : request_(request), dir_(dir), in_(in), out_(out), err_(err) {}
+         std::ostream& err, AddressBookReader* books)
+      : request_(request), dir_(dir), in_(in), out_(out), err_(err), books_(books) {}
 
   int Run() {
     std::optional<std::string> baseName = ListBaseNameArgument(request_.listName);
@@ -158,8 +206,11 @@ class Import {
         lock.state() == LockHolderFile::State::Blocked)
       return Fail(listFile + " is " + InUseByText(lock) + "; nothing written");
     const bool exists = fs::exists(listPath);
+    if (exists && request_.update) return Update(listFile);
     if (exists && !request_.append && !request_.force) {
-      return Fail(listFile + " already exists: --append adds to it, --force replaces it");
+      return Fail(listFile +
+                  " already exists: --append adds to it, --force replaces it, --update "
+                  "brings it up to date");
     }
     if (exists && request_.append && !ReadExistingList(listFile)) return 1;
     const size_t existing = RecordsInFile();
@@ -191,6 +242,51 @@ class Import {
   }
 
  private:
+  // --update of an existing list: the merge written, or nothing when it
+  // changes nothing.
+  int Update(const std::string& listFile) {
+    if (!ReadExistingList(listFile)) return 1;
+    std::optional<EntryConversion> conversion = ReadAndConvert();
+    if (!conversion) return 1;
+    const size_t pastLimit = RecordsInFile() - list_.entries.size();
+    ListMerge merge = MergeIntoList(list_.entries, conversion->entries, request_.prune);
+    TellGone(merge.gone);
+    const size_t total = merge.entries.size() + pastLimit;
+    if (!merge.changed) {
+      out_ << listFile << ": " << total << (total == 1 ? " entry" : " entries")
+           << ", up to date; nothing written\n";
+      return 0;
+    }
+    if (total > static_cast<size_t>(kEntryLimit)) {
+      return Fail(listFile + " would hold " + std::to_string(total) +
+                  " entries, and a list holds at most " + std::to_string(kEntryLimit) +
+                  "; nothing written");
+    }
+    list_.entries = std::move(merge.entries);
+    try {
+      WritePhoneList(list_, dir_);
+    } catch (const RuntimeFailure& failure) {
+      return Fail(listFile + " could not be written: " + failure.what());
+    }
+    out_ << listFile << ": " << total << (total == 1 ? " entry" : " entries") << " ("
+         << merge.updated << " updated, " << merge.added << " added";
+    if (request_.prune) out_ << ", " << merge.gone.size() << " removed";
+    out_ << ")\n";
+    return 0;
+  }
+
+  // The entries the source no longer has, by name and number.
+  void TellGone(const std::vector<PhoneEntry>& gone) {
+    WarningTeller warnings(err_, "voxtrel-import: ");
+    const std::string fate = request_.prune ? "removed" : "kept (--prune leaves such entries out)";
+    for (const PhoneEntry& entry : gone) {
+      warnings.Tell("gone", WithoutControls(Cp437ToUtf8(entry.name)) + " (" +
+                                WithoutControls(Cp437ToUtf8(entry.number)) +
+                                ") is no longer in the source; " + fate);
+    }
+    warnings.Finish();
+  }
+
   // How many whole records the list file holds: those shown and those past
   // the entry limit, which a list of more than 300 keeps too.
   size_t RecordsInFile() const {
@@ -206,8 +302,8 @@ class Import {
   // cannot be read or no contact has a number.
   std::optional<EntryConversion> ReadAndConvert() {
     std::vector<Contact> contacts;
-    for (const std::string& file : request_.files) {
-      if (!ReadFile(file, contacts)) return std::nullopt;
+    for (const std::string& source : request_.files) {
+      if (!ReadSource(source, contacts)) return std::nullopt;
     }
     EntryConversion conversion = ContactsToEntries(contacts, request_.intlPrefix);
     WarningTeller warnings(err_, "voxtrel-import: ");
@@ -287,19 +383,99 @@ class Import {
     return read.bytes;
   }
 
+  bool ReadSource(const std::string& source, std::vector<Contact>& contacts) {
+    if (IsAddressBookUrl(source)) return ReadAddressBook(source, contacts);
+    std::error_code error;
+    if (source != "-" && fs::is_directory(dir_ / source, error))
+      return ReadFolder(source, contacts);
+    return ReadFile(source, contacts);
+  }
+
+  // Every card of a CardDAV address book (or of the books a server has).
+  bool ReadAddressBook(const std::string& url, std::vector<Contact>& contacts) {
+    if (!books_) {
+      Fail(url + ": this voxtrel-import reads no address books from servers; nothing written");
+      return false;
+    }
+    AddressBookCards book = books_->Read({url, request_.user, request_.caFile}, err_);
+    if (!book.problem.empty()) {
+      Fail(book.problem + "; nothing written");
+      return false;
+    }
+    std::string text;
+    for (std::string& card : book.cards) {
+      text += card;
+      text += "\r\n";
+      card = std::string();  // only one copy of the book held at a time
+    }
+    return ReadText(text, url, contacts, Unreadable::Fails);
+  }
+
+  // A vdir (one card per file, as vdirsyncer keeps it) or any folder of
+  // .vcf files: all of them in name order, so two imports of the same
+  // folder give the same list. A file that cannot be read is named and
+  // passed by; hidden files (a synchroniser's half-written ones) are not
+  // read.
+  bool ReadFolder(const std::string& folder, std::vector<Contact>& contacts) {
+    std::vector<std::string> names;
+    std::error_code error;
+    for (fs::directory_iterator it(dir_ / folder, error), end; !error && it != end;
+         it.increment(error)) {
+      const std::string name = it->path().filename().string();
+      std::string lower = name;
+      std::transform(lower.begin(), lower.end(), lower.begin(),
+                     [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+      if (!name.starts_with(".") && lower.ends_with(".vcf")) names.push_back(name);
+    }
+    if (error) {
+      Fail(folder + ": " + error.message() + "; nothing written");
+      return false;
+    }
+    std::sort(names.begin(), names.end());
+    WarningTeller warnings(err_, "voxtrel-import: ");
+    for (const std::string& name : names) {
+      const std::string file = (fs::path(folder) / name).string();
+      InputRead read = ReadInputFile(dir_ / file);
+      if (read.error) {
+        warnings.Tell("unreadable file", file + ": " + read.error.message() + "; skipped");
+        continue;
+      }
+      if (!ReadText(DecodedBytes(read.bytes, file), file, contacts, Unreadable::Skipped))
+        warnings.Tell("not a vcard", file + ": not a vCard file; skipped");
+    }
+    warnings.Finish();
+    return true;
+  }
+
+  // The bytes as UTF-8 text, a guess at their character set said.
+  std::string DecodedBytes(std::string& bytes, const std::string& shownName) {
+    DecodedText text = DecodeContactText(bytes);
+    bytes = std::string();  // only one copy of a large file held at a time
+    if (text.guessedWindows1252) {
+      err_ << "voxtrel-import: " << shownName << ": not UTF-8; read as Windows-1252\n";
+    }
+    return std::move(text.utf8);
+  }
+
   bool ReadFile(const std::string& file, std::vector<Contact>& contacts) {
     std::optional<std::string> bytes = ReadBytes(file);
     if (!bytes) return false;
     const std::string shownName = file == "-" ? "standard input" : file;
-    DecodedText text = DecodeContactText(*bytes);
-    *bytes = std::string();  // only one copy of a large file held at a time
-    if (text.guessedWindows1252) {
-      err_ << "voxtrel-import: " << shownName << ": not UTF-8; read as Windows-1252\n";
-    }
-    std::optional<ContactFormat> format = DetectContactFormat(text.utf8);
+    return ReadText(DecodedBytes(*bytes, shownName), shownName, contacts, Unreadable::Fails);
+  }
+
+  // What a source that is no contact file does: ends the import, or (a
+  // file among a folder's) is passed by, said by the caller.
+  enum class Unreadable { Fails, Skipped };
+
+  bool ReadText(const std::string& utf8, const std::string& shownName,
+                std::vector<Contact>& contacts, Unreadable unreadable) {
+    std::optional<ContactFormat> format = DetectContactFormat(utf8);
+    if (unreadable == Unreadable::Skipped && format != ContactFormat::VCard) return false;
     std::optional<std::vector<Contact>> read;
-    if (format) read = ReadContacts(text.utf8, *format);
+    if (format) read = ReadContacts(utf8, *format);
     if (!read) {
+      if (unreadable == Unreadable::Skipped) return false;
       Fail(shownName +
            ": not a vCard file, a CSV file with a header row naming the name and telephone "
            "columns, or an abook address book; nothing written");
@@ -330,13 +506,14 @@ class Import {
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
+  AddressBookReader* books_;
   PhoneList list_;
 };
 
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, const fs::path& dir, std::istream& in,
-              std::ostream& out, std::ostream& err) {
+              std::ostream& out, std::ostream& err, AddressBookReader* books) {
   ParsedImport parsed = ParseImportArguments(args);
   if (parsed.help) {
     out << kUsage << kHelpDetails << HelpTrailerOf("voxtrel-import");
@@ -350,7 +527,7 @@ int RunImport(const std::vector<std::string>& args, const fs::path& dir, std::is
     err << "voxtrel-import: " << parsed.problem << "\n" << kUsage;
     return 2;
   }
-  return Import(*parsed.request, dir, in, out, err).Run();
+  return Import(*parsed.request, dir, in, out, err, books).Run();
 }
 
 }  // namespace vox

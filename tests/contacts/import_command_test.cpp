@@ -17,6 +17,7 @@
 #include "contacts/export_command.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/list_name.h"
+#include "phonelist/phone_list.h"
 #include "support/settings_file_bytes.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -271,9 +272,9 @@ TEST(ContactImport, AnExistingListIsKeptUnlessAppendOrForceIsGiven) {
 
   Outcome run = Import(dir, {"one.vcf", "FRIENDS"});  // the name matches without regard to case
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(
-      run.err,
-      "voxtrel-import: friends.lst already exists: --append adds to it, --force replaces it\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: friends.lst already exists: --append adds to it, --force replaces it, "
+            "--update brings it up to date\n");
   EXPECT_EQ(dir.Read("friends.lst"), old);
 
   run = Import(dir, {"--append", "one.vcf", "FRIENDS"});
@@ -295,10 +296,21 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
     std::string errStart;
   };
   const Case cases[] = {
-      {{"one.vcf"}, 2, "voxtrel-import: give one or more contact files and the list's name\n"},
+      {{"one.vcf"},
+       2,
+       "voxtrel-import: give one or more contact files, folders or address books and the "
+       "list's name\n"},
       {{"--append", "--force", "one.vcf", "L"},
        2,
-       "voxtrel-import: --append and --force exclude each other\n"},
+       "voxtrel-import: --append, --force and --update exclude each other\n"},
+      {{"--update", "--append", "one.vcf", "L"}, 2, "voxtrel-import: --append, --force and"},
+      {{"--prune", "one.vcf", "L"}, 2, "voxtrel-import: --prune goes with --update\n"},
+      {{"--update", "--split", "one.vcf", "L"}, 2, "voxtrel-import: --update works on one list"},
+      {{"one.vcf", "L", "--user"}, 2, "voxtrel-import: --user needs a value\n"},
+      {{"--user=", "one.vcf", "L"}, 2, "voxtrel-import: --user needs a name\n"},
+      {{"https://example.org/dav/", "L"},
+       1,
+       "voxtrel-import: https://example.org/dav/: this voxtrel-import reads no address books"},
       {{"--intl", "+1", "one.vcf", "L"},
        2,
        "voxtrel-import: the international prefix must be 1 to 10 digits"},
@@ -306,7 +318,7 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
       {{"one.vcf", "TOOLONGNAME"}, 2, "voxtrel-import: \"TOOLONGNAME\" cannot name a list"},
       {{"one.vcf", "A;B"}, 2, "voxtrel-import: \"A;B\" cannot name a list"},
       {{"missing.vcf", "L"}, 1, "voxtrel-import: missing.vcf: No such file or directory\n"},
-      {{"folder", "L"}, 1, "voxtrel-import: folder: Is a directory\n"},
+      {{"folder", "L"}, 1, "voxtrel-import: no telephone number to import; nothing written\n"},
       {{"notes.txt", "L"}, 1, "voxtrel-import: notes.txt: not a vCard file, a CSV file"},
       {{"one.vcf", "notes.txt", "L"}, 1, "voxtrel-import: notes.txt: not a vCard file"},
   };
@@ -570,6 +582,154 @@ TEST(ContactImport, TheListNameMessageListsOnlyRefusedCharacters) {
   }
   for (const char* name : {"AT&T", "MOM'S", "A$B", "(X)!"})
     EXPECT_EQ(Import(dir, {"one.vcf", name}).status, 0) << name;
+}
+
+}  // namespace
+}  // namespace vox::test
+
+namespace vox::test {
+namespace {
+
+std::string Card(const std::string& uid, const std::string& name, const std::string& tel) {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + (uid.empty() ? "" : "UID:" + uid + "\r\n") +
+         "FN:" + name + "\r\nTEL:" + tel + "\r\nEND:VCARD\r\n";
+}
+
+// A vdir as a synchroniser keeps it: every .vcf file (any case) in name
+// order, whatever order the folder lists them in; a file that cannot be read
+// or holds no card is named and passed by, hidden ones are not read.
+TEST(ContactImport, AFolderOfCardsIsReadInNameOrderPassingByWhatCannotBeRead) {
+  TempDir dir;
+  fs::create_directories(dir / "book" / "sub.vcf");
+  dir.Write("book/b.vcf", Card("b", "Bea", "555-0102"));
+  dir.Write("book/A.VCF", Card("a", "Al", "555-0101"));
+  dir.Write("book/c.vcf", Card("c", "Cy", "555-0103"));
+  dir.Write("book/.c.vcf.tmp.vcf", Card("h", "Hidden", "555-0109"));
+  dir.Write("book/notes.txt", Card("t", "Text", "555-0108"));
+  dir.Write("book/broken.vcf", "no card here\n");
+  fs::create_symlink("nowhere.vcf", dir / "book" / "gone.vcf");
+
+  Outcome run = Import(dir, {"book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 3 entries\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: book/broken.vcf: not a vCard file; skipped\n"
+            "voxtrel-import: book/gone.vcf: No such file or directory; skipped\n"
+            "voxtrel-import: book/sub.vcf: Is a directory; skipped\n");
+  PhoneList list;
+  list.baseName = "FRIENDS";
+  ASSERT_EQ(ReadPhoneList(list, dir.path()), ListRead::Read);
+  ASSERT_EQ(list.count(), 3);
+  const char* names[] = {"Al", "Bea", "Cy"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.entries[i].name, names[i]);
+    EXPECT_EQ(list.entries[i].sourceId, std::string(1, static_cast<char>('a' + i)));
+  }
+}
+
+class ListUpdate : public ::testing::Test {
+ protected:
+  PhoneList List() {
+    PhoneList list;
+    list.baseName = "FRIENDS";
+    EXPECT_EQ(ReadPhoneList(list, dir.path()), ListRead::Read);
+    return list;
+  }
+  // The user's own data on an entry: a note and calls.
+  void Annotate(size_t index, const std::string& note, int16_t calls) {
+    PhoneList list = List();
+    list.entries[index].note = note + std::string(60 - note.size(), ' ');
+    list.entries[index].calls = calls;
+    WritePhoneList(list, dir.path());
+  }
+  TempDir dir;
+};
+
+// Re-importing a changed book: names and numbers follow it, notes, counts and
+// places stay, new contacts come last, those gone are named (and kept unless
+// pruned); a second run finds nothing to do and leaves the file alone.
+TEST_F(ListUpdate, NamesAndNumbersFollowTheBookWhileTheListsOwnDataStays) {
+  fs::create_directory(dir / "book");
+  dir.Write("book/1.vcf", Card("u-ann", "Ann", "555-0101"));
+  dir.Write("book/2.vcf", Card("u-bob", "Bob", "555-0102"));
+  dir.Write("book/3.vcf", Card("u-cy", "Cy", "555-0103"));
+  dir.Write("book/4.vcf", Card("u-bob2", "Bob", "555-0104"));         // another Bob
+  ASSERT_EQ(Import(dir, {"--update", "book", "FRIENDS"}).status, 0);  // no list yet: made
+  Annotate(0, "Ann's own note", 12);
+  Annotate(3, "the other Bob", 2);
+
+  dir.Write("book/1.vcf", Card("u-ann", "Ann Lee", "555-0111"));
+  dir.Write("book/2.vcf", Card("u-bob", "Bob", "555-0122"));
+  fs::remove(dir / "book" / "3.vcf");
+  dir.Write("book/0.vcf", Card("u-dee", "Dee", "555-0105"));
+  Outcome run = Import(dir, {"--update", "book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 5 entries (2 updated, 1 added)\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: Cy (555-0103) is no longer in the source; kept (--prune leaves "
+            "such entries out)\n");
+  PhoneList list = List();
+  ASSERT_EQ(list.count(), 5);
+  const char* names[] = {"Ann Lee", "Bob", "Cy", "Bob", "Dee"};
+  const char* numbers[] = {"555-0111", "555-0122", "555-0103", "555-0104", "555-0105"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(list.entries[i].name, names[i]);
+    EXPECT_EQ(list.entries[i].number, numbers[i]);
+  }
+  EXPECT_EQ(list.entries[0].note.substr(0, 14), "Ann's own note");
+  EXPECT_EQ(list.entries[0].calls, 12);
+  EXPECT_EQ(list.entries[3].note.substr(0, 13), "the other Bob");
+  EXPECT_EQ(list.entries[3].calls, 2);
+
+  const std::string written = dir.Read("FRIENDS.lst");
+  run = Import(dir, {"--update", "book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 5 entries, up to date; nothing written\n");
+  EXPECT_EQ(dir.Read("FRIENDS.lst"), written);
+  EXPECT_EQ(List().readFrom, list.readFrom) << "the file was not replaced";
+
+  run = Import(dir, {"--update", "--prune", "book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries (0 updated, 0 added, 1 removed)\n");
+  EXPECT_EQ(run.err, "voxtrel-import: Cy (555-0103) is no longer in the source; removed\n");
+  EXPECT_EQ(List().entries[2].name, "Bob");
+}
+
+// Without UIDs (a CSV, a list made before) an entry is found by name and
+// number, else by name: a new number replaces the old one in place, and the
+// UID a later source brings is kept from then on.
+TEST_F(ListUpdate, EntriesWithoutAUidAreFoundByNameAndNumberThenByName) {
+  dir.Write("old.csv", "Name,Phone\r\nAnn,555-0101\r\nBob,555-0102\r\n");
+  ASSERT_EQ(Import(dir, {"old.csv", "FRIENDS"}).status, 0);
+  Annotate(1, "Bob's note", 4);
+  dir.Write("new.vcf", Card("", "Ann", "555-0101") + Card("u-bob", "Bob", "555-0199"));
+  Outcome run = Import(dir, {"--update", "new.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 2 entries (1 updated, 0 added)\n");
+  PhoneList list = List();
+  ASSERT_EQ(list.count(), 2);
+  EXPECT_EQ(list.entries[1].number, "555-0199");
+  EXPECT_EQ(list.entries[1].sourceId, "u-bob");
+  EXPECT_EQ(list.entries[1].calls, 4);
+  EXPECT_EQ(list.entries[1].note.substr(0, 10), "Bob's note");
+}
+
+// The merge keeps the limit: an update that would pass 300 entries writes
+// nothing, as an import does.
+TEST_F(ListUpdate, AnUpdatePastTheLimitWritesNothing) {
+  std::string cards;
+  for (int i = 0; i < 299; ++i)
+    cards += Card("u" + std::to_string(i), "N" + std::to_string(i), "555-0100");
+  dir.Write("book.vcf", cards);
+  ASSERT_EQ(Import(dir, {"book.vcf", "FRIENDS"}).status, 0);
+  const std::string before = dir.Read("FRIENDS.lst");
+  dir.Write("book.vcf", cards + Card("x", "X", "555-0101") + Card("y", "Y", "555-0102"));
+  Outcome run = Import(dir, {"--update", "book.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "voxtrel-import: FRIENDS.lst would hold 301 entries, and a list holds at most 300; "
+            "nothing written\n");
+  EXPECT_EQ(dir.Read("FRIENDS.lst"), before);
 }
 
 }  // namespace

@@ -1,0 +1,31 @@
+#pragma once
+// A list brought up to date from its address book (voxtrel-import
+// --update): the entries of contacts it holds keep their note, call count
+// and place; only their name and number follow the book.
+
+#include <cstddef>
+#include <vector>
+
+#include "phonelist/phone_list.h"
+
+namespace vox {
+
+struct ListMerge {
+  std::vector<PhoneEntry> entries;  // the list as it is to be
+  std::vector<PhoneEntry> gone;     // entries of the list the source no longer has
+  size_t updated = 0;               // entries whose name, number or UID changed
+  size_t added = 0;                 // new entries, after the list's own
+  bool changed = false;             // entries differs from the list as it was
+};
+
+// Each entry of source finds its entry in list: by the UID it came from
+// (the k-th entry of one card the k-th of the list with that UID), else by
+// name and number, else by name alone (in list order); an entry with a UID
+// never finds one with another UID, so two people of one name never take
+// each other's place. Entries
+// of source found nowhere are added at the end; those of list no entry of
+// source found are gone: kept in their place, or left out with prune.
+ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, const std::vector<PhoneEntry>& source,
+                        bool prune);
+
+}  // namespace vox
