@@ -4,8 +4,11 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # file: cpack's search for the libraries the programs link (dpkg-shlibdeps).
+# libcurl and libxml2: voxtrel-import's CardDAV address books; radicale,
+# apache2-utils (htpasswd) and openssl: the server its tests read them from.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
-          file python3-vobject abook lintian desktop-file-utils)
+          file python3-vobject abook lintian desktop-file-utils
+          libcurl4-openssl-dev libxml2-dev radicale apache2-utils openssl)
 missing=()
 for p in "${packages[@]}"; do
   dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed" || missing+=("$p")

@@ -1,0 +1,231 @@
+// voxtrel-import, the real program, reading address books from a real
+// CardDAV server (Radicale on a loopback port, its storage filled by the
+// test) and the same cards as a folder.
+
+#include <gtest/gtest.h>
+#include <stdlib.h>
+#include <sys/stat.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "carddav/cutting_proxy.h"
+#include "carddav/radicale_server.h"
+#include "phonelist/phone_list.h"
+#include "support/child_process.h"
+#include "support/temp_dir.h"
+
+namespace vox::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string Card(const std::string& uid, const std::string& name, const std::string& tel) {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\nUID:" + uid + "\r\nFN:" + name + "\r\nN:" + name +
+         ";;;;\r\nTEL;TYPE=CELL:" + tel + "\r\nEND:VCARD\r\n";
+}
+
+void WriteFile(const fs::path& path, const std::string& text) {
+  std::ofstream(path, std::ios::binary) << text;
+}
+
+std::string ReadFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+
+// count cards in book, as Radicale keeps them: one file per card.
+void FillBook(const fs::path& book, int count) {
+  for (int i = 1; i <= count; ++i) {
+    char number[16];
+    std::snprintf(number, sizeof number, "%04d", i);
+    WriteFile(book / ("card-" + std::string(number) + ".vcf"),
+              Card("uid-" + std::string(number), "Person " + std::string(number),
+                   "+1 555 " + std::string(number)));
+  }
+}
+
+class CardDavImport : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    fs::create_directories(work);
+    fs::create_directories(home);
+    // The import reads ~/.netrc: this test's own.
+    ::setenv("HOME", home.c_str(), 1);
+  }
+
+  ChildResult Import(const std::vector<std::string>& args) {
+    return RunChild(VOXTREL_IMPORT, args, work);
+  }
+
+  void Netrc(const std::string& user, const std::string& password) {
+    WriteFile(home / ".netrc", "machine 127.0.0.1 login " + user + " password " + password + "\n");
+    fs::permissions(home / ".netrc", fs::perms::owner_read | fs::perms::owner_write);
+  }
+
+  PhoneList List(const std::string& name) {
+    PhoneList list;
+    list.baseName = name;
+    EXPECT_EQ(ReadPhoneList(list, work), ListRead::Read) << name;
+    return list;
+  }
+
+  TempDir dir;
+  const fs::path work = dir.path() / "work";
+  const fs::path home = dir.path() / "home";
+};
+
+// From the server's address alone the import finds the user's books
+// (.well-known/carddav, the principal, its address book home) and reads
+// every one; another user's book is not the user's to read.
+TEST_F(CardDavImport, DiscoveryFromTheServersAddressReadsEveryBookOfTheUser) {
+  RadicaleServer server(dir.path() / "server", {.user = "alice", .password = "s3cret"});
+  WriteFile(server.AddBook("alice", "contacts") / "a.vcf", Card("a", "Ann", "555-0101"));
+  WriteFile(server.AddBook("alice", "contacts") / "b.vcf", Card("b", "Bob", "555-0102"));
+  WriteFile(server.AddBook("alice", "family") / "m.vcf", Card("m", "Mum", "555-0103"));
+  WriteFile(server.AddBook("bob", "contacts") / "x.vcf", Card("x", "Xavier", "555-0109"));
+  ASSERT_EQ(server.Start(), "");
+  Netrc("alice", "s3cret");
+
+  ChildResult run = Import({server.Url("/"), "FRIENDS"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 3 entries\n");
+  EXPECT_EQ(run.err, "");
+  PhoneList list = List("FRIENDS");
+  ASSERT_EQ(list.count(), 3);
+  EXPECT_EQ(list.entries[0].name, "Ann");
+  EXPECT_EQ(list.entries[1].name, "Bob");
+  EXPECT_EQ(list.entries[2].name, "Mum");
+  EXPECT_EQ(list.entries[2].sourceId, "m");
+}
+
+// A refused password ends the import with the URL and the server's answer,
+// and no list is written; so does a user the server does not know.
+TEST_F(CardDavImport, AWrongPasswordIsNamedWithTheUrlAndTheStatusAndWritesNothing) {
+  RadicaleServer server(dir.path() / "server", {.user = "alice", .password = "s3cret"});
+  WriteFile(server.AddBook("alice", "contacts") / "a.vcf", Card("a", "Ann", "555-0101"));
+  ASSERT_EQ(server.Start(), "");
+  for (const char* user : {"alice", "mallory"}) {
+    SCOPED_TRACE(user);
+    Netrc(user, "wrong");
+    const std::string url = server.Url("/alice/contacts/");
+    ChildResult run = Import({url, "FRIENDS"});
+    EXPECT_EQ(run.exitCode, 1);
+    EXPECT_EQ(run.out, "");
+    EXPECT_EQ(run.err, "voxtrel-import: " + url +
+                           ": HTTP 401 Unauthorized (the user name or password was refused); "
+                           "nothing written\n");
+    EXPECT_FALSE(fs::exists(work / "FRIENDS.lst"));
+  }
+}
+
+// A thousand cards come in whole (over 300: in parts), and the same cards
+// read as a folder (Radicale's storage is one, as a synchroniser's is) give
+// the same lists.
+TEST_F(CardDavImport, AThousandCardBookGivesWhatTheSameCardsAsAFolderGive) {
+  RadicaleServer server(dir.path() / "server");
+  const fs::path book = server.AddBook("alice", "contacts");
+  FillBook(book, 1000);
+  ASSERT_EQ(server.Start(), "");
+
+  ChildResult run = Import({"--split", server.Url("/alice/contacts/"), "BOOK"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out,
+            "BOOK1.lst: 300 entries, Person 0001 to Person 0300\n"
+            "BOOK2.lst: 300 entries, Person 0301 to Person 0600\n"
+            "BOOK3.lst: 300 entries, Person 0601 to Person 0900\n"
+            "BOOK4.lst: 100 entries, Person 0901 to Person 1000\n");
+  EXPECT_EQ(List("BOOK4").entries.back().number, "001-555-1000");
+
+  run = Import({"--split", book.string(), "FOLDER"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  for (int part = 1; part <= 4; ++part) {
+    const std::string n = std::to_string(part);
+    EXPECT_EQ(ReadFile(work / ("FOLDER" + n + ".lst")), ReadFile(work / ("BOOK" + n + ".lst")))
+        << part;
+  }
+}
+
+// A card changed on the server: --update brings the entry's name and number
+// up to date and keeps what the list added (note, calls, place); a second
+// run has nothing to do.
+TEST_F(CardDavImport, ACardChangedOnTheServerIsUpdatedInTheListKeepingItsOwnData) {
+  RadicaleServer server(dir.path() / "server");
+  const fs::path book = server.AddBook("alice", "contacts");
+  FillBook(book, 3);
+  ASSERT_EQ(server.Start(), "");
+  const std::string url = server.Url("/alice/contacts/");
+  ASSERT_EQ(Import({url, "FRIENDS"}).exitCode, 0);
+  PhoneList list = List("FRIENDS");
+  list.entries[1].note = "rings back on Fridays" + std::string(39, ' ');
+  list.entries[1].calls = 7;
+  WritePhoneList(list, work);
+
+  WriteFile(book / "card-0002.vcf", Card("uid-0002", "Person Two", "+1 555 0222"));
+  WriteFile(book / "card-0004.vcf", Card("uid-0004", "Person 0004", "+1 555 0004"));
+  ChildResult run = Import({"--update", url, "FRIENDS"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries (1 updated, 1 added)\n");
+  list = List("FRIENDS");
+  ASSERT_EQ(list.count(), 4);
+  EXPECT_EQ(list.entries[1].name, "Person Two");
+  EXPECT_EQ(list.entries[1].number, "001-555-0222");
+  EXPECT_EQ(list.entries[1].calls, 7);
+  EXPECT_EQ(list.entries[1].note.substr(0, 21), "rings back on Fridays");
+  EXPECT_EQ(list.entries[3].name, "Person 0004");
+
+  const std::string written = ReadFile(work / "FRIENDS.lst");
+  run = Import({"--update", url, "FRIENDS"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries, up to date; nothing written\n");
+  EXPECT_EQ(ReadFile(work / "FRIENDS.lst"), written);
+}
+
+// A server that stops in the middle of its answer: the import says where
+// and why (curl's reason), and writes nothing, not the cards that came.
+TEST_F(CardDavImport, AServerThatStopsMidTransferIsNamedAndNothingIsWritten) {
+  RadicaleServer server(dir.path() / "server");
+  FillBook(server.AddBook("alice", "contacts"), 1000);
+  ASSERT_EQ(server.Start(), "");
+  CuttingProxy proxy(server.Port(), 40000);
+  const std::string url = "http://127.0.0.1:" + std::to_string(proxy.Port()) + "/alice/contacts/";
+  ChildResult run = Import({url, "FRIENDS"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("voxtrel-import: " + url + ": transfer closed with ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("; nothing written\n"), std::string::npos) << run.err;
+  EXPECT_FALSE(fs::exists(work / "FRIENDS.lst"));
+}
+
+// TLS is verified: a server whose certificate the system does not trust is
+// refused with curl's reason, unless --cacert names it.
+TEST_F(CardDavImport, TheServersCertificateIsVerifiedAgainstTheSystemsOrTheNamedOnes) {
+  const fs::path key = dir.path() / "key.pem", certificate = dir.path() / "cert.pem";
+  ChildResult made = RunChild("/usr/bin/openssl",
+                              {"req", "-x509", "-newkey", "rsa:2048", "-nodes", "-keyout",
+                               key.string(), "-out", certificate.string(), "-days", "2", "-subj",
+                               "/CN=127.0.0.1", "-addext", "subjectAltName=IP:127.0.0.1"},
+                              dir.path());
+  ASSERT_EQ(made.exitCode, 0) << made.err;
+  RadicaleServer server(dir.path() / "server",
+                        {.certificate = certificate.string(), .key = key.string()});
+  FillBook(server.AddBook("alice", "contacts"), 2);
+  ASSERT_EQ(server.Start(), "");
+  const std::string url = server.Url("/alice/contacts/");
+  ASSERT_EQ(url.rfind("https://", 0), 0u);
+
+  ChildResult run = Import({url, "FRIENDS"});
+  EXPECT_EQ(run.exitCode, 1);
+  EXPECT_EQ(run.err.rfind("voxtrel-import: " + url + ": SSL certificate problem: ", 0), 0u)
+      << run.err;
+  EXPECT_FALSE(fs::exists(work / "FRIENDS.lst"));
+
+  run = Import({"--cacert", certificate.string(), url, "FRIENDS"});
+  EXPECT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 2 entries\n");
+}
+
+}  // namespace
+}  // namespace vox::test

@@ -1,0 +1,85 @@
+#include "carddav/cutting_proxy.h"
+
+#include <fcntl.h>
+#include <netinet/in.h>
+#include <poll.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace vox::test {
+namespace {
+
+sockaddr_in Loopback(int port) {
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  address.sin_port = htons(static_cast<uint16_t>(port));
+  return address;
+}
+
+}  // namespace
+
+CuttingProxy::CuttingProxy(int serverPort, size_t cutAfter)
+    : serverPort_(serverPort), cutAfter_(cutAfter) {
+  listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = Loopback(0);
+  socklen_t length = sizeof address;
+  ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+  ::listen(listener_, 8);
+  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  port_ = ntohs(address.sin_port);
+  if (::pipe2(stopPipe_, O_CLOEXEC) != 0) return;
+  thread_ = std::thread([this] { Serve(); });
+}
+
+CuttingProxy::~CuttingProxy() {
+  if (stopPipe_[1] >= 0 && ::write(stopPipe_[1], "x", 1) != 1) {
+  }
+  if (thread_.joinable()) thread_.join();
+  for (int fd : {listener_, stopPipe_[0], stopPipe_[1]})
+    if (fd >= 0) ::close(fd);
+}
+
+// One connection at a time: the import asks one thing after another.
+void CuttingProxy::Serve() {
+  for (;;) {
+    pollfd fds[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    if (::poll(fds, 2, -1) < 0 || fds[1].revents) return;
+    const int client = ::accept4(listener_, nullptr, nullptr, SOCK_CLOEXEC);
+    if (client < 0) continue;
+    Relay(client);
+    ::close(client);
+  }
+}
+
+void CuttingProxy::Relay(int client) {
+  const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address = Loopback(serverPort_);
+  if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
+    ::close(server);
+    return;
+  }
+  size_t answered = 0;
+  char buffer[16384];
+  for (;;) {
+    pollfd fds[3] = {{client, POLLIN, 0}, {server, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
+    if (::poll(fds, 3, -1) < 0 || fds[2].revents) break;
+    if (fds[0].revents) {
+      ssize_t n = ::read(client, buffer, sizeof buffer);
+      if (n <= 0 || ::write(server, buffer, static_cast<size_t>(n)) != n) break;
+    }
+    if (fds[1].revents) {
+      ssize_t n = ::read(server, buffer, sizeof buffer);
+      if (n <= 0) break;
+      const size_t pass = std::min(static_cast<size_t>(n), cutAfter_ - answered);
+      if (::write(client, buffer, pass) != static_cast<ssize_t>(pass)) break;
+      answered += pass;
+      if (answered >= cutAfter_) break;  // the server "stops" here
+    }
+  }
+  ::close(server);
+}
+
+}  // namespace vox::test
