@@ -7,6 +7,7 @@
 #include "phonelist/menu_area.h"
 #include "phonelist/records_past_limit.h"
 #include "platform/failure.h"
+#include "platform/files/append_only_file.h"
 #include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
 #include "screen/glyphs.h"
@@ -159,7 +160,7 @@ void ShowSavingList(ScreenKit& kit) {
   kit.HideCursor();
 }
 
-void ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile& scratch) {
+SortBackup ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile& scratch) {
   const fs::path listFile = ListFilePath(list.baseName, dir);
   const FileIdentity* expected = list.readFrom ? &*list.readFrom : nullptr;
   // Looked at before the backup as well, so a list another program changed
@@ -167,15 +168,20 @@ void ReplaceListBySorted(const PhoneList& list, const fs::path& dir, ScratchFile
   if (expected && IdentityOf(listFile) != *expected) scratch.ReplaceFile(listFile, expected);
   std::error_code ec;
   // A list shown from no file (the sample list) has nothing to keep.
-  // Copied a chunk at a time: a list with many records past the limit is
-  // never held whole.
+  SortBackup backup = SortBackup::None;
   if (fs::is_regular_file(listFile, ec)) {
-    WriteFileKeepingMode(
-        ResolveFileName(dir, list.baseName + ".old"),
-        [&](const ContentSink& put) { CopyFileContent(listFile, put); },
-        fs::status(listFile).permissions(), scratch.calls());
+    const fs::path old = ResolveFileName(dir, list.baseName + ".old");
+    backup = OwnFileRefusal(old) == 0 ? SortBackup::Kept : SortBackup::Refused;
+    // Copied a chunk at a time: a list with many records past the limit
+    // is never held whole.
+    if (backup == SortBackup::Kept) {
+      WriteFileKeepingMode(
+          old, [&](const ContentSink& put) { CopyFileContent(listFile, put); },
+          fs::status(listFile).permissions(), scratch.calls());
+    }
   }
   scratch.ReplaceFile(listFile, expected);
+  return backup;
 }
 
 void RemoveSortScratch(ScratchFile& scratch) { scratch.RemoveIfOwn(); }

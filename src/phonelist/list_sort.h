@@ -72,14 +72,20 @@ SortRun WriteSortedEntries(ScreenKit& kit, const PhoneList& list, const std::fil
 // "Saving list" on the menu's bottom border.
 void ShowSavingList(ScreenKit& kit);
 
+// Whether the backup of a sort was kept.
+enum class SortBackup { Kept, None, Refused };
+
 // Keeps the list file as it is as the backup (base name + ".old", replaced
 // whole), then puts the scratch file's content in place of the list file
 // where it lies (ScratchFile::ReplaceFile). Neither is written when the list
 // file is no longer the one the list was read from (readFrom): the sorted
 // text is kept beside it and FileChangedElsewhere thrown. Throws
-// RuntimeFailure; the list file is then as it was.
-void ReplaceListBySorted(const PhoneList& list, const std::filesystem::path& dir,
-                         ScratchFile& scratch);
+// RuntimeFailure; the list file is then as it was. The backup is written
+// only where the name holds nothing or a regular file of the user's: a link
+// or another user's file there (in a folder others write to) is left alone,
+// Refused, and the sort goes on. None: the list came from no file.
+SortBackup ReplaceListBySorted(const PhoneList& list, const std::filesystem::path& dir,
+                               ScratchFile& scratch);
 
 // Removes the scratch file if it is still there and still this sort's.
 void RemoveSortScratch(ScratchFile& scratch);

@@ -97,6 +97,22 @@ Route RunRemoveEntries(Program& program) {
   }
 }
 
+namespace {
+
+// A link or another user's file under the backup's name (in a folder others
+// write to) is never written through: the list is sorted all the same, and
+// row 25 says there is no backup.
+void TellOfBackupRefused(Program& program) {
+  program.kit.Beep();
+  ShowStatusText(program.kit.screen(), {.textCol = 2},
+                 "Sorted, but no backup: " + program.list.baseName +
+                     ".old is a link or not a file of yours.  Press a key.");
+  program.kit.HideCursor();
+  WaitForKey(program.devices);
+}
+
+}  // namespace
+
 Route RunSortList(Program& program) {
   if (!MayChangeList(program)) return Route::QuickReturn;
   ScreenKit& kit = program.kit;
@@ -113,9 +129,12 @@ Route RunSortList(Program& program) {
       return Route::RestartPath;
     ShowSavingList(kit);
   }
-  ReplaceListBySorted(program.list, program.dir, scratch);
-  TrapScope removing(program.traps, Trap::DiskFullScreen);
-  RemoveSortScratch(scratch);
+  const SortBackup backup = ReplaceListBySorted(program.list, program.dir, scratch);
+  {
+    TrapScope removing(program.traps, Trap::DiskFullScreen);
+    RemoveSortScratch(scratch);
+  }
+  if (backup == SortBackup::Refused) TellOfBackupRefused(program);
   return Route::RestartPath;
 }
 

@@ -462,6 +462,25 @@ TEST(SortList, AScratchNameTakenByADirectoryIsPassedBy) {
 
 // The sorted copy of a private list is private from the start: an abandoned
 // sort leaves it behind.
+// A link planted under the backup's name (in a folder others write to) is
+// never written through: the list is sorted, the link and what it points at
+// stay, and row 25 says there is no backup.
+TEST(SortList, ALinkUnderTheBackupsNameIsLeftAloneAndSaid) {
+  Shell shell;
+  shell.StartWithList({{"Smith", "", "1", 0}, {"Adams", "", "2", 0}});
+  shell.dir.Write("elsewhere", "keep me");
+  std::filesystem::create_symlink(shell.dir / "elsewhere", shell.dir / "vxtr.old");
+  Open(shell, 'S');
+  shell.Press(key::kEnter);
+  EXPECT_FALSE(shell.Run(Route::MainScreenReentry));
+  EXPECT_EQ(shell.Status(), Padded(" Sorted, but no backup: vxtr.old is a link or not a file of "
+                                   "yours.  Press a key."))
+      << shell.Status();
+  EXPECT_EQ(shell.dir.Read("vxtr.lst").substr(0, 5), "Adams");
+  EXPECT_EQ(shell.dir.Read("elsewhere"), "keep me");
+  EXPECT_TRUE(std::filesystem::is_symlink(shell.dir / "vxtr.old"));
+}
+
 TEST(SortList, TheScratchFileHasTheListsPermissionsFromTheStart) {
   namespace fs = std::filesystem;
   constexpr fs::perms kOwnerOnly = fs::perms::owner_read | fs::perms::owner_write;
