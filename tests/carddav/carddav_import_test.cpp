@@ -3,8 +3,10 @@
 // test) and the same cards as a folder.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -16,6 +18,7 @@
 #include "carddav/radicale_server.h"
 #include "phonelist/phone_list.h"
 #include "support/child_process.h"
+#include "support/pty_terminal.h"
 #include "support/temp_dir.h"
 
 namespace vox::test {
@@ -225,6 +228,50 @@ TEST_F(CardDavImport, TheServersCertificateIsVerifiedAgainstTheSystemsOrTheNamed
   run = Import({"--cacert", certificate.string(), url, "FRIENDS"});
   EXPECT_EQ(run.exitCode, 0) << run.err;
   EXPECT_EQ(run.out, "FRIENDS.lst: 2 entries\n");
+}
+
+// --user: the password is asked on the terminal, not shown while typed, and
+// never put in a file; the terminal's modes come back after it, also when
+// Ctrl-C ends the import at the question.
+TEST_F(CardDavImport, UserAsksThePasswordOnTheTerminalWithoutEchoingIt) {
+  RadicaleServer server(dir.path() / "server", {.user = "alice", .password = "s3cret"});
+  FillBook(server.AddBook("alice", "contacts"), 2);
+  ASSERT_EQ(server.Start(), "");
+  const std::string url = server.Url("/alice/contacts/");
+  struct Case {
+    const char* typed;
+    bool interrupted;  // Ctrl-C instead of Enter
+    int exitCode;
+  };
+  const Case cases[] = {{"s3cret", false, 0}, {"guess", false, 1}, {"s3c", true, SIGINT}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    fs::remove(work / "FRIENDS.lst");
+    PtyTerminal terminal;
+    const std::string modes = terminal.Modes();
+    const std::string workDir = work.string();
+    terminal.Start({{"TERM", "xterm-256color"}}, [workDir, url](int) {
+      if (::chdir(workDir.c_str()) != 0) return 126;
+      ::execl(VOXTREL_IMPORT, "voxtrel-import", "--user", "alice", url.c_str(), "FRIENDS",
+              static_cast<char*>(nullptr));
+      return 127;
+    });
+    const std::string prompt = "Password for alice at 127.0.0.1: ";
+    ASSERT_TRUE(terminal.PumpUntil(
+        [&] { return terminal.TextAt(1, 1, static_cast<int>(prompt.size())) == prompt; }));
+    terminal.Send(std::string(c.typed) + (c.interrupted ? "\x03" : "\r"));
+    std::optional<PtyTerminal::Ending> end = terminal.WaitForEnd(20000);
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->exited, !c.interrupted);
+    EXPECT_EQ(end->code, c.exitCode);
+    EXPECT_EQ(terminal.OutputFrom(0).find(c.typed), std::string::npos) << "echoed";
+    EXPECT_EQ(terminal.Modes(), modes);
+    EXPECT_EQ(fs::exists(work / "FRIENDS.lst"), c.exitCode == 0);
+    for (const fs::path& folder : {work, home}) {
+      for (const fs::directory_entry& file : fs::recursive_directory_iterator(folder))
+        EXPECT_EQ(ReadFile(file.path()).find(c.typed), std::string::npos) << file.path();
+    }
+  }
 }
 
 }  // namespace
