@@ -17,6 +17,7 @@
 #include "core/program_texts.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/list_name.h"
+#include "phonelist/list_sort.h"
 #include "phonelist/phone_list.h"
 #include "platform/files/input_file.h"
 #include "platform/files/safe_file.h"
@@ -165,8 +166,6 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
   }
   if (int(request.append) + int(request.force) + int(request.update) > 1) {
     parsed.problem = "--append, --force and --update exclude each other";
-  } else if (request.update && request.split) {
-    parsed.problem = "--update works on one list, not with --split";
   } else if (request.prune && !request.update) {
     parsed.problem = "--prune goes with --update";
   } else if (request.user && request.user->empty()) {
@@ -194,6 +193,7 @@ class Import {
       return Fail("\"" + request_.listName + "\" cannot name a list: " + ListNameRule(), 2);
     }
     list_.baseName = *baseName;
+    if (request_.split && request_.update) return UpdateParts(*baseName);
     if (request_.split) {
       std::optional<EntryConversion> conversion = ReadAndConvert();
       return conversion ? WriteParts(*baseName, conversion->entries) : 1;
@@ -272,6 +272,76 @@ class Import {
          << merge.updated << " updated, " << merge.added << " added";
     if (request_.prune) out_ << ", " << merge.gone.size() << " removed";
     out_ << ")\n";
+    return 0;
+  }
+
+  // --update --split: the parts there (1, 2, ... as long as they follow on)
+  // brought up to date as one list. Kept entries stay in their part and
+  // place; new ones, in name order, fill the last part up and go on in new
+  // parts. Only the parts that change are written.
+  int UpdateParts(const std::string& baseName) {
+    std::vector<PhoneList> parts;
+    std::vector<LockHolderFile> locks;
+    std::vector<size_t> partOf;  // of each entry of the parts, one after another
+    std::vector<PhoneEntry> all;
+    for (int number = 1;; ++number) {
+      PhoneList part;
+      part.baseName = PartBaseName(baseName, number);
+      const std::string file = ListFilePath(part.baseName, dir_).filename().string();
+      if (!fs::exists(dir_ / file)) break;
+      locks.push_back(LockList(part.baseName, dir_));
+      if (locks.back().state() == LockHolderFile::State::HeldByOther ||
+          locks.back().state() == LockHolderFile::State::Blocked)
+        return Fail(file + " is " + InUseByText(locks.back()) + "; nothing written");
+      if (ReadPhoneList(part, dir_) != ListRead::Read || part.recordsPastLimitAt)
+        return Fail(file + " cannot be read as a telephone list; nothing written");
+      all.insert(all.end(), part.entries.begin(), part.entries.end());
+      partOf.insert(partOf.end(), part.entries.size(), parts.size());
+      parts.push_back(std::move(part));
+    }
+    std::optional<EntryConversion> conversion = ReadAndConvert();
+    if (!conversion) return 1;
+    if (parts.empty()) return WriteParts(baseName, conversion->entries);
+    ListMerge merge = MergeIntoList(all, conversion->entries, request_.prune);
+    TellGone(merge.gone);
+    if (!merge.changed) {
+      out_ << PartBaseName(baseName, 1) << ".lst to " << parts.back().baseName
+           << ".lst: " << all.size() << " entries, up to date; nothing written\n";
+      return 0;
+    }
+    std::vector<PhoneList> changed = parts;
+    for (PhoneList& part : changed) part.entries.clear();
+    const size_t kept = merge.keptFrom.size();
+    for (size_t i = 0; i < kept; ++i)
+      changed[partOf[merge.keptFrom[i]]].entries.push_back(merge.entries[i]);
+    std::vector<PhoneEntry> added(merge.entries.begin() + static_cast<std::ptrdiff_t>(kept),
+                                  merge.entries.end());
+    std::stable_sort(added.begin(), added.end(), [](const PhoneEntry& a, const PhoneEntry& b) {
+      return ComesBefore(a, b, SortOrder::NameAscending);
+    });
+    for (const PhoneEntry& entry : added) {
+      if (changed.back().entries.size() >= static_cast<size_t>(kEntryLimit)) {
+        PhoneList next;
+        next.baseName = PartBaseName(baseName, static_cast<int>(changed.size()) + 1);
+        changed.push_back(std::move(next));
+      }
+      changed.back().entries.push_back(entry);
+    }
+    for (size_t i = 0; i < changed.size(); ++i) {
+      const bool same = i < parts.size() && EntryRecords(parts[i]) == EntryRecords(changed[i]);
+      if (same) continue;
+      const std::string file = ListFilePath(changed[i].baseName, dir_).filename().string();
+      try {
+        WritePhoneList(changed[i], dir_);
+      } catch (const RuntimeFailure& failure) {
+        return Fail(file + " could not be written: " + failure.what());
+      }
+      const size_t count = changed[i].entries.size();
+      out_ << file << ": " << count << (count == 1 ? " entry" : " entries") << "\n";
+    }
+    out_ << merge.updated << " updated, " << merge.added << " added";
+    if (request_.prune) out_ << ", " << merge.gone.size() << " removed";
+    out_ << "\n";
     return 0;
   }
 

@@ -91,6 +91,7 @@ ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, const std::vector<P
       if (prune) continue;
     }
     merge.entries.push_back(updated[i]);
+    merge.keptFrom.push_back(i);
   }
   merge.added = added.size();
   merge.entries.insert(merge.entries.end(), added.begin(), added.end());

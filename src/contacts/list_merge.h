@@ -12,10 +12,13 @@ namespace vox {
 
 struct ListMerge {
   std::vector<PhoneEntry> entries;  // the list as it is to be
-  std::vector<PhoneEntry> gone;     // entries of the list the source no longer has
-  size_t updated = 0;               // entries whose name, number or UID changed
-  size_t added = 0;                 // new entries, after the list's own
-  bool changed = false;             // entries differs from the list as it was
+  // For each entry of the list kept (the first entries.size() - added), its
+  // index in the list as it was.
+  std::vector<size_t> keptFrom;
+  std::vector<PhoneEntry> gone;  // entries of the list the source no longer has
+  size_t updated = 0;            // entries whose name, number or UID changed
+  size_t added = 0;              // new entries, after the list's own
+  bool changed = false;          // entries differs from the list as it was
 };
 
 // Each entry of source finds its entry in list: by the UID it came from

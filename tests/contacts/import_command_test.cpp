@@ -305,7 +305,6 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
        "voxtrel-import: --append, --force and --update exclude each other\n"},
       {{"--update", "--append", "one.vcf", "L"}, 2, "voxtrel-import: --append, --force and"},
       {{"--prune", "one.vcf", "L"}, 2, "voxtrel-import: --prune goes with --update\n"},
-      {{"--update", "--split", "one.vcf", "L"}, 2, "voxtrel-import: --update works on one list"},
       {{"one.vcf", "L", "--user"}, 2, "voxtrel-import: --user needs a value\n"},
       {{"--user=", "one.vcf", "L"}, 2, "voxtrel-import: --user needs a name\n"},
       {{"https://example.org/dav/", "L"},
@@ -712,6 +711,51 @@ TEST_F(ListUpdate, EntriesWithoutAUidAreFoundByNameAndNumberThenByName) {
   EXPECT_EQ(list.entries[1].sourceId, "u-bob");
   EXPECT_EQ(list.entries[1].calls, 4);
   EXPECT_EQ(list.entries[1].note.substr(0, 10), "Bob's note");
+}
+
+// Parts made by --split are brought up to date as one list: an entry stays
+// in its part and place, new ones fill the last part and go on in a new one,
+// and only the parts that change are written.
+TEST_F(ListUpdate, PartsOfASplitAreUpdatedAsOneList) {
+  std::string cards;
+  for (int i = 100; i < 401; ++i)
+    cards += Card("u" + std::to_string(i), "N" + std::to_string(i), "555-0" + std::to_string(i));
+  dir.Write("book.vcf", cards);
+  ASSERT_EQ(Import(dir, {"--split", "book.vcf", "BOOK"}).status, 0);
+  const std::string firstPart = dir.Read("BOOK1.lst");
+
+  std::string changed = cards;
+  const std::string old = Card("u400", "N400", "555-0400");
+  changed.replace(changed.find(old), old.size(), Card("u400", "N400", "555-0999"));
+  for (int i = 0; i < 300; ++i) changed += Card("n" + std::to_string(i), "New", "555-1000");
+  dir.Write("book.vcf", changed);
+  Outcome run = Import(dir, {"--update", "--split", "book.vcf", "BOOK"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "BOOK2.lst: 300 entries\nBOOK3.lst: 1 entry\n1 updated, 300 added\n");
+  EXPECT_EQ(dir.Read("BOOK1.lst"), firstPart) << "unchanged, so not written";
+  PhoneList second;
+  second.baseName = "BOOK2";
+  ASSERT_EQ(ReadPhoneList(second, dir.path()), ListRead::Read);
+  EXPECT_EQ(second.entries[0].number, "555-0999");
+
+  run = Import(dir, {"--update", "--split", "book.vcf", "BOOK"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "BOOK1.lst to BOOK3.lst: 601 entries, up to date; nothing written\n");
+}
+
+// The export carries the UID an entry came from, so its cards are the same
+// contacts again: imported, the list is the same byte for byte, and an
+// update of the list from them has nothing to do.
+TEST_F(ListUpdate, TheExportKeepsTheUidSoItsCardsAreTheSameContacts) {
+  dir.Write("book.vcf", Card("urn:uuid:1 2", "Ann", "555-0101") + Card("", "Bob", "555-0102"));
+  ASSERT_EQ(Import(dir, {"book.vcf", "FRIENDS"}).status, 0);
+  Annotate(0, "a note", 3);
+  ASSERT_EQ(Export(dir, {"--vcard", "FRIENDS", "out.vcf"}).status, 0);
+  EXPECT_NE(dir.Read("out.vcf").find("\r\nUID:urn:uuid:1 2\r\n"), std::string::npos);
+  ASSERT_EQ(Import(dir, {"out.vcf", "COPY"}).status, 0);
+  EXPECT_EQ(dir.Read("COPY.lst"), dir.Read("FRIENDS.lst"));
+  Outcome run = Import(dir, {"--update", "out.vcf", "FRIENDS"});
+  EXPECT_EQ(run.out, "FRIENDS.lst: 2 entries, up to date; nothing written\n");
 }
 
 // The merge keeps the limit: an update that would pass 300 entries writes
