@@ -472,6 +472,7 @@ class Import {
       Fail(book.problem + "; nothing written");
       return false;
     }
+    if (book.cards.empty()) return true;  // an empty book: no contact, said as for any source
     std::string text;
     for (std::string& card : book.cards) {
       text += card;

@@ -758,6 +758,61 @@ TEST_F(ListUpdate, TheExportKeepsTheUidSoItsCardsAreTheSameContacts) {
   EXPECT_EQ(run.out, "FRIENDS.lst: 2 entries, up to date; nothing written\n");
 }
 
+// What a server's address book gives is imported as a file's cards are;
+// what it could not give ends the import with its reason, as does an empty
+// book, and nothing is written. (The server itself: tests/carddav.)
+TEST(ContactImport, AnAddressBooksCardsOrItsProblemAreTakenAsAFilesAre) {
+  struct FixedBook : AddressBookReader {
+    AddressBookCards cards;
+    AddressBookRequest asked;
+    AddressBookCards Read(const AddressBookRequest& request, std::ostream&) override {
+      asked = request;
+      return cards;
+    }
+  };
+  struct Case {
+    const char* what;
+    AddressBookCards cards;
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"two cards",
+       {{Card("a", "Ann", "555-0101"), Card("b", "Bob", "555-0102")}, ""},
+       0,
+       "BOOK.lst: 2 entries\n",
+       ""},
+      {"a problem",
+       {{}, "https://dav.example.org/c/: HTTP 403 Forbidden"},
+       1,
+       "",
+       "voxtrel-import: https://dav.example.org/c/: HTTP 403 Forbidden; nothing written\n"},
+      {"an empty book",
+       {{}, ""},
+       1,
+       "",
+       "voxtrel-import: no telephone number to import; nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    FixedBook book;
+    book.cards = c.cards;
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status =
+        RunImport({"--user", "alice", "--cacert", "ca.pem", "https://dav.example.org/c/", "BOOK"},
+                  dir.path(), in, out, err, &book);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(book.asked.url, "https://dav.example.org/c/");
+    EXPECT_EQ(book.asked.user, "alice");
+    EXPECT_EQ(book.asked.caFile, "ca.pem");
+    EXPECT_EQ(fs::exists(dir / "BOOK.lst"), c.status == 0);
+  }
+}
+
 // The merge keeps the limit: an update that would pass 300 entries writes
 // nothing, as an import does.
 TEST_F(ListUpdate, AnUpdatePastTheLimitWritesNothing) {
