@@ -54,8 +54,8 @@ constexpr const char* kHelpDetails =
     "Files: each FILE is read (\"-\": standard input), each folder's .vcf files in\n"
     "name order; ~/.netrc for a server's credentials; LISTNAME.lst in the current\n"
     "directory is written (with --append, added to). Environment: HOME.\n"
-    "Exit status: 0 written, 1 nothing written (the reason on standard error),\n"
-    "2 a wrong command line.\n"
+    "Exit status: 0 written (with --update also: up to date already), 1 nothing\n"
+    "written (the reason on standard error), 2 a wrong command line.\n"
     "\n";
 
 struct ImportRequest {
