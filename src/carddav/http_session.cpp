@@ -2,8 +2,9 @@
 
 #include <curl/curl.h>
 
-#include <chrono>
 #include <map>
+
+#include "carddav/transfer_progress.h"
 
 namespace vox {
 namespace {
@@ -15,20 +16,10 @@ constexpr long kSlowestBytes = 1;
 constexpr long kSlowSeconds = 60;
 // No one answer may take longer, however steadily it comes.
 constexpr long kMostSeconds = 15 * 60;
-// After this long without the whole answer, the user is told how it goes.
-constexpr std::chrono::seconds kQuietFor{3};
-constexpr std::chrono::seconds kProgressEvery{5};
-
-using Clock = std::chrono::steady_clock;
-
 struct Transfer {
   std::string body;
   bool tooLarge = false;
-  std::ostream* progress = nullptr;
-  std::string url;
-  Clock::time_point start = Clock::now();
-  Clock::time_point lastTold = start;
-  bool told = false;
+  TransferProgress progress;
 };
 
 extern "C" size_t Collect(char* data, size_t size, size_t count, void* user) {
@@ -43,16 +34,7 @@ extern "C" size_t Collect(char* data, size_t size, size_t count, void* user) {
 }
 
 extern "C" int TellProgress(void* user, curl_off_t, curl_off_t received, curl_off_t, curl_off_t) {
-  auto* transfer = static_cast<Transfer*>(user);
-  const Clock::time_point now = Clock::now();
-  if (now - transfer->start < kQuietFor) return 0;
-  if (transfer->told && now - transfer->lastTold < kProgressEvery) return 0;
-  transfer->told = true;
-  transfer->lastTold = now;
-  const auto waited = std::chrono::duration_cast<std::chrono::seconds>(now - transfer->start);
-  *transfer->progress << "voxtrel-import: " << transfer->url << ": " << received / 1024
-                      << " KiB received in " << waited.count() << " s\n"
-                      << std::flush;
+  static_cast<Transfer*>(user)->progress.Update(received, TransferProgress::Clock::now());
   return 0;
 }
 
@@ -83,9 +65,8 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
     return response;
   }
   curl_easy_reset(curl);
-  Transfer transfer;
-  transfer.progress = &impl_->progress;
-  transfer.url = request.url;
+  Transfer transfer{"", false,
+                    TransferProgress(impl_->progress, request.url, TransferProgress::Clock::now())};
   char error[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
   curl_easy_setopt(curl, CURLOPT_URL, request.url.c_str());
