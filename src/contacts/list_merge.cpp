@@ -27,13 +27,15 @@ class Matcher {
     return kNone;
   }
 
-  size_t ByNameAndNumber(const PhoneEntry& entry, bool numberToo) {
+  // Only both: a name alone would let another person of that name take
+  // the entry's number, which the list then no longer has.
+  size_t ByNameAndNumber(const PhoneEntry& entry) {
     for (size_t i = 0; i < list_.size(); ++i) {
       const PhoneEntry& candidate = list_[i];
-      // Two UIDs that differ are two contacts, whatever their names.
+      // Two UIDs that differ are two contacts.
       const bool otherCard = !candidate.sourceId.empty() && !entry.sourceId.empty();
-      if (taken_[i] || otherCard || candidate.name != entry.name) continue;
-      if (!numberToo || candidate.number == entry.number) return Take(i);
+      if (taken_[i] || otherCard) continue;
+      if (candidate.name == entry.name && candidate.number == entry.number) return Take(i);
     }
     return kNone;
   }
@@ -64,13 +66,11 @@ ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, const std::vector<P
   std::vector<PhoneEntry> updated = list;
   Matcher matcher(list);
   std::vector<size_t> matchOf(source.size(), kNone);
-  // Every UID first, so that a name met earlier never takes an entry a UID
-  // later in the source would have found.
+  // Every UID first, so that a name and number met earlier never take an
+  // entry a UID later in the source would have found.
   for (size_t s = 0; s < source.size(); ++s) matchOf[s] = matcher.ById(source[s]);
-  for (bool numberToo : {true, false}) {
-    for (size_t s = 0; s < source.size(); ++s) {
-      if (matchOf[s] == kNone) matchOf[s] = matcher.ByNameAndNumber(source[s], numberToo);
-    }
+  for (size_t s = 0; s < source.size(); ++s) {
+    if (matchOf[s] == kNone) matchOf[s] = matcher.ByNameAndNumber(source[s]);
   }
   std::vector<PhoneEntry> added;
   for (size_t s = 0; s < source.size(); ++s) {

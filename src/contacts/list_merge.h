@@ -23,11 +23,10 @@ struct ListMerge {
 
 // Each entry of source finds its entry in list: by the UID it came from
 // (the k-th entry of one card the k-th of the list with that UID), else by
-// name and number, else by name alone (in list order); an entry with a UID
-// never finds one with another UID, so two people of one name never take
-// each other's place. Entries
-// of source found nowhere are added at the end; those of list no entry of
-// source found are gone: kept in their place, or left out with prune.
+// the same name and number (in list order); an entry with a UID never finds
+// one with another UID. Entries of source found nowhere are added at the
+// end; those of list no entry of source found are gone: kept in their
+// place, or left out with prune.
 ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, const std::vector<PhoneEntry>& source,
                         bool prune);
 

@@ -694,22 +694,36 @@ TEST_F(ListUpdate, NamesAndNumbersFollowTheBookWhileTheListsOwnDataStays) {
   EXPECT_EQ(List().entries[2].name, "Bob");
 }
 
-// Without UIDs (a CSV, a list made before) an entry is found by name and
-// number, else by name: a new number replaces the old one in place, and the
-// UID a later source brings is kept from then on.
-TEST_F(ListUpdate, EntriesWithoutAUidAreFoundByNameAndNumberThenByName) {
-  dir.Write("old.csv", "Name,Phone\r\nAnn,555-0101\r\nBob,555-0102\r\n");
+// Without UIDs (a CSV, a list made before) an entry is found by its name and
+// number together, and takes the UID a later source brings; by name alone
+// never, so another person of that name (or the same one with a new number
+// from a CSV) is a new entry and the old entry is named, not overwritten.
+TEST_F(ListUpdate, EntriesWithoutAUidAreFoundByNameAndNumberTogether) {
+  dir.Write("old.csv", "Name,Phone\r\nAnn,555-0101\r\nBob,555-0102\r\nDee,555-0104\r\n");
   ASSERT_EQ(Import(dir, {"old.csv", "FRIENDS"}).status, 0);
   Annotate(1, "Bob's note", 4);
-  dir.Write("new.vcf", Card("", "Ann", "555-0101") + Card("u-bob", "Bob", "555-0199"));
+  dir.Write("new.vcf", Card("", "Ann", "555-0101") + Card("u-bob", "Bob", "555-0102") +
+                           Card("u-dee2", "Dee", "555-0199"));
   Outcome run = Import(dir, {"--update", "new.vcf", "FRIENDS"});
   EXPECT_EQ(run.status, 0) << run.err;
-  EXPECT_EQ(run.out, "FRIENDS.lst: 2 entries (1 updated, 0 added)\n");
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries (1 updated, 1 added)\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: Dee (555-0104) is no longer in the source; kept (--prune leaves "
+            "such entries out)\n");
   PhoneList list = List();
-  ASSERT_EQ(list.count(), 2);
-  EXPECT_EQ(list.entries[1].number, "555-0199");
+  ASSERT_EQ(list.count(), 4);
   EXPECT_EQ(list.entries[1].sourceId, "u-bob");
   EXPECT_EQ(list.entries[1].calls, 4);
+  EXPECT_EQ(list.entries[2].number, "555-0104") << "the other Dee's number is not put on it";
+  EXPECT_EQ(list.entries[3].number, "555-0199");
+
+  // Found by the UID it has now, Bob's entry follows a new number in place.
+  dir.Write("new.vcf", Card("", "Ann", "555-0101") + Card("u-bob", "Bob", "555-0122") +
+                           Card("u-dee2", "Dee", "555-0199"));
+  run = Import(dir, {"--update", "new.vcf", "FRIENDS"});
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries (1 updated, 0 added)\n");
+  list = List();
+  EXPECT_EQ(list.entries[1].number, "555-0122");
   EXPECT_EQ(list.entries[1].note.substr(0, 10), "Bob's note");
 }
 
