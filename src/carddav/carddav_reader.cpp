@@ -91,6 +91,7 @@ class Conversation {
   std::vector<DavResource> Ask(const std::string& method, const std::string& url,
                                const std::string& depth, const char* body,
                                std::string* answeredFrom = nullptr) {
+    RequireEncrypted(url);
     HttpResponse response = http_.Send({method, url, depth, body});
     if (!response.failure.empty()) throw Failed{url + ": " + response.failure};
     if (response.status != 207) throw Failed{url + ": " + Refusal(response.status)};
@@ -143,6 +144,7 @@ class Conversation {
   // out fetched one by one; a server without the REPORT is listed and
   // each card fetched.
   void ReadBook(const std::string& book, std::vector<std::string>& cards) {
+    RequireEncrypted(book);
     HttpResponse response = http_.Send({"REPORT", book, "1", kQueryBody});
     if (!response.failure.empty()) throw Failed{book + ": " + response.failure};
     std::optional<std::vector<DavResource>> found;
@@ -164,12 +166,23 @@ class Conversation {
   }
 
  private:
+  // Where the server's answers send the import (an href, a home on another
+  // host) is asked only over TLS, as the user's own URL is: else the
+  // password would go there unencrypted.
+  static void RequireEncrypted(const std::string& url) {
+    std::optional<UrlParts> parts = PartsOf(url);
+    if (!parts || parts->scheme == "https" || (parts->scheme == "http" && IsLoopback(parts->host)))
+      return;
+    throw Failed{url + ": the server sent the import to an address without TLS; not asked"};
+  }
+
   static bool IsCard(const DavResource& resource) {
     return resource.contentType.starts_with("text/vcard") ||
            resource.contentType.starts_with("text/x-vcard") || resource.href.ends_with(".vcf");
   }
 
   std::string Fetch(const std::string& url) {
+    RequireEncrypted(url);
     HttpResponse response = http_.Send({"GET", url, "", ""});
     if (!response.failure.empty()) throw Failed{url + ": " + response.failure};
     if (response.status != 200) throw Failed{url + ": " + Refusal(response.status)};

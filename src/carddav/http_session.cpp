@@ -73,7 +73,9 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_CUSTOMREQUEST, request.method.c_str());
   if (request.method == "GET") curl_easy_setopt(curl, CURLOPT_HTTPGET, 1L);
   curl_easy_setopt(curl, CURLOPT_PROTOCOLS_STR, "http,https");
-  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, "http,https");
+  // A redirection never leaves TLS once it was there.
+  const bool secure = request.url.compare(0, 8, "https://") == 0;
+  curl_easy_setopt(curl, CURLOPT_REDIR_PROTOCOLS_STR, secure ? "https" : "http,https");
   // .well-known/carddav answers with a redirection; a few are followed,
   // keeping the method (a PROPFIND stays one), and credentials go to the
   // host they were meant for only (curl's default).
