@@ -61,6 +61,9 @@ std::string SourceIdOf(std::string_view noteLine) {
   tail = tail.substr(0, tail.find_last_not_of(' ') + 1);
   std::string id;
   for (size_t i = 0; i < tail.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(tail[i]);
+    // Only what the writer writes: anything else is no UID of ours.
+    if (byte <= ' ' || byte >= 0x7F) return "";
     if (tail[i] != '%') {
       id += tail[i];
       continue;

@@ -344,7 +344,8 @@ TEST_F(PhoneListFile, ASourceIdAfterTheNoteComesBackAndLeavesTheNoteAlone) {
 }
 
 TEST_F(PhoneListFile, OtherTextAfterTheNoteIsNoSourceId) {
-  for (const char* tail : {"more of a note", " UID:bad%4", " UID:bad%zz", " UID:"}) {
+  for (const char* tail :
+       {"more of a note", " UID:bad%4", " UID:bad%zz", " UID:", " UID:a b", " UID:caf\xE9"}) {
     PhoneList list = Read(Record("Ann", " 1", Padded("note", 60) + tail, "1"));
     ASSERT_EQ(list.count(), 1);
     EXPECT_EQ(list.entries[0].sourceId, "") << tail;
