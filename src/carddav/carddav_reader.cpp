@@ -43,6 +43,8 @@ struct UrlParts {
   std::string scheme;
   std::string host;
   std::string path;
+  bool password = false;  // "user:password@" in it
+  std::string withoutPassword;
 };
 
 std::optional<UrlParts> PartsOf(const std::string& url) {
@@ -57,6 +59,14 @@ std::optional<UrlParts> PartsOf(const std::string& url) {
     if (curl_url_get(handle.get(), part, &text, 0) == CURLUE_OK) *into = text;
     curl_free(text);
   }
+  char* password = nullptr;
+  parts.password = curl_url_get(handle.get(), CURLUPART_PASSWORD, &password, 0) == CURLUE_OK;
+  curl_free(password);
+  char* text = nullptr;
+  if (curl_url_set(handle.get(), CURLUPART_PASSWORD, nullptr, 0) == CURLUE_OK &&
+      curl_url_get(handle.get(), CURLUPART_URL, &text, 0) == CURLUE_OK)
+    parts.withoutPassword = text;
+  curl_free(text);
   return parts;
 }
 
@@ -210,6 +220,13 @@ AddressBookCards CardDavReader::Read(const AddressBookRequest& request, std::ost
   std::optional<UrlParts> parts = PartsOf(request.url);
   if (!parts || parts->host.empty()) {
     result.problem = request.url + ": not a URL of an address book";
+    return result;
+  }
+  // A password on the command line is there for every user of the machine
+  // to see (and in the shell's history); it is not taken.
+  if (parts->password) {
+    result.problem = parts->withoutPassword +
+                     ": a password in the URL is not taken; put it in ~/.netrc or give --user";
     return result;
   }
   // Contacts and passwords go encrypted, but for a server on this machine.

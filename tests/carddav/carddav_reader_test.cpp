@@ -9,7 +9,8 @@ namespace vox {
 namespace {
 
 // Refused before anything is sent: contacts and a password would cross the
-// network unencrypted, or the URL names no server.
+// network unencrypted, a password stands on the command line (and is not
+// repeated in the message), or the URL names no server.
 TEST(CardDavReader, RefusesPlainHttpBeyondThisMachineAndWhatIsNoUrl) {
   struct Case {
     const char* url;
@@ -23,6 +24,9 @@ TEST(CardDavReader, RefusesPlainHttpBeyondThisMachineAndWhatIsNoUrl) {
        "http://10.0.0.1/: http:// would send the contacts and the password "
        "unencrypted; use https://"},
       {"https://", "https://: not a URL of an address book"},
+      {"https://alice:s3cret@dav.example.org/c/",
+       "https://alice@dav.example.org/c/: a password in the URL is not taken; put it in "
+       "~/.netrc or give --user"},
   };
   for (const Case& c : cases) {
     std::ostringstream err;
