@@ -40,10 +40,12 @@ Settings SettingsFrom(const std::vector<std::string>& f) {
   Settings s;
   s.dialPrefix = f[1];
   s.cardPrefix = f[2];
-  // As the configure dialog allows it: no macro letter and no bar, so the
-  // composed number ends with the card number as it stands.
+  // As the configure dialog allows it: no macro letter, no bar and no "~",
+  // so the card number stands in the composed number as it is, up to the
+  // number's own waits.
   s.cardNumber = f[3];
-  std::erase_if(s.cardNumber, [](char c) { return (c >= 'A' && c <= 'J') || c == '|'; });
+  std::erase_if(s.cardNumber,
+                [](char c) { return (c >= 'A' && c <= 'J') || c == '|' || c == '~'; });
   for (size_t i = 0; i < 10; ++i) s.macros[i] = f[4 + i];
   s.ignoreNumbers = f[14];
   s.tildeDelay = f[15];
@@ -117,19 +119,27 @@ int FuzzDialString(const uint8_t* data, size_t size) {
   const std::string dialled =
       RemoveIgnoredFromCall(composed.text, settings.ignoreNumbers, composed.cardUsed);
   if (composed.cardUsed) {
+    // The card part follows the dialled number: the first bar and the card
+    // number, then the number's own waits and tones, if any.
     const std::string card = "|" + settings.cardNumber;
-    Require(composed.text.size() >= card.size() &&
-                composed.text.compare(composed.text.size() - card.size(), card.size(), card) == 0,
-            "a card call does not end with the bar and the calling-card number");
+    const size_t cardAt = composed.text.find('|');
+    Require(cardAt != std::string::npos && composed.text.compare(cardAt, card.size(), card) == 0,
+            "a card call does not hold the bar and the calling-card number");
+    const size_t tail = cardAt + card.size();
+    Require(
+        tail == composed.text.size() || kOwnWaits.find(composed.text[tail]) != std::string::npos,
+        "the card number is not followed by the end or the number's own waits");
     CallRecord record;
     record.number = dialled;
     record.cardUsed = true;
-    const size_t bar = dialled.rfind('|');
+    const size_t bar = dialled.find('|');
     Require(bar != std::string::npos,
             "the numbers to ignore took out the bar before the card number");
-    Require(dialled.substr(bar + 1) == RemoveIgnored(settings.cardNumber, settings.ignoreNumbers),
-            "the card number is not what follows the last bar");
-    Require(LoggedNumber(record) == dialled.substr(0, bar),
+    const std::string dialledCard = RemoveIgnored(settings.cardNumber, settings.ignoreNumbers);
+    Require(dialled.compare(bar + 1, dialledCard.size(), dialledCard) == 0,
+            "the card number is not what follows the first bar");
+    Require(LoggedNumber(record) ==
+                dialled.substr(0, bar) + dialled.substr(bar + 1 + dialledCard.size()),
             "the calling-card number would be logged");
   } else {
     Require(dialled == text, "a call without the card dials other than RemoveIgnored gives");

@@ -45,13 +45,17 @@ int FuzzLogRecord(const uint8_t* data, size_t size) {
   const std::vector<std::string> lines = LinesOf(text);
   Require(lines.size() >= 3 && lines[0].empty(), "a record begins with a blank line");
 
-  // The calling-card number (after the number's last bar) never goes into
-  // the log.
+  // The calling-card number (after the number's first bar, up to the
+  // number's own waits) never goes into the log.
   const std::string logged = LoggedNumber(record);
   if (record.cardUsed && record.number != "Incoming call") {
-    const size_t bar = record.number.rfind('|');
-    if (bar != std::string::npos)
-      Require(logged == record.number.substr(0, bar), "the calling-card number is logged");
+    const size_t bar = record.number.find('|');
+    if (bar != std::string::npos) {
+      const size_t own = record.number.find_first_of("~|", bar + 1);
+      Require(logged == record.number.substr(0, bar) +
+                            (own == std::string::npos ? "" : record.number.substr(own)),
+              "the calling-card number is logged");
+    }
   }
 
   // Fields free of line ends give exactly one line each, and the note lines

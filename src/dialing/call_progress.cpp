@@ -52,6 +52,7 @@ ProgressEnd HandleResult(DialContext& ctx, CallState& call, CallResult result) {
   ShowStatusText(ctx.kit.screen(), {.textCol = 2}, ResultMessage(result));
   call.modemResponse.clear();
   call.progressWord.clear();
+  if (ctx.phoneMode) EndListedPhoneCall(ctx, call.phone);
   WaitSeconds(ctx, RedialPauseSeconds(ctx.settings));
   if (ctx.cancelFlag) return EndAttempt(ctx, call);
   return {ProgressExit::NextAttempt};
@@ -244,8 +245,15 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
     case KeyAct::EndAttempt: return EndAttempt(ctx, call);
     case KeyAct::RedialNow: return RedialNow(ctx, call);
     case KeyAct::Answered:
-      // The phone says the other side answered: the tones after the number
-      // go out now, and the call is taken as Enter takes it.
+      // The phone says the other side answered: the call counts from now
+      // (so a phone gone while the tones go out leaves it timed, tones
+      // included), the tones after the number go out, and the call is
+      // taken as Enter takes it.
+      if (!call.callStarted) {
+        call.callStarted = true;
+        record.startTime = ctx.devices().clock.TimeText();
+        record.startDate = ctx.devices().clock.DateText();
+      }
       if (!call.phone.tonesSent) {
         call.phone.tonesSent = true;
         SendPhoneTones(ctx, call.phone, call.phone.tones);
@@ -258,9 +266,8 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
     return {ProgressExit::LeftToList};
   }
   if (end.result == CallResult::Refused) {
-    call.refusal = ctx.phoneMode ? "The phone answered " + call.phone.refusal +
-                                       " to the call: the number was not dialled again."
-                                 : DialRefusalText(call.modemResponse);
+    // (A phone's refusal is the answer to its dial command, DialByPhone's.)
+    call.refusal = DialRefusalText(call.modemResponse);
     LeaveToList(ctx, call);
     return {ProgressExit::Refused};
   }

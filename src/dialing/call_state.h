@@ -12,15 +12,24 @@
 
 namespace vox {
 
+// How far a taken call has come: what a way out that is not the user's (a
+// stop signal) has to finish for it.
+enum class TakenStage {
+  None,   // not taken (its call-started flag may still be on)
+  Timed,  // the call timer runs
+  Ended,  // the user ended it: its final notes window, then the log
+};
+
 struct CallState {
   std::string modemResponse;  // the response text: at most its last kResponseLimit characters
   bool callStarted = false;   // the call counts as started (the first keypad tones)
-  int notesCursorLine = 0;    // 0 until the notes window was opened in this call
-  std::string lastChunk;      // what the modem gave since the last check
-  char keypadDigit = 0;       // the digit key that opens the keypad tones box
-  std::string progressWord;   // the modem's latest word while it waits ("RINGING"), as shown
-  std::string refusal;        // why nothing was dialled, when the modem refused a command
-  PhoneWatch phone;           // phone mode: what the phone told of the call
+  TakenStage taken = TakenStage::None;
+  int notesCursorLine = 0;   // 0 until the notes window was opened in this call
+  std::string lastChunk;     // what the modem gave since the last check
+  char keypadDigit = 0;      // the digit key that opens the keypad tones box
+  std::string progressWord;  // the modem's latest word while it waits ("RINGING"), as shown
+  std::string refusal;       // why nothing was dialled, when the modem refused a command
+  PhoneWatch phone;          // phone mode: what the phone told of the call
   std::unique_ptr<ModemLink> link;
 };
 
@@ -29,6 +38,7 @@ struct CallState {
 inline void StartFreshCall(CallState& call) {
   call.modemResponse.clear();
   call.callStarted = false;
+  call.taken = TakenStage::None;
   call.notesCursorLine = 0;
   call.lastChunk.clear();
   call.keypadDigit = 0;

@@ -16,11 +16,7 @@ constexpr size_t kNumberShown = 70;
 
 std::string CallWindowNumber(const CallRecord& call) {
   std::string number = call.number;
-  if (call.cardUsed) {
-    // The calling-card number is never shown: it stands after the last bar.
-    size_t bar = number.rfind(kCardBar);
-    if (bar != std::string::npos) number.erase(bar);
-  }
+  if (call.cardUsed) number = WithoutCardPart(number);  // the card number is never shown
   if (number.size() > kNumberShown) number = number.substr(0, kNumberShown) + " >>";
   return ZerosToLetterO(number);
 }

@@ -41,6 +41,9 @@ DialCycleResult DialCycle(DialContext& ctx, CallState& state, CallRecord& call, 
   const int dialWait = SendDialString(ctx, call.number, &firstAnswer);
   AppendResponse(state.modemResponse, firstAnswer);
   state.lastChunk = firstAnswer;
+  // Esc or Enter in the wait for the modem between the parts of a split call.
+  if (ctx.cancelFlag) return DialCycleResult::ToRestart;
+  if (ctx.enterFlag) return DialCycleResult::Taken;
   // Enter only ends the wait early; Esc leaves at once, without a hang-up
   // command: closing the port drops DTR.
   WaitSeconds(ctx, dialWait);

@@ -14,6 +14,7 @@ enum class DialCycleResult {
   ToRestart,  // Esc while the modem hung up or took its registers, or in the dial wait
   ToList,     // Esc while the modem took its initialisation string
   Refused,    // the modem refused the hang-up command or the initialisation string: ctx.refusal
+  Taken,      // Enter while the modem dialled the first part of a split call: the user talks
 };
 
 // What the modem answered while the dial command was written (a calling-card

@@ -26,10 +26,20 @@ constexpr int kMacroCount = 10;
 constexpr int kMaxReplacements = 1000;
 constexpr size_t kMaxComposedLength = 500;
 
+// The calling card pays for the number itself: its part goes right after
+// the dialled number, before the number's own waits and tones (an extension
+// after a "~" or a bar), which the far end only takes once the card has
+// opened the line.
+// A card number holds no "~" or bar (the configure dialog allows neither):
+// one from a settings file edited by hand is dialled without them, since
+// what follows one would be taken for the number's own and logged.
 std::string PutPrefixes(const std::string& number, const Settings& s) {
   std::string text = s.options.prefixCall ? s.dialPrefix : "";
   if (!s.options.cardCall) return text + number;
-  return text + s.cardPrefix + number + kCardBar + s.cardNumber;
+  std::string card = s.cardNumber;
+  std::erase_if(card, [](char c) { return kOwnWaits.find(c) != std::string_view::npos; });
+  const size_t own = std::min(number.find_first_of(kOwnWaits), number.size());
+  return text + s.cardPrefix + number.substr(0, own) + kCardBar + card + number.substr(own);
 }
 
 bool IsMacroLetter(char c) { return c >= kFirstMacro && c < kFirstMacro + kMacroCount; }
@@ -113,39 +123,53 @@ struct DialWriter {
 };
 
 // The call is split here: the first command ends in command mode, the user
-// says when the second part is wanted, and it goes on as a tone dial. A key
-// pressed while the modem still dials the first part is kept until the modem
-// has answered it or its dial wait is over. False when the first part got a
-// result of its own: then there is nothing to go on with.
+// says when the second part is wanted, and it goes on as a tone dial once
+// the modem has answered the first part or its dial wait is over. Gives
+// false when there is nothing to go on with: the first part got a result of
+// its own, or Esc or Enter ended the wait for the modem (the flags say which).
 bool AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::string& response) {
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
+  ctx.cancelFlag = false;
+  ctx.enterFlag = false;
   devices.screen.PutText(
       kStatusLine, 1, " Press a key when ready.              " + std::string(1, glyph::kVertical),
       attr::kStatusRow);
   ctx.kit.FlushKeys();
   const int64_t dialledBy = devices.clock.NowMs() + firstWaitSeconds * 1000;
   bool keyPressed = false;
+  std::string sinceBar;
   LinkWatch watch(devices.waiter, link);
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
-    // Any key (a click is none); Esc does not cancel.
-    if (key && !key->IsMouse()) keyPressed = true;
+    if (keyPressed && key) {
+      // The modem still dials the first part: a dial wait.
+      ctx.cancelFlag = key->IsPlain(ascii::kEsc);
+      ctx.enterFlag = key->IsPlain(ascii::kEnter);
+      if (ctx.cancelFlag || ctx.enterFlag) return false;
+    } else if (key && !key->IsMouse()) {
+      // The key the prompt asked for (a click is none); Esc does not cancel.
+      keyPressed = true;
+      devices.screen.PutText(
+          kStatusLine, 1,
+          " Dialing...                           " + std::string(1, glyph::kVertical),
+          attr::kStatusRow);
+    }
     link.CheckLine();
-    AppendResponse(response, link.ReadAllWaiting());
+    const std::string chunk = link.ReadAllWaiting();
+    AppendResponse(response, chunk);
+    AppendResponse(sinceBar, chunk);
     if (FindCallResult(response, response) != CallResult::None) return false;
-    const bool answered = FindCommandAnswer(response).kind == CommandAnswer::Kind::Ok;
-    if (keyPressed && (answered || devices.clock.NowMs() >= dialledBy)) break;
+    // Only an OK to this part counts: a number with two bars has the first
+    // part's OK in the response already.
+    const bool answered = FindCommandAnswer(sinceBar).kind == CommandAnswer::Kind::Ok;
+    if (keyPressed && (answered || devices.clock.NowMs() >= dialledBy)) return true;
     if (!key) {
       const int64_t next = devices.clock.NextTickMs();
       devices.waiter.Wait(keyPressed ? std::min(next, dialledBy) : next);
     }
   }
-  devices.screen.PutText(
-      kStatusLine, 1, " Dialing...                           " + std::string(1, glyph::kVertical),
-      attr::kStatusRow);
-  return true;
 }
 
 int64_t FinalWait(const Settings& s) { return 3 + (s.dialing == DialMode::Pulse ? 7 : 0); }
@@ -154,8 +178,13 @@ int64_t FinalWait(const Settings& s) { return 3 + (s.dialing == DialMode::Pulse 
 
 ComposedNumber ComposeNumber(const std::string& number, const Settings& settings) {
   ComposedNumber composed;
-  composed.text = PutPrefixes(number, settings);
-  composed.macrosCutOff = !ExpandMacros(composed.text, settings);
+  // A macro may bring the number's own waits: they are looked for in the
+  // expanded number. (Expanding a part first gives the same text as
+  // expanding the whole, since every letter stands for one fixed text.)
+  std::string own = number;
+  const bool ownExpanded = !settings.options.cardCall || ExpandMacros(own, settings);
+  composed.text = PutPrefixes(own, settings);
+  composed.macrosCutOff = !ExpandMacros(composed.text, settings) || !ownExpanded;
   composed.cardUsed = settings.options.cardCall;
   return composed;
 }
@@ -167,7 +196,7 @@ std::string RemoveIgnored(std::string text, const std::string& ignore) {
 
 std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore,
                                   bool cardUsed) {
-  const size_t bar = text.rfind(kCardBar);
+  const size_t bar = text.find(kCardBar);
   if (!cardUsed || bar == std::string::npos) return RemoveIgnored(text, ignore);
   return RemoveIgnored(text.substr(0, bar), ignore) + kCardBar +
          RemoveIgnored(text.substr(bar + 1), ignore);
@@ -191,7 +220,7 @@ int SendDialString(DialContext& ctx, const std::string& text, std::string* first
         out.EndCommand(true);
         if (!AwaitSecondPart(ctx, out.dialWait + FinalWait(s), answer)) {
           if (firstAnswer) *firstAnswer = answer;
-          return 0;  // the result is there already: nothing left to wait for
+          return 0;  // a result, or the user's word: nothing left to wait for
         }
         out.pending = "atdt";
         break;

@@ -57,6 +57,13 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
 // for the answer to the hang-up.
 void HangUpPhone(DialContext& ctx, PhoneWatch& watch);
 
+// Leaving a call for a word of the phone's (BUSY, NO CARRIER...): the phone
+// is asked once more, and a call of ours it still lists is ended as
+// HangUpPhone ends it, so that no call stays up that nobody hears. Also
+// after a refused dial and a call the far end ended. A link that fails
+// meanwhile does not stop the way out.
+void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch);
+
 // One pass of the call progress through a phone: asks the call's state
 // once a second and shows "Dialing..." and "Ringing..." as it changes.
 // BUSY, NO ANSWER, NO CARRIER and the call gone from the list give busy or

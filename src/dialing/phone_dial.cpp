@@ -98,6 +98,7 @@ PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string
   if (answer != CommandAnswer::Kind::Error) return PhoneDialResult::Dialled;
   ctx.refusal = "The phone answered " + call.phone.refusal + " to " + command +
                 ": the number was not dialled. Check it and the dial prefix.";
+  EndListedPhoneCall(ctx, call.phone);  // a phone that dials all the same is not left so
   return PhoneDialResult::Refused;
 }
 
@@ -118,6 +119,21 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
     }
   }
   ctx.cancelFlag = false;  // a tilde's wait cut short only hurries the tones
+}
+
+void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch) {
+  if (!ctx.link) return;
+  try {
+    if (!watch.listingUnsupported) {
+      watch.listedThisTime = false;
+      watch.listedState = -1;
+      const CommandAnswer::Kind answer = PhoneCommand(ctx, watch, "AT+CLCC", kListingAnswerMs);
+      if (answer == CommandAnswer::Kind::Ok && !ListedOurCall(watch)) return;
+    }
+  } catch (const RuntimeFailure&) {
+    return;  // a phone gone has no call left to end
+  }
+  HangUpPhone(ctx, watch);  // listed, or the phone cannot tell: ended to be sure
 }
 
 void HangUpPhone(DialContext& ctx, PhoneWatch& watch) {

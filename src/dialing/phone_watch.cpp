@@ -38,6 +38,7 @@ PhoneCallStatus StatusOf(int state) {
 // call listed before and missing now has ended.
 void EndOfListing(PhoneWatch& watch) {
   watch.asking = false;
+  watch.listingRefusals = 0;
   if (watch.listedThisTime) {
     const PhoneCallStatus status = StatusOf(watch.listedState);
     if (status != PhoneCallStatus::Unknown) watch.status = status;
@@ -71,11 +72,11 @@ void TakeLine(PhoneWatch& watch, std::string_view line) {
       watch.refusal = std::string(line);
     } else if (watch.asking) {
       watch.asking = false;
-      watch.listingUnsupported = true;
-    } else if (watch.result == CallResult::None) {
-      watch.result = CallResult::Refused;
-      watch.refusal = std::string(line);
+      watch.listingUnsupported = ++watch.listingRefusals >= 2;
     }
+    // Else nothing asked for it: a late answer to a command given up on, or
+    // a line of the phone's own. Only the answer to the dial refuses the
+    // call (DialByPhone awaits it), so the call goes on.
   } else if (watch.result == CallResult::None) {
     if (line == "BUSY") watch.result = CallResult::Busy;
     if (line == "NO ANSWER" || line == "NO CARRIER") watch.result = CallResult::NoAnswer;
@@ -94,6 +95,10 @@ void FeedPhoneWatch(PhoneWatch& watch, std::string_view chunk) {
       watch.partial += c;
     }
   }
+}
+
+bool ListedOurCall(const PhoneWatch& watch) {
+  return watch.listedThisTime && StatusOf(watch.listedState) != PhoneCallStatus::Unknown;
 }
 
 bool TimeToAskPhone(const PhoneWatch& watch, int64_t nowMs) {

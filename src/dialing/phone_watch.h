@@ -21,15 +21,19 @@ enum class PhoneCallStatus {
 };
 
 struct PhoneWatch {
-  std::string partial;              // a line not ended yet
-  bool asking = false;              // an "AT+CLCC" is waiting for its OK
-  int64_t askedMs = 0;              // when it was written
-  bool listingUnsupported = false;  // the phone refused AT+CLCC: its words alone count
-  bool listedThisTime = false;      // a +CLCC line of a call came in the present answer
+  std::string partial;  // a line not ended yet
+  bool asking = false;  // an "AT+CLCC" is waiting for its OK
+  int64_t askedMs = 0;  // when it was written
+  // The phone refused AT+CLCC twice in a row: its words alone count. (Once
+  // may be the late ERROR of a command given up on, taken for the
+  // listing's answer.)
+  bool listingUnsupported = false;
+  int listingRefusals = 0;      // in a row
+  bool listedThisTime = false;  // a +CLCC line of a call came in the present answer
   int listedState = -1;
   PhoneCallStatus status = PhoneCallStatus::Unknown;
-  CallResult result = CallResult::None;  // a word that ended the call (or refused the dial)
-  std::string refusal;                   // the refusal as the phone wrote it
+  CallResult result = CallResult::None;  // a word that ended the call
+  std::string refusal;                   // a command's refusal as the phone wrote it
   std::string tones;                     // what is sent as tones once the call is active
   bool tonesSent = false;
   // Another command than AT+CLCC waits for its OK or ERROR, which then goes
@@ -44,6 +48,10 @@ struct PhoneWatch {
 
 // Takes what the phone sent: every whole line changes the watch.
 void FeedPhoneWatch(PhoneWatch& watch, std::string_view chunk);
+
+// Whether the latest listing, as the watch took it, held a call of ours
+// (outgoing: dialling, ringing, active or held).
+bool ListedOurCall(const PhoneWatch& watch);
 
 // Whether "AT+CLCC" is to be written now: once a clock second while no answer is
 // awaited (an answer that never comes is given up after 3 seconds).

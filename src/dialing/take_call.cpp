@@ -43,6 +43,7 @@ void TimeThePhoneCall(DialContext& ctx, CallState& call, CallRecord& record) {
   ShowTimer(ctx);
   if (!call.callStarted) RecordStart(ctx.devices().clock, record);
   call.callStarted = true;
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   call.phone.result = CallResult::None;
   CallTimerHooks hooks;
@@ -55,6 +56,8 @@ void TimeThePhoneCall(DialContext& ctx, CallState& call, CallRecord& record) {
   hooks.wakeFd = ctx.Link().WaitFd();
   const bool otherSideGone = RunCallTimer(ctx.kit, record, call.notesCursorLine, hooks);
   if (!otherSideGone) HangUpPhone(ctx, call.phone);
+  // NO CARRIER said so; a call the phone still lists is ended all the same.
+  else if (call.phone.status != PhoneCallStatus::Gone) EndListedPhoneCall(ctx, call.phone);
   ctx.link = nullptr;
   call.link.reset();
 }
@@ -65,6 +68,7 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
   call.link.reset();  // drops DTR; the handset keeps the line
   ShowTimer(ctx);
   if (!call.callStarted) RecordStart(ctx.devices().clock, record);
+  call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   RunCallTimer(ctx.kit, record, call.notesCursorLine);
 }

@@ -3,6 +3,7 @@
 #include "platform/files/append_only_file.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/file_names.h"
+#include "records/calling_card.h"
 #include "records/date_time_texts.h"
 #include "screen/glyphs.h"
 
@@ -14,7 +15,6 @@ namespace fs = std::filesystem;
 
 constexpr std::string_view kLineEnd = "\r\n";
 constexpr char kDoubleLine = glyph::kDoubleHorizontal;
-constexpr char kCardBar = '|';
 constexpr int kMarkerColumn = 39;
 constexpr std::string_view kIncoming = "Incoming call";
 constexpr std::string_view kNumberLead = "  Telephone number: ";
@@ -69,9 +69,7 @@ std::string CallLine(const CallRecord& record) {
 std::string LoggedNumber(const CallRecord& record) {
   if (record.number == kIncoming) return "Unknown";
   if (!record.cardUsed) return record.number;
-  // The calling-card number never goes into the log.
-  size_t bar = record.number.rfind(kCardBar);
-  return bar == std::string::npos ? record.number : record.number.substr(0, bar);
+  return WithoutCardPart(record.number);  // the calling-card number never goes into the log
 }
 
 std::string CallLogRecord(const CallRecord& record) {

@@ -24,6 +24,17 @@ Form NotesForm() {
   return form;
 }
 
+struct KeepTypedLines {
+  std::vector<std::string>& lines;
+  CallRecord& call;
+  ~KeepTypedLines() {
+    for (size_t n = 0; n < call.noteLines.size() && n < lines.size(); ++n) {
+      std::string& line = call.noteLines[n] = lines[n];
+      line.erase(line.find_last_not_of(' ') + 1);  // as the form gives them back
+    }
+  }
+};
+
 }  // namespace
 
 void EditNotes(ScreenKit& kit, std::string_view title, CallRecord& call, int& notesCursorLine) {
@@ -38,9 +49,14 @@ void EditNotes(ScreenKit& kit, std::string_view title, CallRecord& call, int& no
     for (std::string& line : call.noteLines) line.clear();
     notesCursorLine = 1;
   }
-  std::vector<std::string> lines(call.noteLines.begin(), call.noteLines.end());
-  kit.RunForm(NotesForm(), notesCursorLine, lines);
-  for (int n = 0; n < kNoteLineCount; ++n) call.noteLines[n] = lines[n];
+  {
+    // The lines as typed so far go back to the call however the form ends:
+    // a stop signal that ends the program while the window is open still
+    // logs them.
+    std::vector<std::string> lines(call.noteLines.begin(), call.noteLines.end());
+    KeepTypedLines keep{lines, call};
+    kit.RunForm(NotesForm(), notesCursorLine, lines);
+  }
   kit.DropWindow(WindowSlot::Dialog);
   screen.Restore(saved);
   screen.SetCursor(1, 1);

@@ -14,7 +14,7 @@ struct CallRecord {
   std::string shownName;   // the call window's name line; not logged
   std::string note;        // the entry's note without trailing blanks; not logged
   std::string number;      // as sent to the modem; "Incoming call" for an incoming call
-  bool cardUsed = false;   // number ends with '|' and the calling-card number
+  bool cardUsed = false;   // number holds the calling-card part (calling_card.h)
   std::string startDate;   // mm-dd-yyyy, when the timer started
   std::string startTime;   // hh:mm:ss, 24-hour, when the timer started
   std::string lengthText;  // hh:mm:ss as last shown, zeros as the letter O

@@ -9,10 +9,13 @@
 #include "dialing/manual_dial.h"
 #include "dialing/modem_control.h"
 #include "dialing/take_call.h"
+#include "platform/process/stop_requested.h"
+#include "records/call_timer.h"
 #include "records/end_call.h"
 #include "records/status_line.h"
 #include "shell/dial_queue.h"
 #include "shell/idle_phone.h"
+#include "shell/log_commands.h"
 #include "shell/main_screen.h"
 
 namespace vox {
@@ -131,6 +134,7 @@ Route RunDialCycle(Program& program) {
   DialContext ctx = CallContext(program);
   switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
+    case DialCycleResult::Taken: return Route::TakeCall;
     case DialCycleResult::ToRestart: return Route::RestartPath;
     case DialCycleResult::Refused: program.call.refusal = ctx.refusal; return Route::ModemRefused;
     case DialCycleResult::ToList: LeaveToList(ctx, program.call); return ReturnToList(program);
@@ -224,8 +228,58 @@ Route ReleaseLostModem(Program& program) {
 Route EndTheCall(Program& program) {
   program.traps.Set(Trap::RestartPath);
   CloseLink(program);
+  program.call.taken = TakenStage::Ended;
   EndCall(program.kit, program.callRecord, program.call.notesCursorLine);
   return Route::LogCall;
+}
+
+bool IsCallRoute(Route route) {
+  switch (route) {
+    case Route::CallAttempt:
+    case Route::DialCycle:
+    case Route::CallProgress:
+    case Route::CallProgressLoop:
+    case Route::CallProgressResume:
+    case Route::KeypadTones:
+    case Route::TakeCall:
+    case Route::IncomingCall:
+    case Route::EndCall: return true;
+    default: return false;
+  }
+}
+
+namespace {
+
+// The way out of the line that Esc would take: a phone's call ended on the
+// phone; a landline attempt hung up (also with "/H", as "Returning to the
+// menu..." does), a started one unless "/H". A taken landline call has no
+// line left: the modem hung up when it was taken.
+void EndOnTheLine(Program& program, bool taken) {
+  if (!program.call.link) return;
+  DialContext ctx = CallContext(program);
+  if (taken && ctx.hangUpSuppressed && !ctx.phoneMode) return;
+  try {
+    HangUpOnTheWayOut(ctx, program.call);  // a line gone has nothing left to end
+  } catch (const StopRequested&) {         // a second signal: no more waiting
+  }
+}
+
+}  // namespace
+
+Route EndCallForStop(Program& program) {
+  program.devices.waiter.TakeStop();
+  CallState& call = program.call;
+  const bool taken = call.taken != TakenStage::None || call.callStarted;
+  EndOnTheLine(program, taken);
+  CloseLink(program);
+  if (!taken) return Route::Exit;
+  // An ended call keeps the length its final notes window shows.
+  if (call.taken != TakenStage::Ended)
+    UpdateCallTimer(program.devices.screen, program.devices.clock, program.callRecord);
+  call.taken = TakenStage::None;
+  call.callStarted = false;
+  LogCallOnStop(program);
+  return Route::Exit;
 }
 
 }  // namespace vox

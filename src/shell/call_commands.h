@@ -42,5 +42,13 @@ Route TellModemRefused(Program& program);
 Route ReleaseLostModem(Program& program);
 // The final notes window; the finished call then goes to the call log.
 Route EndTheCall(Program& program);
+// A stop signal (SIGHUP, SIGTERM, SIGINT) came while a call was on its
+// road: the call is ended on the line as the road would end it (a phone's
+// with AT+CHUP, a landline attempt with the hang-up command), a taken call
+// is logged with its length so far and its notes as typed, then the run
+// ends. Nothing here waits for a key: the user is gone, or going.
+Route EndCallForStop(Program& program);
+// Whether a stop signal during route finds a call on its road.
+bool IsCallRoute(Route route);
 
 }  // namespace vox

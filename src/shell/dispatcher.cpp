@@ -123,6 +123,7 @@ Route Dispatch(Program& program, Route route) {
       return Route::RestartPath;
     case Route::ModemRefused: return TellModemRefused(program);
     case Route::ModemLost: return ReleaseLostModem(program);
+    case Route::StopDuringCall: return EndCallForStop(program);
     case Route::ListChangedElsewhere: return TellOfListChangedElsewhere(program);
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
     case Route::MissingFilesScreen: return ShowProblemScreen(program, Problem::MissingFiles);
@@ -144,10 +145,12 @@ Route RunProgram(Program& program, Route first, Route stop) {
     } catch (const EndOfRun&) {
       route = Route::Exit;
     } catch (const StopRequested& stop) {
-      // Everything the handler held is gone by now (an open modem port
-      // restored and unlocked); the caller ends the run.
+      // Everything the handler held is gone by now, but the port of a call
+      // (the call's state keeps it): the call is ended on the line and a
+      // taken one logged first. The caller ends the run.
+      const bool first = program.stopSignal == 0;
       program.stopSignal = stop.signal;
-      route = Route::Exit;
+      route = first && IsCallRoute(running) ? Route::StopDuringCall : Route::Exit;
     } catch (const FileChangedElsewhere& changed) {
       // Not a failure of this program: nothing was replaced, its text was
       // kept, and the user is told before the other program's list is read.

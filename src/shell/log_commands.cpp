@@ -107,6 +107,37 @@ Route LogCall(Program& program) {
   return Route::MissingFilesScreen;
 }
 
+namespace {
+
+bool AppendOnStop(Program& program) {
+  const std::string& base = program.state.listBaseName;
+  const CallLogState log = FindCallLog(program.dir, base);
+  const bool there = log == CallLogState::Readable ||
+                     (log == CallLogState::Missing &&
+                      CreateCallLog(program.dir, base, *program.files) == LogWrite::Written);
+  return there && AppendCallToLog(program.dir, base, program.callRecord, *program.files) ==
+                      LogWrite::Written;
+}
+
+}  // namespace
+
+void LogCallOnStop(Program& program) {
+  // Failures of the file system or of memory end nothing more here: the
+  // run is ending; a record not logged is kept, and an old list stays whole.
+  try {
+    if (!AppendOnStop(program)) {
+      KeepUnloggedCall(program.dir, program.state.listBaseName, program.callRecord);
+      return;
+    }
+    // The count is the list's: not while another program may be changing it.
+    if (ListInUseElsewhere(program)) HoldCurrentList(program);
+    if (ListInUseElsewhere(program)) return;
+    RaiseCallCount(program.list, program.callRecord.entryIndex);
+    WritePhoneList(program.list, program.dir, *program.files);
+  } catch (const std::exception&) {
+  }
+}
+
 Route CreateLogAndLogCall(Program& program) {
   program.traps.Set(Trap::MissingFilesScreen);
   if (CreateCallLog(program.dir, program.state.listBaseName, *program.files) == LogWrite::Failed) {

@@ -16,6 +16,12 @@ Route LogCall(Program& program);
 // when nothing of that name exists, then the call is logged.
 Route CreateLogAndLogCall(Program& program);
 
+// The current call logged on the way out of a run a stop signal ended: as
+// LogCall (the record appended, the entry's count raised and the list
+// saved), but nothing waits for a key and nothing is dialled next. A
+// record the log does not take is kept in the log's recovery file.
+void LogCallOnStop(Program& program);
+
 // Options menu item 3: the log through the built-in pager or the viewer
 // program of the settings, then the restart path. A missing log shows
 // nothing.

@@ -16,9 +16,10 @@ TEST(CallWindow, TheNumberLineAsShown) {
     std::string shown;
   } cases[] = {
       {"555-0100", false, "555-O1OO"},
-      // The calling-card part, from the last bar on, is never shown.
+      // The calling-card part, from the first bar to the number's own waits, is never shown.
       {"0-(212)555-0199|4711", true, "O-(212)555-O199"},
-      {"1|2|3", true, "1|2"},
+      {"1|2|3", true, "1|3"},
+      {"1|2~3", true, "1~3"},
       {std::string(75, '5'), false, std::string(70, '5') + " >>"},
       {std::string(70, '5'), false, std::string(70, '5')},
   };

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <climits>
 #include <functional>
 #include <vector>
@@ -121,6 +122,35 @@ TEST(ComposeNumber, PrefixesAndMacros) {
          s.options.prefixCall = 1;
        },
        "9"},
+      // The card pays for the number: the number's own waits and tones
+      // (an extension after a bar or a pause, also one a macro brings)
+      // follow the card number.
+      {"card before the number's own bar", "555-0100|42",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "4711";
+       },
+       "0-555-0100|4711|42"},
+      {"card before the number's own pause", "555~~42|9",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "4711";
+       },
+       "0-555|4711~~42|9"},
+      {"a hand-edited card number's pause is not the number's own", "555|42",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "47~1|1";
+       },
+       "0-555|4711|42"},
+      {"card before a wait from a macro", "555A",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.cardNumber = "4711";
+         s.macros[0] = "~B";
+         s.macros[1] = "42";
+       },
+       "0-555|4711~42"},
       {"macro in the card part", "1",
        [](Settings& s) {
          s.options.cardCall = 1;
@@ -253,10 +283,14 @@ class StatusRowProbe : public TimedSource {
  public:
   explicit StatusRowProbe(FakeMachine& machine) : machine_(machine) {}
   std::optional<int64_t> NextEventMs() override {
-    seen.push_back(machine_.TextAt(25, 1, 39));
+    seen.push_back({machine_.clock.NowMs(), machine_.TextAt(25, 1, 39)});
     return std::nullopt;
   }
-  std::vector<std::string> seen;
+  struct Seen {
+    int64_t ms;
+    std::string text;
+  };
+  std::vector<Seen> seen;
 
  private:
   FakeMachine& machine_;
@@ -281,12 +315,47 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
   ASSERT_FALSE(probe.seen.empty());
   // From column 38 on the date field has its say: a long date such as
   // December 30 puts its bar in column 38.
-  EXPECT_EQ(probe.seen.back().substr(0, 37), " Press a key when ready.             ");
+  EXPECT_EQ(probe.seen.back().text.substr(0, 37), " Press a key when ready.             ");
   EXPECT_EQ(rig.machine.TextAt(25, 1, 37), " Dialing...                          ");
   EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
   EXPECT_EQ(rig.machine.TextAt(25, 69, 11), "1O:OO:O4 am");  // the clock ran while it waited
   const auto& log = rig.modem.Log();
   EXPECT_EQ(log.back().ms - rig.machine.clock.StartMs(), 4000);  // the second part after the key
+}
+
+// Once the prompt's key is pressed row 25 says " Dialing..." at once, and
+// the wait for the modem to finish the first part is a dial wait: Esc (the
+// user ends the attempt) and Enter (the user takes the call) end it with
+// nothing more written; any other key is used up and the second part goes
+// out when the modem has answered the first.
+TEST(SendDialString, TheWaitForTheFirstPartTakesEscAndEnter) {
+  struct Case {
+    KeyEvent key;
+    std::string written;
+    bool cancel, enter;
+  } cases[] = {
+      {key::kEsc, "ATDT555,,;\r", true, false},
+      {key::kEnter, "ATDT555,,;\r", false, true},
+      {KeyEvent::Plain('x'), "ATDT555,,;\ratdt12\r", false, false},
+  };
+  for (const Case& c : cases) {
+    DialRig rig;
+    StatusRowProbe probe(rig.machine);
+    rig.machine.waiter.AddSource(&probe);
+    rig.PressAfter(500, key::kSpace);  // the key the prompt asks for
+    rig.PressAfter(1500, c.key);       // the modem dials its two 2-second pauses meanwhile
+    SendDialString(rig.ctx, "555~~|12");
+    rig.machine.waiter.RemoveSource(&probe);
+
+    EXPECT_EQ(rig.modem.AllReceived(), c.written) << c.written;
+    EXPECT_EQ(rig.cancelFlag, c.cancel) << c.written;
+    EXPECT_EQ(rig.ctx.enterFlag, c.enter) << c.written;
+    const auto beforeSecondKey = std::find_if(probe.seen.rbegin(), probe.seen.rend(), [&](auto& s) {
+      return s.ms < rig.machine.clock.StartMs() + 1500;
+    });
+    ASSERT_NE(beforeSecondKey, probe.seen.rend());
+    EXPECT_EQ(beforeSecondKey->text.substr(0, 12), " Dialing... ") << c.written;
+  }
 }
 
 // On a calling-card call the bar before the card number stays whatever the
@@ -301,8 +370,9 @@ TEST(RemoveIgnoredFromCall, KeepsTheBarBeforeTheCardNumber) {
       {"0-555-0101|9876", "|", true, "0-555-0101|9876"},
       {"0-555-0101|9876", "1|9", true, "0-555-0101|9876"},  // one across the bar stays
       {"0-555-0101|9876", "0-", true, "555-0101|9876"},
-      {"1-2|1-2", "1-", true, "2|2"},       // each side on its own
-      {"555|0101", "|", false, "5550101"},  // no card: the plain rule
+      {"1-2|1-2", "1-", true, "2|2"},                // each side on its own
+      {"0-555|1-2|1-2", "|", true, "0-555|1-21-2"},  // the card's bar is the first
+      {"555|0101", "|", false, "5550101"},           // no card: the plain rule
   };
   for (const Case& c : cases)
     EXPECT_EQ(RemoveIgnoredFromCall(c.text, c.ignore, c.cardUsed), c.result)

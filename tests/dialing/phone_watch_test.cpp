@@ -2,7 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "dialing/incoming_call.h"
@@ -12,6 +14,17 @@
 
 namespace vox {
 namespace {
+
+// The lines of chunk, each with its line end.
+std::vector<std::string> Lines(std::string_view chunk) {
+  std::vector<std::string> lines;
+  for (size_t at = 0; at < chunk.size();) {
+    const size_t end = std::min(chunk.find('\n', at), chunk.size() - 1) + 1;
+    lines.emplace_back(chunk.substr(at, end - at));
+    at = end;
+  }
+  return lines;
+}
 
 // What each answer to AT+CLCC (or word of the phone) makes of the call, in
 // turn; "ask" marks an AT+CLCC written before the chunk.
@@ -56,15 +69,25 @@ TEST(PhoneWatch, TellsWordsRefusalsAndAPhoneWithoutListings) {
       {false, "\r\nBUSY\r\n", CallResult::Busy, false},
       {false, "\r\nNO ANSWER\r\n", CallResult::NoAnswer, false},
       {false, "\r\nNO DIAL TONE\r\n", CallResult::NoDialTone, false},
-      {false, "\r\n+CME ERROR: no network service\r\n", CallResult::Refused, false},
-      {true, "\r\nERROR\r\n", CallResult::None, true},  // AT+CLCC refused: not asked again
+      // An error nothing asked for (a late answer, a line of the phone's
+      // own) ends nothing: only the dial's answer refuses the call.
+      {false, "\r\n+CME ERROR: no network service\r\n", CallResult::None, false},
+      {false, "\r\nERROR\r\n", CallResult::None, false},
+      // AT+CLCC refused twice in a row: not asked again. Once may be a late
+      // answer to something else.
+      {true, "\r\nERROR\r\n", CallResult::None, false},
+      {true, "\r\nERROR\r\n\r\nERROR\r\n", CallResult::None, true},
+      {true, "\r\nERROR\r\n\r\nOK\r\n\r\nERROR\r\n", CallResult::None, false},
       {false, "\r\nRING\r\n", CallResult::None, false},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.chunk);
     PhoneWatch watch;
-    watch.asking = c.asking;
-    FeedPhoneWatch(watch, c.chunk);
+    // Each line is the answer to a listing asked for just before it.
+    for (const std::string& line : Lines(c.chunk)) {
+      watch.asking = c.asking;
+      FeedPhoneWatch(watch, line);
+    }
     EXPECT_EQ(watch.result, c.result);
     EXPECT_EQ(watch.listingUnsupported, c.unsupported);
     EXPECT_EQ(TimeToAskPhone(watch, 5000), !c.unsupported);

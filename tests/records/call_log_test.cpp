@@ -44,12 +44,24 @@ TEST(CallLog, CallLinesAndNumberLines) {
        " 9:O5:O7 am", number40},
       {"incoming call", [](CallRecord& r) { r.label = r.number = "Incoming call"; },
        "Incoming call" + std::string(28, ' '), " 9:O5:O7 am", "Unknown"},
-      {"calling card: cut at the last bar",
+      {"calling card: its part cut out",
        [](CallRecord& r) {
-         r.number = "0-555|77|4242-9999";
+         r.number = "0-555|4242-9999";
+         r.cardUsed = true;
+       },
+       "Acme Hardware" + std::string(28, ' '), " 9:O5:O7 am", "0-555"},
+      {"calling card before the number's own bar and digits",
+       [](CallRecord& r) {
+         r.number = "0-555|4242-9999|77";
          r.cardUsed = true;
        },
        "Acme Hardware" + std::string(28, ' '), " 9:O5:O7 am", "0-555|77"},
+      {"calling card before the number's own pause",
+       [](CallRecord& r) {
+         r.number = "0-555|4242-9999~~77";
+         r.cardUsed = true;
+       },
+       "Acme Hardware" + std::string(28, ' '), " 9:O5:O7 am", "0-555~~77"},
       {"a bar without the card stays", [](CallRecord& r) { r.number = "555|77"; },
        "Acme Hardware" + std::string(28, ' '), " 9:O5:O7 am", "555|77"},
       {"half past noon", [](CallRecord& r) { r.startTime = "12:30:00"; },

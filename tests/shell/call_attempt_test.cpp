@@ -10,6 +10,7 @@
 
 #include "call_fixture.h"
 #include "platform/serial/lock_file.h"
+#include "records/call_log.h"
 #include "records/date_time_texts.h"
 
 namespace vox::test {
@@ -576,6 +577,54 @@ TEST(CallAttempt, TheCallWindowLeavesTheCallingCardNumberOut) {
   for (int row = 1; row <= 25; ++row) EXPECT_EQ(shell.Row(row).find("4711"), std::string::npos);
   EXPECT_EQ(shell.program.callRecord.number, "0-555-0110|4711");
   EXPECT_EQ(shell.ModemLines().back(), "atdt4711");
+}
+
+// The card pays for the number itself: an entry's own bar and extension go
+// out after the calling-card number, each part on the prompt's key, and
+// neither the window nor the log shows the card number.
+TEST(CallAttempt, TheCallingCardFollowsTheNumberBeforeItsOwnExtension) {
+  CallShell shell(DialRules('2', DialOutcome::Nothing));
+  shell.StartWithList({{"Office", "", "555-0100|42"}});
+  shell.program.settings.options.cardCall = 1;
+  shell.program.settings.cardNumber = "4711";
+  const std::string prompt = " Press a key when ready.";
+  shell.When([&] { return shell.StatusShows(prompt); }, [&] { shell.PressNow(key::kSpace); });
+  shell.When([&] { return shell.StatusShows(prompt) && shell.ModemLines().back() == "atdt4711;"; },
+             [&] { shell.PressNow(key::kSpace); });
+  shell.StopWhen([&] { return shell.StatusShows(kLiftPhone); });
+  shell.Press(key::kEnter);
+  EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+
+  const std::vector<std::string> lines = shell.ModemLines();
+  const auto dial = std::find(lines.begin(), lines.end(), "ATDT05550100;");
+  EXPECT_EQ(std::vector<std::string>(dial, lines.end()),
+            (std::vector<std::string>{"ATDT05550100;", "atdt4711;", "atdt42"}));
+  EXPECT_EQ(shell.program.callRecord.number, "0-555-0100|4711|42");
+  EXPECT_EQ(Trimmed(shell.At(12, 3, 75)), std::string(31, ' ') + "O-555-O1OO|42");
+  EXPECT_EQ(LoggedNumber(shell.program.callRecord), "0-555-0100|42");
+}
+
+// After the prompt's key the row says " Dialing..." at once, and while the
+// modem still dials the first part Esc ends the attempt and Enter takes the
+// call, as in any dial wait; the card number is not dialled then.
+TEST(CallAttempt, EscAndEnterWorkWhileTheFirstPartOfACardCallIsDialled) {
+  struct Case {
+    KeyEvent key;
+    Route next;
+  } cases[] = {{key::kEsc, Route::RestartPath}, {key::kEnter, Route::TakeCall}};
+  for (const Case& c : cases) {
+    CallShell shell(DialRules('0', DialOutcome::Nothing));
+    Start(shell);
+    shell.program.settings.options.cardCall = 1;
+    shell.program.settings.cardNumber = "4711";
+    shell.When([&] { return shell.StatusShows(" Press a key when ready."); },
+               [&] { shell.PressNow(key::kSpace); });
+    shell.When([&] { return shell.StatusShows(" Dialing..."); }, [&] { shell.PressNow(c.key); });
+    shell.Press(key::kEnter);
+    EXPECT_TRUE(shell.RunUntil(Route::MainScreenReentry, c.next)) << c.key.code;
+    for (const std::string& line : shell.ModemLines())
+      EXPECT_NE(line.rfind("atdt", 0), 0u) << c.key.code << ": " << line;
+  }
 }
 
 }  // namespace

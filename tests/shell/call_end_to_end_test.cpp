@@ -216,6 +216,76 @@ TEST(CallEndToEnd, AStopSignalDuringACallReleasesThePortAndTheTerminal) {
     EXPECT_FALSE(std::filesystem::exists("/var/lock/LCK.." + device)) << sig;
     EXPECT_FALSE(terminal.AltScreen()) << sig;
     EXPECT_TRUE(terminal.CursorVisible()) << sig;
+    // The attempt was ended on the line first, with the hang-up command that
+    // Esc sends there ("/H" or not).
+    const std::vector<std::string> lines = SimulatorCommandLines((dir / "modem.log").string());
+    ASSERT_FALSE(lines.empty()) << sig;
+    EXPECT_EQ(lines.back(), "ATH0") << sig;
+    EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.log")) << sig;
+  }
+}
+
+// A stop signal while a taken call's notes are typed: the call is ended on
+// the line (a phone's with AT+CHUP; a landline's was hung up when taken),
+// its record goes to the log with the notes as typed and the entry's count
+// is raised; then the terminal is given back and the status tells the signal.
+TEST(CallEndToEnd, AStopSignalDuringATakenCallLogsItFirst) {
+  const struct {
+    const char* what;
+    std::vector<std::string> simOptions, args;
+    int sig;
+    bool windowClosed = false;  // the terminal itself hung up, not only SIGHUP sent
+  } cases[] = {
+      {"landline", {"--nothing-digit", "0"}, {"/H"}, SIGHUP},
+      {"landline, window closed", {"--nothing-digit", "0"}, {"/H"}, SIGHUP, true},
+      {"phone", {"--profile", "phone"}, {"/P"}, SIGTERM},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const std::string logPath = (dir / "modem.log").string();
+    SimulatorProcess sim(logPath, c.simOptions);
+    ASSERT_FALSE(sim.DevicePath().empty());
+    dir.Write("vxtr.cnf", SettingsFileBytes());
+    dir.Write("vxtr.lst", ListFileBytes({{"Adams", "A note", "555-0110", 0}}));
+    PtyTerminal terminal;
+    const pid_t pid = StartProgram(terminal, dir, sim, c.args);
+    ASSERT_GT(pid, 0);
+    auto rowShows = [&](int row, const std::string& text) { return RowShows(terminal, row, text); };
+    terminal.Send("\r");
+    if (c.args[0] == "/H") {  // the landline's call is taken with Enter; a phone's by its answer
+      ASSERT_TRUE(
+          terminal.PumpUntil([&] { return rowShows(25, " Lift phone and press ENTER"); }, 30000));
+      terminal.Send("\r");
+    }
+    ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Call timer: OO:OO:O1"); }, 30000));
+    terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(5)));
+    ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(2, "Type your comments"); }, 5000));
+    terminal.Send("Ask for Tom.");
+    ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(4, "Ask for Tom."); }, 5000));
+
+    if (c.windowClosed) terminal.HangUp();
+    else ::kill(pid, c.sig);
+    std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(15000);
+    ASSERT_TRUE(ending);
+    EXPECT_TRUE(ending->exited);
+    EXPECT_EQ(ending->code, 128 + c.sig);
+    if (!c.windowClosed) {  // nothing is read from a closed window
+      EXPECT_FALSE(terminal.AltScreen());
+      EXPECT_TRUE(terminal.CursorVisible());
+    }
+    const std::string log = dir.Read("vxtr.log");
+    EXPECT_NE(log.find("Adams"), std::string::npos) << log;
+    EXPECT_NE(log.find("  Telephone number: 555-0110\r\n  Ask for Tom.\r\n"), std::string::npos)
+        << log;
+    EXPECT_EQ(dir.Read("vxtr.lst").substr(0, 38), "Adams                                1");
+    const std::vector<std::string> lines = SimulatorCommandLines(logPath);
+    ASSERT_FALSE(lines.empty());
+    if (c.args[0] == "/P") {
+      EXPECT_EQ(lines.back(), "AT+CHUP");
+    } else {
+      EXPECT_EQ(lines.back().rfind("ATDT", 0), 0u);  // "/H": nothing after the dial
+    }
   }
 }
 

@@ -6,7 +6,9 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "call_fixture.h"
@@ -41,6 +43,44 @@ bool HasLine(const CallShell& shell, const std::string& line) {
 
 bool Saw(const CallShell& shell, const std::string& status) {
   return std::find(shell.statuses.begin(), shell.statuses.end(), status) != shell.statuses.end();
+}
+
+// The simulated phone's links, with lines the test slips in as if the phone
+// had sent them (an unsolicited line, a late answer).
+class StrayLinesConnector : public ModemConnector {
+ public:
+  explicit StrayLinesConnector(sim::SimulatedModemConnector& inner) : inner_(inner) {}
+  std::unique_ptr<ModemLink> OpenModemLink(int port, int speed) override {
+    return std::make_unique<Link>(inner_.OpenModemLink(port, speed), stray);
+  }
+  std::string stray;  // read before anything the phone sends next
+
+ private:
+  class Link : public ModemLink {
+   public:
+    Link(std::unique_ptr<ModemLink> inner, std::string& stray)
+        : inner_(std::move(inner)), stray_(stray) {}
+    int WaitFd() const override { return inner_->WaitFd(); }
+    bool DsrDown() const override { return inner_->DsrDown(); }
+    void CheckLine() override { inner_->CheckLine(); }
+
+   protected:
+    void WriteBytes(std::string_view bytes) override { inner_->WriteModem(bytes); }
+    int WaitingBytes() override { return inner_->ModemWaiting() + static_cast<int>(stray_.size()); }
+    std::string ReadBytes() override { return std::exchange(stray_, "") + inner_->ReadModem(); }
+
+   private:
+    std::unique_ptr<ModemLink> inner_;
+    std::string& stray_;
+  };
+  sim::SimulatedModemConnector& inner_;
+};
+
+// A call's length text ("OO:O4:15") in seconds.
+int64_t LengthSeconds(std::string text) {
+  std::replace(text.begin(), text.end(), 'O', '0');
+  return std::stoll(text.substr(0, 2)) * 3600 + std::stoll(text.substr(3, 2)) * 60 +
+         std::stoll(text.substr(6, 2));
 }
 
 // Nothing a landline modem needs, and never its hang-up command.
@@ -141,10 +181,12 @@ TEST(PhoneCall, TonesAfterTheNumberGoOutOnceAnswered) {
     if (c.keyWait)
       shell.When([&] { return shell.StatusShows(" Press a key when ready."); },
                  [&] { shell.PressNow(KeyEvent::Plain('x')); });
-    shell.StopWhen([&] { return shell.StatusShows(" Call timer: OO:OO:O2"); });
+    // The timer, shown once the tones are out, counts from the answer.
+    shell.StopWhen([&] { return shell.StatusText().rfind(" Call timer: ", 0) == 0; });
     shell.Press(key::kEnter);
     EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
     EXPECT_EQ(shell.modem.TonesSent(), c.tones);
+    EXPECT_GE(LengthSeconds(shell.program.callRecord.lengthText), c.waitMs / 1000);
     EXPECT_EQ(shell.Dials(), 1);
     EXPECT_TRUE(HasLine(shell, "ATD5550110;"));
     const std::vector<sim::HayesModem::Line>& lines = shell.modem.Lines();
@@ -239,6 +281,61 @@ TEST(PhoneCall, EscEndsTheCallOnThePhone) {
   }
 }
 
+// An error while the call rings that is no answer to the dial (a late
+// answer to a listing or a tone, a line of the phone's own) ends nothing:
+// the call goes on and is taken when the other side answers.
+TEST(PhoneCall, AStrayErrorWhileItRingsLetsTheCallGoOn) {
+  for (const char* stray : {"\r\nERROR\r\n", "\r\n+CME ERROR: 100\r\n"}) {
+    SCOPED_TRACE(stray);
+    CallShell shell(PhoneRules());
+    StrayLinesConnector strays(shell.connector);
+    shell.program.modem = &strays;
+    StartInPhoneMode(shell);
+    shell.When([&] { return shell.StatusShows(" Ringing..."); }, [&] { strays.stray = stray; });
+    shell.StopWhen([&] { return shell.StatusShows(" Call timer: OO:OO:O1"); });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_EQ(shell.program.call.refusal, "");
+    EXPECT_EQ(shell.Dials(), 1);
+    EXPECT_EQ(shell.modem.PhoneCallState(), 0);  // the call is up and timed
+  }
+}
+
+// A word that ends the call (here NO CARRIER) while the phone still lists
+// it, while it rings or while it is timed: the program asks, and ends that
+// call (AT+CHUP) before it dials again or shows the final notes.
+TEST(PhoneCall, ACallThePhoneStillListsIsEndedOnThePhone) {
+  struct Case {
+    const char* what;
+    bool taken;
+  } cases[] = {{"ringing: then redialled", false}, {"timed: then its final notes", true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    sim::ModemRules rules = PhoneRules();
+    if (!c.taken) rules.byLastDigit['0'] = DialOutcome::Nothing;  // rings until it is hung up
+    CallShell shell(rules);
+    StrayLinesConnector strays(shell.connector);
+    shell.program.modem = &strays;
+    StartInPhoneMode(shell);
+    shell.When([&] { return shell.StatusShows(c.taken ? " Call timer: OO:OO:O2" : " Ringing..."); },
+               [&] { strays.stray = "\r\nNO CARRIER\r\n"; });
+    if (c.taken) shell.StopWhen([&] { return FinalNotesShown(shell); });
+    else shell.StopWhen([&] { return shell.Dials() == 2; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_EQ(Saw(shell, " No answer."), !c.taken);
+    const std::vector<std::string> lines = shell.ModemLines();
+    const auto dial = std::find(lines.begin(), lines.end(), "ATD5550110;");
+    const auto redial = std::find(dial + 1, lines.end(), "ATD5550110;");
+    EXPECT_NE(std::find(dial, redial, "AT+CHUP"), redial);
+    if (c.taken) {
+      EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+    }
+  }
+}
+
 // A phone's call is asked for its state once a second for as long as it
 // rings: what the phone answers is not piled up for the whole wait.
 TEST(PhoneCall, ALongRingHoldsNoGrowingAnswers) {
@@ -313,6 +410,33 @@ TEST(PhoneCall, APhoneThatGoesAwayReleasesThePort) {
     EXPECT_EQ(shell.program.call.link, nullptr);
     EXPECT_EQ(std::filesystem::exists(shell.dir / "vxtr.log"), c.timerKept);
   }
+}
+
+// The phone going away while the tones after the number go out: the call
+// was taken when the other side answered, so it is timed from then on (the
+// tones included) and logged like any other.
+TEST(PhoneCall, APhoneGoneWhileTonesGoOutLeavesTheAnsweredCallTimed) {
+  sim::ModemRules rules = PhoneRules();
+  rules.vanishAfterMs = 9500;  // the dial at 4 s, answered at 8 s, tones after a 2-second "~"
+  CallShell shell(rules);
+  StartInPhoneMode(shell, {{"Office", "", "555-0110~12"}});
+  std::string answeredAt;
+  shell.When([&] { return shell.program.call.phone.status == PhoneCallStatus::Active; },
+             [&] { answeredAt = shell.machine.clock.TimeText(); });
+  shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O5"); },
+             [&] {
+               EXPECT_EQ(shell.program.call.link, nullptr);
+               shell.PressNow(key::kEsc);
+             });
+  shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
+  shell.Press(key::kEnter);
+  ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
+  EXPECT_EQ(shell.modem.TonesSent(), "");  // gone before the first tone
+  EXPECT_EQ(shell.program.callRecord.startTime, answeredAt);
+  EXPECT_EQ(shell.program.callRecord.lengthText, "OO:OO:O5");
+  const std::string log = shell.dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Office"), std::string::npos);
+  EXPECT_NE(log.find("  Telephone number: 555-0110~12"), std::string::npos);
 }
 
 bool OfferShown(const CallShell& shell, const std::string& caller) {

@@ -37,6 +37,7 @@ std::vector<int> EndingSignals() {
 // Everything a handler needs, set up before the handlers are installed.
 struct SignalState {
   volatile sig_atomic_t stopSignal = 0;
+  volatile sig_atomic_t stopCount = 0;
   volatile sig_atomic_t continued = 0;
   int ttyFd = -1;
   bool haveModes = false;
@@ -55,7 +56,11 @@ SignalState& State() {
   return state;
 }
 
-void OnStop(int sig) { State().stopSignal = sig; }
+void OnStop(int sig) {
+  SignalState& s = State();
+  s.stopSignal = sig;
+  s.stopCount = s.stopCount + 1;
+}
 
 void OnContinue(int) { State().continued = 1; }
 
@@ -109,6 +114,7 @@ sigset_t HeldSet() {
 void InstallTerminalSignals(int ttyFd) {
   SignalState& s = State();
   s.stopSignal = 0;
+  s.stopCount = 0;
   s.ttyFd = ttyFd;
   s.haveModes = tcgetattr(ttyFd, &s.modes) == 0;
   // No SA_RESTART: the sleeping poll must wake with EINTR.
@@ -159,6 +165,8 @@ void GuardPortForSignals(int fd, const termios& saved, const char* lockPath) {
 void UnguardPortForSignals() { State().portFd = -1; }
 
 int PendingStopSignal() { return State().stopSignal; }
+
+int StopSignalCount() { return State().stopCount; }
 
 bool TakeContinued() {
   SignalState& s = State();

@@ -48,6 +48,8 @@ bool TakeContinued();
 
 // The stop signal received so far, or 0.
 int PendingStopSignal();
+// How many stop signals have come since the handlers were installed.
+int StopSignalCount();
 
 // Blocks the stop signals and SIGWINCH for the lifetime of the object, so
 // that a check of PendingStopSignal() or of the keys followed by a sleep

@@ -45,7 +45,9 @@ int TerminalWaiter::TimeoutMs(std::optional<int64_t> deadlineMs) {
 
 bool TerminalWaiter::Sleep(std::optional<int64_t> deadlineMs, const sigset_t* sleepMask) {
   std::vector<pollfd> fds;
-  fds.push_back({STDIN_FILENO, POLLIN, 0});
+  // After a stop was taken the terminal is not looked at: a negative
+  // descriptor is one poll leaves out.
+  fds.push_back({stopTaken_ ? -1 : STDIN_FILENO, POLLIN, 0});
   for (int fd : watched_) fds.push_back({fd, POLLIN, 0});
 
   int timeout = TimeoutMs(deadlineMs);
@@ -63,12 +65,17 @@ bool TerminalWaiter::Sleep(std::optional<int64_t> deadlineMs, const sigset_t* sl
 void TerminalWaiter::Wait(std::optional<int64_t> deadlineMs) {
   StopSignalHold hold;
   for (;;) {
-    if (int sig = PendingStopSignal()) throw StopRequested{sig};
-    bool keysWaiting = keyboard_.Drain();
+    if (StopSignalCount() > stopsTaken_) throw StopRequested{PendingStopSignal()};
+    bool keysWaiting = !stopTaken_ && keyboard_.Drain();
     present_();
     if (keysWaiting) return;
     if (Sleep(deadlineMs, hold.SleepMask())) return;
   }
+}
+
+void TerminalWaiter::TakeStop() {
+  stopTaken_ = true;
+  stopsTaken_ = StopSignalCount();
 }
 
 }  // namespace vox

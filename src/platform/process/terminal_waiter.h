@@ -21,10 +21,15 @@ class TerminalWaiter : public Waiter {
   TerminalWaiter(Clock& clock, TerminalKeyboard& keyboard, std::function<void()> present);
 
   // Throws StopRequested (platform/process/stop_requested.h) once a stop signal has
-  // come or the terminal has hung up; every later wait throws it again.
+  // come or the terminal has hung up; every later wait throws it again,
+  // until TakeStop.
   void Wait(std::optional<int64_t> deadlineMs) override;
   void Watch(int fd) override;
   void Unwatch(int fd) override;
+  // From now on the terminal is left out of the sleep (it may have hung up,
+  // and nobody is to type any more), and only a stop signal that comes
+  // after this call throws.
+  void TakeStop() override;
 
  private:
   // -1: no deadline.
@@ -36,6 +41,8 @@ class TerminalWaiter : public Waiter {
   TerminalKeyboard& keyboard_;
   std::function<void()> present_;
   std::vector<int> watched_;
+  bool stopTaken_ = false;
+  int stopsTaken_ = 0;  // StopSignalCount() when the stop was taken
 };
 
 }  // namespace vox

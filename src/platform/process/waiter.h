@@ -14,6 +14,11 @@ class Waiter {
   virtual void Wait(std::optional<int64_t> deadlineMs) = 0;
   virtual void Watch(int fd) = 0;
   virtual void Unwatch(int fd) = 0;
+  // A stop request (platform/process/stop_requested.h) has been caught and
+  // the program is on its way out: the waits that end a call on the line
+  // still sleep, on the watched descriptors and the deadline only, and the
+  // request already taken no longer ends them; a further stop signal does.
+  virtual void TakeStop() {}
 };
 
 // Watches a descriptor for as long as it lives (none when fd is negative),

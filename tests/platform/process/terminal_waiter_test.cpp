@@ -8,6 +8,7 @@
 
 #include <string>
 
+#include "platform/process/stop_requested.h"
 #include "platform/process/system_clock.h"
 #include "platform/terminal/terminal_session.h"
 #include "support/pty_terminal.h"
@@ -38,6 +39,41 @@ TEST(TerminalWaiterTest, ResizeThatComesJustBeforeTheSleepIsNotMissed) {
   ASSERT_EQ(terminal.NextReport(), "ready");
   EXPECT_EQ(terminal.NextReport(2000), "resized");
   terminal.Send("x");
+  auto end = terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_TRUE(end->exited && end->code == 0);
+}
+
+// A stop signal ends every wait until the program takes it (on its way out,
+// to end a call on the line); then the waits go on, until another comes.
+int WaitsAfterATakenStop(int reportFd) {
+  auto session = TerminalSession::Open();
+  SystemClock clock;
+  TerminalKeyboard keyboard([] {});
+  TerminalWaiter waiter(clock, keyboard, [] {});
+  auto signalOfWait = [&] {
+    try {
+      waiter.Wait(clock.NowMs());  // the deadline is now: no sleep
+    } catch (const StopRequested& stop) {
+      return stop.signal;
+    }
+    return 0;
+  };
+  raise(SIGTERM);
+  std::string seen = std::to_string(signalOfWait()) + " " + std::to_string(signalOfWait());
+  waiter.TakeStop();
+  seen += " " + std::to_string(signalOfWait());
+  raise(SIGHUP);
+  seen += " " + std::to_string(signalOfWait());
+  Report(reportFd, seen);
+  return 0;
+}
+
+TEST(TerminalWaiterTest, AStopEndsEveryWaitUntilItIsTakenAndAnotherComes) {
+  PtyTerminal terminal;
+  terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}}, WaitsAfterATakenStop);
+  EXPECT_EQ(terminal.NextReport(), std::to_string(SIGTERM) + " " + std::to_string(SIGTERM) + " 0 " +
+                                       std::to_string(SIGHUP));
   auto end = terminal.WaitForEnd();
   ASSERT_TRUE(end);
   EXPECT_TRUE(end->exited && end->code == 0);
