@@ -18,14 +18,21 @@ constexpr long kSlowSeconds = 60;
 constexpr long kMostSeconds = 15 * 60;
 struct Transfer {
   std::string body;
+  size_t mostBytes;
   bool tooLarge = false;
   TransferProgress progress;
 };
 
+// "256 MiB", "64 KiB".
+std::string SizeText(long bytes) {
+  if (bytes >= (1L << 20)) return std::to_string(bytes >> 20) + " MiB";
+  return std::to_string(bytes >> 10) + " KiB";
+}
+
 extern "C" size_t Collect(char* data, size_t size, size_t count, void* user) {
   auto* transfer = static_cast<Transfer*>(user);
   const size_t bytes = size * count;
-  if (transfer->body.size() + bytes > static_cast<size_t>(HttpSession::kMostResponseBytes)) {
+  if (transfer->body.size() + bytes > transfer->mostBytes) {
     transfer->tooLarge = true;
     return 0;  // ends the transfer
   }
@@ -65,7 +72,8 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
     return response;
   }
   curl_easy_reset(curl);
-  Transfer transfer{"", false,
+  const long mostBytes = impl_->settings.mostResponseBytes;
+  Transfer transfer{"", static_cast<size_t>(mostBytes), false,
                     TransferProgress(impl_->progress, request.url, TransferProgress::Clock::now())};
   char error[CURL_ERROR_SIZE] = "";
   curl_easy_setopt(curl, CURLOPT_ERRORBUFFER, error);
@@ -87,7 +95,7 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_LIMIT, kSlowestBytes);
   curl_easy_setopt(curl, CURLOPT_LOW_SPEED_TIME, kSlowSeconds);
   curl_easy_setopt(curl, CURLOPT_TIMEOUT, kMostSeconds);
-  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(kMostResponseBytes));
+  curl_easy_setopt(curl, CURLOPT_MAXFILESIZE_LARGE, static_cast<curl_off_t>(mostBytes));
   curl_easy_setopt(curl, CURLOPT_ACCEPT_ENCODING, "");
   curl_easy_setopt(curl, CURLOPT_USERAGENT, "voxtrel-import");
   // Verification is curl's default and stays on; only the trusted
@@ -127,8 +135,7 @@ HttpResponse HttpSession::Send(const HttpRequest& request) {
   curl_easy_getinfo(curl, CURLINFO_EFFECTIVE_URL, &effective);
   response.url = effective ? effective : request.url;
   if (transfer.tooLarge || result == CURLE_FILESIZE_EXCEEDED) {
-    response.failure =
-        "the answer is larger than " + std::to_string(kMostResponseBytes >> 20) + " MiB";
+    response.failure = "the answer is larger than " + SizeText(mostBytes);
     return response;
   }
   if (result != CURLE_OK) {

@@ -16,10 +16,15 @@ struct HttpCredentials {
   std::string password;  // held only in memory, never written anywhere
 };
 
+// The most one answer may hold: an address book of a hundred thousand
+// cards stays below it.
+inline constexpr long kMostResponseBytes = 256L << 20;
+
 struct HttpSettings {
   std::optional<HttpCredentials> credentials;  // none: ~/.netrc, when it names the host
   std::string netrcFile;                       // ~/.netrc; empty: none
   std::string caFile;                          // empty: the system's certificates
+  long mostResponseBytes = kMostResponseBytes;
 };
 
 struct HttpRequest {
@@ -40,10 +45,6 @@ struct HttpResponse {
 
 class HttpSession {
  public:
-  // The most one answer may hold: an address book of a hundred thousand
-  // cards stays below it.
-  static constexpr long kMostResponseBytes = 256L << 20;
-
   HttpSession(HttpSettings settings, std::ostream& progress);
   ~HttpSession();
   HttpSession(const HttpSession&) = delete;
