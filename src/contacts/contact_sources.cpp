@@ -50,7 +50,9 @@ bool ContactSources::ReadAddressBook(const std::string& url, std::vector<Contact
     Fail(url + ": this voxtrel-import reads no address books from servers; nothing written");
     return false;
   }
-  AddressBookCards book = books_->Read({url, access_.user, access_.caFile}, err_);
+  // A certificate file is named as the contact files are, from dir.
+  const std::string caFile = access_.caFile.empty() ? "" : (dir_ / access_.caFile).string();
+  AddressBookCards book = books_->Read({url, access_.user, caFile}, err_);
   if (!book.problem.empty()) {
     Fail(book.problem + "; nothing written");
     return false;

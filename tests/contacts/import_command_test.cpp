@@ -822,7 +822,7 @@ TEST(ContactImport, AnAddressBooksCardsOrItsProblemAreTakenAsAFilesAre) {
     EXPECT_EQ(err.str(), c.err);
     EXPECT_EQ(book.asked.url, "https://dav.example.org/c/");
     EXPECT_EQ(book.asked.user, "alice");
-    EXPECT_EQ(book.asked.caFile, "ca.pem");
+    EXPECT_EQ(book.asked.caFile, (dir / "ca.pem").string());
     EXPECT_EQ(fs::exists(dir / "BOOK.lst"), c.status == 0);
   }
 }
