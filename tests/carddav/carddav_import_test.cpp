@@ -14,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "carddav/cutting_proxy.h"
+#include "carddav/faulty_proxy.h"
 #include "carddav/radicale_server.h"
 #include "phonelist/phone_list.h"
 #include "support/child_process.h"
@@ -193,13 +193,29 @@ TEST_F(CardDavImport, AServerThatStopsMidTransferIsNamedAndNothingIsWritten) {
   RadicaleServer server(dir.path() / "server");
   FillBook(server.AddBook("alice", "contacts"), 1000);
   ASSERT_EQ(server.Start(), "");
-  CuttingProxy proxy(server.Port(), 40000);
+  FaultyProxy proxy(server.Port(), {.cutAfter = 40000});
   const std::string url = "http://127.0.0.1:" + std::to_string(proxy.Port()) + "/alice/contacts/";
   ChildResult run = Import({url, "FRIENDS"});
   EXPECT_EQ(run.exitCode, 1);
   EXPECT_EQ(run.err.rfind("voxtrel-import: " + url + ": transfer closed with ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("; nothing written\n"), std::string::npos) << run.err;
   EXPECT_FALSE(fs::exists(work / "FRIENDS.lst"));
+}
+
+// A server without the REPORT: the book is listed with PROPFIND and each
+// card fetched with GET, and gives the same list.
+TEST_F(CardDavImport, AServerWithoutReportIsListedAndEachCardFetched) {
+  RadicaleServer server(dir.path() / "server");
+  FillBook(server.AddBook("alice", "contacts"), 5);
+  ASSERT_EQ(server.Start(), "");
+  ASSERT_EQ(Import({server.Url("/alice/contacts/"), "DIRECT"}).exitCode, 0);
+  FaultyProxy proxy(server.Port(), {.refuseReport = true});
+  ChildResult run =
+      Import({"http://127.0.0.1:" + std::to_string(proxy.Port()) + "/alice/contacts/", "LISTED"});
+  ASSERT_EQ(run.exitCode, 0) << run.err;
+  EXPECT_EQ(run.out, "LISTED.lst: 5 entries\n");
+  EXPECT_EQ(proxy.RefusedReports(), 1);
+  EXPECT_EQ(ReadFile(work / "LISTED.lst"), ReadFile(work / "DIRECT.lst"));
 }
 
 // TLS is verified: a server whose certificate the system does not trust is

@@ -1,4 +1,4 @@
-#include "carddav/cutting_proxy.h"
+#include "carddav/faulty_proxy.h"
 
 #include <fcntl.h>
 #include <netinet/in.h>
@@ -7,6 +7,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <string_view>
 
 namespace vox::test {
 namespace {
@@ -21,8 +22,8 @@ sockaddr_in Loopback(int port) {
 
 }  // namespace
 
-CuttingProxy::CuttingProxy(int serverPort, size_t cutAfter)
-    : serverPort_(serverPort), cutAfter_(cutAfter) {
+FaultyProxy::FaultyProxy(int serverPort, ProxyFaults faults)
+    : serverPort_(serverPort), faults_(faults) {
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = Loopback(0);
   socklen_t length = sizeof address;
@@ -34,7 +35,7 @@ CuttingProxy::CuttingProxy(int serverPort, size_t cutAfter)
   thread_ = std::thread([this] { Serve(); });
 }
 
-CuttingProxy::~CuttingProxy() {
+FaultyProxy::~FaultyProxy() {
   if (stopPipe_[1] >= 0 && ::write(stopPipe_[1], "x", 1) != 1) {
   }
   if (thread_.joinable()) thread_.join();
@@ -43,7 +44,7 @@ CuttingProxy::~CuttingProxy() {
 }
 
 // One connection at a time: the import asks one thing after another.
-void CuttingProxy::Serve() {
+void FaultyProxy::Serve() {
   for (;;) {
     pollfd fds[2] = {{listener_, POLLIN, 0}, {stopPipe_[0], POLLIN, 0}};
     if (::poll(fds, 2, -1) < 0 || fds[1].revents) return;
@@ -54,7 +55,7 @@ void CuttingProxy::Serve() {
   }
 }
 
-void CuttingProxy::Relay(int client) {
+void FaultyProxy::Relay(int client) {
   const int server = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = Loopback(serverPort_);
   if (::connect(server, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0) {
@@ -68,15 +69,26 @@ void CuttingProxy::Relay(int client) {
     if (::poll(fds, 3, -1) < 0 || fds[2].revents) break;
     if (fds[0].revents) {
       ssize_t n = ::read(client, buffer, sizeof buffer);
-      if (n <= 0 || ::write(server, buffer, static_cast<size_t>(n)) != n) break;
+      if (n <= 0) break;
+      // A request this small comes in one piece, its body with it.
+      if (faults_.refuseReport &&
+          std::string_view(buffer, static_cast<size_t>(n)).starts_with("REPORT ")) {
+        const std::string_view refusal =
+            "HTTP/1.1 405 Method Not Allowed\r\nContent-Length: 0\r\n\r\n";
+        if (::write(client, refusal.data(), refusal.size()) != static_cast<ssize_t>(refusal.size()))
+          break;
+        ++refusedReports_;
+        continue;
+      }
+      if (::write(server, buffer, static_cast<size_t>(n)) != n) break;
     }
     if (fds[1].revents) {
       ssize_t n = ::read(server, buffer, sizeof buffer);
       if (n <= 0) break;
-      const size_t pass = std::min(static_cast<size_t>(n), cutAfter_ - answered);
+      const size_t pass = std::min(static_cast<size_t>(n), faults_.cutAfter - answered);
       if (::write(client, buffer, pass) != static_cast<ssize_t>(pass)) break;
       answered += pass;
-      if (answered >= cutAfter_) break;  // the server "stops" here
+      if (answered >= faults_.cutAfter) break;  // the server "stops" here
     }
   }
   ::close(server);
