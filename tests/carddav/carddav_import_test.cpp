@@ -83,7 +83,8 @@ class CardDavImport : public ::testing::Test {
 
 // From the server's address alone the import finds the user's books
 // (.well-known/carddav, the principal, its address book home) and reads
-// every one; another user's book is not the user's to read.
+// every one, as from the principal's own URL; another user's book is not
+// the user's to read.
 TEST_F(CardDavImport, DiscoveryFromTheServersAddressReadsEveryBookOfTheUser) {
   RadicaleServer server(dir.path() / "server", {.user = "alice", .password = "s3cret"});
   WriteFile(server.AddBook("alice", "contacts") / "a.vcf", Card("a", "Ann", "555-0101"));
@@ -93,16 +94,21 @@ TEST_F(CardDavImport, DiscoveryFromTheServersAddressReadsEveryBookOfTheUser) {
   ASSERT_EQ(server.Start(), "");
   Netrc("alice", "s3cret");
 
-  ChildResult run = Import({server.Url("/"), "FRIENDS"});
-  ASSERT_EQ(run.exitCode, 0) << run.err;
-  EXPECT_EQ(run.out, "FRIENDS.lst: 3 entries\n");
-  EXPECT_EQ(run.err, "");
-  PhoneList list = List("FRIENDS");
-  ASSERT_EQ(list.count(), 3);
-  EXPECT_EQ(list.entries[0].name, "Ann");
-  EXPECT_EQ(list.entries[1].name, "Bob");
-  EXPECT_EQ(list.entries[2].name, "Mum");
-  EXPECT_EQ(list.entries[2].sourceId, "m");
+  // The server's address, and the user's own folder (the principal).
+  for (const char* path : {"/", "/alice/"}) {
+    SCOPED_TRACE(path);
+    fs::remove(work / "FRIENDS.lst");
+    ChildResult run = Import({server.Url(path), "FRIENDS"});
+    ASSERT_EQ(run.exitCode, 0) << run.err;
+    EXPECT_EQ(run.out, "FRIENDS.lst: 3 entries\n");
+    EXPECT_EQ(run.err, "");
+    PhoneList list = List("FRIENDS");
+    ASSERT_EQ(list.count(), 3);
+    EXPECT_EQ(list.entries[0].name, "Ann");
+    EXPECT_EQ(list.entries[1].name, "Bob");
+    EXPECT_EQ(list.entries[2].name, "Mum");
+    EXPECT_EQ(list.entries[2].sourceId, "m");
+  }
 }
 
 // A refused password ends the import with the URL and the server's answer,
