@@ -4,10 +4,13 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 
 # file: cpack's search for the libraries the programs link (dpkg-shlibdeps).
+# gammu, gnokii-cli, ppp (chat), ofono and dbus-daemon: the AT programs the
+# modem simulator is tried against (tests/dialing/simulator_real_clients_test.cpp).
 # libcurl and libxml2: voxtrel-import's CardDAV address books; radicale,
 # apache2-utils (htpasswd) and openssl: the server its tests read them from.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
           file python3-vobject abook lintian desktop-file-utils
+          gammu gnokii-cli ppp ofono dbus-daemon
           libcurl4-openssl-dev libxml2-dev radicale apache2-utils openssl)
 missing=()
 for p in "${packages[@]}"; do

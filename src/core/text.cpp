@@ -51,4 +51,11 @@ std::optional<CommandSplit> SplitAtCommandBreak(std::string_view text, size_t mi
   return CommandSplit{std::string(text.substr(0, at)), std::string(text.substr(restStart))};
 }
 
+std::string PrintableOnly(std::string_view text) {
+  std::string kept;
+  for (char c : text)
+    if (c >= ' ' && c <= '~') kept += c;
+  return kept;
+}
+
 }  // namespace vox

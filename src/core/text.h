@@ -17,6 +17,11 @@ std::string WithoutLeadingBlanks(std::string_view text);
 std::string WithoutTrailingBlanks(std::string_view text);
 std::string WithoutOuterBlanks(std::string_view text);
 
+// Only the printable characters of text (blank to "~"): what a phone or the
+// far end reports may hold ESC sequences, BEL, NUL or C1 controls that
+// would drive a terminal showing it, or make a text file binary.
+std::string PrintableOnly(std::string_view text);
+
 // The two characters that separate command lines in the initialisation
 // string and the hang-up command settings.
 inline constexpr std::string_view kCommandLineBreak = "^M";

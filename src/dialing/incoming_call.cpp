@@ -1,6 +1,7 @@
 #include "dialing/incoming_call.h"
 
 #include <algorithm>
+#include <vector>
 
 #include "core/text.h"
 #include "dialing/dial_string.h"
@@ -15,28 +16,24 @@ namespace {
 constexpr size_t kMatchDigits = 7;    // fewer digits say too little of who calls
 constexpr int64_t kRingGapMs = 8000;  // phones ring every 3 to 5 seconds
 constexpr size_t kLineLimit = 100;
+constexpr int64_t kCommandAnswerMs = 2000;
 
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
 
-// +CLIP: "number",type[,...]: the quoted number.
-std::string ClipNumber(std::string_view line) {
-  const size_t open = line.find('"');
-  if (open == std::string_view::npos) return "";
-  const size_t close = line.find('"', open + 1);
-  if (close == std::string_view::npos) return "";
-  return std::string(line.substr(open + 1, close - open - 1));
-}
-
 void TakeRingLine(IncomingRing& ring, std::string_view line, int64_t nowMs) {
-  if (line == "RING") {
+  if (line == "RING" || StartsWith(line, "+CRING: VOICE")) {
     ring.ringing = true;
     ring.lastRingMs = nowMs;
   } else if (StartsWith(line, "+CLIP:")) {
-    ring.number = ClipNumber(line);
+    const ClipCaller caller = ReadClipLine(line);
+    ring.number = caller.number;
+    ring.name = caller.name;
   } else if (line == "NO CARRIER") {
     ring.ringing = false;  // some phones say so when the caller gives up
+  } else if (line == "OK" || line == "ERROR" || StartsWith(line, "+CME ERROR")) {
+    ++ring.answers;
   }
 }
 
@@ -75,6 +72,24 @@ void ShowOffer(ScreenKit& kit, const std::string& caller) {
 
 }  // namespace
 
+ClipCaller ReadClipLine(std::string_view line) {
+  line.remove_prefix(std::min(line.size(), std::string_view("+CLIP:").size()));
+  // The fields, split at the commas outside quotes.
+  std::vector<std::string> fields(1);
+  bool quoted = false;
+  for (char c : line) {
+    if (c == '"') quoted = !quoted;
+    else if (c == ',' && !quoted) fields.emplace_back();
+    else fields.back() += c;
+  }
+  constexpr size_t kNameField = 4;
+  ClipCaller caller;
+  caller.number = WithoutOuterBlanks(PrintableOnly(fields[0]));
+  if (fields.size() > kNameField)
+    caller.name = WithoutOuterBlanks(PrintableOnly(fields[kNameField]));
+  return caller;
+}
+
 void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs) {
   for (char c : chunk) {
     if (c == '\r' || c == '\n') {
@@ -82,6 +97,28 @@ void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs)
       ring.partial.clear();
     } else if (ring.partial.size() < kLineLimit) {
       ring.partial += c;
+    }
+  }
+}
+
+void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring) {
+  LinkWatch watch(devices.waiter, link);
+  for (std::string_view command : kIncomingCallCommands) {
+    const int answered = ring.answers;
+    link.WriteModemLine(std::string(command));
+    const int64_t deadline = devices.clock.NowMs() + kCommandAnswerMs;
+    for (;;) {
+      while (devices.keyboard.ReadKey()) {
+      }
+      link.CheckLine();
+      while (link.ModemWaiting() != 0) {
+        const std::string chunk = link.ReadModem();
+        if (chunk.empty()) break;
+        FeedIncomingRing(ring, chunk, devices.clock.NowMs());
+      }
+      if (ring.answers != answered) break;
+      if (devices.clock.NowMs() >= deadline) return;  // nobody answers: asking more is no use
+      devices.waiter.Wait(deadline);
     }
   }
 }
@@ -100,17 +137,21 @@ int MatchCaller(const PhoneList& list, const std::string& number, const Settings
   return best;
 }
 
-std::string CallerText(const PhoneList& list, int entry, const std::string& number) {
+std::string CallerText(const PhoneList& list, int entry, const std::string& number,
+                       const std::string& name) {
   if (entry >= 1 && entry <= list.count())
     return WithoutTrailingBlanks(list.entries[static_cast<size_t>(entry - 1)].name);
+  if (!name.empty()) return name;
   return number.empty() ? "Unknown caller" : number;
 }
 
-CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::string& number) {
+CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::string& number,
+                              const std::string& name) {
   CallRecord call;
   const bool known = entry >= 1 && entry <= list.count();
-  call.label = known || !number.empty() ? CallerText(list, entry, number) : "Incoming call";
-  call.shownName = CallerText(list, entry, number);
+  call.label = known || !number.empty() || !name.empty() ? CallerText(list, entry, number, name)
+                                                         : "Incoming call";
+  call.shownName = CallerText(list, entry, number, name);
   call.number = number.empty() ? "Incoming call" : number;  // logged as "Unknown" when withheld
   return call;
 }

@@ -17,11 +17,27 @@ struct IncomingRing {
   std::string partial;     // a line not ended yet
   bool ringing = false;    // a RING came, and the call was not answered or over since
   int64_t lastRingMs = 0;  // when the latest RING came
-  std::string number;      // from +CLIP ("" when the caller's number is withheld)
+  std::string number;      // from +CLIP, printable characters only ("" when withheld)
+  std::string name;        // the caller's name the phone gives with +CLIP (its phone book's)
+  int answers = 0;         // final answers to commands seen (OK, ERROR, +CME ERROR)
 };
 
-// Takes what the phone sent while nothing else talked to it.
+// Takes what the phone sent while nothing else talked to it. "RING" and
+// "+CRING: VOICE" (after AT+CRC=1) announce a voice call.
 void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs);
+
+// What the phone is told so that calls coming in show who calls, sent when
+// its port is opened for the main list: "AT", "AT+CMEE=2", "AT+CLIP=1" (a
+// phone sends the caller's number only after it) and "AT+CRC=1" (the kind
+// of call with each ring). A phone that refuses one of them is no worse
+// off; one that does not answer is not asked more.
+inline constexpr std::string_view kIncomingCallCommands[] = {"AT", "AT+CMEE=2", "AT+CLIP=1",
+                                                             "AT+CRC=1"};
+
+// Sends those commands one at a time, each waiting up to 2 seconds for its
+// answer; a ring meanwhile is kept in ring. Keys typed meanwhile are dropped,
+// as the main list drops keys typed before it waits.
+void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring);
 
 // The 1-based entry whose number ends in the most of the same digits as
 // number, at least seven of them (the first such entry of the list when
@@ -31,15 +47,25 @@ void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs)
 // expanded; only digits are compared, as the import keeps a number's digits.
 int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings);
 
-// Who calls, as the window names it: the entry's name, else the number, else
-// "Unknown caller".
-std::string CallerText(const PhoneList& list, int entry, const std::string& number);
+// What a "+CLIP: "<number>",<type>[,<subaddr>,<satype>[,"<name>"[,...]]]"
+// line tells of the caller, printable characters only.
+struct ClipCaller {
+  std::string number;
+  std::string name;
+};
+ClipCaller ReadClipLine(std::string_view line);
+
+// Who calls, as the window names it: the entry's name, else the name the
+// phone gave, else the number, else "Unknown caller".
+std::string CallerText(const PhoneList& list, int entry, const std::string& number,
+                       const std::string& name = "");
 
 // The record of an answered incoming call: the caller's name (or number) as
 // its label and the caller's number as its number, so that the log has them
 // instead of "Unknown". No entry's call count is raised, as for any call
 // that came in.
-CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::string& number);
+CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::string& number,
+                              const std::string& name = "");
 
 enum class IncomingEnd {
   Answered,        // Enter: the phone took the call (ATA)

@@ -92,8 +92,11 @@ PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string
   // The ";" makes it a voice call: without it a phone starts a data call.
   const std::string command = "ATD" + parts.dialled + ";";
   // A phone slow to answer may be dialling already: Esc must not wait for it.
+  // BUSY, NO ANSWER, NO CARRIER or NO DIALTONE may be the dial's answer.
+  call.phone.awaitingDial = true;
   const CommandAnswer::Kind answer =
       SendAndAwait(ctx, call.phone, command, kDialAnswerMs, EscInWait::Ends);
+  call.phone.awaitingDial = false;
   if (ctx.cancelFlag) return PhoneDialResult::Cancelled;
   if (answer != CommandAnswer::Kind::Error) return PhoneDialResult::Dialled;
   ctx.refusal = "The phone answered " + call.phone.refusal + " to " + command +

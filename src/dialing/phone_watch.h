@@ -5,6 +5,7 @@
 // hangs up, so the state is asked for; the words are taken as they come.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -39,12 +40,24 @@ struct PhoneWatch {
   // Another command than AT+CLCC waits for its OK or ERROR, which then goes
   // to commandAnswer instead of counting for the listing or the call.
   bool awaitingCommand = false;
+  bool awaitingDial = false;  // that command is the dial: a call's result word is its answer
   int64_t commandSentMs = 0;
   CommandAnswer::Kind commandAnswer = CommandAnswer::Kind::None;
   // Digits typed during the timed call, sent one AT+VTS at a time as the
   // phone answers each.
   std::string toneQueue;
 };
+
+// The result a phone's word gives to a call (BUSY, NO ANSWER, NO CARRIER,
+// NO DIALTONE or NO DIAL TONE), None for any other line. Phones send them
+// as the final answer to "ATD<number>;" or, once a call is up, of
+// themselves.
+CallResult CallResultWord(std::string_view line);
+
+// The call's state in a "+CLCC: id,dir,stat,mode,mpty[,...]" line: its
+// third field when it is a whole number written in digits alone (nullopt
+// for "1e11", "0.7", "-0", a blank field or a line too short).
+std::optional<int> ListedCallState(std::string_view line);
 
 // Takes what the phone sent: every whole line changes the watch.
 void FeedPhoneWatch(PhoneWatch& watch, std::string_view chunk);

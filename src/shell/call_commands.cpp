@@ -196,12 +196,12 @@ Route OfferTheIncomingCall(Program& program) {
   DialContext ctx = CallContext(program);
   ctx.link = idle.link.get();
   const int entry = MatchCaller(program.list, idle.ring.number, program.settings);
-  const IncomingEnd end =
-      OfferIncomingCall(ctx, idle.ring, CallerText(program.list, entry, idle.ring.number));
+  const IncomingEnd end = OfferIncomingCall(
+      ctx, idle.ring, CallerText(program.list, entry, idle.ring.number, idle.ring.name));
   // The window stood over the list: the restart path draws it all again.
   if (end != IncomingEnd::Answered) return Route::RestartPath;
   StartFreshCall(program.call);
-  program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number);
+  program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number, idle.ring.name);
   program.call.link = std::move(idle.link);
   ctx.link = program.call.link.get();
   ShowCallWindow(ctx, program.callRecord);

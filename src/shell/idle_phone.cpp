@@ -29,7 +29,11 @@ void OpenIdlePhone(Program& program) {
     program.idlePhone.port = program.settings.portNumber;
     program.idlePhone.speed = program.settings.bitsPerSecond;
     program.idlePhone.ring = IncomingRing{};
+    // Opened now, or again after the phone was away: it may have been
+    // reset, and a phone says who calls only when asked to.
+    PrepareForIncomingCalls(program.devices, *program.idlePhone.link, program.idlePhone.ring);
   } catch (const RuntimeFailure&) {
+    program.idlePhone.link.reset();
   }
 }
 

@@ -10,8 +10,9 @@
 
 namespace vox {
 
-// Opens the port in phone mode when it is not open yet; when it is, drops
-// what the phone said while nobody listened. A port that cannot
+// Opens the port in phone mode when it is not open yet and prepares the
+// phone for calls coming in (PrepareForIncomingCalls); when it is open,
+// drops what the phone said while nobody listened. A port that cannot
 // be opened now (the phone not plugged in, another program holding it) is
 // left closed without a word: a call attempt then says what is wrong.
 void OpenIdlePhone(Program& program);

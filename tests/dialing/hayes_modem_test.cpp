@@ -58,8 +58,12 @@ TEST(HayesModem, AnswersCommandLinesAsAHayesModemDoes) {
       {{"ATE0", "ATE2"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},
       {{"ATE0", "ATH0^M"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},  // "^" is no command
       {{"ATE0", "ATZ,,"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},
-      {{"ATE0", "^MATZ"}, "ATE0\r\r\nOK\r\n\r\nOK\r\n"},   // junk before AT is ignored
-      {{"ATE0", "+++", "hello", ""}, "ATE0\r\r\nOK\r\n"},  // lines without AT get no answer
+      {{"ATE0", "ATI3"}, "ATE0\r\r\nOK\r\n\r\nVoxtrel 2400 Modem 1.0\r\n\r\nOK\r\n"},
+      {{"ATE0", "AT+GMM"}, "ATE0\r\r\nOK\r\n\r\nVoxtrel 2400 Modem\r\n\r\nOK\r\n"},
+      {{"ATE0", "ATI9"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},
+      {{"ATE0", "AT+CGMM"}, "ATE0\r\r\nOK\r\n\r\nERROR\r\n"},  // a phone's, not a modem's
+      {{"ATE0", "^MATZ"}, "ATE0\r\r\nOK\r\n\r\nOK\r\n"},       // junk before AT is ignored
+      {{"ATE0", "+++", "hello", ""}, "ATE0\r\r\nOK\r\n"},      // lines without AT get no answer
       {{"ATE0",
         "ATQ9\x08"
         "0"},

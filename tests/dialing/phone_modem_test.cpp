@@ -60,6 +60,70 @@ TEST(PhoneModem, TakesAPhonesCommandsAndRefusesAModemsOwn) {
   for (const Case& c : cases) EXPECT_EQ(bench.Send(c.line), c.answer) << c.line;
 }
 
+// What identification programs and telephony daemons ask a phone first:
+// every answer line in a CR LF pair of its own, as 27.007 frames them, and
+// a test form ("=?") for each command it takes.
+TEST(PhoneModem, TellsWhoItIsAndHowItStands) {
+  struct Case {
+    const char* line;
+    std::vector<std::string> lines;  // the information lines before OK; "ERROR" for a refusal
+  };
+  const Case cases[] = {
+      {"AT+CGMI", {"Voxtrel"}},
+      {"AT+CGMM", {"Voxtrel Phone Simulator"}},
+      {"AT+GMM", {"Voxtrel Phone Simulator"}},
+      {"AT+CGMR", {"1.0"}},
+      {"AT+CGSN", {"352099001761481"}},
+      {"ATI", {"Voxtrel", "Voxtrel Phone Simulator", "1.0"}},
+      {"ATI4", {"Voxtrel Phone Simulator"}},
+      {"AT+CGMM=?", {}},
+      {"AT+CPIN?", {"+CPIN: READY"}},
+      {"AT+CFUN?", {"+CFUN: 1"}},
+      {"AT+CFUN=?", {"+CFUN: (0,1,4),(0,1)"}},
+      {"AT+CFUN=1", {}},
+      {"AT+CFUN=2", {"ERROR"}},
+      {"AT+CREG?", {"+CREG: 0,1"}},
+      {"AT+CREG=2", {}},
+      {"AT+CREG?", {"+CREG: 2,1,\"00C3\",\"0010\""}},
+      {"AT+COPS?", {"+COPS: 0,0,\"Voxtrel Network\""}},
+      {"AT+COPS=3,2", {}},
+      {"AT+COPS?", {"+COPS: 0,2,\"00101\""}},
+      {"AT+CSQ", {"+CSQ: 20,99"}},
+      {"AT+CSQ=?", {"+CSQ: (0-31,99),(0-7,99)"}},
+      {"AT+CBC", {"+CBC: 0,80"}},
+      {"AT+CSCS?", {"+CSCS: \"IRA\""}},
+      {"AT+CSCS=?", {"+CSCS: (\"IRA\",\"GSM\",\"UCS2\")"}},
+      {"AT+CSCS=\"GSM\"", {}},
+      {"AT+CSCS?", {"+CSCS: \"GSM\""}},
+      {"AT+CSCS=\"KOI8\"", {"ERROR"}},
+      {"AT+CRC=?", {"+CRC: (0,1)"}},
+      {"AT+CRC=1", {}},
+      {"AT+CRC?", {"+CRC: 1"}},
+      {"AT+CLIP?", {"+CLIP: 0,1"}},
+      {"AT+CLCC=?", {}},
+      {"AT+VTS=?", {"+VTS: (0-9,#,*,A-D)"}},
+      {"AT+CMEE=?", {"+CMEE: (0-2)"}},
+      {"AT+CGMI;+CGSN", {"Voxtrel", "352099001761481"}},  // two to a line
+      {"ATE0V1+CPIN?", {"+CPIN: READY"}},
+      {"AT+MODE=2", {"ERROR"}},
+      {"AT+CLCC?", {"ERROR"}},
+  };
+  PhoneBench bench;
+  bench.Send("ATE0");
+  for (const Case& c : cases) {
+    std::string answer;
+    for (const std::string& line : c.lines)
+      answer += line == "ERROR" ? kError : "\r\n" + line + "\r\n";
+    if (c.lines.empty() || c.lines[0] != "ERROR") answer += kOk;
+    EXPECT_EQ(bench.Send(c.line), answer) << c.line;
+  }
+  // Errors in words after AT+CMEE=2: a command it lacks, and one it has refused now.
+  bench.Send("AT+CMEE=2");
+  EXPECT_EQ(bench.Send("AT+MODE=2"), "\r\n+CME ERROR: operation not supported\r\n");
+  bench.Send("AT+CMEE=1");
+  EXPECT_EQ(bench.Send("AT+VTS=1"), "\r\n+CME ERROR: 3\r\n");
+}
+
 // Dialling, alerting after 1 s, active after 4 s; tones only while active;
 // AT+CHUP ends it. Numbers ending in 7 are busy, in 8 not answered. A slow OK
 // (--slow-ok) comes late while the call is dialled already.
@@ -79,11 +143,22 @@ TEST(PhoneModem, ListsTheCallsStatesOverTime) {
   EXPECT_EQ(bench.Send("AT+CHUP"), kOk);
   EXPECT_EQ(bench.Send("AT+CLCC"), kOk);
 
-  EXPECT_EQ(bench.Send("ATD5550117;"), kOk);
-  EXPECT_EQ(bench.After(2000), "\r\nBUSY\r\n");
+  // A call that is not answered gets no OK: its result is the dial's final
+  // one, and a command sent meanwhile is answered after it.
+  EXPECT_EQ(bench.Send("ATD5550117;"), "");
+  bench.modem.Receive("AT\r");
+  EXPECT_EQ(bench.After(2000), "\r\nBUSY\r\n" + kOk);
   EXPECT_EQ(bench.modem.PhoneCallState(), std::nullopt);
-  EXPECT_EQ(bench.Send("ATD5550118;"), kOk);
+  EXPECT_EQ(bench.Send("ATD5550118;"), "");
   EXPECT_EQ(bench.After(30000), "\r\nNO ANSWER\r\n");
+  ModemRules unreachable = *ProfileRules("phone");
+  unreachable.byLastDigit = {{'3', DialOutcome::NoCarrier}, {'6', DialOutcome::NoDialtone}};
+  PhoneBench other(unreachable);
+  other.Send("ATE0");
+  EXPECT_EQ(other.Send("ATD5550113;"), "");
+  EXPECT_EQ(other.After(1000), "\r\nNO CARRIER\r\n");
+  EXPECT_EQ(other.Send("ATD5550116;"), "");
+  EXPECT_EQ(other.After(1000), "\r\nNO DIALTONE\r\n");
 
   ModemRules slow = *ProfileRules("phone");
   slow.slowOkMs = 5000;
@@ -102,7 +177,12 @@ TEST(PhoneModem, RingsForACallComingInAndHangsUpWhenTold) {
       "--hang-up-after", [] { return std::string("10"); }, rules));
   PhoneBench bench(rules);
   bench.Send("ATE0");
-  EXPECT_EQ(bench.After(5000), "\r\nRING\r\n+CLIP: \"+4930123\",145\r\n");
+  // The caller's number only after AT+CLIP=1, and +CRING after AT+CRC=1.
+  EXPECT_EQ(bench.After(5000), "\r\nRING\r\n");
+  bench.Send("AT+CLIP=1");
+  EXPECT_EQ(bench.After(2700), "\r\nRING\r\n\r\n+CLIP: \"+4930123\",145\r\n");
+  bench.Send("AT+CRC=1");
+  EXPECT_EQ(bench.After(2700), "\r\n+CRING: VOICE\r\n\r\n+CLIP: \"+4930123\",145\r\n");
   EXPECT_EQ(bench.modem.PhoneCallState(), 4);
   EXPECT_EQ(bench.Send("ATA"), kOk);
   EXPECT_EQ(bench.After(3000), "");  // no more rings once answered
@@ -117,6 +197,29 @@ TEST(PhoneModem, RingsForACallComingInAndHangsUpWhenTold) {
   EXPECT_THROW(ApplyModemOption(
                    "--incoming", [] { return std::string("12345"); }, rules),
                std::invalid_argument);
+}
+
+// A ring that falls due while a command waits for its answer comes after
+// that answer: a client takes whatever comes between its command and the
+// final result for a line of the answer. A dial made before the call came
+// in takes the phone's one call: no rings then.
+TEST(PhoneModem, RingsBetweenAnswersNeverInsideOne) {
+  ModemRules rules = *ProfileRules("phone");
+  rules.replyDelayMs = 300;
+  rules.replyJitterMs = 0;
+  rules.phone->incoming = PhoneRules::Incoming{"5550111", 1000};
+  PhoneBench bench(rules);
+  bench.Send("ATE0");
+  bench.After(600);  // 900 ms: the command's answer is due at 1200, the ring at 1000
+  bench.modem.Receive("AT+CGMI\r");
+  EXPECT_EQ(bench.After(600), "\r\nVoxtrel\r\n" + kOk + "\r\nRING\r\n");
+
+  rules.phone->incoming->atMs = 5000;
+  PhoneBench dialling(rules);
+  dialling.Send("ATE0");
+  EXPECT_EQ(dialling.Send("ATD5550110;"), kOk);
+  EXPECT_EQ(dialling.After(10000), "");
+  EXPECT_EQ(dialling.modem.PhoneCallState(), 0);
 }
 
 }  // namespace

@@ -94,6 +94,62 @@ TEST(PhoneWatch, TellsWordsRefusalsAndAPhoneWithoutListings) {
   }
 }
 
+// The state field of a listing is a whole number written in digits: what
+// else stands there is no state, and the line says nothing of the call.
+TEST(PhoneWatch, ReadsOnlyWholeNumbersAsTheListedState) {
+  struct Case {
+    const char* line;
+    std::optional<int> state;
+  };
+  const Case cases[] = {
+      {"+CLCC: 1,0,0,0,0,\"5550110\",129", 0},
+      {"+CLCC: 1,0,3,0,0", 3},
+      {"+CLCC: 1, 0, 2 ,0,0", 2},
+      {"+CLCC: 1,0,0.7,0,0", std::nullopt},
+      {"+CLCC: 1,0,1e11,0,0", std::nullopt},
+      {"+CLCC: 1,0,-0,0,0", std::nullopt},
+      {"+CLCC: 1,0,99999999999,0,0", std::nullopt},
+      {"+CLCC: 1,0,,0,0", std::nullopt},
+      {"+CLCC: 1,0", std::nullopt},
+      {"+CLCC: 1,0,0x1,0,0", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ListedCallState(c.line), c.state) << c.line;
+
+  // A dialling call whose listing then says "0.7": still dialling, not active.
+  PhoneWatch watch;
+  watch.asking = true;
+  FeedPhoneWatch(watch, "\r\n+CLCC: 1,0,2,0,0\r\n\r\nOK\r\n");
+  watch.asking = true;
+  FeedPhoneWatch(watch, "\r\n+CLCC: 1,0,0.7,0,0\r\n+CLCC: 1,0,1e11,0,0\r\n\r\nOK\r\n");
+  EXPECT_EQ(watch.status, PhoneCallStatus::Gone);  // no call it can read is listed
+}
+
+// A call's result word is the dial's final answer: the wait for the dial's
+// answer ends with it. Awaiting another command, it ends only the call.
+TEST(PhoneWatch, AResultWordAnswersTheDial) {
+  struct Case {
+    const char* word;
+    CallResult result;
+  };
+  const Case cases[] = {{"BUSY", CallResult::Busy},
+                        {"NO ANSWER", CallResult::NoAnswer},
+                        {"NO CARRIER", CallResult::NoAnswer},
+                        {"NO DIALTONE", CallResult::NoDialTone},
+                        {"NO DIAL TONE", CallResult::NoDialTone}};
+  for (const Case& c : cases) {
+    for (bool dial : {true, false}) {
+      SCOPED_TRACE(std::string(c.word) + (dial ? " to the dial" : " to a tone"));
+      PhoneWatch watch;
+      watch.awaitingCommand = true;
+      watch.awaitingDial = dial;
+      FeedPhoneWatch(watch, std::string("\r\n") + c.word + "\r\n");
+      EXPECT_EQ(watch.result, c.result);
+      EXPECT_EQ(watch.awaitingCommand, !dial);
+    }
+  }
+  EXPECT_EQ(CallResultWord("BUSY NOW"), CallResult::None);
+}
+
 TEST(PhoneWatch, AsksOnceAClockSecond) {
   PhoneWatch watch;
   watch.askedMs = 1200;
@@ -153,6 +209,9 @@ TEST(IncomingCall, FindsTheCallerByTheLastDigits) {
     EXPECT_EQ(entry, c.entry) << c.number;
     EXPECT_EQ(CallerText(list, entry, c.number), c.shown) << c.number;
   }
+  EXPECT_EQ(CallerText(list, 0, "+4989555011", "Dora"), "Dora");  // the phone's own name for it
+  EXPECT_EQ(CallerText(list, 2, "5550111", "Dora"), "Office");    // the list's comes first
+  EXPECT_EQ(AnsweredCallRecord(list, 0, "", "Dora").label, "Dora");
   const CallRecord known = AnsweredCallRecord(list, 2, "+49305550111");
   EXPECT_EQ(known.label, "Office");
   EXPECT_EQ(known.number, "+49305550111");
@@ -170,6 +229,65 @@ TEST(IncomingCall, ReadsRingAndTheCallersNumber) {
   EXPECT_EQ(ring.number, "+4930123");
   FeedIncomingRing(ring, "\r\nNO CARRIER\r\n", 300);
   EXPECT_FALSE(ring.ringing);
+}
+
+// The number and the name of a +CLIP line, printable characters only: a
+// caller cannot drive the terminal that shows them or the log they go to.
+TEST(IncomingCall, ReadsTheCallerFromClipPrintableOnly) {
+  struct Case {
+    std::string line;
+    const char* number;
+    const char* name;
+  };
+  const Case cases[] = {
+      {"+CLIP: \"+4930123\",145", "+4930123", ""},
+      {"+CLIP: \"5550111\",129,\"\",,\"Baker, Ann\",0", "5550111", "Baker, Ann"},
+      {"+CLIP: \"\",128,,,,1", "", ""},  // withheld
+      {"+CLIP: \"555\x1b[2J0111\x07\",129,,,\"Eve\x1b]0;x\x07\x9b\",0", "555[2J0111", "Eve]0;x"},
+      {std::string("+CLIP: \"55\0"
+                   "5\",129,,,\"\0\x85\",0",
+                   26),
+       "555", ""},
+      {"+CLIP:", "", ""},
+  };
+  for (const Case& c : cases) {
+    const ClipCaller caller = ReadClipLine(c.line);
+    EXPECT_EQ(caller.number, c.number) << c.line;
+    EXPECT_EQ(caller.name, c.name) << c.line;
+  }
+}
+
+// RING, or "+CRING: VOICE" after AT+CRC=1, announce a voice call; the
+// caller's number keeps only printable characters; the answers to the
+// port's preparation are counted.
+TEST(IncomingCall, TellsCallsFromOtherLines) {
+  struct Case {
+    std::string chunk;
+    bool ringing;
+    std::string number;
+    int answers;
+  };
+  const Case cases[] = {
+      {"\r\nRING\r\n", true, "", 0},
+      {"\r\n+CRING: VOICE\r\n\r\n+CLIP: \"5550111\",129\r\n", true, "5550111", 0},
+      {"\r\n+CRING: FAX\r\n", false, "", 0},  // no voice call: not for this program
+      {"\r\n+CLIP: \"555\x1b[2J\x07\x9b"
+       "0111\",129\r\n",
+       false, "555[2J0111", 0},
+      {std::string("\r\n+CLIP: \"55\0"
+                   "5\",129\r\n",
+                   20),
+       false, "555", 0},
+      {"\r\nOK\r\n\r\nERROR\r\n\r\n+CME ERROR: 4\r\n", false, "", 3},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.chunk);
+    IncomingRing ring;
+    FeedIncomingRing(ring, c.chunk, 100);
+    EXPECT_EQ(ring.ringing, c.ringing);
+    EXPECT_EQ(ring.number, c.number);
+    EXPECT_EQ(ring.answers, c.answers);
+  }
 }
 
 }  // namespace

@@ -36,6 +36,22 @@ void StartInPhoneMode(CallShell& shell, const std::vector<ListEntry>& entries = 
   shell.StartWithList(entries);
 }
 
+// What the phone is told when its port is opened for the main list.
+const std::vector<std::string> kIdlePreparation = {"AT", "AT+CMEE=2", "AT+CLIP=1", "AT+CRC=1"};
+
+// The idle port's preparation, then the dial's.
+std::vector<std::string> PreparedThen(std::vector<std::string> dialLines) {
+  std::vector<std::string> lines = kIdlePreparation;
+  lines.insert(lines.end(), dialLines.begin(), dialLines.end());
+  return lines;
+}
+
+std::vector<std::string> FirstLines(const CallShell& shell, size_t count) {
+  std::vector<std::string> lines = shell.ModemLines();
+  lines.resize(std::min(lines.size(), count));
+  return lines;
+}
+
 bool HasLine(const CallShell& shell, const std::string& line) {
   const std::vector<std::string> lines = shell.ModemLines();
   return std::find(lines.begin(), lines.end(), line) != lines.end();
@@ -107,10 +123,7 @@ TEST(PhoneCall, AnAnsweredCallIsTimedUntilTheOtherSideHangsUp) {
   shell.Press(key::kEnter);
   ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
 
-  const std::vector<std::string> lines = shell.ModemLines();
-  ASSERT_GE(lines.size(), 4u);
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
-            (std::vector<std::string>{"AT", "AT+CMEE=2", "AT+CLIP=1", "ATD5550110;"}));
+  EXPECT_EQ(FirstLines(shell, 8), PreparedThen({"AT", "AT+CMEE=2", "AT+CLIP=1", "ATD5550110;"}));
   EXPECT_TRUE(HasLine(shell, "AT+CLCC"));
   EXPECT_FALSE(HasLine(shell, "AT+CHUP"));  // the other side ended it
   ExpectNoModemCommands(shell);
@@ -125,28 +138,72 @@ TEST(PhoneCall, AnAnsweredCallIsTimedUntilTheOtherSideHangsUp) {
   EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
 }
 
-// A busy number (ending in 7) and one nobody answers (ending in 8): the
-// message, the redial rules of a landline modem, the same voice dial again.
+// A busy number (ending in 7), one nobody answers (8), one the network
+// cannot reach (3) and no network (6): the phone's final answer to the
+// dial shows its message at once, then the redial rules of a landline
+// modem, the same voice dial again.
 TEST(PhoneCall, BusyAndUnansweredNumbersAreRedialled) {
   struct Case {
     const char* number;
     const char* message;
+    int64_t answerMs;  // from the dial to the phone's answer
   };
-  for (const Case& c : {Case{"555-0117", " Busy!"}, Case{"555-0118", " No answer."}}) {
+  const Case cases[] = {{"555-0117", " Busy!", 2000},
+                        {"555-0118", " No answer.", 6000},
+                        {"555-0113", " No answer.", 1000},
+                        {"555-0116", " No dial tone.", 1000}};
+  for (const Case& c : cases) {
     SCOPED_TRACE(c.number);
     sim::ModemRules rules = PhoneRules();
     rules.phone->noAnswerAfterMs = 6000;
+    rules.byLastDigit['3'] = DialOutcome::NoCarrier;
+    rules.byLastDigit['6'] = DialOutcome::NoDialtone;
     CallShell shell(rules);
     StartInPhoneMode(shell, {{"Moore", "", c.number}});
+    int64_t shownMs = 0;
+    shell.When([&] { return shell.StatusShows(c.message); },
+               [&] { shownMs = shell.machine.clock.NowMs(); });
     shell.StopWhen([&] { return shell.Dials() == 2; });
     shell.Press(key::kEnter);
     EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
     EXPECT_TRUE(Saw(shell, c.message));
+    const auto& received = shell.modem.Lines();
+    const auto dialled = std::find_if(received.begin(), received.end(), [](const auto& line) {
+      return line.text.rfind("ATD", 0) == 0;
+    });
+    ASSERT_NE(dialled, received.end());
+    EXPECT_LE(shownMs - dialled->ms, c.answerMs + 500);
     const std::string dial = "ATD" + std::string(c.number).erase(3, 1) + ";";
     const std::vector<std::string> lines = shell.ModemLines();
     EXPECT_EQ(std::count(lines.begin(), lines.end(), dial), 2);
     EXPECT_EQ(shell.TryLabel(), " Try #2  ");
     ExpectNoModemCommands(shell);
+  }
+}
+
+// A phone whose listing holds no whole number in the state field: the
+// line says nothing of the call, which is never taken as answered (so no
+// timer starts by itself) and goes on being asked after.
+TEST(PhoneCall, AListedStateThatIsNoWholeNumberIsIgnored) {
+  for (const char* state : {"0.7", "1e11", "-0", "99999999999999999999"}) {
+    SCOPED_TRACE(state);
+    sim::ModemRules rules = PhoneRules();
+    rules.phone->listedStateText = state;
+    CallShell shell(rules);
+    StartInPhoneMode(shell);
+    int64_t dialledMs = -1;
+    shell.When([&] { return shell.Dials() == 1; },
+               [&] { dialledMs = shell.machine.clock.NowMs(); });
+    shell.StopWhen(
+        [&] { return dialledMs >= 0 && shell.machine.clock.NowMs() > dialledMs + 10000; });
+    shell.Press(key::kEnter);
+    EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+    EXPECT_EQ(shell.modem.PhoneCallState(), 0);  // answered at the far end, as the phone knows
+    EXPECT_FALSE(shell.program.call.callStarted);
+    for (const std::string& status : shell.statuses)
+      EXPECT_EQ(status.find("Call timer"), std::string::npos) << status;
+    const std::vector<std::string> lines = shell.ModemLines();
+    EXPECT_GE(std::count(lines.begin(), lines.end(), "AT+CLCC"), 8);
   }
 }
 
@@ -368,9 +425,8 @@ TEST(PhoneCall, AChangedInitialisationStringIsSentAndItsRefusalNoted) {
   shell.StopWhen([&] { return shell.Dials() == 1; });
   shell.Press(key::kEnter);
   EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
-  const std::vector<std::string> lines = shell.ModemLines();
-  EXPECT_EQ(std::vector<std::string>(lines.begin(), lines.begin() + 4),
-            (std::vector<std::string>{"AT", "AT+CMEE=2", "AT+CLIP=1", "AT+CSCS=\"GSM\""}));
+  EXPECT_EQ(FirstLines(shell, 8),
+            PreparedThen({"AT", "AT+CMEE=2", "AT+CLIP=1", "AT+CSCS=\"GSM\""}));
   EXPECT_TRUE(Saw(shell, " Modem refused AT+CSCS=\"GSM\""));
 }
 
@@ -457,7 +513,34 @@ TEST(PhoneCall, TheMainListSleepsWithThePhonesPortOpen) {
   EXPECT_EQ(shell.machine.waiter.IdleWaits() - idleWaits, 2);
   EXPECT_EQ(shell.connector.Opens(), 1);
   EXPECT_NE(shell.program.idlePhone.link, nullptr);
-  EXPECT_TRUE(shell.ModemLines().empty());  // nothing is asked of an idle phone
+  EXPECT_EQ(shell.ModemLines(), kIdlePreparation);  // nothing more is asked of an idle phone
+}
+
+// A phone that could not be opened when the list was first shown (not
+// plugged in) and is there when the list is shown again: its port is
+// prepared as it is opened, so the next call coming in names its caller.
+TEST(PhoneCall, APhoneThatComesBackIsPreparedForCallsComingIn) {
+  sim::ModemRules rules = PhoneRules();
+  rules.phone->incoming = sim::PhoneRules::Incoming{"5550111", 20000};
+  CallShell shell(rules);
+  shell.connector.FailOpening(true);
+  std::string offer;
+  shell.When([] { return true; },
+             [&] {
+               EXPECT_EQ(shell.program.idlePhone.link, nullptr);
+               shell.connector.FailOpening(false);
+               shell.PressNow(key::F(1));  // the options menu, and back to the list
+               shell.machine.keys.Press(key::kEsc, shell.machine.clock.NowMs() + 1000);
+             });
+  shell.When([&] { return shell.Row(13).find("Incoming call from") != std::string::npos; },
+             [&] {
+               offer = shell.Row(13);
+               shell.PressNow(key::kEsc);
+             });
+  StartInPhoneMode(shell);
+  EXPECT_TRUE(shell.AllStepsDone());
+  EXPECT_NE(offer.find("Incoming call from Baker"), std::string::npos) << offer;
+  EXPECT_EQ(FirstLines(shell, 4), kIdlePreparation);
 }
 
 // A call from a list entry's number (the last seven digits the same): the
@@ -480,6 +563,36 @@ TEST(PhoneCall, AnIncomingCallFromAListEntryIsAnsweredAndLogged) {
   EXPECT_EQ(log.find("Unknown"), std::string::npos);
   EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
   EXPECT_NE(shell.program.idlePhone.link, nullptr);  // open again for the next call
+}
+
+// What the phone reports of a caller that no entry matches is shown and
+// logged with its control characters left out: ESC sequences, BEL and NUL
+// from a caller never reach the terminal or the log.
+TEST(PhoneCall, AHostileCallersDataIsShownAndLoggedPrintableOnly) {
+  sim::ModemRules rules = PhoneHangingUpAfter(2);
+  const std::string number = std::string("+49\x1b[2J30\x07") + "123" + '\0' + "4";
+  rules.phone->incoming = sim::PhoneRules::Incoming{number, 5000};
+  rules.phone->incomingName = "Eve\x1b]0;owned\x07\x9b";
+  CallShell shell(rules);
+  std::string offer;
+  shell.When([&] { return shell.Row(13).find("Incoming call from") != std::string::npos; },
+             [&] {
+               offer = shell.Row(13);
+               shell.PressNow(key::kEnter);
+             });
+  shell.When([&] { return FinalNotesShown(shell); }, [&] { shell.PressNow(key::F(1)); });
+  StartInPhoneMode(shell);
+  EXPECT_TRUE(shell.AllStepsDone());
+  EXPECT_NE(offer.find("Incoming call from Eve]0;owned "), std::string::npos) << offer;
+  const std::string log = shell.dir.Read("vxtr.log");
+  EXPECT_NE(log.find("Eve]0;owned"), std::string::npos) << log;
+  EXPECT_NE(log.find("  Telephone number: +49[2J301234"), std::string::npos) << log;
+  // The log's own text is code page 437 (its rules of box characters among it).
+  for (char c : log) {
+    const auto byte = static_cast<unsigned char>(c);
+    EXPECT_TRUE(byte == '\r' || byte == '\n' || (byte >= ' ' && byte != 0x7F && byte != 0x9B))
+        << int(byte);
+  }
 }
 
 // A number no entry has is shown as it is, a withheld one as "Unknown

@@ -38,8 +38,12 @@ void DrainPipes(int outFd, int errFd, ChildResult& result) {
 
 }  // namespace
 
-ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
-                     const std::filesystem::path& workDir, const char* outputFile) {
+namespace {
+
+// stdinFile and stdoutFile: nullptr for empty input and caught output.
+ChildResult Run(const std::string& program, const std::vector<std::string>& args,
+                const std::filesystem::path& workDir, const char* stdinFile,
+                const char* stdoutFile) {
   int outPipe[2];
   int errPipe[2];
   if (::pipe2(outPipe, O_CLOEXEC) != 0 || ::pipe2(errPipe, O_CLOEXEC) != 0) {
@@ -54,8 +58,8 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   pid_t pid = ::fork();
   if (pid < 0) throw std::runtime_error("fork failed");
   if (pid == 0) {
-    int devNull = ::open("/dev/null", O_RDONLY);
-    int outFd = outputFile ? ::open(outputFile, O_WRONLY) : outPipe[1];
+    int devNull = stdinFile ? ::open(stdinFile, O_RDWR | O_NOCTTY) : ::open("/dev/null", O_RDONLY);
+    int outFd = stdoutFile ? ::open(stdoutFile, O_WRONLY | O_NOCTTY) : outPipe[1];
     if (devNull < 0 || outFd < 0 || ::dup2(devNull, STDIN_FILENO) < 0 ||
         ::dup2(outFd, STDOUT_FILENO) < 0 || ::dup2(errPipe[1], STDERR_FILENO) < 0 ||
         ::chdir(dir.c_str()) != 0) {
@@ -75,6 +79,18 @@ ChildResult RunChild(const std::string& program, const std::vector<std::string>&
   }
   if (WIFEXITED(status)) result.exitCode = WEXITSTATUS(status);
   return result;
+}
+
+}  // namespace
+
+ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
+                     const std::filesystem::path& workDir, const char* outputFile) {
+  return Run(program, args, workDir, nullptr, outputFile);
+}
+
+ChildResult RunChildOnDevice(const std::string& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& workDir, const std::string& device) {
+  return Run(program, args, workDir, device.c_str(), device.c_str());
 }
 
 }  // namespace vox::test

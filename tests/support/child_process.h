@@ -20,4 +20,10 @@ struct ChildResult {
 ChildResult RunChild(const std::string& program, const std::vector<std::string>& args,
                      const std::filesystem::path& workDir, const char* outputFile = nullptr);
 
+// The same with standard input and output on device (a terminal opened
+// without becoming the controlling one), as a dialling script runs on a
+// modem's line; result.out stays empty.
+ChildResult RunChildOnDevice(const std::string& program, const std::vector<std::string>& args,
+                             const std::filesystem::path& workDir, const std::string& device);
+
 }  // namespace vox::test

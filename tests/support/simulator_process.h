@@ -51,6 +51,8 @@ class SimulatorProcess {
   SimulatorProcess& operator=(const SimulatorProcess&) = delete;
 
   const std::string& DevicePath() const { return path_; }
+  // With --tcp: the port it listens on (what it told instead of a path).
+  int TcpPort() const { return std::stoi(path_); }
   // Clock ticks of CPU the simulator has used (user + system).
   long CpuTicks() const {
     std::ifstream stat("/proc/" + std::to_string(pid_) + "/stat");

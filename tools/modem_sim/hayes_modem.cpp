@@ -208,6 +208,7 @@ void HayesModem::CancelEscape() {
 // Applies what the passing of time has done: a dial that ended, an escape
 // whose guard time is over.
 void HayesModem::Settle(int64_t nowMs) {
+  RingIfDue(nowMs);
   if (phoneCall_ && !PhoneStateAt(nowMs) && nowMs >= phoneCall_->startMs) phoneCall_.reset();
   if (mode_ == Mode::Dialling && dial_.endMs && nowMs >= *dial_.endMs) FinishDial();
   if (escapeAtMs_ && nowMs >= *escapeAtMs_) {
@@ -271,6 +272,17 @@ void HayesModem::Execute(const std::string& body, int64_t nowMs) {
       i += 2;
       ReadNumber(body, i);
       if (c == '&' && setting == 'F') ResetToDefaults();
+    } else if (c == 'I') {
+      ++i;
+      const std::optional<std::string> told = Identification(ReadNumber(body, i));
+      if (!told) return Reply("ERROR", 4, replyMs);
+      if (!told->empty()) info += InfoLine(*told);
+    } else if (c == '+') {
+      // The identification commands of V.250, each the whole rest of the line.
+      const std::optional<std::string> told = ExtendedIdentification(body.substr(i));
+      if (!told) return Reply("ERROR", 4, replyMs);
+      if (!told->empty()) info += InfoLine(*told);
+      i = body.size();
     } else if (IsLetter(c)) {
       ++i;
       int value = ReadNumber(body, i);
@@ -297,7 +309,7 @@ bool HayesModem::SetRegister(const std::string& body, size_t& i, std::string& in
     ++i;
     char text[8];
     std::snprintf(text, sizeof text, "%03d", Register(selectedRegister_));
-    info += verbose_ ? "\r\n" + std::string(text) + "\r\n" : std::string(text) + "\r\n";
+    info += InfoLine(text);
     if (quiet_ || rules_.silent) info.clear();
   }
   return true;
@@ -350,11 +362,36 @@ bool HayesModem::SetOption(char letter, int value, int64_t nowMs) {
   }
 }
 
-// B (line standard), I (identification) and A (answer: nobody calls, so the
-// model has nothing to answer) are taken without any effect; a strict modem
-// refuses every other letter.
+// B (line standard) and A (answer: nobody calls, so the model has nothing
+// to answer) are taken without any effect; a strict modem refuses every
+// other letter.
 bool HayesModem::KnownLetter(char letter) const {
-  return !rules_.strict || letter == 'A' || letter == 'B' || letter == 'I';
+  return !rules_.strict || letter == 'A' || letter == 'B';
+}
+
+namespace {
+constexpr const char* kModemModel = "Voxtrel 2400 Modem";
+constexpr const char* kModemRevision = "1.0";
+}  // namespace
+
+// In means: 0 the product code, 3 the model and its revision, 4 its
+// features; 1, 2, 5 to 7 answer only OK (the checksum and ROM tests pass).
+std::optional<std::string> HayesModem::Identification(int n) const {
+  switch (n) {
+    case 0: return "2400";
+    case 3: return std::string(kModemModel) + " " + kModemRevision;
+    case 4: return "V.22bis V.22 Bell 212A Bell 103";
+    default: return n <= 7 ? std::optional<std::string>("") : std::nullopt;
+  }
+}
+
+std::optional<std::string> HayesModem::ExtendedIdentification(const std::string& command) const {
+  const std::string name = WithoutBlanksInCapitals(command);
+  if (name == "+GMI") return std::string("Voxtrel");
+  if (name == "+GMM") return std::string(kModemModel);
+  if (name == "+GMR") return std::string(kModemRevision);
+  if (name == "+GMI=?" || name == "+GMM=?" || name == "+GMR=?") return std::string();
+  return std::nullopt;
 }
 
 // --- dialling ---------------------------------------------------------------------
@@ -526,9 +563,13 @@ std::string HayesModem::Take() {
 std::optional<int64_t> HayesModem::NextOutputMs() const {
   if (Gone()) return std::nullopt;
   int64_t now = clock_.NowMs();
+  std::optional<int64_t> next = nextRingMs_;
   for (const Pending& p : pending_)
-    if (p.readyMs > now) return p.readyMs;
-  return std::nullopt;
+    if (p.readyMs > now) {
+      if (!next || p.readyMs < *next) next = p.readyMs;
+      break;
+    }
+  return next;
 }
 
 }  // namespace vox::sim

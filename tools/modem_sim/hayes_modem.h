@@ -6,8 +6,9 @@
 // What it understands: command lines "AT..." or "at..." ended by CR
 // (characters before the prefix are line junk and ignored, so "^MATZ" is the
 // command Z; the two characters "^M" mean nothing special to a modem), E V Q
-// H Z M L X O B I P T A, &C &D &F &K &Q &S &V &W, Sn=v, Sn?, Sn for the
-// registers a Hayes modem has, D (dial, with T P digits * # , W ! ; and
+// H Z M L X O B I (In: 0 product code, 3 model, 4 features) P T A, &C &D &F
+// &K &Q &S &V &W, +GMI +GMM +GMR (V.250's identification), Sn=v, Sn?, Sn for
+// the registers a Hayes modem has, D (dial, with T P digits * # , W ! ; and
 // everything else in the dial string ignored as a real modem does), "A/"
 // (repeat the last command). As strict as hardware (the rules' default): an
 // unknown command letter or register, a parameter out of range, a character
@@ -51,12 +52,13 @@ enum class Wording {
   Spaced,
 };
 
-// A mobile phone's AT command port instead of a Hayes modem: the voice-call
-// commands phones take (see phone_commands.cpp). A dial ("ATD<number>;")
-// answers OK at once; the call is then listed by "AT+CLCC" as dialling,
-// alerting and active at these times, or ends with BUSY or NO ANSWER by the
-// last digit dialled (ModemRules::byLastDigit: Busy; NoAnswer or NoCarrier;
-// Nothing rings for ever; anything else is answered).
+// A mobile phone's AT command port instead of a Hayes modem: the voice-call,
+// identification and status commands phones take (see phone_commands.cpp).
+// A dial ("ATD<number>;") of a number that is answered gives OK at once; the
+// call is then listed by "AT+CLCC" as dialling, alerting and active at these
+// times. A number that is not answered gets no OK: BUSY, NO ANSWER, NO
+// CARRIER or NO DIALTONE is the dial's final result, by the last digit
+// dialled (ModemRules::byLastDigit; Nothing rings for ever).
 struct PhoneRules {
   int64_t alertingAfterMs = 1000;   // after the dial: the far end rings
   int64_t answerAfterMs = 4000;     // and is answered
@@ -65,14 +67,17 @@ struct PhoneRules {
   // The far end hangs up this long after the call became active (an
   // outgoing call answered, or an incoming one taken with ATA): NO CARRIER.
   std::optional<int64_t> hangUpAfterMs;
-  // A call comes in at this time after the phone was made: RING and
-  // +CLIP: "number",type every ringEveryMs, rings times, then the caller
-  // gives up.
+  // A call comes in at this time after the phone was made: RING (or
+  // "+CRING: VOICE" after AT+CRC=1), and "+CLIP: "number",type" after
+  // AT+CLIP=1, every ringEveryMs, rings times; then the caller gives up.
   struct Incoming {
     std::string number;
     int64_t atMs = 0;
   };
   std::optional<Incoming> incoming;
+  std::string incomingName;  // the caller's name in +CLIP's name field, when not empty
+  // A faulty phone: +CLCC's state field written as this text ("0.7", "1e11").
+  std::optional<std::string> listedStateText;
   int rings = 5;
   int64_t ringEveryMs = 3000;
 };
@@ -206,12 +211,47 @@ class HayesModem {
     std::optional<int64_t> activeMs;    // answered from then
     std::optional<int64_t> endMs;       // over by itself then (busy, no answer, hung up)
   };
+  // What a phone keeps of its settings (AT+CMEE, +CLIP, +CRC, +CREG, +CFUN,
+  // +CSCS, +COPS=3).
+  struct PhoneSettings {
+    int cmee = 0;
+    int clip = 0;  // 1: +CLIP with each ring
+    int crc = 0;   // 1: +CRING: VOICE instead of RING
+    int creg = 0;
+    int cfun = 1;
+    std::string charset = "IRA";
+    int operatorFormat = 0;
+  };
+  // The answer to one command of a line: its information lines and whether
+  // it was taken.
+  struct PhoneReply {
+    bool taken = true;
+    std::vector<std::string> lines;
+    std::string finalWord;  // instead of OK ("NO CARRIER" to an ATA with no call)
+    bool known = true;      // refused: a command it has, refused now (or not known at all)
+    static PhoneReply Refused(bool known = false) {
+      PhoneReply reply;
+      reply.taken = false;
+      reply.known = known;
+      return reply;
+    }
+    static PhoneReply Told(std::vector<std::string> lines) {
+      PhoneReply reply;
+      reply.lines = std::move(lines);
+      return reply;
+    }
+  };
   void ExecutePhone(const std::string& body, int64_t nowMs);
+  PhoneReply PhoneBasic(const std::string& command, int64_t nowMs);
+  PhoneReply PhoneExtended(const std::string& command, int64_t nowMs);
+  std::optional<PhoneReply> PhoneSetting(const std::string& command);
+  void PhoneDialLine(const std::string& raw, int64_t nowMs);
+  std::string InfoLine(const std::string& text) const;
+  void RingIfDue(int64_t nowMs);
   void PhoneDial(const std::string& number, int64_t nowMs);
   void PhoneAnswer(int64_t nowMs);
   void PhoneHangUp();
   void PhoneEndsActive(int64_t activeMs);
-  void PhoneListCalls(int64_t replyMs);
   void PlanIncomingCall();
   std::optional<int> PhoneStateAt(int64_t nowMs) const;
   void Settle(int64_t nowMs);
@@ -239,6 +279,8 @@ class HayesModem {
   int64_t ReplyMs(int64_t nowMs);
   bool KnownRegister(int n) const;
   bool KnownLetter(char letter) const;
+  std::optional<std::string> Identification(int n) const;
+  std::optional<std::string> ExtendedIdentification(const std::string& command) const;
   bool RefusedLine(const std::string& command) const;
   void PlanIntermediateWords(int64_t dialledMs, int64_t resultMs);
   void Output(int64_t atMs, std::string bytes, Kind kind);
@@ -275,8 +317,9 @@ class HayesModem {
   std::string tones_;
   int dtrDrops_ = 0;
   std::optional<PhoneCall> phoneCall_;
-  int cmee_ = 0;
-  bool clip_ = false;
+  PhoneSettings phoneSettings_;
+  std::optional<int64_t> nextRingMs_;  // the incoming call's next ring
+  int ringsLeft_ = 0;
 };
 
 }  // namespace vox::sim

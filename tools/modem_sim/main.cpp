@@ -1,5 +1,6 @@
-// The Hayes modem simulator on a pseudo-terminal. It prints the device path
-// of its terminal on stdout (one line), then answers there like a modem until
+// The Hayes modem simulator on a pseudo-terminal (or, with --tcp, on a TCP
+// port of the loopback address). It prints the device path of its terminal
+// (or the port number) on stdout (one line), then answers there like a modem until
 // SIGTERM, SIGINT or SIGHUP (or, with --watch-stdin, until stdin ends, so that
 // a test that dies takes its simulator with it). Point the program at it with
 // VOXTREL_COM1=<path>.
@@ -36,8 +37,8 @@
 #include "core/program_texts.h"
 #include "modem_sim/hayes_modem.h"
 #include "modem_sim/modem_profile.h"
+#include "modem_sim/simulator_port.h"
 #include "platform/process/system_clock.h"
-#include "pseudo_terminal/pseudo_terminal.h"
 
 namespace {
 
@@ -51,6 +52,8 @@ A Hayes modem on a pseudo-terminal, for trying voxtrel without a modem. Prints
 the path of its device on standard output (one line), then answers there like
 a modem until SIGTERM, SIGINT or SIGHUP. Point voxtrel at it with
 VOXTREL_COM1=PATH.
+  --tcp PORT             listen on TCP PORT of 127.0.0.1 instead (0: a free
+                         port), one connection at a time; prints the port
 
 What a dial gives is decided by the last digit dialled:
   --busy-digit D         a number ending in D gives BUSY
@@ -84,7 +87,7 @@ constexpr const char* kHelpTail = R"(What it records:
 Files: the rules FILE is read; the log FILEs are created or replaced.
 Environment: none is read.
 Exit status: 0 after a stop signal or the end of standard input, 2 when an
-option is wrong or the pseudo-terminal cannot be opened.
+option is wrong or the pseudo-terminal (or TCP port) cannot be opened.
 
 )";
 
@@ -107,6 +110,7 @@ struct Options {
   std::string logPath;
   std::string hangUpLogPath;
   bool watchStdin = false;
+  std::optional<int> tcpPort;
 };
 
 std::string Upper(std::string text) {
@@ -203,7 +207,10 @@ Options ParseOptions(int argc, char** argv) {
     } else if (arg == "--log") options.logPath = value();
     else if (arg == "--hangup-log") options.hangUpLogPath = value();
     else if (arg == "--watch-stdin") options.watchStdin = true;
-    else if (arg == "--help") options.info = Options::Info::Help;
+    else if (arg == "--tcp") {
+      options.tcpPort = vox::sim::WholeNumberOf(arg, value());
+      if (*options.tcpPort > 65535) throw std::invalid_argument("--tcp needs a port up to 65535");
+    } else if (arg == "--help") options.info = Options::Info::Help;
     else if (arg == "--version") options.info = Options::Info::Version;
     else throw std::invalid_argument("unknown option " + arg);
   }
@@ -228,17 +235,12 @@ std::string Escaped(const std::string& bytes) {
 
 class Simulator {
  public:
-  Simulator(const Options& options, vox::PseudoTerminal& terminal)
+  Simulator(const Options& options, vox::sim::SimulatorPort& port)
       : modem_(clock_, options.rules),
-        terminal_(terminal),
+        port_(port),
         watchStdin_(options.watchStdin),
         startMs_(clock_.NowMs()),
         vanishAfterMs_(options.rules.vanishAfterMs) {
-    // Raw from the start: with the default echo, replies written while no
-    // program has the port open would come back to the modem as commands.
-    terminal_.MakeRaw(kIdleSpeed);
-    terminal_.MakeMasterNonBlocking();
-    terminal_.ReportFlushes();
     log_ = OpenLog(options.logPath);
     hangUpLog_ = OpenLog(options.hangUpLogPath);
   }
@@ -252,7 +254,7 @@ class Simulator {
       if (VanishNow()) continue;
       Deliver();
       // Gone: only the stop signal or the end of standard input is waited for.
-      pollfd fds[2] = {{terminal_.Master(), POLLIN | POLLPRI, 0}, {STDIN_FILENO, POLLIN, 0}};
+      pollfd fds[2] = {{port_.WaitFd(), POLLIN | POLLPRI, 0}, {STDIN_FILENO, POLLIN, 0}};
       std::optional<int64_t> timeout = TimeoutMs();
       timespec ts{};
       if (timeout) ts = {static_cast<time_t>(*timeout / 1000), (*timeout % 1000) * 1000000L};
@@ -271,16 +273,13 @@ class Simulator {
   // comes later by itself).
   void Deliver() {
     while (modem_.Ready() > 0) {
-      std::string out = modem_.Take();
-      // Nobody reads a full buffer (no program has the port open): the
-      // reply is lost, as it would be on a real line.
-      if (::write(terminal_.Master(), out.data(), out.size()) < 0) return;
+      port_.Write(modem_.Take());
     }
   }
 
   std::optional<int64_t> TimeoutMs() {
     std::optional<int64_t> next = modem_.NextOutputMs();
-    if (vanishAfterMs_ && terminal_.Master() >= 0 && (!next || *next > startMs_ + *vanishAfterMs_))
+    if (vanishAfterMs_ && port_.WaitFd() >= 0 && (!next || *next > startMs_ + *vanishAfterMs_))
       next = startMs_ + *vanishAfterMs_;
     if (!next) return std::nullopt;
     return std::max<int64_t>(0, *next - clock_.NowMs());
@@ -289,26 +288,24 @@ class Simulator {
   // The device goes away: the other end of the program's port is closed,
   // which hangs the port up. True when it went just now.
   bool VanishNow() {
-    if (!vanishAfterMs_ || terminal_.Master() < 0) return false;
+    if (!vanishAfterMs_ || port_.WaitFd() < 0) return false;
     if (clock_.NowMs() < startMs_ + *vanishAfterMs_) return false;
-    terminal_.CloseMaster();
+    port_.Close();
     LogLine(hangUpLog_, "gone");
     return true;
   }
 
-  // The program opening and closing the port shows as flushes. Either one
-  // means the line changed hands, which on a real line happens only with DTR
-  // dropped in between: the modem hangs up. (Looking at the speed to tell a
-  // close from an open would race a program that reopens at once.)
+  // The line changing hands happens on a real line only with DTR dropped
+  // in between: the modem hangs up.
   void ReceiveFromProgram() {
     std::string chunk;
-    switch (terminal_.ReadMaster(chunk)) {
-      case vox::PseudoTerminal::ReadKind::Flush:
+    switch (port_.Read(chunk)) {
+      case vox::sim::SimulatorPort::Event::ChangedHands:
         modem_.DropDtr();
         LogLine(hangUpLog_, "hang-up");
         return;
-      case vox::PseudoTerminal::ReadKind::Nothing: return;
-      case vox::PseudoTerminal::ReadKind::Data: break;
+      case vox::sim::SimulatorPort::Event::Nothing: return;
+      case vox::sim::SimulatorPort::Event::Data: break;
     }
     LogLine(log_, Escaped(chunk));
     modem_.Receive(chunk);
@@ -338,7 +335,7 @@ class Simulator {
 
   vox::SystemClock clock_;
   vox::sim::HayesModem modem_;
-  vox::PseudoTerminal& terminal_;
+  vox::sim::SimulatorPort& port_;
   bool watchStdin_;
   int64_t startMs_;
   std::optional<int64_t> vanishAfterMs_;
@@ -380,10 +377,12 @@ int main(int argc, char** argv) {
       return Tell(HelpText() + vox::HelpTrailerOf(kProgramName));
     if (options.info == Options::Info::Version) return Tell(vox::VersionReportOf(kProgramName));
     sigset_t waitMask = InstallStopHandlers();
-    vox::PseudoTerminal terminal;
-    Simulator simulator(options, terminal);
+    std::unique_ptr<vox::sim::SimulatorPort> port =
+        options.tcpPort ? vox::sim::MakeTcpPort(*options.tcpPort)
+                        : vox::sim::MakePseudoTerminalPort(kIdleSpeed);
+    Simulator simulator(options, *port);
     // Whoever started it needs the path: without it there is nothing to run.
-    std::cout << terminal.Path() << "\n";
+    std::cout << port->Name() << "\n";
     if (!vox::FinishStandardOutput(kProgramName)) return 2;
     simulator.Run(waitMask);
     return 0;

@@ -67,7 +67,8 @@ const std::vector<ModemProfile>& ModemProfiles() {
   static const std::vector<ModemProfile> profiles{
       {"hayes",
        "as strict as hardware: only AT and at start a command; an unknown command letter or "
-       "register, or more than 40 characters after AT, answers ERROR; OK after 50 to 200 ms; "
+       "register, or more than 40 characters after AT, answers ERROR; ATI0, ATI3, ATI4 and "
+       "AT+GMI, +GMM, +GMR tell what modem it is; OK after 50 to 200 ms; "
        "dialling takes 70 ms a tone digit, 100 ms a pulse digit and S8 seconds a comma "
        "(the default)",
        HayesRules},
@@ -75,10 +76,14 @@ const std::vector<ModemProfile>& ModemProfiles() {
        "tolerant and quick: any case of AT, unknown letters taken, every reply after 100 ms",
        DemoRules},
       {"phone",
-       "a mobile phone's AT command port: AT, ATE, AT+CMEE, AT+CLIP, ATD<number>; (OK at once, "
-       "then listed by AT+CLCC as dialling, alerting after 1 s and active after 4 s; a number "
-       "ending in 7 gives BUSY after 2 s, in 8 NO ANSWER after 30 s), AT+CLCC, AT+CHUP, ATH, "
-       "ATA, AT+VTS; ERROR to S registers, M, L, X and ATD without \";\"",
+       "a mobile phone's AT command port, answering as 27.007 frames it: ATD<number>; (OK at "
+       "once, then listed by AT+CLCC as dialling, alerting after 1 s and active after 4 s; a "
+       "number ending in 7 gives BUSY after 2 s, in 8 NO ANSWER after 30 s, as the dial's final "
+       "result), AT+CLCC, AT+CHUP, ATH, ATA, AT+VTS, AT+CMEE, AT+CLIP (+CLIP with each ring "
+       "only after AT+CLIP=1), AT+CRC (+CRING: VOICE instead of RING after AT+CRC=1), the "
+       "identification (AT+CGMI, +CGMM, +CGMR, +CGSN, +GMM, ATI) and status (AT+CPIN?, +CFUN, "
+       "+CREG, +COPS, +CSQ, +CSCS, +CBC) commands and their =? forms; ERROR to S registers, M, "
+       "L, X and ATD without \";\"",
        PhoneRulesProfile},
   };
   return profiles;
@@ -178,7 +183,8 @@ std::string ModemOptionsHelp() {
                     "closed, as when a USB modem is unplugged");
   help += HelpEntry("--incoming NUMBER@SECONDS",
                     "with --profile phone: a call from NUMBER comes in SECONDS after the start "
-                    "(RING and +CLIP every 3 s, five times, then the caller gives up)");
+                    "(RING, with +CLIP after AT+CLIP=1, every 3 s, five times, then the caller "
+                    "gives up)");
   help += HelpEntry("--hang-up-after SECONDS",
                     "with --profile phone: the other side hangs up SECONDS after the call "
                     "became active (NO CARRIER)");
