@@ -11,6 +11,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iterator>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -60,8 +61,17 @@ class CardDavImport : public ::testing::Test {
     ::setenv("HOME", home.c_str(), 1);
   }
 
+  // The import's report, without the progress lines a server slow under
+  // the test machine's load may bring (their form: transfer_progress_test).
   ChildResult Import(const std::vector<std::string>& args) {
-    return RunChild(VOXTREL_IMPORT, args, work);
+    ChildResult run = RunChild(VOXTREL_IMPORT, args, work);
+    std::istringstream lines(run.err);
+    std::string kept;
+    for (std::string line; std::getline(lines, line);) {
+      if (line.find(" KiB received in ") == std::string::npos) kept += line + "\n";
+    }
+    run.err = kept;
+    return run;
   }
 
   void Netrc(const std::string& user, const std::string& password) {
