@@ -335,6 +335,32 @@ void PrintTerminalRows(const Options& options) {
   }
 }
 
+// The first screen never waits for the terminal to say what it is: its time
+// with an xterm that answers at once, an emulator that names no known
+// terminal, and a terminal that never answers, beside the floor's.
+void PrintAnswerRows(const Options& options, const Samples& floor) {
+  std::printf("\n| terminal's answer | spawn to last byte of the first screen |\n|---|---|\n");
+  std::printf("| floor (asks nothing) | %s ms |\n", Fixed(Median(floor.startupMs), 1).c_str());
+  struct Answer {
+    const char* label;
+    std::string bytes;
+  };
+  const Answer answers[] = {
+      {"xterm, at once", "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c"},
+      {"an emulator that names no known terminal", Command{}.identityAnswer},
+      {"none (a terminal that never answers)", ""},
+  };
+  for (const Answer& answer : answers) {
+    Command command = VoxtrelCommand(options);
+    command.identityAnswer = answer.bytes;
+    Samples samples;
+    for (int run = 0; run < options.runs; ++run) MeasureOnce(command, samples);
+    const double ms = Median(samples.startupMs);
+    std::printf("| Voxtrel, %s | %s |\n", answer.label,
+                WithRatio(ms, Median(floor.startupMs), " ms", 1).c_str());
+  }
+}
+
 // Start-up with records past the 300 entries, beside the floor's.
 void PrintRecordsPastRows(const Options& options, const Samples& floor) {
   std::printf(
@@ -425,6 +451,7 @@ int Run(const Options& options) {
   PrintPagerRows(options);
   PrintSortRows(options);
   PrintRecordsPastRows(options, samples[0]);
+  PrintAnswerRows(options, samples[0]);
   PrintTerminalRows(options);
   return 0;
 }

@@ -1,5 +1,6 @@
 // Voxtrel: a text-mode telephone dialer. Works in the current directory, or
-// in the folder VOXTREL_DIR names.
+// in the folder VOXTREL_DIR names; started from the desktop's menu
+// ("--menu"), in its own data folder.
 
 #include <cstdio>
 #include <cstdlib>
@@ -12,6 +13,7 @@
 #include "dialing/serial_modem_link.h"
 #include "phonelist/command_line.h"
 #include "platform/process/stop_requested.h"
+#include "platform/terminal/closing_key.h"
 #include "platform/terminal/terminal_session.h"
 #include "screen/screen_kit.h"
 #include "shell/dispatcher.h"
@@ -39,14 +41,22 @@ int ReportProblem(const vox::Program& program) {
   if (program.problemLines.empty()) return 0;
   std::string text;
   for (const std::string& line : program.problemLines) text += (text.empty() ? "" : " ") + line;
+  // Which file, and the system's reason: what the screen's words cannot say.
+  if (!program.failureText.empty()) text += " (" + program.failureText + ")";
   TellOnStandardError(text);
   return 1;
 }
 
-int RunOnTerminal(const std::string& commandTail) {
+// Started from the menu, the window closes with the program: a last message
+// waits there until it has been read.
+void KeepMessageOpen(bool fromMenu, int status) {
+  if (fromMenu && status == 1) vox::WaitForClosingKey("Press a key to close this window.\n");
+}
+
+int RunOnTerminal(const std::string& commandTail, bool fromMenu) {
   std::unique_ptr<vox::TerminalSession> session;
   try {
-    session = vox::TerminalSession::Open();
+    session = vox::TerminalSession::Open(fromMenu);
     vox::ScreenKit kit(session->devices());
     vox::SerialModemConnector serialPorts;
     vox::Program program(kit, ".", commandTail);
@@ -63,7 +73,9 @@ int RunOnTerminal(const std::string& commandTail) {
     }
     session->Present();  // the last screen: cleared, cursor at row 22
     session->Close();
-    return ReportProblem(program);
+    const int status = ReportProblem(program);
+    KeepMessageOpen(fromMenu, status);
+    return status;
   } catch (const std::exception& e) {
     if (session) session->Close();  // the terminal first, so the message is readable
     TellOnStandardError(e.what());
@@ -71,6 +83,7 @@ int RunOnTerminal(const std::string& commandTail) {
     if (session) session->Close();
     TellOnStandardError("stopped by an unexpected error");
   }
+  KeepMessageOpen(fromMenu, 1);
   return 1;
 }
 
@@ -83,11 +96,16 @@ int main(int argc, char** argv) {
     case vox::InfoRequest::Version: return TellOnStandardOutput(vox::VersionReport());
     case vox::InfoRequest::None: break;
   }
+  const bool fromMenu = vox::StartedFromMenu(argc, argv);
   // Before the terminal and any file: a folder that cannot be used ends the
   // run with nothing drawn and nothing written.
-  if (std::optional<std::string> problem = vox::EnterWorkingFolder(std::getenv("VOXTREL_DIR"))) {
+  const vox::FolderVariables folder{std::getenv("VOXTREL_DIR"), std::getenv("XDG_DATA_HOME"),
+                                    std::getenv("HOME")};
+  if (std::optional<std::string> problem = vox::EnterWorkingFolder(folder, fromMenu)) {
     TellOnStandardError(*problem);
+    KeepMessageOpen(fromMenu, 1);
     return 1;
   }
-  return RunOnTerminal(vox::JoinArguments(argc, argv));
+  const int skipped = fromMenu ? 1 : 0;
+  return RunOnTerminal(vox::JoinArguments(argc - skipped, argv + skipped), fromMenu);
 }

@@ -23,7 +23,8 @@ namespace fs = std::filesystem;
 
 constexpr const char* kUsage =
     "Usage: voxtrel-export [--vcard | --csv | --abook] [--force] LISTNAME [FILE]\n"
-    "Writes the telephone list LISTNAME.lst of the current directory as vCard 3.0\n"
+    "Writes the telephone list LISTNAME.lst of the current directory (or the folder\n"
+    "VOXTREL_DIR names) as vCard 3.0\n"
     "(the default), CSV or an abook address book, in UTF-8, to FILE or to standard\n"
     "output.\n"
     "  --force        replace an existing FILE\n";
@@ -36,9 +37,10 @@ constexpr const char* kHelpDetails =
     "  --help         show this help and exit\n"
     "  --version      show the version and exit\n"
     "\n"
-    "Files: LISTNAME.lst and, for the macros, vxtr.cnf in the current directory\n"
-    "are read; FILE is written (\"-\" or none: standard output).\n"
-    "Environment: none is read.\n"
+    "Files: LISTNAME.lst and, for the macros, vxtr.cnf in the lists' folder are\n"
+    "read; FILE is written (\"-\" or none: standard output).\n"
+    "Environment: VOXTREL_DIR the lists' folder (default: the current directory),\n"
+    "as for voxtrel; LANG, LC_ALL, LC_CTYPE the character set of the messages.\n"
     "Exit status: 0 written, 1 nothing written (the reason on standard error),\n"
     "2 a wrong command line.\n"
     "\n";
@@ -100,8 +102,9 @@ bool IsTheList(const fs::path& target, const fs::path& listPath) {
          EqualsIgnoringCase(target.filename().string(), listPath.filename().string());
 }
 
-int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
+int Export(const ExportRequest& request, const CommandFolders& folders, std::ostream& out,
            std::ostream& err) {
+  const fs::path& dir = folders.lists;
   std::optional<std::string> argument = ListBaseNameArgument(request.listName);
   if (!argument) return Fail(err, "\"" + request.listName + "\" cannot name a list", 2);
   const std::string& baseName = *argument;
@@ -139,7 +142,7 @@ int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
     return Fail(err, "cannot write standard output" +
                          (error ? ": " + std::generic_category().message(error) : std::string()));
   }
-  const fs::path target = dir / request.file;
+  const fs::path target = folders.files / request.file;
   if (IsTheList(target, listPath))
     return Fail(err, request.file + " is the list itself; nothing written");
   if (std::error_code ignored; fs::is_directory(target, ignored)) {
@@ -165,6 +168,11 @@ int Export(const ExportRequest& request, const fs::path& dir, std::ostream& out,
 
 int RunExport(const std::vector<std::string>& args, const fs::path& dir, std::ostream& out,
               std::ostream& err) {
+  return RunExport(args, CommandFolders{dir, dir}, out, err);
+}
+
+int RunExport(const std::vector<std::string>& args, const CommandFolders& folders,
+              std::ostream& out, std::ostream& err) {
   ParsedExport parsed = ParseExportArguments(args);
   if (parsed.help) {
     out << kUsage << kHelpDetails << HelpTrailerOf("voxtrel-export");
@@ -178,7 +186,7 @@ int RunExport(const std::vector<std::string>& args, const fs::path& dir, std::os
     err << "voxtrel-export: " << parsed.problem << "\n" << kUsage;
     return 2;
   }
-  return Export(*parsed.request, dir, out, err);
+  return Export(*parsed.request, folders, out, err);
 }
 
 }  // namespace vox

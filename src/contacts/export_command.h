@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "contacts/command_folders.h"
+
 namespace vox {
 
 // Runs the command with args (without the program's name) in dir. Without
@@ -16,6 +18,9 @@ namespace vox {
 // written, 1 nothing written for a reason told on err, 2 a wrong command
 // line.
 int RunExport(const std::vector<std::string>& args, const std::filesystem::path& dir,
+              std::ostream& out, std::ostream& err);
+// The same with the list in one folder and FILE named from another.
+int RunExport(const std::vector<std::string>& args, const CommandFolders& folders,
               std::ostream& out, std::ostream& err);
 
 }  // namespace vox

@@ -30,10 +30,10 @@ constexpr const char* kUsage =
     "Usage: voxtrel-import [--append | --force | --update [--prune]] [--split]\n"
     "                      [--intl PREFIX] [--user NAME] [--cacert FILE]\n"
     "                      SOURCE... LISTNAME\n"
-    "Turns contacts into the telephone list LISTNAME.lst in the current directory.\n"
-    "A SOURCE is a contact file (vCard, CSV with a header row, abook), a folder of\n"
-    ".vcf files (a vdir), or a CardDAV address book (https://HOST/PATH/, or\n"
-    "https://HOST to find the books there).\n"
+    "Turns contacts into the telephone list LISTNAME.lst in the current directory\n"
+    "(or the folder VOXTREL_DIR names). A SOURCE is a contact file (vCard, CSV with\n"
+    "a header row, abook), a folder of .vcf files (a vdir), or a CardDAV address\n"
+    "book (https://HOST/PATH/, or https://HOST to find the books there).\n"
     "  --append       add the entries to an existing list\n"
     "  --force        replace an existing list\n"
     "  --update       bring the list up to date: names and numbers follow the\n"
@@ -52,8 +52,11 @@ constexpr const char* kHelpDetails =
     "  --version      show the version and exit\n"
     "\n"
     "Files: each FILE is read (\"-\": standard input), each folder's .vcf files in\n"
-    "name order; ~/.netrc for a server's credentials; LISTNAME.lst in the current\n"
-    "directory is written (with --append, added to). Environment: HOME.\n"
+    "name order; ~/.netrc for a server's credentials; LISTNAME.lst in the lists'\n"
+    "folder is written (with --append, added to).\n"
+    "Environment: VOXTREL_DIR the lists' folder (default: the current directory),\n"
+    "as for voxtrel; LANG, LC_ALL, LC_CTYPE the character set of the messages;\n"
+    "HOME where ~/.netrc is.\n"
     "Exit status: 0 written (with --update also: up to date already), 1 nothing\n"
     "written (the reason on standard error), 2 a wrong command line.\n"
     "\n";
@@ -180,9 +183,15 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
 
 class Import {
  public:
-  Import(const ImportRequest& request, const fs::path& dir, std::istream& in, std::ostream& out,
-         std::ostream& err, AddressBookReader* books)
-      : request_(request), dir_(dir), in_(in), out_(out), err_(err), books_(books) {}
+  Import(const ImportRequest& request, const CommandFolders& folders, std::istream& in,
+         std::ostream& out, std::ostream& err, AddressBookReader* books)
+      : request_(request),
+        dir_(folders.lists),
+        filesDir_(folders.files),
+        in_(in),
+        out_(out),
+        err_(err),
+        books_(books) {}
 
   int Run() {
     std::optional<std::string> baseName = ListBaseNameArgument(request_.listName);
@@ -369,7 +378,7 @@ class Import {
   // cannot be read or no contact has a number.
   std::optional<EntryConversion> ReadAndConvert() {
     std::vector<Contact> contacts;
-    ContactSources sources(dir_, in_, err_, books_, {request_.user, request_.caFile});
+    ContactSources sources(filesDir_, in_, err_, books_, {request_.user, request_.caFile});
     for (const std::string& source : request_.files) {
       if (!sources.Read(source, contacts)) return std::nullopt;
     }
@@ -434,6 +443,7 @@ class Import {
 
   const ImportRequest& request_;
   const fs::path& dir_;
+  const fs::path& filesDir_;
   std::istream& in_;
   std::ostream& out_;
   std::ostream& err_;
@@ -444,6 +454,11 @@ class Import {
 }  // namespace
 
 int RunImport(const std::vector<std::string>& args, const fs::path& dir, std::istream& in,
+              std::ostream& out, std::ostream& err, AddressBookReader* books) {
+  return RunImport(args, CommandFolders{dir, dir}, in, out, err, books);
+}
+
+int RunImport(const std::vector<std::string>& args, const CommandFolders& folders, std::istream& in,
               std::ostream& out, std::ostream& err, AddressBookReader* books) {
   ParsedImport parsed = ParseImportArguments(args);
   if (parsed.help) {
@@ -458,7 +473,7 @@ int RunImport(const std::vector<std::string>& args, const fs::path& dir, std::is
     err << "voxtrel-import: " << parsed.problem << "\n" << kUsage;
     return 2;
   }
-  return Import(*parsed.request, dir, in, out, err, books).Run();
+  return Import(*parsed.request, folders, in, out, err, books).Run();
 }
 
 }  // namespace vox

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "contacts/address_book.h"
+#include "contacts/command_folders.h"
 
 namespace vox {
 
@@ -22,5 +23,8 @@ namespace vox {
 int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir,
               std::istream& in, std::ostream& out, std::ostream& err,
               AddressBookReader* books = nullptr);
+// The same with the lists in one folder and the files named in another.
+int RunImport(const std::vector<std::string>& args, const CommandFolders& folders, std::istream& in,
+              std::ostream& out, std::ostream& err, AddressBookReader* books = nullptr);
 
 }  // namespace vox

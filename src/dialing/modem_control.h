@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "dialing/dial_context.h"
+#include "dialing/port_problem.h"
 
 namespace vox {
 
@@ -93,8 +94,8 @@ void AskModemReady(DialContext& ctx);
 void ShowModemNotResponding(ScreenKit& kit, std::vector<std::string>* problemLines = nullptr);
 
 // The link-failure error line on rows 24 and 25, with a beep; waits for
-// Enter (other keys are ignored). portHolder: the process that has the
-// port locked, which the line names instead, when that is why it failed.
-void ShowModemErrorLine(ScreenKit& kit, long portHolder = 0);
+// Enter (other keys are ignored). rows: what it says (PortProblemLines), a
+// silent modem unless the port itself could not be opened.
+void ShowModemErrorLine(ScreenKit& kit, const std::vector<std::string>& rows = SilentModemLines());
 
 }  // namespace vox

@@ -2,6 +2,7 @@
 #include "dialing/modem_control.h"
 
 #include <string>
+#include <vector>
 
 #include "screen/background_pattern.h"
 #include "screen/layout.h"
@@ -9,18 +10,17 @@
 
 namespace vox {
 
-void ShowModemErrorLine(ScreenKit& kit, long portHolder) {
+void ShowModemErrorLine(ScreenKit& kit, const std::vector<std::string>& rows) {
   Devices& devices = kit.devices();
   kit.Beep();
   PaintPattern(devices.screen, layout::kModemErrorRow);
-  // A port another program holds is no silent modem: the user is to end
-  // that program, not look at the modem.
-  ShowStatusText(devices.screen, {},
-                 portHolder > 0
-                     ? " The port is in use by PID " + std::to_string(portHolder) +
-                           ". Fix and press ENTER to restart program."
-                     : std::string(" Modem doesn't respond to any commands. Fix and press "
-                                   "ENTER to restart program."));
+  // The last row on the status row, any others above it.
+  int row = kStatusLine - static_cast<int>(rows.size()) + 1;
+  for (const std::string& text : rows) {
+    devices.screen.Fill(row, 1, kScreenCols, 1, ' ', attr::kStatusRow);
+    devices.screen.PutText(row, 1, text, attr::kStatusRow);
+    ++row;
+  }
   // Only Enter goes on; no clock is shown, so the wait has no deadline.
   for (;;) {
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();

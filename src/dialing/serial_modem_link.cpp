@@ -3,6 +3,7 @@
 #include <cstdlib>
 
 #include "core/failure.h"
+#include "dialing/port_problem.h"
 
 namespace vox {
 
@@ -30,8 +31,27 @@ void CheckSerialSpeed(int bitsPerSecond) {
 std::unique_ptr<ModemLink> SerialModemConnector::OpenModemLink(int portNumber, int bitsPerSecond) {
   std::string device = SerialDeviceFor(portNumber, environment_);
   CheckSerialSpeed(bitsPerSecond);
-  return std::make_unique<SerialModemLink>(
-      std::make_unique<SerialPort>(device, bitsPerSecond, lockDir_));
+  const std::string variable = "VOXTREL_COM" + std::to_string(portNumber);
+  std::optional<std::string> named = environment_(variable);
+  PortProblem problem;
+  problem.device = device;
+  if (named && !named->empty()) problem.setBy = variable;
+  try {
+    return std::make_unique<SerialModemLink>(
+        std::make_unique<SerialPort>(device, bitsPerSecond, lockDir_));
+  } catch (const PortInUse& inUse) {
+    problem.kind = FailureKind::InUse;
+    problem.holder = inUse.holder;
+    throw PortOpenFailure(inUse, problem);
+  } catch (const RuntimeFailure& failure) {
+    // A port that opened but whose modem did not get ready is the modem's.
+    if (failure.kind() == FailureKind::NotReady) throw;
+    problem.kind = failure.kind();
+    problem.errorNumber = failure.errorNumber();
+    problem.reason = failure.reason();
+    if (failure.kind() == FailureKind::Refused) problem.group = DeviceGroupName(device);
+    throw PortOpenFailure(failure, problem);
+  }
 }
 
 void SerialModemLink::CheckLine() { port_->CheckLine(); }

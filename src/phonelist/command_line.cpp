@@ -58,6 +58,10 @@ InfoRequest InfoRequestOf(int argc, const char* const* argv) {
   return InfoRequest::None;
 }
 
+bool StartedFromMenu(int argc, const char* const* argv) {
+  return argc >= 2 && argv[1] == kMenuOption;
+}
+
 bool PhoneModeChosen(const char* value) { return value && std::string_view(value) == "1"; }
 
 std::string JoinArguments(int argc, const char* const* argv) {

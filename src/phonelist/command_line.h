@@ -22,6 +22,11 @@ struct CommandLine {
 enum class InfoRequest { None, Help, Version };
 InfoRequest InfoRequestOf(int argc, const char* const* argv);
 
+// "--menu" as the first argument: the desktop entry started the program.
+// The command tail is what follows it.
+inline constexpr std::string_view kMenuOption = "--menu";
+bool StartedFromMenu(int argc, const char* const* argv);
+
 // Reads a command tail (the text typed after the program's name). Any text is
 // accepted; an unusable list name gives the default list.
 CommandLine ParseCommandLine(std::string_view tail);

@@ -30,6 +30,11 @@ namespace {
 // with no command completed in between the missing-files screen ends the run.
 constexpr int kFailuresInARowLimit = 100;
 
+bool IsProblemScreen(Route route) {
+  return route == Route::NotEnoughMemoryScreen || route == Route::MissingFilesScreen ||
+         route == Route::DiskFullScreen;
+}
+
 // The ways back to the main screen. A recovery runs through them, so their
 // completing says nothing of whether the program gets anywhere; any other
 // route completing means a command (or the main screen's wait) went through.
@@ -119,7 +124,9 @@ Route Dispatch(Program& program, Route route) {
     case Route::ModemPortMessage:
       // The port goes before the wait for Enter: the user is to fix the modem.
       program.call.link.reset();
-      ShowModemErrorLine(kit, std::exchange(program.state.portHolder, 0));
+      ShowModemErrorLine(kit, program.state.portProblem.empty()
+                                  ? SilentModemLines()
+                                  : std::exchange(program.state.portProblem, {}));
       return Route::RestartPath;
     case Route::ModemRefused: return TellModemRefused(program);
     case Route::ModemLost: return ReleaseLostModem(program);
@@ -140,6 +147,8 @@ Route RunProgram(Program& program, Route first, Route stop) {
   while (route != Route::Exit && route != stop) {
     bool failed = false;
     const Route running = route;
+    // Only a problem screen tells what led to it; anything else starts afresh.
+    if (!IsProblemScreen(route)) program.failureText.clear();
     try {
       route = Dispatch(program, route);
     } catch (const EndOfRun&) {
@@ -156,16 +165,27 @@ Route RunProgram(Program& program, Route first, Route stop) {
       // kept, and the user is told before the other program's list is read.
       program.state.unsavedKeptAs = changed.keptAs;
       route = Route::ListChangedElsewhere;
+    } catch (const PortOpenFailure& port) {
+      program.failureText = port.what();
+      program.state.portProblem = PortProblemLines(port.problem);  // for the modem error line
+      failed = true;
     } catch (const PortInUse& inUse) {
-      program.state.portHolder = inUse.holder;  // for the modem error line
+      program.failureText = inUse.what();
+      PortProblem problem;
+      problem.kind = FailureKind::InUse;
+      problem.holder = inUse.holder;
+      program.state.portProblem = PortProblemLines(problem);
       failed = true;
     } catch (const RuntimeFailure& failure) {
+      program.failureText = failure.what();
       // A modem gone, whatever trap is set: nothing more can come over that link.
       if (LinkLost(failure)) route = Route::ModemLost;
       failed = !LinkLost(failure);
     } catch (const std::bad_alloc&) {
+      program.failureText = "out of memory";
       failed = true;
-    } catch (const std::system_error&) {  // file system and stream failures
+    } catch (const std::system_error& error) {  // file system and stream failures
+      program.failureText = RuntimeFailure::From(error).what();
       failed = true;
     }
     if (!failed) {

@@ -44,7 +44,9 @@ struct ProgramState {
   // Where the text of a save refused because another program had changed
   // the file was kept (empty: it could not be kept).
   std::filesystem::path unsavedKeptAs;
-  long portHolder = 0;  // the process whose lock kept the modem port from opening, 0 if none
+  // Why the modem's port could not be opened, for the modem error line
+  // (empty: the modem did not respond).
+  std::vector<std::string> portProblem;
 };
 
 // The main screen's state; all of it survives every command and every pass
@@ -108,6 +110,9 @@ struct Program {
   // terminal's own screen comes back when the program ends, so they are
   // repeated there.
   std::vector<std::string> problemLines;
+  // What the failure that led to the problem screen said (the file and the
+  // system's reason), repeated beside its lines; empty when none did.
+  std::string failureText;
   // The stop signal (SIGINT, SIGTERM, SIGHUP) that ended the run, 0 if none.
   int stopSignal = 0;
 };

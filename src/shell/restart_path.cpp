@@ -2,6 +2,8 @@
 
 #include <new>
 
+#include "platform/files/file_names.h"
+#include "platform/files/input_file.h"
 #include "screen/layout.h"
 #include "shell/background.h"
 #include "shell/list_commands.h"
@@ -31,8 +33,9 @@ Route ReadList(Program& program) {
       program.state.marks.clear();
       TellOfListInUse(program);
       return Route::MainScreenFull;
-    case ListRead::FailedInFirstRecord:
+    case ListRead::FailedInFirstRecord: return Route::MissingFilesScreen;
     case ListRead::Unreadable:  // never the sample list, which a save would write over it
+      program.failureText = WhyUnreadable(ListFilePath(program.list.baseName, program.dir));
       return Route::MissingFilesScreen;
     case ListRead::FailedLater:
     case ListRead::OutOfMemory: return Route::NotEnoughMemoryScreen;
@@ -54,7 +57,10 @@ Route RestartPath(Program& program) {
   // open here to close.
   // A settings file the user may not read is not missing: the configure
   // dialog's save would put defaults in its place.
-  if (SettingsFileUnreadable(program.dir)) return Route::MissingFilesScreen;
+  if (SettingsFileUnreadable(program.dir)) {
+    program.failureText = WhyUnreadable(ResolveFileName(program.dir, kSettingsFileName));
+    return Route::MissingFilesScreen;
+  }
   program.traps.Set(Trap::ConfigureDialog);
   try {
     if (!LoadSettings(program.settings, program.dir)) return Route::ConfigureDialog;

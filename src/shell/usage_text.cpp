@@ -6,6 +6,7 @@ namespace vox {
 
 std::string HelpText() {
   return std::string(R"(Usage: voxtrel [LISTNAME] [/H] [/P]
+       voxtrel --menu [LISTNAME] [/H] [/P]
        voxtrel --help | --version
 
 A telephone dialer for a Hayes modem on a serial port. Works in the current
@@ -14,7 +15,10 @@ characters, default vxtr) names the list LISTNAME.lst; /H leaves out the
 modem's hang-up command; /P dials through a mobile phone (its AT command port,
 e.g. /dev/ttyACM0 or /dev/rfcomm0): voice calls, the answer and the hang-up of
 the other side seen, tones with AT+VTS, AT+CHUP instead of the hang-up command,
-calls coming in offered while the list waits.
+calls coming in offered while the list waits. --menu (the desktop entry's)
+works in $XDG_DATA_HOME/voxtrel (~/.local/share/voxtrel) unless VOXTREL_DIR
+is set, asks a small window to grow to 80 x 25, and keeps a last message
+until a key is pressed.
 
 Main screen keys:
   Enter       dial the highlighted entry, or the marked entries in turn
@@ -36,6 +40,7 @@ Files (in the folder it works in):
 
 Environment:
   VOXTREL_DIR   the folder to work in (default: the current directory)
+  XDG_DATA_HOME with --menu: works in its folder voxtrel
   VOXTREL_COMn  the device of port n (e.g. VOXTREL_COM1=/dev/ttyACM0)
   VOXTREL_PHONE 1: phone mode, as /P
   NO_COLOR      set and not empty: no colours, reverse video and underline

@@ -1,14 +1,17 @@
 #include <gtest/gtest.h>
 #include <poll.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <map>
 #include <string>
 
 #include "core/failure.h"
+#include "dialing/port_problem.h"
 #include "dialing/serial_modem_link.h"
 #include "pseudo_terminal/pseudo_terminal.h"
 #include "support/temp_dir.h"
+#include "support/unprivileged.h"
 
 namespace vox {
 namespace {
@@ -98,6 +101,73 @@ TEST_F(SerialConnectorTest, EveryOpenFailureIsARuntimeFailure) {
   } catch (const RuntimeFailure& e) {
     EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
   }
+}
+
+// What the open ends with says which device failed, why, and who chose it.
+TEST_F(SerialConnectorTest, AnOpenThatFailsTellsTheDeviceAndTheSystemsReason) {
+  dir.Write("plain-file", "");
+  const std::string plainFile = (dir.path() / "plain-file").string();
+  char held[16];
+  std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(::getppid()));
+  struct Case {
+    const char* what;
+    std::map<std::string, std::string> env;
+    FailureKind kind;
+    std::string device, setBy;
+    bool lockHeld;
+  };
+  const Case cases[] = {
+      {"no such device",
+       {{"VOXTREL_COM1", "/dev/no-such-tty"}},
+       FailureKind::Missing,
+       "/dev/no-such-tty",
+       "VOXTREL_COM1",
+       false},
+      {"not a serial port",
+       {{"VOXTREL_COM1", plainFile}},
+       FailureKind::Missing,
+       plainFile,
+       "VOXTREL_COM1",
+       false},
+      {"held by another program",
+       {{"VOXTREL_COM1", device}},
+       FailureKind::InUse,
+       device,
+       "VOXTREL_COM1",
+       true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    if (c.lockHeld) dir.Write(LockNameFor(device), held);
+    try {
+      Connector(c.env).OpenModemLink(1, 2400);
+      ADD_FAILURE() << "opened";
+    } catch (const PortOpenFailure& failure) {
+      EXPECT_EQ(failure.problem.kind, c.kind);
+      EXPECT_EQ(failure.problem.device, c.device);
+      EXPECT_EQ(failure.problem.setBy, c.setBy);
+      EXPECT_EQ(failure.problem.holder, c.lockHeld ? ::getppid() : 0);
+    }
+  }
+}
+
+// As an ordinary user, a device of another group is refused, and the
+// problem names that group.
+TEST_F(SerialConnectorTest, APortTheUserMayNotOpenNamesTheDevicesGroup) {
+  ASSERT_EQ(::chmod(device.c_str(), 0660), 0);
+  ASSERT_EQ(::chown(device.c_str(), 0, 0), 0) << "the test runs as root";
+  const std::string group = DeviceGroupName(device);
+  ASSERT_FALSE(group.empty());
+  ::chmod(dir.path().c_str(), 0777);
+  EXPECT_TRUE(test::HoldsUnprivileged(dir.path(), [&] {
+    try {
+      Connector({{"VOXTREL_COM1", device}}).OpenModemLink(1, 2400);
+    } catch (const PortOpenFailure& failure) {
+      return failure.problem.kind == FailureKind::Refused && failure.problem.group == group &&
+             PortProblemLines(failure.problem)[0].find("Permission denied on " + device) == 1;
+    }
+    return false;
+  }));
 }
 
 TEST_F(SerialConnectorTest, ClosingTheLinkReleasesThePort) {

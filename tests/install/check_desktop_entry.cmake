@@ -1,8 +1,9 @@
-# The desktop entry: it runs the installed program in a terminal, from the
+# The desktop entry: it runs the installed program in a terminal (started
+# from the menu, so it works in its own data folder), from the
 # Utility and Telephony menus, and desktop-file-validate (when installed)
 # finds nothing wrong with it.
 file(READ ${ENTRY} entry)
-foreach(line "[Desktop Entry]\n" "\nType=Application\n" "\nExec=voxtrel\n" "\nIcon=voxtrel\n"
+foreach(line "[Desktop Entry]\n" "\nType=Application\n" "\nExec=voxtrel --menu\n" "\nIcon=voxtrel\n"
              "\nTerminal=true\n" "\nCategories=Utility;Telephony;\n")
   string(FIND "${entry}" "${line}" at)
   if(at EQUAL -1)

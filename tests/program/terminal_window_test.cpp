@@ -5,6 +5,7 @@
 // colours (NO_COLOR). Read back cell by cell through the terminal emulator.
 
 #include <gtest/gtest.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -355,6 +356,75 @@ TEST(WindowSize, ResizingDuringACallSendsTheModemNothingAndTheTimerCountsOn) {
   EXPECT_TRUE(run.terminal.PumpUntil([&] {
     return Seconds(run.Row(25).substr(13, 8)) >= before + elapsed + 1;
   })) << run.Row(25);
+}
+
+// Keys typed while the window is too small are not acted on unseen: each
+// rings the bell and does nothing (no call, no settings saved), and the
+// enlarged window shows the screen as if none had been typed.
+TEST(WindowSize, KeysWhileTheWindowIsTooSmallOnlyRingTheBell) {
+  const std::string notice = "Voxtrel needs a terminal of at least 80 x 25; this one is 80 x 24.";
+  WindowRun exact(kExact);
+  WindowRun small({80, 24});
+  exact.Start(true, true);
+  small.Start(true, true);
+  ASSERT_TRUE(Reach({&exact}, {{"", 18, "Version 3.00"}}));
+  ASSERT_TRUE(small.terminal.PumpUntil([&] {
+    return small.terminal.TextAt(1, 1, 80).find(notice) == 0;
+  })) << small.terminal.TextAt(1, 1, 80);
+  ASSERT_TRUE(small.Quiet());
+  const std::string settings = small.dir.Read("vxtr.cnf");
+  const size_t before = small.terminal.BytesShown();
+  const std::vector<std::string> keys = {"\x1b[19~" /* F8 */, "\r", "\x1bOB" /* Down */, kF1, "S"};
+  for (const std::string& key : keys) {
+    small.terminal.Send(key);
+    small.terminal.PumpFor(100);
+    ASSERT_TRUE(small.Quiet());
+  }
+  const std::string shown = small.terminal.OutputFrom(before);
+  EXPECT_EQ(std::count(shown.begin(), shown.end(), '\a'), static_cast<long>(keys.size()));
+  EXPECT_EQ(small.ModemHeard(), "");
+  EXPECT_EQ(small.dir.Read("vxtr.cnf"), settings);
+  small.Resize(kExact);
+  const AreaImage expected = exact.Image();
+  EXPECT_TRUE(ShowsAgain(small, expected)) << Differences(expected, small.Image());
+}
+
+// Windows of thousands of rows and columns cost no more memory than the
+// screen's own size, and one larger than the screen is ever placed in is
+// told so, as a too small one is; back at 80 x 25 the screen is whole.
+TEST(WindowSize, AHugeWindowCostsNoMemoryAndOnePastTheLimitIsToldSo) {
+  WindowRun run(kExact);
+  run.Start(true, false);
+  ASSERT_TRUE(Reach({&run}, {{"", 18, "Version 3.00"}}));
+  const AreaImage expected = run.Image();
+  const long before = run.terminal.PeakMemoryKiB();
+  ASSERT_GT(before, 0);
+  struct Case {
+    int rows, cols;
+    const char* told;  // at the top left; "" none
+  };
+  const Case cases[] = {
+      {3000, 3000, ""},
+      {32767, 32767, ""},
+      {40000, 40000,
+       "Voxtrel needs a terminal of at most 32767 x 32767; this one is 40000 x 40000."},
+      {25, 40000, "Voxtrel needs a terminal of at most 32767 x 32767; this one is 40000 x 25."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
+    const size_t shown = run.terminal.BytesShown();
+    run.terminal.ResizeWindowOnly(c.rows, c.cols);
+    run.terminal.Signal(SIGWINCH);
+    ASSERT_TRUE(run.terminal.PumpUntil([&] { return run.terminal.BytesShown() > shown; }));
+    ASSERT_TRUE(run.Quiet());
+    if (*c.told) {
+      EXPECT_NE(run.terminal.OutputFrom(shown).find(c.told), std::string::npos);
+    }
+    EXPECT_FALSE(run.terminal.WaitForEnd(0));
+    EXPECT_LT(run.terminal.PeakMemoryKiB() - before, 4096);
+  }
+  run.Resize(kExact);
+  EXPECT_TRUE(ShowsAgain(run, expected)) << Differences(expected, run.Image());
 }
 
 // A field half typed, the window resized, the rest typed: the whole text in

@@ -152,6 +152,98 @@ TEST(VoxtrelProgram, AListCutInItsFirstRecordEndsWithTheProblemOnStandardError) 
   EXPECT_EQ(dir.Read("vxtr.lst"), "Adams                                0\r\n");  // left as it was
 }
 
+// Settings the user may not read: the copy of the problem screen on
+// standard error says which file and the system's reason. Run as an
+// ordinary user ("nobody"), since permissions do not bind the superuser.
+TEST(VoxtrelProgram, TheProblemOnStandardErrorNamesTheFileAndTheReason) {
+  ProgramRun run;
+  run.dir.Write("vxtr.cnf", SettingsFileBytes());
+  ASSERT_EQ(::chmod((run.dir / "vxtr.cnf").c_str(), 0), 0);
+  ASSERT_EQ(::chmod(run.dir.path().c_str(), 0777), 0);
+  const std::string workDir = run.dir.path().string();
+  const std::string errors = (run.dir / "stderr").string();
+  run.terminal.Start(kEnvironment, [workDir, errors](int) {
+    int fd = ::open(errors.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+    if (fd < 0 || ::chdir(workDir.c_str()) != 0) return 126;
+    ::dup2(fd, STDERR_FILENO);
+    if (::geteuid() == 0 && (::setgid(65534) != 0 || ::setuid(65534) != 0)) return 125;
+    ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
+    return 127;
+  });
+  auto end = run.terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 1);
+  const std::string told = run.dir.Read("stderr");
+  EXPECT_EQ(told.rfind("voxtrel: PROBLEM!", 0), 0u) << told;
+  EXPECT_NE(told.find("(vxtr.cnf: Permission denied)"), std::string::npos) << told;
+}
+
+// Started from the menu as the desktop entry does: an 80 x 24 window is
+// asked to grow to 80 x 25 (here the terminal does as asked), and the
+// program works in its data folder, made for the owner only; nothing lands
+// in the home folder, and Esc ends it at once.
+TEST(VoxtrelProgram, FromTheMenuTheWindowIsAskedToGrowAndTheDataFolderIsUsed) {
+  TempDir home;
+  PtyTerminal terminal(24, 80);
+  auto env = kEnvironment;
+  env["HOME"] = home.path().string();
+  env["XDG_DATA_HOME"] = "";
+  env["VOXTREL_DIR"] = "";
+  terminal.Start(env, [](int) {
+    ::execl(VOXTREL_BINARY, "voxtrel", "--menu", static_cast<char*>(nullptr));
+    return 127;
+  });
+  ASSERT_TRUE(terminal.PumpUntil(
+      [&] { return terminal.OutputFrom(0).find("\x1b[8;25;80t") != std::string::npos; }));
+  terminal.Resize(25, 80);
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return terminal.TextAt(3, 15, 34) == "What COM port does your modem use?";
+  })) << terminal.TextAt(1, 1, 80);
+  terminal.Send(kF1);  // the settings saved, in the data folder
+  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(18, 57, 12) == "Version 3.00"; }));
+  const std::filesystem::path data = home.path() / ".local" / "share" / "voxtrel";
+  EXPECT_TRUE(std::filesystem::exists(data / "vxtr.cnf"));
+  EXPECT_EQ(std::filesystem::status(data).permissions(), std::filesystem::perms::owner_all);
+  EXPECT_EQ(home.AllNames(), std::vector<std::string>{".local"});
+  terminal.Send(kEsc);
+  auto end = terminal.WaitForEnd();
+  ASSERT_TRUE(end);
+  EXPECT_EQ(end->code, 0);
+}
+
+// Started from the menu, a message the program ends with stays on the
+// terminal until a key is pressed; started otherwise it does not wait.
+TEST(VoxtrelProgram, FromTheMenuTheLastMessageWaitsForAKey) {
+  TempDir elsewhere;
+  const std::string missing = (elsewhere / "missing").string();
+  for (bool fromMenu : {true, false}) {
+    SCOPED_TRACE(fromMenu ? "from the menu" : "from a shell");
+    PtyTerminal terminal;
+    auto env = kEnvironment;
+    env["VOXTREL_DIR"] = missing;
+    terminal.Start(env, [fromMenu](int) {
+      ::execl(VOXTREL_BINARY, "voxtrel", fromMenu ? "--menu" : "VXTR", static_cast<char*>(nullptr));
+      return 127;
+    });
+    ASSERT_TRUE(terminal.PumpUntil([&] {
+      return terminal.TextAt(1, 1, 80).find("voxtrel: cannot work in the folder") == 0;
+    })) << terminal.TextAt(1, 1, 80);
+    if (fromMenu) {
+      ASSERT_TRUE(terminal.PumpUntil([&] {
+        for (int row = 2; row <= 4; ++row)
+          if (terminal.TextAt(row, 1, 33) == "Press a key to close this window.") return true;
+        return false;
+      }));
+      terminal.PumpFor(200);
+      EXPECT_FALSE(terminal.WaitForEnd(0));
+      terminal.Send("x");
+    }
+    auto end = terminal.WaitForEnd();
+    ASSERT_TRUE(end);
+    EXPECT_EQ(end->code, 1);
+  }
+}
+
 // A stop signal while the program waits ends it at once, through its own
 // way out: the terminal comes back and the status tells the signal.
 TEST(VoxtrelProgram, AStopSignalAtTheMainScreenEndsTheRunWithTheSignalsStatus) {

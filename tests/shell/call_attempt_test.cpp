@@ -5,10 +5,12 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <string>
 #include <vector>
 
 #include "call_fixture.h"
+#include "dialing/port_problem.h"
 #include "platform/serial/lock_file.h"
 #include "records/call_log.h"
 #include "records/date_time_texts.h"
@@ -465,6 +467,32 @@ TEST(CallAttempt, APortLockedByAnotherProcessIsSaidToBeInUseByItsPid) {
   EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
   EXPECT_EQ(shell.At(25, 1, 80),
             " The port is in use by PID 4242. Fix and press ENTER to restart program.        ");
+  shell.Press(key::kEnter);
+  EXPECT_TRUE(shell.RunUntil(Route::ModemPortMessage, Route::RestartPath));
+  shell.program.modem = &shell.connector;
+}
+
+// A device that is not there is no silent modem: the error line says which
+// device and who named it, above the request to fix it.
+TEST(CallAttempt, APortThatCannotBeOpenedIsNamedWithTheReason) {
+  struct MissingPort : ModemConnector {
+    std::unique_ptr<ModemLink> OpenModemLink(int, int) override {
+      PortProblem problem;
+      problem.device = "/dev/ttyACM0";
+      problem.setBy = "VOXTREL_COM1";
+      problem.kind = FailureKind::Missing;
+      problem.errorNumber = ENOENT;
+      throw PortOpenFailure(RuntimeFailure("cannot open /dev/ttyACM0", FailureKind::Missing),
+                            problem);
+    }
+  } missing;
+  CallShell shell(DialRules('0', DialOutcome::Busy));
+  Start(shell);
+  shell.program.modem = &missing;
+  shell.Press(key::kEnter);
+  EXPECT_FALSE(shell.RunUntil(Route::MainScreenReentry, Route::Exit));
+  EXPECT_EQ(shell.At(24, 1, 52), " No such device /dev/ttyACM0 (set by VOXTREL_COM1). ");
+  EXPECT_EQ(shell.At(25, 1, 41), " Fix and press ENTER to restart program. ");
   shell.Press(key::kEnter);
   EXPECT_TRUE(shell.RunUntil(Route::ModemPortMessage, Route::RestartPath));
   shell.program.modem = &shell.connector;

@@ -205,9 +205,19 @@ void PtyTerminal::ForwardAnswers() {
   char buffer[256];
   std::string answers;
   while (size_t n = vterm_output_read(vterm_, buffer, sizeof buffer)) answers.append(buffer, n);
-  if (!identityAnswer_.empty())
+  if (scriptedIdentity_)
+    answers = std::regex_replace(answers, std::regex("\x1b\\[[>?][0-9;]*c"), "");
+  else if (!identityAnswer_.empty())
     answers = std::regex_replace(answers, std::regex("\x1b\\[>[0-9;]*c"), identityAnswer_);
   if (!answers.empty()) Send(answers);
+}
+
+int PtyTerminal::IdentityQueries() const {
+  int count = 0;
+  for (size_t at = output_.find("\x1b[>c"); at != std::string::npos;
+       at = output_.find("\x1b[>c", at + 1))
+    ++count;
+  return count;
 }
 
 void PtyTerminal::PressKey(VTermKey key) {
@@ -222,6 +232,20 @@ void PtyTerminal::Resize(int rows, int cols) {
   size.ws_col = static_cast<unsigned short>(cols);
   ioctl(master_, TIOCSWINSZ, &size);
   vterm_set_size(vterm_, rows, cols);
+}
+
+void PtyTerminal::ResizeWindowOnly(int rows, int cols) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
+long PtyTerminal::PeakMemoryKiB() const {
+  std::ifstream status("/proc/" + std::to_string(pid_) + "/status");
+  for (std::string line; std::getline(status, line);)
+    if (line.rfind("VmHWM:", 0) == 0) return std::stol(line.substr(6));
+  return -1;
 }
 
 void PtyTerminal::Signal(int sig) { kill(pid_, sig); }

@@ -49,10 +49,20 @@ class PtyTerminal {
   // program knows): "\x1b[>41;388;0c" answers as xterm does. Every other
   // answer the emulator gives goes back to the child as a terminal's would.
   void AnswerIdentityWith(std::string answer) { identityAnswer_ = std::move(answer); }
+  // The emulated terminal answers neither device attributes query: the test
+  // sends the answers itself (late, split, twice) or none at all.
+  void ScriptIdentityAnswers() { scriptedIdentity_ = true; }
+  // How many times the child has asked the terminal what it is.
+  int IdentityQueries() const;
   // A key as the emulated terminal sends it in its current modes (cursor
   // keys differ in the keypad's application mode).
   void PressKey(VTermKey key);
   void Resize(int rows, int cols);
+  // The window's size as the child sees it, the emulator left as it is: a
+  // window too large for the test to emulate.
+  void ResizeWindowOnly(int rows, int cols);
+  // The child's peak resident memory (VmHWM), in KiB.
+  long PeakMemoryKiB() const;
   void Signal(int sig);
   // Closes the terminal's master side, as when the user's terminal window
   // goes away: the child's terminal is hung up. Nothing is read after it.
@@ -102,6 +112,7 @@ class PtyTerminal {
   bool cursorVisible_ = true;
   std::string output_;  // everything the child wrote
   std::string identityAnswer_;
+  bool scriptedIdentity_ = false;
 };
 
 }  // namespace vox::test

@@ -36,4 +36,22 @@ InputRead ReadInputFile(const std::filesystem::path& path) {
   return read;
 }
 
+std::string WhyUnreadable(const std::filesystem::path& path) {
+  // Non-blocking, so that a pipe with no writer does not hold the program.
+  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOCTTY | O_NONBLOCK);
+  std::error_code error;
+  if (fd < 0) {
+    error = LastError();
+  } else {
+    char byte;
+    ssize_t got;
+    do got = ::read(fd, &byte, 1);
+    while (got < 0 && errno == EINTR);
+    if (got < 0 && errno != EAGAIN) error = LastError();
+    ::close(fd);
+  }
+  if (!error) return "";
+  return path.filename().string() + ": " + error.message();
+}
+
 }  // namespace vox

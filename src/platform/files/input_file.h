@@ -18,4 +18,8 @@ struct InputRead {
 // directory", "Permission denied" in error otherwise).
 InputRead ReadInputFile(const std::filesystem::path& path);
 
+// Why path cannot be read, as "NAME: reason" with its file name; "" when
+// its first byte can be read (or it is empty). Reads no more than that byte.
+std::string WhyUnreadable(const std::filesystem::path& path);
+
 }  // namespace vox

@@ -69,6 +69,13 @@ void TerminalWaiter::Wait(std::optional<int64_t> deadlineMs) {
     bool keysWaiting = !stopTaken_ && keyboard_.Drain();
     present_();
     if (keysWaiting) return;
+    // The start of a split answer from the terminal is held a moment; when
+    // the rest does not come it is keys after all.
+    std::optional<int64_t> keyboardWake = keyboard_.WakeMs();
+    if (keyboardWake && (!deadlineMs || *keyboardWake < *deadlineMs)) {
+      Sleep(keyboardWake, hold.SleepMask());
+      continue;
+    }
     if (Sleep(deadlineMs, hold.SleepMask())) return;
   }
 }

@@ -1,8 +1,10 @@
 #include "platform/serial/serial_port.h"
 
 #include <fcntl.h>
+#include <grp.h>
 #include <poll.h>
 #include <sys/ioctl.h>
+#include <sys/stat.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -64,6 +66,13 @@ bool DeviceGone(int err) { return err == EIO || err == ENXIO || err == ENODEV ||
 bool NoModemLines(int err) { return err == ENOTTY || err == EINVAL; }
 
 }  // namespace
+
+std::string DeviceGroupName(const std::string& devicePath) {
+  struct stat info {};
+  if (::stat(devicePath.c_str(), &info) != 0) return "";
+  const group* owner = ::getgrgid(info.st_gid);
+  return owner && owner->gr_name ? owner->gr_name : "";
+}
 
 bool SerialPort::SupportedSpeed(int bitsPerSecond) {
   for (const SpeedCode& s : kSpeeds)

@@ -12,6 +12,10 @@
 
 namespace vox {
 
+// The name of the group that owns the device ("" when it cannot be told):
+// the group a user must belong to for a port refused to them.
+std::string DeviceGroupName(const std::string& devicePath);
+
 class SerialPort {
  public:
   // 75, 110, 150, 300, 600, 1200, 1800, 2400, 4800 and 9600.

@@ -7,6 +7,7 @@
 #include <optional>
 
 #include "platform/terminal/text_screen.h"
+#include "platform/terminal/window_size.h"
 
 namespace vox {
 
@@ -22,7 +23,9 @@ struct ScreenPlacement {
   int top = 0;  // terminal row and column (0-based) of the screen's first cell
   int left = 0;
 
-  bool Fits() const { return rows >= kScreenRows && cols >= kScreenCols; }
+  // The window holds the screen, and is no larger than it is ever placed in.
+  bool Fits() const { return rows >= kScreenRows && cols >= kScreenCols && !TooLarge(); }
+  bool TooLarge() const { return rows > kLargestWindowSide || cols > kLargestWindowSide; }
   // The screen's right edge is the window's: a full row ends at the margin.
   bool FillsWidth() const { return left + kScreenCols == cols; }
   // The screen's bottom-right cell is the window's.

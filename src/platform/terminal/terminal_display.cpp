@@ -11,6 +11,8 @@
 
 #include "platform/terminal/curses_api.h"
 #include "platform/terminal/glyph_fallback.h"
+#include "platform/terminal/window_size.h"
+#include "platform/text/charset_conversion.h"
 #include "platform/text/cp437.h"
 
 namespace vox {
@@ -22,6 +24,9 @@ namespace {
 constexpr int kLongestGapSentAgain = 3;
 constexpr uint8_t kGreyOnBlack = 0x07;
 constexpr wchar_t kFullBlock = 0x2588;
+
+// The full block and the half blocks.
+bool IsBlock(uint8_t ch) { return ch >= 0xDB && ch <= 0xDF; }
 
 // Code page 437 bytes drawn as an empty cell: NUL, space, no-break space.
 bool IsBlank(uint8_t ch) { return ch == 0x00 || ch == ' ' || ch == 0xFF; }
@@ -48,6 +53,11 @@ void WriteAll(const std::string& bytes) {
 // The full sentence where it fits, a short one on very narrow terminals.
 std::string TooSmallText(int cols, int rows) {
   std::string size = std::to_string(cols) + " x " + std::to_string(rows);
+  if (PlaceScreen(rows, cols).TooLarge()) {
+    const std::string largest =
+        std::to_string(kLargestWindowSide) + " x " + std::to_string(kLargestWindowSide);
+    return "Voxtrel needs a terminal of at most " + largest + "; this one is " + size + ".";
+  }
   std::string full = "Voxtrel needs a terminal of at least 80 x 25; this one is " + size + ".";
   if (static_cast<int>(full.size()) <= cols) return full;
   return "Voxtrel needs 80 x 25, not " + size + ".";
@@ -66,22 +76,30 @@ TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph)
   Invalidate();  // curses sends what it has queued (the alternate screen) first
 }
 
-// A glyph is sent as Unicode when the locale can encode it as one column;
-// anything else takes the fallback: the terminal's line-drawing set where it
-// has the character, else an ASCII look-alike.
+// A glyph is sent in the locale's character set (through iconv) when the set
+// has it as one column; anything else takes the fallback: the terminal's
+// line-drawing set where it has the character, else an ASCII look-alike. A
+// block the set lacks is a blank in reverse video, which keeps the logo's
+// letters whole where line drawing has no block (an ISO-8859-1 xterm).
 void TerminalDisplay::ChooseGlyphs() {
+  const std::string charset = LocaleCharset();
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[byte];
-    wchar_t wide = static_cast<wchar_t>(Cp437Glyph(static_cast<uint8_t>(byte)));
-    char encoded[MB_LEN_MAX];
-    std::mbstate_t state{};
-    size_t length = std::wcrtomb(encoded, wide, &state);
-    if (length != static_cast<size_t>(-1) && wcwidth(wide) == 1) {
-      glyph.bytes.assign(encoded, length);
+    const auto cp437 = static_cast<uint8_t>(byte);
+    const wchar_t wide = static_cast<wchar_t>(Cp437Glyph(cp437));
+    const std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(cp437)));
+    if (std::optional<std::string> encoded = EncodeExactly(utf8, charset);
+        encoded && !encoded->empty() && wcwidth(wide) == 1) {
+      glyph.bytes = *encoded;
       glyph.fillsCell = wide == kFullBlock;
       continue;
     }
-    FallbackGlyph fallback = AsciiFallback(static_cast<uint8_t>(byte));
+    if (IsBlock(cp437)) {
+      glyph.bytes = " ";
+      glyph.inverse = true;
+      continue;
+    }
+    FallbackGlyph fallback = AsciiFallback(cp437);
     glyph.bytes.assign(1, fallback.ch);
     if (!fallback.lineDrawing) continue;
     chtype mapped = NCURSES_ACS(fallback.ch);
@@ -99,8 +117,8 @@ void TerminalDisplay::Invalidate() {
   clearok(curscr, TRUE);
   wrefresh(stdscr);
   cleared_ = true;
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
+  const auto [rows, cols] = TerminalWindowSize();
+  WriteAll(sequences_.WholeScrollRegion(rows));
   const ScreenPlacement placement = PlaceScreen(rows, cols);
   // curses clears in grey on black (pair 0). Where the screen covers the
   // whole window that is what the terminal shows, when it clears in the
@@ -181,6 +199,7 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, co
   const Glyph& glyph = glyphs_[cell.ch];
   TerminalLook look = LookOf(cell.attr);
   look.lineDrawing = glyph.lineDrawing;
+  if (glyph.inverse) look.reverse = !look.reverse;
   // A blank shows only its background: it keeps the foreground, bold and
   // blink the terminal has rather than change them for nothing, unless the
   // cell after it wants the blank's own.
@@ -289,8 +308,7 @@ void TerminalDisplay::Send() {
 }
 
 void TerminalDisplay::Present(const TextScreen& screen) {
-  int rows = 0, cols = 0;
-  getmaxyx(stdscr, rows, cols);
+  const auto [rows, cols] = TerminalWindowSize();
   const ScreenPlacement placement = PlaceScreen(rows, cols);
   if (ShowTooSmall(placement)) return;
   // A new size moves the screen: the old place is cleared and all drawn anew.

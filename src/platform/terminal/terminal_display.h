@@ -21,7 +21,7 @@
 namespace vox {
 
 // The line shown instead of the screen on a terminal smaller than 80 x 25
-// (cols x rows).
+// (cols x rows), or larger than the screen is placed in.
 std::string TooSmallText(int cols, int rows);
 
 class TerminalDisplay {
@@ -32,6 +32,8 @@ class TerminalDisplay {
   TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph);
 
   void Present(const TextScreen& screen);
+  // The terminal has said it repeats a glyph of several bytes too.
+  void RepeatAnyGlyph() { repeatsAnyGlyph_ = true; }
   // The terminal changed size or lost its contents: repaint everything.
   void Invalidate();
   // Attributes and colours back to normal, before the terminal is handed back.
@@ -42,6 +44,7 @@ class TerminalDisplay {
     std::string bytes = " ";  // in the locale's character set
     bool lineDrawing = false;
     bool fillsCell = false;  // the full block: its background never shows
+    bool inverse = false;    // a block shown as a blank in reverse video
   };
   void ChooseGlyphs();
   bool ShowTooSmall(const ScreenPlacement& placement);

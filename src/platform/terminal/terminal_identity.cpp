@@ -2,6 +2,8 @@
 
 #include <vector>
 
+#include "platform/terminal/key_event.h"
+
 namespace vox {
 
 namespace {
@@ -10,50 +12,87 @@ namespace {
 // it repeats any glyph, wide or not, since long before this patch.
 constexpr int kXtermId = 41;
 constexpr int kXtermPatchRepeatingAnyGlyph = 280;
+// No answer is longer: a longer run of digits is no answer, and not held.
+constexpr size_t kLongestAnswer = 64;
 
-std::vector<int> Numbers(std::string_view params) {
+std::vector<int> Numbers(const std::deque<TerminalInput>& params, size_t from) {
   std::vector<int> numbers{0};
-  for (char c : params) {
+  for (size_t i = from; i < params.size(); ++i) {
+    const wint_t c = params[i].code;
     if (c == ';') {
       numbers.push_back(0);
     } else if (numbers.back() < 100000) {
-      numbers.back() = numbers.back() * 10 + (c - '0');
+      numbers.back() = numbers.back() * 10 + static_cast<int>(c - '0');
     }
   }
   return numbers;
 }
 
-bool KnownToRepeatAnyGlyph(std::string_view params) {
-  std::vector<int> numbers = Numbers(params);
-  return numbers.size() >= 2 && numbers[0] == kXtermId &&
-         numbers[1] >= kXtermPatchRepeatingAnyGlyph;
-}
+bool IsPlain(const TerminalInput& input, wint_t c) { return !input.functionKey && input.code == c; }
 
-bool IsDigitOrSeparator(char c) { return (c >= '0' && c <= '9') || c == ';'; }
+bool IsParameter(const TerminalInput& input) {
+  return !input.functionKey && ((input.code >= '0' && input.code <= '9') || input.code == ';');
+}
 
 }  // namespace
 
-IdentityReply ReadIdentityReply(std::string_view bytes) {
-  IdentityReply reply;
-  size_t at = 0;
-  while (at < bytes.size() && !reply.complete) {
-    // ESC [ then ">" or "?", digits and ";", then "c".
-    char kind = at + 2 < bytes.size() ? bytes[at + 2] : '\0';
-    if (bytes.compare(at, 2, "\x1b[") == 0 && (kind == '>' || kind == '?')) {
-      size_t end = at + 3;
-      while (end < bytes.size() && IsDigitOrSeparator(bytes[end])) ++end;
-      if (end < bytes.size() && bytes[end] == 'c') {
-        std::string_view params = bytes.substr(at + 3, end - at - 3);
-        if (kind == '>') reply.repeatsAnyGlyph = KnownToRepeatAnyGlyph(params);
-        reply.complete = kind == '?';
-        at = end + 1;
-        continue;
-      }
-    }
-    reply.typed += bytes[at++];
+IdentityAnswers::IdentityAnswers(std::optional<int64_t> askedAtMs) : askedAtMs_(askedAtMs) {}
+
+bool IdentityAnswers::Awaiting(int64_t nowMs) const {
+  return askedAtMs_ && !answered_ && nowMs - *askedAtMs_ < kAnswerDueMs;
+}
+
+// ESC "[" then ">" or "?", then digits and ";".
+bool IdentityAnswers::Continues(const TerminalInput& input) const {
+  switch (held_.size()) {
+    case 0: return IsPlain(input, ascii::kEsc);
+    case 1: return IsPlain(input, '[');
+    case 2: return IsPlain(input, '>') || IsPlain(input, '?');
+    default: return held_.size() < kLongestAnswer && IsParameter(input);
   }
-  reply.typed.append(bytes.substr(at));
-  return reply;
+}
+
+void IdentityAnswers::Complete() {
+  if (held_[2].code == '>') {
+    std::vector<int> numbers = Numbers(held_, 3);
+    repeatsAnyGlyph_ =
+        numbers.size() >= 2 && numbers[0] == kXtermId && numbers[1] >= kXtermPatchRepeatingAnyGlyph;
+  } else {
+    answered_ = true;  // the primary answer comes last
+  }
+  held_.clear();
+}
+
+void IdentityAnswers::Release(std::deque<TerminalInput>& out) {
+  out.insert(out.end(), held_.begin(), held_.end());
+  held_.clear();
+}
+
+void IdentityAnswers::Feed(const TerminalInput& input, int64_t nowMs,
+                           std::deque<TerminalInput>& out) {
+  if (held_.size() >= 3 && IsPlain(input, 'c')) return Complete();
+  if (!Continues(input)) {
+    const bool startsAgain = IsPlain(input, ascii::kEsc);
+    Release(out);
+    if (!startsAgain) {
+      out.push_back(input);
+      return;
+    }
+  }
+  if (held_.empty()) {
+    // While the answer is due, its start may be cut off from the rest.
+    holdUntilMs_ = Awaiting(nowMs) ? nowMs + kSplitAnswerMs : nowMs;
+  }
+  held_.push_back(input);
+}
+
+void IdentityAnswers::Expire(int64_t nowMs, std::deque<TerminalInput>& out) {
+  if (!held_.empty() && nowMs >= holdUntilMs_) Release(out);
+}
+
+std::optional<int64_t> IdentityAnswers::WakeMs() const {
+  if (held_.empty()) return std::nullopt;
+  return holdUntilMs_;
 }
 
 bool MayAskTerminal(std::string_view term, bool insideTmux, bool insideScreen) {

@@ -76,6 +76,7 @@ TerminalSequences::TerminalSequences() {
   cuf_ = StringCapability("cuf");
   hpa_ = StringCapability("hpa");
   clear_ = StringCapability("clear");
+  csr_ = StringCapability("csr");
   setaf_ = StringCapability("setaf");
   setab_ = StringCapability("setab");
   autoMargin_ = FlagCapability("am");
@@ -97,6 +98,10 @@ TerminalSequences::TerminalSequences() {
     ansiForm_ = SgrParameters(WithParameters(setaf_, colour), fgParams_[colour]) &&
                 SgrParameters(WithParameters(setab_, colour), bgParams_[colour]);
   }
+}
+
+std::string TerminalSequences::WholeScrollRegion(int rows) const {
+  return rows > 0 ? WithParameters(csr_, 0, rows - 1) : "";
 }
 
 std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {

@@ -39,6 +39,11 @@ class TerminalSequences {
   // The whole window blank and the cursor home ("" when the description
   // has no way).
   std::string ClearScreen() const { return clear_; }
+  // Scrolling over all of a window of rows rows ("" when the description
+  // has no scrolling region). curses sets it to the rows it is told of,
+  // which may be fewer than the window has; a row written at the region's
+  // bottom would scroll the screen.
+  std::string WholeScrollRegion(int rows) const;
   // The glyph (its bytes in the locale's character set) count times, as the
   // description's repeat sequence ("" when it has none). A glyph of several
   // bytes only where the sequence prints the glyph and then the count alone;
@@ -60,7 +65,7 @@ class TerminalSequences {
   std::string SeparateChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
 
   std::string sgr0_, bold_, blink_, reverse_, underline_, smacs_, rmacs_;
-  std::string cup_, cuf_, hpa_, clear_;
+  std::string cup_, cuf_, hpa_, clear_, csr_;
   std::string setaf_, setab_;
   bool ansiForm_ = false;  // every attribute and colour sequence is ESC [ ... m
   bool lastCellScrolls_ = false;

@@ -1,11 +1,9 @@
 #include "platform/terminal/terminal_session.h"
 
-#include <langinfo.h>
-#include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
-#include <chrono>
 #include <clocale>
 #include <cstdlib>
 #include <cstring>
@@ -24,6 +22,7 @@
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_pointer.h"
 #include "platform/terminal/terminal_speaker.h"
+#include "platform/terminal/window_size.h"
 
 namespace vox {
 
@@ -32,22 +31,13 @@ namespace {
 constexpr int kEscDelayMs = 25;  // a lone Esc counts as Esc after this long
 constexpr const char* kMouseOff = "\x1b[?1000l\x1b[?1002l\x1b[?1003l\x1b[?1006l";
 
-bool LocaleIsUtf8() { return std::strcmp(nl_langinfo(CODESET), "UTF-8") == 0; }
-
-// The user's locale decides the character set. The bare C locale says nothing
-// about the terminal, and terminals today speak UTF-8, so it is taken as
-// C.UTF-8; any other locale that is not UTF-8 is believed, and glyphs it
-// cannot show fall back to line drawing and ASCII. Only the character set is
-// taken from the locale: the program formats its numbers, dates and sorts
-// itself, and loading the other categories costs start-up time.
-void ChooseLocale() {
-  std::setlocale(LC_CTYPE, "");
-  if (LocaleIsUtf8()) return;
-  if (std::strcmp(nl_langinfo(CODESET), "ANSI_X3.4-1968") == 0 &&
-      std::setlocale(LC_CTYPE, "C.UTF-8") && LocaleIsUtf8())
-    return;
-  std::setlocale(LC_CTYPE, "");
-}
+// The user's locale decides the character set the terminal is written in,
+// whatever it is: a terminal started in the C locale (LC_ALL=C xterm) shows
+// ASCII and line drawing only, one in ISO-8859-1 that set's own letters.
+// Only the character set is taken from the locale: the program formats its
+// numbers, dates and sorts itself, and loading the other categories costs
+// start-up time.
+void ChooseLocale() { std::setlocale(LC_CTYPE, ""); }
 
 std::string Capability(const char* name) {
   char* text = tigetstr(name);
@@ -101,47 +91,32 @@ ColourMap SetUpColours() {
   return ColourMap(COLORS, COLOR_PAIRS);
 }
 
-// How long the terminal is given to say what it is. Terminals answer at
-// once; over a slow link the answer may come later, and is then dropped.
-constexpr int kIdentityWaitMs = 150;
-
 bool EnvironmentHas(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 
-// Asks the terminal what it is, where a repeat sequence could use the answer,
-// and waits briefly for it. Keys typed meanwhile go back to curses in order.
-bool TerminalRepeatsAnyGlyph() {
+// Asks the terminal what it is, where a repeat sequence could use the answer.
+// Nothing waits for it: the keyboard takes it out of the input whenever it
+// comes. True when the question went out.
+bool AskTerminalIdentity() {
   if (Capability("rep").empty()) return false;
   if (!MayAskTerminal(TerminalType(), EnvironmentHas("TMUX"), EnvironmentHas("STY"))) return false;
-  if (::write(STDOUT_FILENO, kIdentityQuery.data(), kIdentityQuery.size()) !=
-      static_cast<ssize_t>(kIdentityQuery.size()))
-    return false;
-  const auto deadline =
-      std::chrono::steady_clock::now() + std::chrono::milliseconds(kIdentityWaitMs);
-  std::string bytes;
-  IdentityReply reply;
-  for (;;) {
-    reply = ReadIdentityReply(bytes);
-    if (reply.complete) break;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
-                    deadline - std::chrono::steady_clock::now())
-                    .count();
-    if (left <= 0) break;
-    pollfd input{STDIN_FILENO, POLLIN, 0};
-    int ready = ::poll(&input, 1, static_cast<int>(left));
-    if (ready < 0 && errno == EINTR) continue;
-    if (ready <= 0) break;
-    char chunk[256];
-    ssize_t got = ::read(STDIN_FILENO, chunk, sizeof chunk);
-    if (got < 0 && (errno == EINTR || errno == EAGAIN)) continue;
-    if (got <= 0) break;
-    bytes.append(chunk, static_cast<size_t>(got));
-  }
-  for (auto it = reply.typed.rbegin(); it != reply.typed.rend(); ++it)
-    ungetch(static_cast<unsigned char>(*it));
-  return reply.repeatsAnyGlyph;
+  return ::write(STDOUT_FILENO, kIdentityQuery.data(), kIdentityQuery.size()) ==
+         static_cast<ssize_t>(kIdentityQuery.size());
+}
+
+// The window-size request, "ESC [ 8 ; rows ; cols t", for at least the
+// screen's size. Not inside tmux or screen, whose window is not the
+// terminal's.
+void AskToGrow() {
+  const auto [rows, cols] = TerminalWindowSize();
+  if (rows >= kScreenRows && cols >= kScreenCols) return;
+  if (!MayAskTerminal(TerminalType(), EnvironmentHas("TMUX"), EnvironmentHas("STY"))) return;
+  const std::string request = "\x1b[8;" + std::to_string(std::max(rows, kScreenRows)) + ";" +
+                              std::to_string(std::max(cols, kScreenCols)) + "t";
+  ssize_t ignored = ::write(STDOUT_FILENO, request.data(), request.size());
+  (void)ignored;
 }
 
 SCREEN* StartCurses() {
@@ -149,11 +124,10 @@ SCREEN* StartCurses() {
     throw std::runtime_error("Voxtrel needs a terminal: standard input or output is not one.");
   if (TerminalSignalsInstalled()) throw std::runtime_error("The terminal is already in use.");
   ChooseLocale();
-  // The size must come from the terminal itself, also after a resize. Exported
-  // LINES and COLUMNS would pin it, and use_env(FALSE) makes curses believe
-  // terminfo's fixed size instead, so the variables go.
-  unsetenv("LINES");
-  unsetenv("COLUMNS");
+  // curses is given the window's size, up to the screen's, through LINES and
+  // COLUMNS (use_env(FALSE) would make it believe terminfo's fixed size);
+  // the display reads the real size itself.
+  PinCursesSize(TerminalWindowSize(), false);
   InstallTerminalSignals(STDIN_FILENO);
   SCREEN* screen = newterm(nullptr, stdout, stdin);
   if (screen == nullptr) {
@@ -178,10 +152,16 @@ SCREEN* StartCurses() {
 }  // namespace
 
 struct TerminalSession::Parts {
-  Parts(SCREEN* curses, const ColourMap& colours, bool repeatsAnyGlyph)
+  Parts(SCREEN* curses, const ColourMap& colours, bool askedIdentity)
       : curses(curses),
-        display(colours, repeatsAnyGlyph),
-        keyboard([this] { display.Invalidate(); }),
+        display(colours, false),
+        keyboard(
+            [this] {
+              PinCursesSize(TerminalWindowSize(), true);
+              display.Invalidate();
+            },
+            &clock, askedIdentity ? std::optional<int64_t>(clock.NowMs()) : std::nullopt,
+            [this] { display.RepeatAnyGlyph(); }),
         waiter(clock, keyboard,
                [this] {
                  if (!open) return;
@@ -194,7 +174,9 @@ struct TerminalSession::Parts {
           keyboard.EnableMouse(on);
           SetCrashResetText(CrashResetText(on));
         }),
-        programs([this] { HandOver(); }, [this] { TakeBack(); }) {}
+        programs([this] { HandOver(); }, [this] { TakeBack(); }) {
+    keyboard.RefuseKeysUnseenWith([this] { speaker.Beep(); });
+  }
 
   // Another program gets the terminal as the user's shell left it: mouse
   // reports off, curses mode left (the terminal's own settings, the normal
@@ -206,10 +188,12 @@ struct TerminalSession::Parts {
     keyboard.Detach();
     display.Release();  // the colours the screen left set are not the other's
     endwin();
+    UnpinCursesSize();  // the other program sees the window as it is
   }
   // And back: the program's terminal modes and keypad mode, the mouse as it
   // was, and the whole screen drawn again over whatever the other left.
   void TakeBack() {
+    PinCursesSize(TerminalWindowSize(), true);
     reset_prog_mode();
     SetUpInputModes();
     keyboard.Attach();
@@ -232,13 +216,14 @@ struct TerminalSession::Parts {
   Devices devices{screen, keyboard, clock, waiter, speaker, pointer, programs};
 };
 
-std::unique_ptr<TerminalSession> TerminalSession::Open() {
+std::unique_ptr<TerminalSession> TerminalSession::Open(bool askToGrow) {
   SCREEN* curses = StartCurses();
+  if (askToGrow) AskToGrow();
   std::unique_ptr<TerminalSession> session(new TerminalSession(nullptr));
   // Nothing is drawn yet: the first screen goes out whole when the program
-  // has made it.
-  const bool repeatsAnyGlyph = TerminalRepeatsAnyGlyph();
-  session->parts_ = std::make_unique<Parts>(curses, SetUpColours(), repeatsAnyGlyph);
+  // has made it, without waiting for the terminal's answer.
+  const bool askedIdentity = AskTerminalIdentity();
+  session->parts_ = std::make_unique<Parts>(curses, SetUpColours(), askedIdentity);
   return session;
 }
 
@@ -260,6 +245,7 @@ void TerminalSession::Close() {
   parts_->display.Release();
   endwin();
   delscreen(parts_->curses);
+  UnpinCursesSize();
   RemoveTerminalSignals();
 }
 

@@ -14,8 +14,11 @@ namespace vox {
 class TerminalSession {
  public:
   // Throws std::runtime_error when standard input and output are not a
-  // usable terminal (or a session is already open).
-  static std::unique_ptr<TerminalSession> Open();
+  // usable terminal (or a session is already open). askToGrow: a window
+  // smaller than the screen is asked to grow to it (xterm and the VTE
+  // terminals do where they are allowed); the too-small notice stays until
+  // it has.
+  static std::unique_ptr<TerminalSession> Open(bool askToGrow = false);
 
   TerminalSession(const TerminalSession&) = delete;
   TerminalSession& operator=(const TerminalSession&) = delete;

@@ -1,6 +1,7 @@
 #include "platform/text/charset_conversion.h"
 
 #include <iconv.h>
+#include <langinfo.h>
 #include <locale.h>
 
 #include <algorithm>
@@ -76,17 +77,10 @@ size_t SequenceLength(unsigned char lead) {
   return 0;
 }
 
-}  // namespace
-
-bool IsValidUtf8(std::string_view bytes) {
-  Converter check("UTF-8", "UTF-8");
-  std::string ignored;
-  return check.ok() && check.Convert(bytes, ignored);
-}
-
-std::string TransliterateToCp437(std::string_view utf8) {
+// utf8 in charset, transliterated; "?" for each broken sequence.
+std::string TransliterateTo(std::string_view utf8, const std::string& charset) {
   ThreadLocaleUtf8 locale;
-  Converter converter("CP437//TRANSLIT", "UTF-8");
+  Converter converter((charset + "//TRANSLIT").c_str(), "UTF-8");
   std::string out;
   if (!converter.ok()) return std::string(utf8.size(), '?');
   std::string_view rest = utf8;
@@ -102,6 +96,19 @@ std::string TransliterateToCp437(std::string_view utf8) {
     }
     rest.remove_prefix(std::min(skip, rest.size()));
   }
+  return out;
+}
+
+}  // namespace
+
+bool IsValidUtf8(std::string_view bytes) {
+  Converter check("UTF-8", "UTF-8");
+  std::string ignored;
+  return check.ok() && check.Convert(bytes, ignored);
+}
+
+std::string TransliterateToCp437(std::string_view utf8) {
+  std::string out = TransliterateTo(utf8, "CP437");
   // Control characters (a tab, a line break inside a note) would break the
   // lines of a list file: they become blanks.
   for (char& c : out) {
@@ -117,5 +124,19 @@ std::optional<std::string> ConvertToUtf8(std::string_view bytes, const std::stri
   if (!converter.Convert(bytes, out)) return std::nullopt;
   return out;
 }
+
+std::string TransliterateFromUtf8(std::string_view utf8, const std::string& charset) {
+  return TransliterateTo(utf8, charset);
+}
+
+std::optional<std::string> EncodeExactly(std::string_view utf8, const std::string& charset) {
+  Converter converter(charset.c_str(), "UTF-8");
+  if (!converter.ok()) return std::nullopt;
+  std::string out;
+  if (!converter.Convert(utf8, out) || !utf8.empty()) return std::nullopt;
+  return out;
+}
+
+std::string LocaleCharset() { return ::nl_langinfo(CODESET); }
 
 }  // namespace vox

@@ -20,6 +20,18 @@ std::string TransliterateToCp437(std::string_view utf8);
 // the bytes are not text in it.
 std::optional<std::string> ConvertToUtf8(std::string_view bytes, const std::string& charset);
 
+// UTF-8 text in the named character set, for a message to show: what the
+// set lacks transliterated as above ("é" gives "e" in ASCII), else "?".
+std::string TransliterateFromUtf8(std::string_view utf8, const std::string& charset);
+
+// UTF-8 text in the named character set exactly; nothing when the set
+// lacks one of its characters.
+std::optional<std::string> EncodeExactly(std::string_view utf8, const std::string& charset);
+
+// The character set of the locale's character classes (LC_CTYPE), as iconv
+// names it: "UTF-8", "ISO-8859-1", "ANSI_X3.4-1968" for the C locale.
+std::string LocaleCharset();
+
 // True when bytes are well-formed UTF-8.
 bool IsValidUtf8(std::string_view bytes);
 

@@ -18,10 +18,12 @@
 #include <regex>
 #include <sstream>
 #include <string>
+#include <vector>
 
 #include "platform/process/stop_requested.h"
 #include "platform/text/cp437.h"
 #include "support/pty_terminal.h"
+#include "support/temp_dir.h"
 
 namespace vox::test {
 namespace {
@@ -43,6 +45,7 @@ constexpr SampleCell kSamples[] = {{16, 31}, {176, 79}, {205, 127}, {'A', 0xCE},
 constexpr int kAllBytesRow = 10;  // rows 10 to 13 hold the 256 bytes in order
 constexpr int kShadeRow = 6;      // a run of the shade glyph, three bytes in UTF-8
 constexpr int kShadeRun = 40;
+constexpr int kRedrawnShadeRow = 20;
 
 void DrawSamples(TextScreen& screen) {
   screen.Clear(0x07);
@@ -60,7 +63,8 @@ void DrawSamples(TextScreen& screen) {
 }
 
 // Opens the terminal, draws the samples and reports each key it reads.
-// Keys with jobs: "q" ends, "c" crashes, "a" aborts, "m" starts the mouse.
+// Keys with jobs: "q" ends, "c" crashes, "a" aborts, "m" starts the mouse,
+// "r" draws a second run of the shade glyph.
 // A stop signal ends it as it ends the program: the session is closed on the
 // way out and the status tells the signal.
 int RunSample(int reportFd);
@@ -85,6 +89,12 @@ int RunSample(int reportFd) {
       if (key->IsPlain('q')) return 0;
       if (key->IsPlain('c')) raise(SIGSEGV);
       if (key->IsPlain('a')) std::abort();
+      if (key->IsPlain('r')) {
+        devices.screen.Fill(kRedrawnShadeRow, 1, kShadeRun, 1, 176, 0x1F);
+        devices.waiter.Wait(devices.clock.NowMs() + 20);
+        Report(reportFd, "redrawn");
+        continue;
+      }
       if (key->IsPlain('m')) {
         Report(reportFd, devices.pointer.Start() ? "mouse on" : "mouse off");
         // A change on the screen, so that the next update sends the
@@ -148,10 +158,7 @@ int Index(const VTermColor& colour) {
 }
 
 TEST_F(TerminalSessionTest, ShowsCodePage437Glyphs) {
-  auto env = Environment("xterm-256color");
-  env["LANG"] = "";
-  env["LC_ALL"] = "C";  // the bare C locale says nothing; the terminal gets UTF-8
-  StartSample(env);
+  StartSample();
   EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
   EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");  // the last cell too
   EXPECT_TRUE(terminal.AltScreen());
@@ -160,6 +167,63 @@ TEST_F(TerminalSessionTest, ShowsCodePage437Glyphs) {
     char32_t shown = cell.chars[0] == 0 ? U' ' : static_cast<char32_t>(cell.chars[0]);
     EXPECT_EQ(shown, Cp437Glyph(static_cast<uint8_t>(byte))) << "byte " << byte;
     EXPECT_EQ(cell.width, 1) << "byte " << byte;
+  }
+}
+
+// A locale made here (the machine may have none but C and C.UTF-8), found
+// through LOCPATH.
+std::string MakeLocale(const std::filesystem::path& dir, const std::string& charset) {
+  const std::string name = "en_US." + charset;
+  const std::string command =
+      "localedef -i en_US -f " + charset + " " + (dir / name).string() + " >/dev/null 2>&1";
+  return std::system(command.c_str()) == 0 ? name : "";
+}
+
+// Not UTF-8: only what the locale's character set has is written. In the C
+// locale ASCII and the terminal's line drawing; in ISO-8859-1 its own
+// letters too. A block neither has is a blank in reverse video, so the
+// logo's letters stay whole.
+TEST_F(TerminalSessionTest, ALocaleThatIsNotUtf8GetsOnlyWhatItsCharacterSetHas) {
+  test::TempDir locales;
+  const std::string latin1 = MakeLocale(locales.path(), "ISO-8859-1");
+  ASSERT_FALSE(latin1.empty()) << "localedef could not make an ISO-8859-1 locale";
+  struct Case {
+    const char* locale;
+    std::string row2;                       // as the emulator shows it (line drawing as Unicode)
+    std::string written;                    // bytes the output must hold
+    std::vector<std::string> neverWritten;  // sequences it must not
+  };
+  const Case cases[] = {
+      {"C", ">\u2592\u2500AB", "", {}},
+      // é and £ in the set's own bytes, never as UTF-8; nor a UTF-8 box glyph
+      {latin1.c_str(), "", "\xE9\xA3", {"\xC3\xA9", "\xC2\xA3", "\xE2\x95", "\xE2\x96"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.locale);
+    PtyTerminal pty;
+    auto env = Environment("xterm-256color");
+    env["LANG"] = "";
+    env["LC_ALL"] = c.locale;
+    env["LOCPATH"] = locales.path().string();
+    pty.Start(env, SampleProgram);
+    ASSERT_EQ(pty.NextReport(), "ready");
+    pty.PumpFor(50);
+    const std::string output = pty.OutputFrom(0);
+    if (!c.row2.empty()) {
+      EXPECT_EQ(pty.TextAt(2, 1, 5), c.row2);
+      for (unsigned char byte : output) EXPECT_LT(byte, 0x80);
+    }
+    for (char byte : c.written) EXPECT_NE(output.find(byte), std::string::npos) << int(byte);
+    for (const std::string& bytes : c.neverWritten)
+      EXPECT_EQ(output.find(bytes), std::string::npos);
+    // The logo's full blocks: blanks in reverse video, the block's colour.
+    for (int col : {2, 3}) {
+      VTermScreenCell block = pty.CellAt(kShadeRow + 1, col);
+      EXPECT_TRUE(block.chars[0] == 0 || block.chars[0] == ' ');
+      EXPECT_TRUE(block.attrs.reverse);
+    }
+    pty.Send("q");
+    EXPECT_TRUE(pty.WaitForEnd());
   }
 }
 
@@ -316,6 +380,7 @@ TEST_F(TerminalSessionTest, LoneEscArrivesQuickly) {
 
 // The shade glyph's run goes out as one glyph and a repeat only where the
 // terminal says it is xterm, never inside tmux or screen, whatever answers.
+// Nothing waits for the answer: a run drawn after it has come shows it.
 TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownToDoIt) {
   struct Case {
     const char* what;
@@ -339,10 +404,16 @@ TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownTo
     pty.Start(env, SampleProgram);
     ASSERT_EQ(pty.NextReport(), "ready");
     pty.PumpFor(50);
+    const size_t before = pty.BytesShown();
+    pty.Send("r");
+    ASSERT_EQ(pty.NextReport(), "redrawn");
+    pty.PumpFor(20);
     std::string shades;
     for (int i = 0; i < kShadeRun; ++i) shades += "\u2591";
     EXPECT_EQ(pty.TextAt(kShadeRow, 1, kShadeRun), shades);
-    const bool repeated = std::regex_search(pty.OutputFrom(0), std::regex("\u2591\x1b\\[[0-9]+b"));
+    EXPECT_EQ(pty.TextAt(kRedrawnShadeRow, 1, kShadeRun), shades);
+    const bool repeated =
+        std::regex_search(pty.OutputFrom(before), std::regex("\u2591\x1b\\[[0-9]+b"));
     EXPECT_EQ(repeated, c.repeated);
     pty.Send("q");
     EXPECT_TRUE(pty.WaitForEnd());
@@ -384,6 +455,9 @@ TEST_F(TerminalSessionTest, MouseClicksArriveAsCellEvents) {
   terminal.PumpFor(400);
   terminal.Send("\x1b[<0;11;3M\x1b[<0;11;3m");
   EXPECT_EQ(NextKey(), KeyEvent::Click(1, 1));
+  terminal.PumpFor(400);
+  terminal.Send("\x1b[<0;90;27M\x1b[<0;90;27m");  // the screen's last cell
+  EXPECT_EQ(NextKey(), KeyEvent::Click(25, 80));
 }
 
 TEST_F(TerminalSessionTest, SmallTerminalShowsOneLineUntilBigEnough) {
