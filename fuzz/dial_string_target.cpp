@@ -153,8 +153,7 @@ int FuzzDialString(const uint8_t* data, size_t size) {
     machine.keys.Press(KeyEvent::Plain('1'),
                        machine.clock.StartMs() + 1000 * static_cast<int64_t>(i + 1));
   RecordingLink link;
-  bool cancel = false;
-  DialContext ctx{kit, settings, cancel, false, false, &link};
+  DialContext ctx{kit, settings, false, &link};
   int dialWait = SendDialString(ctx, dialled);
   CheckDialCommand(link.written, dialled, settings, dialWait);
   return 0;

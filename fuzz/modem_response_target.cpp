@@ -1,7 +1,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialing/call_result.h"
+#include "calls/call_result.h"
 #include "fuzz_support.h"
 #include "fuzz_targets.h"
 

@@ -3,6 +3,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
+# baresip-core: the SIP line's tests run two real SIP phones on loopback.
 # file: cpack's search for the libraries the programs link (dpkg-shlibdeps).
 # gammu, gnokii-cli, ppp (chat), ofono and dbus-daemon: the AT programs the
 # modem simulator is tried against (tests/dialing/simulator_real_clients_test.cpp).
@@ -11,6 +12,7 @@ cd "$(dirname "$0")/.."
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
           file python3-vobject abook lintian desktop-file-utils
           gammu gnokii-cli ppp ofono dbus-daemon
+          nlohmann-json3-dev baresip-core
           libcurl4-openssl-dev libxml2-dev radicale apache2-utils openssl)
 missing=()
 for p in "${packages[@]}"; do

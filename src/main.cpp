@@ -10,7 +10,7 @@
 #include <string>
 
 #include "core/program_texts.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/sip/sip_connector.h"
 #include "phonelist/command_line.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/closing_key.h"
@@ -58,10 +58,12 @@ int RunOnTerminal(const std::string& commandTail, bool fromMenu) {
   try {
     session = vox::TerminalSession::Open(fromMenu);
     vox::ScreenKit kit(session->devices());
-    vox::SerialModemConnector serialPorts;
+    vox::SipOrSerialConnector ports(session->devices().clock);
     vox::Program program(kit, ".", commandTail);
-    program.modem = &serialPorts;
-    program.phoneModeByEnvironment = vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE"));
+    program.modem = &ports;
+    // A SIP phone answers as a phone does: phone mode.
+    program.phoneModeByEnvironment =
+        vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE")) || vox::SipPortChosen();
     vox::RunProgram(program, vox::Route::StartUp);
     if (program.stopSignal != 0) {
       // Stopped in the middle of whatever it did: its screen means nothing

@@ -4,7 +4,7 @@
 #include <cstddef>
 
 #include "phonelist/list_name.h"
-#include "phonelist/list_sort.h"
+#include "phonelist/sort_order.h"
 
 namespace vox {
 namespace {

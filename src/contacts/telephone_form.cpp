@@ -1,7 +1,7 @@
 #include "contacts/telephone_form.h"
 
+#include "calls/number_composition.h"
 #include "core/text.h"
-#include "dialing/dial_string.h"
 
 namespace vox {
 namespace {

@@ -2,7 +2,7 @@
 #include <algorithm>
 #include <string>
 
-#include "dialing/call_result.h"
+#include "calls/call_result.h"
 #include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
 #include "records/status_line.h"
@@ -17,8 +17,7 @@ constexpr int64_t kAnswerTimeMs = 7000;
 
 AwaitResult AwaitOK(DialContext& ctx) {
   std::string response;
-  WaitSeconds(ctx, 1);
-  if (ctx.cancelFlag) return AwaitResult::Cancelled;
+  if (WaitSeconds(ctx, 1) == WaitEnd::Esc) return AwaitResult::Cancelled;
 
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
@@ -26,8 +25,7 @@ AwaitResult AwaitOK(DialContext& ctx) {
   const int64_t deadline = devices.clock.NowMs() + kAnswerTimeMs;
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
-    PollKey(ctx);
-    if (ctx.cancelFlag) return AwaitResult::Cancelled;
+    if (PollKey(ctx) == WaitEnd::Esc) return AwaitResult::Cancelled;  // Enter is no answer
     link.CheckLine();
     response += link.ReadAllWaiting();
     // ERROR is an answer too: a modem that refuses a command is not silent.
@@ -50,8 +48,7 @@ AwaitResult AwaitOK(DialContext& ctx) {
 
 AwaitResult AwaitAnswerTo(DialContext& ctx, const std::string& line) {
   if (!IsEscape(line)) return AwaitOK(ctx);
-  WaitSeconds(ctx, 1);
-  if (ctx.cancelFlag) return AwaitResult::Cancelled;
+  if (WaitSeconds(ctx, 1) == WaitEnd::Esc) return AwaitResult::Cancelled;
   ctx.Link().CheckLine();
   ctx.Link().ReadAllWaiting();
   return AwaitResult::Done;

@@ -1,8 +1,12 @@
 #pragma once
-// The call progress screen: the program watches the modem's result words
-// while the user listens on the telephone, and redials a busy line, an
-// unanswered call or a missing dial tone.
+// The call progress screen, drawn from the call session's state: the program
+// feeds the session the keys, the line's events and the clock from one wait
+// while the user listens on the telephone, and acts on what it gives back
+// (redialling a busy line, an unanswered call or a missing dial tone).
 
+#include <optional>
+
+#include "calls/call_session.h"
 #include "dialing/call_state.h"
 #include "dialing/dial_context.h"
 #include "records/call_record.h"
@@ -10,13 +14,13 @@
 namespace vox {
 
 enum class ProgressExit {
-  TakeCall,     // Enter: the user talks
+  TakeCall,     // Enter, or a line that says the far end answered: the user talks
   EndCall,      // Esc in a started call (after its hang-up command): the timed end
   Restart,      // Esc in a call not started: "Returning to the menu..." shown, hung up
-  NextAttempt,  // a result's or R's 2 seconds are over: the next dial
+  NextAttempt,  // a result's or R's pause is over: the next dial
   LeftToList,   // the modem reported a data connection; the link is closed
   KeypadTones,  // a digit with keypad tones on
-  Refused,      // the modem answered the dial command with ERROR: ctx.refusal; nothing is redialled
+  Refused,      // the line refused the call: call.refusal; nothing is redialled
 };
 
 struct ProgressEnd {
@@ -24,15 +28,29 @@ struct ProgressEnd {
   char digit = 0;  // KeypadTones: the digit pressed
 };
 
-// The top of the screen: the status row, the lower left repainted, and the
-// keypad help window when keypad tones are on.
-void ShowCallProgressTop(DialContext& ctx, const CallState& call);
+// The key as the call session knows it.
+CallKey CallKeyOf(const KeyEvent& key);
 
-// The loop, from a new pass: one look at the keyboard, the clock (and the
-// timer of a started call), the result check, then the modem's waiting
-// characters. Between passes it sleeps until a key, modem data or the next
-// second of the clock.
+// A session for the dial just made, reading the line over the call's link.
+void StartCallSession(DialContext& ctx, CallState& call);
+
+// The session started (the top of the screen drawn), then its loop.
 ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record);
+// The loop, from a new pass: one look at the keyboard, the clock (and the
+// timer of a started call), the line's events. Between passes it sleeps
+// until a key, line data, the session's or the line's wake time or the next
+// second of the clock.
+ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& record);
+
+// The one sleep of a call's loops: until a key, the line's data (when line
+// is given, its descriptors are watched for this sleep only), its wake time
+// or wake, or the next second of the status-row clock.
+void SleepForCall(Devices& devices, const Line* line, std::optional<MonoTime> wake);
+
+// Applies what the session gave: draws, carries commands out, records the
+// call's start. The end it led to, if it led out of the screen.
+std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, CallRecord& record,
+                                            const CallEffects& effects);
 
 // A word on row 25 after " Call timer: OO:OO:OO  " (keypad tones on).
 void ShowBesideCallTimer(TextScreen& screen, std::string_view word);
@@ -41,15 +59,10 @@ void ShowBesideCallTimer(TextScreen& screen, std::string_view word);
 // keypad tones box) repainted with the background pattern.
 void RepaintLowerLeft(TextScreen& screen);
 
-// The user ends the attempt (Esc in the loop or in one of its waits): a
-// started call is hung up (unless suppressed) and ends with its notes and
-// log; one not started shows "Returning to the menu...", is hung up and
-// leaves by the restart path.
-ProgressEnd EndAttempt(DialContext& ctx, CallState& call);
-
-// The hang-up command of a way out of the call: a link that fails while it
-// is written does not stop the way out, which goes on as if it had been sent.
-void HangUpOnTheWayOut(DialContext& ctx, CallState& call);
+// "Returning to the menu...", the hang-up command (also with hang-up
+// suppression on), the lower half repainted: the way out of a call not
+// started.
+void ReturnToTheMenu(DialContext& ctx, CallState& call);
 
 // Back to the list: the call window and row 24 repainted, the link closed.
 void LeaveToList(DialContext& ctx, CallState& call);

@@ -5,10 +5,13 @@
 // released): whatever way the program leaves a call, the port goes with it.
 
 #include <memory>
+#include <optional>
 #include <string>
 
-#include "dialing/modem_link.h"
-#include "dialing/phone_watch.h"
+#include "calls/call_session.h"
+#include "calls/line.h"
+#include "calls/phone_watch.h"
+#include "lines/serial/modem_link.h"
 
 namespace vox {
 
@@ -23,14 +26,25 @@ enum class TakenStage {
 struct CallState {
   std::string modemResponse;  // the response text: at most its last kResponseLimit characters
   bool callStarted = false;   // the call counts as started (the first keypad tones)
+  bool timed = false;         // taken, and timed on a line that keeps the call
   TakenStage taken = TakenStage::None;
-  int notesCursorLine = 0;   // 0 until the notes window was opened in this call
-  std::string lastChunk;     // what the modem gave since the last check
-  char keypadDigit = 0;      // the digit key that opens the keypad tones box
-  std::string progressWord;  // the modem's latest word while it waits ("RINGING"), as shown
-  std::string refusal;       // why nothing was dialled, when the modem refused a command
-  PhoneWatch phone;          // phone mode: what the phone told of the call
+  int notesCursorLine = 0;  // 0 until the notes window was opened in this call
+  std::string lastChunk;    // what the modem gave since the last check
+  char keypadDigit = 0;     // the digit key that opens the keypad tones box
+  std::string refusal;      // why nothing was dialled, when the modem refused a command
+  PhoneWatch phone;         // a phone: what it told of the call
   std::unique_ptr<ModemLink> link;
+  // What the line tells over the link, and the session it tells it to:
+  // from the dial command to the end of the call. Both go with the link.
+  std::unique_ptr<Line> line;
+  std::optional<CallSession> session;
+
+  // Closes the link (drops DTR), and with it the line and the session.
+  void CloseLink() {
+    session.reset();
+    line.reset();
+    link.reset();
+  }
 };
 
 // A fresh call: nothing gathered, not started, no notes. The link stays as
@@ -38,13 +52,15 @@ struct CallState {
 inline void StartFreshCall(CallState& call) {
   call.modemResponse.clear();
   call.callStarted = false;
+  call.timed = false;
   call.taken = TakenStage::None;
   call.notesCursorLine = 0;
   call.lastChunk.clear();
   call.keypadDigit = 0;
-  call.progressWord.clear();
   call.refusal.clear();
   call.phone = PhoneWatch{};
+  call.session.reset();
+  call.line.reset();  // it reads the link of the call before
 }
 
 }  // namespace vox

@@ -1,6 +1,8 @@
 #include "dialing/call_window.h"
 
-#include "dialing/dial_string.h"
+#include "calls/number_composition.h"
+#include "phonelist/version_box.h"
+#include "records/calling_card.h"
 #include "records/date_time_texts.h"
 #include "screen/background_pattern.h"
 #include "screen/layout.h"
@@ -25,7 +27,7 @@ void ShowCallWindow(DialContext& ctx, const CallRecord& call) {
   ScreenKit& kit = ctx.kit;
   kit.DropWindow(WindowSlot::Menu);
   PaintPattern(kit.screen(), layout::kLowerHalf);
-  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  DrawVersionBox(ctx.kit);
   ShowStatusText(kit.screen(), {}, "");
   kit.HideMouse();
   kit.DropWindow(WindowSlot::Menu);

@@ -1,40 +1,34 @@
 #pragma once
 // What the dialing operations work with: the screen and devices, the
-// settings, the keyboard flags of the latest look at the keyboard, and the
-// open modem link. One context lives for one call attempt.
+// settings, the open modem link and the steps of the kind of line. One
+// context lives for one step of a call attempt. Waits say what ended them
+// (modem_control.h's WaitEnd); no flag outlives a wait.
 
-#include <functional>
 #include <string>
 #include <vector>
 
 #include "core/failure.h"
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "screen/screen_kit.h"
 #include "settings/settings.h"
 
 namespace vox {
 
+class LineSteps;
+
 struct DialContext {
   ScreenKit& kit;
   const Settings& settings;
-  bool& cancelFlag;               // the program's cancel flag: the key read was Esc
-  bool enterFlag = false;         // the key read was Enter
   bool hangUpSuppressed = false;  // "/H": no hang-up command before dialing
   // The open link, owned by the call in progress (CallState::link); closing
   // it is destroying it.
   ModemLink* link = nullptr;
-  // The modem is a mobile phone: voice calls by its own commands, no
-  // registers, no hang-up command, the call's state asked for.
-  bool phoneMode = false;
+  // The steps of the kind of line the program was started with (never null
+  // once the shell has made its context).
+  const LineSteps* steps = nullptr;
   // Where the words of the window that ends the program go (the program's
   // problem lines), so that they are still told once the screen is gone.
   std::vector<std::string>* problemLines = nullptr;
-  // The version box of the main screen, which the call screens draw again
-  // over the background they repaint (the shell owns how it looks).
-  std::function<void()> drawVersionBox = nullptr;
-  // Called before the call progress reads the modem, so that the shell can
-  // set the error trap that suits a failure from then on.
-  std::function<void()> beforeModemRead = nullptr;
   // The modem's latest refusal of a command, as it wrote it ("ERROR",
   // "+CME ERROR: 3"), and the window text telling the user about it.
   std::string modemAnswer = "";

@@ -6,19 +6,18 @@
 
 namespace vox {
 
-std::string SendHangUp(DialContext& ctx) {
+HangUpSent SendHangUp(DialContext& ctx) {
   std::string command = ctx.settings.hangUpCommand;
   // A "^M" that ends the command is no separator: it is sent as it stands.
   while (auto split = SplitAtCommandBreak(command, 0, true)) {
-    if (!WriteCommandLine(ctx, split->line)) return split->line;
+    if (!WriteCommandLine(ctx, split->line)) return {split->line, true};
     command = split->rest;  // leading blanks stay
-    WaitSeconds(ctx, 1);
-    if (ctx.cancelFlag) return split->line;
+    if (WaitSeconds(ctx, 1) == WaitEnd::Esc) return {split->line, true};
   }
   // Only the last command line has its "~" turned into pauses.
   std::replace(command.begin(), command.end(), '~', ',');
-  if (WriteCommandLine(ctx, command)) WaitSeconds(ctx, 1);
-  return command;
+  if (!WriteCommandLine(ctx, command)) return {command, true};
+  return {command, WaitSeconds(ctx, 1) == WaitEnd::Esc};
 }
 
 }  // namespace vox

@@ -3,8 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "calls/number_composition.h"
 #include "core/text.h"
-#include "dialing/dial_string.h"
 #include "dialing/link_watch.h"
 #include "dialing/phone_call.h"
 #include "screen/layout.h"
@@ -101,6 +101,21 @@ void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs)
   }
 }
 
+namespace {
+
+// The part of a caller's number that is a telephone number: of a SIP
+// address ("sip:5550111@host:5060") its user part, else all of it.
+std::string_view CallerNumberPart(std::string_view number) {
+  for (std::string_view scheme : {"sip:", "sips:"}) {
+    if (number.substr(0, scheme.size()) != scheme) continue;
+    const std::string_view rest = number.substr(scheme.size());
+    return rest.substr(0, rest.find('@'));
+  }
+  return number;
+}
+
+}  // namespace
+
 void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring) {
   LinkWatch watch(devices.waiter, link);
   for (std::string_view command : kIncomingCallCommands) {
@@ -124,7 +139,7 @@ void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ri
 }
 
 int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings) {
-  const std::string caller = Digits(number);
+  const std::string caller = Digits(CallerNumberPart(number));
   int best = 0;
   size_t bestLength = kMatchDigits - 1;
   for (size_t i = 0; i < list.entries.size(); ++i) {

@@ -43,7 +43,8 @@ void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ri
 // number, at least seven of them (the first such entry of the list when
 // several have as many), 0 when none does. So "+49 30 5550111" finds
 // "030-5550111": the country code and the trunk "0" stand before the digits
-// compared. An entry's number counts up to its first "~" or "|", macros
+// compared; of a SIP caller ("sip:5550111@host") its user part is compared.
+// An entry's number counts up to its first "~" or "|", macros
 // expanded; only digits are compared, as the import keeps a number's digits.
 int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings);
 

@@ -4,7 +4,7 @@
 // the modem on every pass and wait nowhere else hold one: unread data would
 // wake every other wait (WaitSeconds, the hang-up command) at once.
 
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "platform/process/waiter.h"
 
 namespace vox {

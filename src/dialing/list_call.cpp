@@ -1,7 +1,7 @@
 #include "dialing/list_call.h"
 
+#include "calls/number_composition.h"
 #include "core/text.h"
-#include "dialing/dial_string.h"
 #include "screen/key_wait.h"
 #include "screen/status_text.h"
 

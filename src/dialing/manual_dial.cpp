@@ -4,8 +4,9 @@
 #include <string_view>
 
 #include "dialing/list_call.h"
+#include "phonelist/version_box.h"
+#include "platform/text/glyphs.h"
 #include "screen/background_pattern.h"
-#include "screen/glyphs.h"
 #include "screen/layout.h"
 
 namespace vox {
@@ -27,7 +28,7 @@ void OpenManualWindow(DialContext& ctx) {
   kit.DropWindow(WindowSlot::Menu);
   kit.PlaceMouse(layout::kManualDialMouse);
   PaintPattern(kit.screen(), layout::kLowerHalf);
-  if (ctx.drawVersionBox) ctx.drawVersionBox();
+  DrawVersionBox(ctx.kit);
   kit.OpenWindow(WindowSlot::Menu,
                  {CentredTitle(glyph::InDoubleLine(" Manual Dialing ")), layout::kManualDialWindow,
                   attr::kBlackOnGrey, WindowStyle{.border = Border::Double, .shadow = true}});

@@ -6,8 +6,8 @@
 
 #include <string>
 
+#include "calls/number_composition.h"
 #include "dialing/dial_context.h"
-#include "dialing/dial_string.h"
 #include "records/call_record.h"
 
 namespace vox {

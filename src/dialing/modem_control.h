@@ -8,24 +8,31 @@
 // every pass (AwaitOK, the call progress): in a wait that does not read,
 // unread modem data would wake the wait at once.
 
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "dialing/dial_context.h"
-#include "dialing/port_problem.h"
+#include "lines/serial/port_problem.h"
 
 namespace vox {
 
-// One look at the keyboard without waiting: cancelFlag := the key was Esc,
-// enterFlag := it was Enter (both off when no key was there). Any other key
-// is used up.
-void PollKey(DialContext& ctx);
+// What ended a wait.
+enum class WaitEnd {
+  Elapsed,  // its time ran out
+  Esc,      // the user pressed Esc
+  Enter,    // the user pressed Enter (in a wait that Enter ends)
+};
+
+// One look at the keyboard without waiting: Esc or Enter when the key read
+// was one of them, nothing otherwise. Any other key is used up.
+std::optional<WaitEnd> PollKey(DialContext& ctx);
 
 // Waits seconds whole seconds (0 or less counts as 1); ends early at the first
-// poll that reads Esc or Enter. The flags tell why it ended. While a link is
+// poll that reads Esc or Enter, and says what ended it. While a link is
 // open it is looked at on every pass: a modem that went away ends the wait
 // with a failure of kind Lost.
-void WaitSeconds(DialContext& ctx, int seconds);
+WaitEnd WaitSeconds(DialContext& ctx, int seconds);
 
 // The escape "+++" is no command line: a modem takes it only after a guard
 // time of silence, with no CR, and with silence after it again.
@@ -37,9 +44,12 @@ bool IsEscape(const std::string& line);
 bool WriteCommandLine(DialContext& ctx, const std::string& line);
 
 // Writes the hang-up command: command lines split at "^M" with a 1-second
-// wait after each; Esc in a wait leaves the rest out and the cancel flag set.
-// Gives the last command line written.
-std::string SendHangUp(DialContext& ctx);
+// wait after each; Esc in a wait leaves the rest out.
+struct HangUpSent {
+  std::string lastLine;  // the last command line written
+  bool escaped = false;  // Esc ended its last wait (or a guard time of an escape)
+};
+HangUpSent SendHangUp(DialContext& ctx);
 
 enum class AwaitResult {
   Done,       // OK (or numeric 0)

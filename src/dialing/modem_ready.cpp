@@ -1,7 +1,7 @@
 // AskModemReady: a modem whose DSR stays down is asked whether it is there.
 #include <string>
 
-#include "dialing/call_result.h"
+#include "calls/call_result.h"
 #include "dialing/link_watch.h"
 #include "dialing/modem_control.h"
 

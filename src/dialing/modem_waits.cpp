@@ -7,25 +7,26 @@
 
 namespace vox {
 
-void PollKey(DialContext& ctx) {
+std::optional<WaitEnd> PollKey(DialContext& ctx) {
   std::optional<KeyEvent> key = ctx.devices().keyboard.ReadKey();
-  ctx.cancelFlag = key && key->IsPlain(ascii::kEsc);
-  ctx.enterFlag = key && key->IsPlain(ascii::kEnter);
+  if (key && key->IsPlain(ascii::kEsc)) return WaitEnd::Esc;
+  if (key && key->IsPlain(ascii::kEnter)) return WaitEnd::Enter;
+  return std::nullopt;
 }
 
 namespace {
 
 // Until the deadline, Esc (or Enter, when enterEnds) ending it early.
-void WaitUntil(DialContext& ctx, int64_t deadline, bool enterEnds) {
+WaitEnd WaitUntil(DialContext& ctx, int64_t deadline, bool enterEnds) {
   Devices& devices = ctx.devices();
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
-    PollKey(ctx);
-    if (ctx.cancelFlag || (enterEnds && ctx.enterFlag)) return;
+    const std::optional<WaitEnd> key = PollKey(ctx);
+    if (key == WaitEnd::Esc || (enterEnds && key == WaitEnd::Enter)) return *key;
     // The port is looked at without reading it: modem data must wait for
     // the loop that reads, but a line gone is noticed in every wait.
     if (ctx.link) ctx.link->CheckLine();
-    if (devices.clock.NowMs() >= deadline) return;
+    if (devices.clock.NowMs() >= deadline) return WaitEnd::Elapsed;
     devices.waiter.Wait(std::min(deadline, devices.clock.NextTickMs()));
   }
 }
@@ -44,10 +45,10 @@ int64_t EscapeSendingMs(int bitsPerSecond) {
 
 }  // namespace
 
-void WaitSeconds(DialContext& ctx, int seconds) {
+WaitEnd WaitSeconds(DialContext& ctx, int seconds) {
   // Measured on the monotonic clock: a wait never ends early, also not when
   // the time of day passes midnight.
-  WaitUntil(ctx, ctx.devices().clock.NowMs() + std::max(seconds, 1) * int64_t{1000}, true);
+  return WaitUntil(ctx, ctx.devices().clock.NowMs() + std::max(seconds, 1) * int64_t{1000}, true);
 }
 
 bool IsEscape(const std::string& line) { return line == "+++"; }
@@ -58,11 +59,10 @@ bool WriteCommandLine(DialContext& ctx, const std::string& line) {
     return true;
   }
   Clock& clock = ctx.devices().clock;
-  WaitUntil(ctx, clock.NowMs() + kGuardMs, false);
-  if (ctx.cancelFlag) return false;
+  if (WaitUntil(ctx, clock.NowMs() + kGuardMs, false) == WaitEnd::Esc) return false;
   ctx.Link().WriteModem(line);
-  WaitUntil(ctx, clock.NowMs() + EscapeSendingMs(ctx.settings.bitsPerSecond) + kGuardMs, false);
-  return !ctx.cancelFlag;
+  return WaitUntil(ctx, clock.NowMs() + EscapeSendingMs(ctx.settings.bitsPerSecond) + kGuardMs,
+                   false) != WaitEnd::Esc;
 }
 
 }  // namespace vox

@@ -1,16 +1,16 @@
 #pragma once
-// Calls through a mobile phone (phone mode): a phone takes "ATD<number>;"
-// for a voice call and ends it with "AT+CHUP"; it has no registers, and its
-// line is no modem's: tones go out with "AT+VTS", one per command, and the
-// call's state is asked for with "AT+CLCC" (phone_watch.h).
+// The steps of a call through a mobile phone's AT port that wait on the
+// screen: a phone takes "ATD<number>;" for a voice call and ends it with
+// "AT+CHUP"; it has no registers, and its line is no modem's: tones go out
+// with "AT+VTS", one per command. The call's state, asked with "AT+CLCC",
+// is read by its line (lines/phone/phone_line.h).
 
 #include <string>
 
-#include "dialing/call_progress.h"
+#include "calls/phone_watch.h"
 #include "dialing/call_state.h"
 #include "dialing/dial_context.h"
 #include "dialing/modem_control.h"
-#include "dialing/phone_watch.h"
 #include "records/call_record.h"
 
 namespace vox {
@@ -26,7 +26,7 @@ PrepareResult PreparePhone(DialContext& ctx);
 // "|" is not dialled with the number but sent as tones once the call is
 // answered (an extension, a voicemail PIN, the calling card's second half).
 struct PhoneNumberParts {
-  std::string dialled;  // the characters a phone dials: digits, "+", "*", "#"
+  std::string dialled;  // the characters a phone dials: digits, "+", "*", "#"; or a sip: address
   std::string tones;    // from the first "~" or "|" on, that character kept
 };
 PhoneNumberParts SplitPhoneNumber(const std::string& text);
@@ -41,9 +41,8 @@ CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std:
                                  int timeoutMs = 2000);
 
 // "ATD<number>;" and up to 8 seconds for its answer. Refused: the phone
-// said ERROR (ctx.refusal says so). Cancelled: Esc in that wait, which
-// leaves ctx.cancelFlag set; the phone may be dialling, so the caller ends
-// the call.
+// said ERROR (ctx.refusal says so). Cancelled: Esc ended that wait; the
+// phone may be dialling, so the caller ends the call.
 enum class PhoneDialResult { Dialled, Refused, Cancelled };
 PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number);
 
@@ -63,21 +62,5 @@ void HangUpPhone(DialContext& ctx, PhoneWatch& watch);
 // after a refused dial and a call the far end ended. A link that fails
 // meanwhile does not stop the way out.
 void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch);
-
-// One pass of the call progress through a phone: asks the call's state
-// once a second and shows "Dialing..." and "Ringing..." as it changes.
-// BUSY, NO ANSWER, NO CARRIER and the call gone from the list give busy or
-// no answer; answered tells that the call has become active.
-struct PhoneLook {
-  CallResult result = CallResult::None;
-  bool answered = false;
-};
-PhoneLook LookAtPhoneCall(DialContext& ctx, CallState& call);
-
-// One look at a taken call during the call timer: reads what the phone
-// sent, sends the next digit of watch.toneQueue, asks the call's state when
-// the second has come. True when the other side has hung up (NO CARRIER,
-// or no call left in the list).
-bool PhoneCallEnded(DialContext& ctx, PhoneWatch& watch);
 
 }  // namespace vox

@@ -17,21 +17,21 @@ constexpr int kStatusRoom = 36;  // row 25 up to the status-row date
 
 bool IsPhoneDigit(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
 
-// Sleeps and reads until done() or the time is over. Keys typed meanwhile
-// are used up, as in the wait for a modem's OK (a key left waiting would
-// wake every sleep at once); Esc only sets the cancel flag, for done() to
-// look at.
+// Sleeps and reads until done(escaped) or the time is over. Keys typed
+// meanwhile are used up, as in the wait for a modem's OK (a key left waiting
+// would wake every sleep at once); whether the latest look read Esc is for
+// done to weigh, and what the wait gives back.
 template <typename Done>
-void ReadUntil(DialContext& ctx, PhoneWatch& watch, int64_t deadline, Done done) {
+bool ReadUntil(DialContext& ctx, PhoneWatch& watch, int64_t deadline, Done done) {
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
   LinkWatch linkWatch(devices.waiter, link);
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
-    PollKey(ctx);
+    const bool escaped = PollKey(ctx) == WaitEnd::Esc;
     link.CheckLine();
     ReadPhoneAnswers(link, watch);
-    if (done() || devices.clock.NowMs() >= deadline) return;
+    if (done(escaped) || devices.clock.NowMs() >= deadline) return escaped;
     devices.waiter.Wait(std::min(deadline, devices.clock.NextTickMs()));
   }
 }
@@ -49,8 +49,16 @@ void ReadPhoneAnswers(ModemLink& link, PhoneWatch& watch) {
 PhoneNumberParts SplitPhoneNumber(const std::string& text) {
   PhoneNumberParts parts;
   const size_t split = text.find_first_of("~|");
-  for (char c : text.substr(0, split))
-    if (IsPhoneDigit(c) || c == '+') parts.dialled += c;
+  const std::string head = text.substr(0, split);
+  // A SIP address is dialled whole (a line that knows no such address
+  // refuses it); a prefix put before it is no part of it.
+  if (const size_t address = head.find("sip:"); address != std::string::npos) {
+    for (char c : head.substr(address))
+      if (c != ' ') parts.dialled += c;
+  } else {
+    for (char c : head)
+      if (IsPhoneDigit(c) || c == '+') parts.dialled += c;
+  }
   if (split != std::string::npos) parts.tones = text.substr(split);
   return parts;
 }
@@ -60,29 +68,35 @@ namespace {
 // What Esc does while a command waits for its answer.
 enum class EscInWait { Ignored, Ends };
 
-CommandAnswer::Kind SendAndAwait(DialContext& ctx, PhoneWatch& watch, const std::string& line,
-                                 int timeoutMs, EscInWait esc) {
+struct AwaitedAnswer {
+  CommandAnswer::Kind kind = CommandAnswer::Kind::None;
+  bool escaped = false;  // Esc ended the wait (EscInWait::Ends)
+};
+
+AwaitedAnswer SendAndAwait(DialContext& ctx, PhoneWatch& watch, const std::string& line,
+                           int timeoutMs, EscInWait esc) {
   Clock& clock = ctx.devices().clock;
   // The answer to an AT+CLCC or a tone still on its way must not be taken for this one's.
   if (watch.asking || watch.awaitingCommand)
     ReadUntil(ctx, watch, clock.NowMs() + kListingAnswerMs,
-              [&] { return !watch.asking && !watch.awaitingCommand; });
+              [&](bool) { return !watch.asking && !watch.awaitingCommand; });
   watch.asking = false;
   watch.awaitingCommand = true;
   watch.commandSentMs = clock.NowMs();
   watch.commandAnswer = CommandAnswer::Kind::None;
   ctx.Link().WriteModemLine(line);
-  ReadUntil(ctx, watch, clock.NowMs() + timeoutMs,
-            [&] { return !watch.awaitingCommand || (esc == EscInWait::Ends && ctx.cancelFlag); });
+  const bool escaped = ReadUntil(ctx, watch, clock.NowMs() + timeoutMs, [&](bool escNow) {
+    return !watch.awaitingCommand || (esc == EscInWait::Ends && escNow);
+  });
   watch.awaitingCommand = false;
-  return watch.commandAnswer;
+  return {watch.commandAnswer, escaped && esc == EscInWait::Ends};
 }
 
 }  // namespace
 
 CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std::string& line,
                                  int timeoutMs) {
-  return SendAndAwait(ctx, watch, line, timeoutMs, EscInWait::Ignored);
+  return SendAndAwait(ctx, watch, line, timeoutMs, EscInWait::Ignored).kind;
 }
 
 PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number) {
@@ -94,11 +108,11 @@ PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string
   // A phone slow to answer may be dialling already: Esc must not wait for it.
   // BUSY, NO ANSWER, NO CARRIER or NO DIALTONE may be the dial's answer.
   call.phone.awaitingDial = true;
-  const CommandAnswer::Kind answer =
+  const AwaitedAnswer answer =
       SendAndAwait(ctx, call.phone, command, kDialAnswerMs, EscInWait::Ends);
   call.phone.awaitingDial = false;
-  if (ctx.cancelFlag) return PhoneDialResult::Cancelled;
-  if (answer != CommandAnswer::Kind::Error) return PhoneDialResult::Dialled;
+  if (answer.escaped) return PhoneDialResult::Cancelled;
+  if (answer.kind != CommandAnswer::Kind::Error) return PhoneDialResult::Dialled;
   ctx.refusal = "The phone answered " + call.phone.refusal + " to " + command +
                 ": the number was not dialled. Check it and the dial prefix.";
   EndListedPhoneCall(ctx, call.phone);  // a phone that dials all the same is not left so
@@ -109,7 +123,7 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
   TextScreen& screen = ctx.kit.screen();
   for (char c : tones) {
     if (c == '~') {
-      WaitSeconds(ctx, ctx.settings.tildeSeconds);
+      WaitSeconds(ctx, ctx.settings.tildeSeconds);  // cut short, it only hurries the tones
     } else if (c == '|') {
       ShowStatusText(screen, {.blankedCols = kStatusRoom}, " Press a key when ready.");
       Devices& devices = ctx.devices();
@@ -121,7 +135,6 @@ void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tone
       PhoneCommand(ctx, watch, std::string("AT+VTS=") + c);
     }
   }
-  ctx.cancelFlag = false;  // a tilde's wait cut short only hurries the tones
 }
 
 void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch) {

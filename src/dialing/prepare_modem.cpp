@@ -48,8 +48,8 @@ InitResult SendInitString(DialContext& ctx) {
     if (InitResult r = Acknowledged(ctx, split->line); r != InitResult::Done) return r;
   }
   if (!WriteCommandLine(ctx, init)) return InitResult::Cancelled;
-  WaitSeconds(ctx, ctx.settings.bitsPerSecond <= kSlowSpeed ? 2 : 1);
-  if (ctx.cancelFlag) return InitResult::Cancelled;
+  if (WaitSeconds(ctx, ctx.settings.bitsPerSecond <= kSlowSpeed ? 2 : 1) == WaitEnd::Esc)
+    return InitResult::Cancelled;
   return Acknowledged(ctx, init);
 }
 
@@ -59,8 +59,7 @@ InitResult SendInitString(DialContext& ctx) {
 bool NoteRefusedLine(DialContext& ctx, const std::string& line) {
   const std::string note = " Modem refused " + line;
   ShowStatusText(ctx.kit.screen(), {}, note.substr(0, kStatusTextRoom));
-  WaitSeconds(ctx, kRefusedNoteSeconds);
-  if (ctx.cancelFlag) return false;
+  if (WaitSeconds(ctx, kRefusedNoteSeconds) == WaitEnd::Esc) return false;
   ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   return true;
 }
@@ -105,10 +104,10 @@ std::string RefusalText(const std::string& answer, const std::string& command,
 }
 
 PrepareResult PrepareModem(DialContext& ctx) {
-  if (ctx.phoneMode) return PreparePhone(ctx);
   ShowStatusText(ctx.kit.screen(), {.textCol = 2}, "Preparing the modem...");
   if (!ctx.hangUpSuppressed) {
-    const std::string hangUp = SendHangUp(ctx);
+    // An Esc that only cut the hang-up command short is used up by it.
+    const std::string hangUp = SendHangUp(ctx).lastLine;
     switch (AwaitAnswerTo(ctx, hangUp)) {
       case AwaitResult::Cancelled: return PrepareResult::CancelledToRestart;
       case AwaitResult::Refused:

@@ -1,9 +1,13 @@
 #include "dialing/take_call.h"
 
+#include "dialing/call_progress.h"
 #include "dialing/call_window.h"
+#include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
 #include "dialing/phone_call.h"
+#include "records/call_notes.h"
 #include "records/call_timer.h"
+#include "records/status_line.h"
 #include "screen/background_pattern.h"
 #include "screen/layout.h"
 #include "screen/status_text.h"
@@ -22,11 +26,6 @@ void ShowTimerWindow(ScreenKit& kit) {
   kit.PrintInWindow("Press ESC when your call is done.", 2, Centred{});
 }
 
-void RecordStart(Clock& clock, CallRecord& record) {
-  record.startTime = clock.TimeText();
-  record.startDate = clock.DateText();
-}
-
 // The timer window and the status row of a taken call.
 void ShowTimer(DialContext& ctx) {
   TextScreen& screen = ctx.kit.screen();
@@ -35,39 +34,58 @@ void ShowTimer(DialContext& ctx) {
   ShowTimerWindow(ctx.kit);
 }
 
-// A phone keeps the call, so its port stays open while the call is timed:
-// the other side hanging up ends the call as Esc does, and Esc or Q ends it
-// on the phone too. The call counts as started, so that a phone that goes
-// away meanwhile leaves the timer running from the same start.
-void TimeThePhoneCall(DialContext& ctx, CallState& call, CallRecord& record) {
+// A line that keeps the call (a phone) keeps it while it is timed, its port
+// open: the other side hanging up ends the call as Esc does, and Esc or Q
+// end it on the line too. The call counts as started, so that a line that
+// goes away meanwhile leaves the timer running from the same start.
+void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
+  Devices& devices = ctx.devices();
   ShowTimer(ctx);
-  if (!call.callStarted) RecordStart(ctx.devices().clock, record);
+  if (!call.session || !call.line) StartCallSession(ctx, call);  // a call that came in
+  CallSession& session = *call.session;
+  Line& line = *call.line;
+  for (const CallEffect& effect : session.StartTimed(devices.clock.Now()))
+    if (effect.kind == CallEffect::Kind::CallStarted && !call.callStarted)
+      StartCallRecord(devices.clock, record);
   call.callStarted = true;
+  call.timed = true;
   call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
-  call.phone.result = CallResult::None;
-  CallTimerHooks hooks;
-  hooks.otherSideGone = [&] { return PhoneCallEnded(ctx, call.phone); };
-  // With keypad tones on, digits typed while the call is timed go out as
-  // tones at once: the call is taken as soon as it is answered, before a
-  // voice menu asks for anything.
-  if (ctx.settings.options.keypadTones)
-    hooks.digit = [&](char digit) { call.phone.toneQueue += digit; };
-  hooks.wakeFd = ctx.Link().WaitFd();
-  const bool otherSideGone = RunCallTimer(ctx.kit, record, call.notesCursorLine, hooks);
-  if (!otherSideGone) HangUpPhone(ctx, call.phone);
-  // NO CARRIER said so; a call the phone still lists is ended all the same.
-  else if (call.phone.status != PhoneCallStatus::Gone) EndListedPhoneCall(ctx, call.phone);
+  ctx.steps->Carry(ctx, call, {LineCommandKind::HandOver, ""});
+  for (bool over = false; !over;) {
+    ShowStatusClock(devices.screen, devices.clock);
+    UpdateCallTimer(devices.screen, devices.clock, record);
+    if (ctx.link)  // a line gone meanwhile: the timer goes on without it
+      for (const LineEvent& event : line.Pump(devices.clock.Now()))
+        for (const CallEffect& effect : session.OnLineEvent(event, devices.clock.Now()))
+          over = over || effect.kind == CallEffect::Kind::Ended;
+    if (over) {  // the other side hung up
+      ctx.steps->MakeSureCallEnded(ctx, call, true);
+      break;
+    }
+    std::optional<KeyEvent> key = devices.keyboard.ReadKey();
+    if (!key) {
+      SleepForCall(devices, ctx.link ? &line : nullptr, std::nullopt);
+      continue;
+    }
+    for (const CallEffect& effect :
+         session.OnKey(CallKeyOf(*key), static_cast<char>(key->code), devices.clock.Now())) {
+      if (effect.kind == CallEffect::Kind::OpenNotes)
+        EditNotes(ctx.kit, kTimerNotesTitle, record, call.notesCursorLine);
+      if (effect.kind == CallEffect::Kind::Command) ctx.steps->Carry(ctx, call, effect.command);
+      if (effect.kind == CallEffect::Kind::Ended) over = true;
+    }
+  }
   ctx.link = nullptr;
-  call.link.reset();
+  call.CloseLink();
 }
 
 // From the closed link to the end of the timer loop.
 void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
   ctx.link = nullptr;
-  call.link.reset();  // drops DTR; the handset keeps the line
+  call.CloseLink();  // drops DTR; the handset keeps the line
   ShowTimer(ctx);
-  if (!call.callStarted) RecordStart(ctx.devices().clock, record);
+  if (!call.callStarted) StartCallRecord(ctx.devices().clock, record);
   call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
   RunCallTimer(ctx.kit, record, call.notesCursorLine);
@@ -76,23 +94,23 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
 }  // namespace
 
 TakeResult TakeCall(DialContext& ctx, CallState& call, CallRecord& record) {
-  if (ctx.phoneMode && ctx.link) {
+  if (ctx.steps->Traits().keepsCall && ctx.link) {
     // No hang-up command: on a phone it would end the call the user takes.
-    TimeThePhoneCall(ctx, call, record);
+    TimeTheKeptCall(ctx, call, record);
     return TakeResult::Ended;
   }
   // A modem that went away has nothing to hang up.
   if (!ctx.hangUpSuppressed && ctx.link) {
+    bool escaped = false;
     try {
-      SendHangUp(ctx);
+      escaped = SendHangUp(ctx).escaped;
     } catch (const RuntimeFailure& failure) {
       // Gone just as Enter was pressed: the user talks on the handset all
       // the same, so the call is timed; the beep tells the modem is gone.
       if (!LinkLost(failure)) throw;
       ctx.kit.Beep();
-      ctx.cancelFlag = false;
     }
-    if (ctx.cancelFlag) return TakeResult::ToRestart;
+    if (escaped) return TakeResult::ToRestart;
   }
   TimeTheCall(ctx, call, record);
   return TakeResult::Ended;

@@ -6,7 +6,7 @@
 #include "phonelist/list_name.h"
 #include "phonelist/menu_area.h"
 #include "phonelist/phone_list.h"
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "screen/key_wait.h"
 #include "screen/layout.h"
 #include "screen/status_text.h"

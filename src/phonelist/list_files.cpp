@@ -5,7 +5,7 @@
 #include "core/text.h"
 #include "phonelist/list_name.h"
 #include "phonelist/phone_list.h"
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "screen/layout.h"
 #include "screen/wildcard.h"
 

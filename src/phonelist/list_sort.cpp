@@ -10,7 +10,7 @@
 #include "platform/files/append_only_file.h"
 #include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "screen/layout.h"
 
 namespace vox {
@@ -20,25 +20,6 @@ namespace {
 namespace fs = std::filesystem;
 
 constexpr int kBottomBorder = 7;
-
-bool IsAscending(SortOrder order) {
-  return order == SortOrder::NameAscending || order == SortOrder::NumberAscending ||
-         order == SortOrder::CallsAscending;
-}
-
-// Strictly smaller key, by character code (std::string compares its
-// characters as unsigned), names without regard to case.
-bool KeyLess(const PhoneEntry& a, const PhoneEntry& b, SortOrder order) {
-  switch (order) {
-    case SortOrder::NameAscending:
-    case SortOrder::NameDescending: return AsciiLower(a.name) < AsciiLower(b.name);
-    case SortOrder::NumberAscending:
-    case SortOrder::NumberDescending: return a.number < b.number;
-    case SortOrder::CallsAscending:
-    case SortOrder::CallsDescending: return a.calls < b.calls;
-  }
-  return false;
-}
 
 // The entries' keys as the order compares them, made once for the sort
 // rather than at each of its count x count comparisons.
@@ -92,10 +73,6 @@ void ShowEntriesLeft(ScreenKit& kit, int left) {
 }
 
 }  // namespace
-
-bool ComesBefore(const PhoneEntry& a, const PhoneEntry& b, SortOrder order) {
-  return IsAscending(order) ? KeyLess(a, b, order) : KeyLess(b, a, order);
-}
 
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit) {
   ClearMenuArea(kit);

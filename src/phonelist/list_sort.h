@@ -10,19 +10,11 @@
 #include <vector>
 
 #include "phonelist/phone_list.h"
+#include "phonelist/sort_order.h"
 #include "platform/files/scratch_file.h"
 #include "screen/screen_kit.h"
 
 namespace vox {
-
-enum class SortOrder {
-  NameAscending,
-  NameDescending,
-  NumberAscending,
-  NumberDescending,
-  CallsAscending,
-  CallsDescending,
-};
 
 // The sort menu's items, in SortOrder's order.
 inline constexpr std::array<std::string_view, 6> kSortOrderTexts = {
@@ -33,11 +25,6 @@ inline constexpr std::array<std::string_view, 6> kSortOrderTexts = {
 // the folder is writing it, a sort takes the first free of "tarvex2.tmp" to
 // "tarvex99.tmp" instead.
 inline constexpr std::string_view kSortScratchName = "tarvex.tmp";
-
-// Whether a's key comes strictly before b's in order: names without regard
-// to the case of A to Z, numbers as texts, both by character code (an empty
-// key first); counts as numbers.
-bool ComesBefore(const PhoneEntry& a, const PhoneEntry& b, SortOrder order);
 
 // Draws the sort menu in window 3 and runs it; nothing on Esc.
 std::optional<SortOrder> AskSortOrder(ScreenKit& kit);

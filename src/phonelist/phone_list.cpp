@@ -13,7 +13,7 @@
 #include "platform/files/file_names.h"
 #include "platform/files/safe_file.h"
 #include "platform/files/text_line_reader.h"
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 
 namespace vox {
 

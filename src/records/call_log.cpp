@@ -3,9 +3,9 @@
 #include "platform/files/append_only_file.h"
 #include "platform/files/file_identity.h"
 #include "platform/files/file_names.h"
+#include "platform/text/glyphs.h"
 #include "records/calling_card.h"
 #include "records/date_time_texts.h"
-#include "screen/glyphs.h"
 
 namespace vox {
 

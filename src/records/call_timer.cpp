@@ -1,6 +1,5 @@
 #include "records/call_timer.h"
 
-#include "core/leading_number.h"
 #include "platform/process/waiter.h"
 #include "records/call_notes.h"
 #include "records/date_time_texts.h"
@@ -12,17 +11,8 @@ namespace vox {
 
 namespace {
 
-constexpr long long kSecondsPerDay = 86400;
 constexpr int kTimerCol = 14;
 constexpr uint8_t kNotesKey = scan::FKey(5);
-
-// Hours, minutes and seconds read from positions 1, 4 and 7.
-long long SecondsOfDay(const std::string& time) {
-  auto field = [&time](size_t pos) {
-    return pos < time.size() ? static_cast<long long>(LeadingNumber(time.substr(pos))) : 0LL;
-  };
-  return field(0) * 3600 + field(3) * 60 + field(6);
-}
 
 bool EndsTheCall(const KeyEvent& key) {
   return key.IsPlain(ascii::kEsc) || key.IsPlain('Q') || key.IsPlain('q');
@@ -30,40 +20,34 @@ bool EndsTheCall(const KeyEvent& key) {
 
 }  // namespace
 
-std::string CallLengthText(const std::string& startTime, const std::string& nowTime) {
-  long long elapsed = SecondsOfDay(nowTime) - SecondsOfDay(startTime);
-  if (elapsed < 0) elapsed += kSecondsPerDay;
-  const long long hours = elapsed / 3600;
-  const long long minutes = (elapsed - 3600 * hours) / 60;
-  const long long seconds = elapsed - 3600 * hours - 60 * minutes;
-  return ZerosToLetterO(FormatDuration(hours, minutes, seconds));
+void StartCallRecord(Clock& clock, CallRecord& call) {
+  call.startTime = clock.TimeText();
+  call.startDate = clock.DateText();
+  // The second of the time text began a second before the next one does:
+  // the length then moves on when the clock on row 25 does.
+  call.startedAt = clock.NextTick() - std::chrono::seconds(1);
 }
 
 void UpdateCallTimer(TextScreen& screen, Clock& clock, CallRecord& call) {
-  call.lengthText = CallLengthText(call.startTime, clock.TimeText());
+  call.lengthText =
+      CallLengthText(std::chrono::floor<std::chrono::seconds>(clock.Now() - call.startedAt));
   screen.PutText(kStatusLine, kTimerCol, call.lengthText, attr::kStatusRow);
   screen.ShowCursor(false);
   ShowStatusDate(screen, clock);
 }
 
-bool RunCallTimer(ScreenKit& kit, CallRecord& call, int& notesCursorLine,
-                  const CallTimerHooks& hooks) {
+void RunCallTimer(ScreenKit& kit, CallRecord& call, int& notesCursorLine) {
   Devices& devices = kit.devices();
   for (;;) {
     ShowStatusClock(devices.screen, devices.clock);
     UpdateCallTimer(devices.screen, devices.clock, call);
-    if (hooks.otherSideGone && hooks.otherSideGone()) return true;
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
     if (!key) {
-      // One sleep until a key, the modem's data or the next second of the clock.
-      ScopedWatch watch(devices.waiter, hooks.wakeFd);
-      devices.waiter.Wait(devices.clock.NextTickMs());
+      devices.waiter.Wait(devices.clock.NextTickMs());  // until a key or the next second
       continue;
     }
     if (key->IsExtended(kNotesKey)) EditNotes(kit, kTimerNotesTitle, call, notesCursorLine);
-    if (EndsTheCall(*key)) return false;
-    if (hooks.digit && key->kind == KeyEvent::Kind::Plain && key->code >= '0' && key->code <= '9')
-      hooks.digit(static_cast<char>(key->code));
+    if (EndsTheCall(*key)) return;
   }
 }
 

@@ -5,13 +5,10 @@
 // dialled, but never shown or logged.
 
 #include <string>
-#include <string_view>
+
+#include "core/dial_marks.h"
 
 namespace vox {
-
-inline constexpr char kCardBar = '|';  // splits a call into two dial commands
-// What starts the waits and tones of a number after the number itself.
-inline constexpr std::string_view kOwnWaits = "~|";
 
 // number without its calling-card part (unchanged when it has none).
 std::string WithoutCardPart(const std::string& number);

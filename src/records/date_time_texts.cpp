@@ -1,5 +1,7 @@
 #include "records/date_time_texts.h"
 
+#include <algorithm>
+
 #include <array>
 #include <cctype>
 #include <cstddef>
@@ -82,6 +84,14 @@ std::string FormatClock(const std::string& time) {
 
 std::string FormatDuration(long long hours, long long minutes, long long seconds) {
   return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
+}
+
+std::string CallLengthText(std::chrono::seconds elapsed) {
+  const long long total = std::max<long long>(0, elapsed.count());
+  const long long hours = total / 3600;
+  const long long minutes = (total - 3600 * hours) / 60;
+  const long long seconds = total - 3600 * hours - 60 * minutes;
+  return ZerosToLetterO(FormatDuration(hours, minutes, seconds));
 }
 
 std::string ZerosToLetterO(std::string text) {

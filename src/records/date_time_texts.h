@@ -2,6 +2,7 @@
 // The fixed-width date, clock and call-length texts, built from the system's
 // date text ("mm-dd-yyyy") and time text ("hh:mm:ss", 24-hour).
 
+#include <chrono>
 #include <string>
 
 namespace vox {
@@ -14,6 +15,9 @@ std::string FormatLongDate(const std::string& date);
 std::string FormatClock(const std::string& time);
 // The call length "hh:mm:ss", each part at least two digits.
 std::string FormatDuration(long long hours, long long minutes, long long seconds);
+// A call's length as the timer and the log show it, zeros as the letter O:
+// O1:O2:O5 after 3725 seconds (a negative length counts as none).
+std::string CallLengthText(std::chrono::seconds elapsed);
 // Every "0" replaced by the letter "O"; length and other characters kept.
 std::string ZerosToLetterO(std::string text);
 

@@ -4,7 +4,7 @@
 
 #include "records/date_time_texts.h"
 #include "screen/colours.h"
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "screen/window_style.h"
 
 namespace vox {

@@ -5,7 +5,7 @@
 
 #include "platform/terminal/text_screen.h"
 #include "screen/colours.h"
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "screen/rect.h"
 
 namespace vox {

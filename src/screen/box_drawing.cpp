@@ -1,6 +1,6 @@
 #include "screen/box_drawing.h"
 
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "screen/window_style.h"
 
 namespace vox {

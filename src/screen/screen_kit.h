@@ -19,7 +19,7 @@
 
 #include "platform/devices.h"
 #include "screen/colours.h"
-#include "screen/glyphs.h"
+#include "platform/text/glyphs.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/pick_options.h"

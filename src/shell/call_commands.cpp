@@ -22,18 +22,15 @@ namespace vox {
 namespace {
 
 DialContext CallContext(Program& program) {
-  DialContext ctx{program.kit, program.settings, program.state.cancelFlag};
+  DialContext ctx{program.kit, program.settings};
   ctx.hangUpSuppressed = program.state.hangUpSuppressed;
-  ctx.phoneMode = program.state.phoneMode;
+  ctx.steps = program.lineSteps.get();
   ctx.link = program.call.link.get();
   ctx.problemLines = &program.problemLines;
-  ctx.drawVersionBox = [&kit = program.kit] { DrawVersionBox(kit); };
-  // From the first read of the modem on, a link failure resumes the loop.
-  ctx.beforeModemRead = [&traps = program.traps] { traps.Set(Trap::CallProgress); };
   return ctx;
 }
 
-void CloseLink(Program& program) { program.call.link.reset(); }
+void CloseLink(Program& program) { program.call.CloseLink(); }
 
 // The quick return after a call attempt. The link is closed (it may still be
 // open from the entry tried before, when the dial queue moved on to one that
@@ -71,7 +68,7 @@ Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
 
 Route RunProgressLoop(Program& program) {
   DialContext ctx = CallContext(program);
-  ProgressEnd end = RunCallProgress(ctx, program.call, program.callRecord);
+  ProgressEnd end = ContinueCallProgress(ctx, program.call, program.callRecord);
   return RouteAfterProgress(program, end);
 }
 
@@ -93,9 +90,14 @@ Route OpenCallAttempt(Program& program) {
   if (!program.modem) throw RuntimeFailure("no modem port is configured");
   // In phone mode the port is open already, waiting for calls to come in.
   program.call.link = TakeIdlePhone(program);
-  if (!program.call.link)
-    program.call.link =
-        program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+  try {
+    if (!program.call.link)
+      program.call.link =
+          program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+  } catch (const LineUnavailable& unavailable) {
+    program.call.refusal = unavailable.what();
+    return Route::ModemRefused;
+  }
   if (program.call.link->DsrDown()) {
     ctx.link = program.call.link.get();
     AskModemReady(ctx);
@@ -135,7 +137,8 @@ Route RunDialCycle(Program& program) {
   switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
     case DialCycleResult::Taken: return Route::TakeCall;
-    case DialCycleResult::ToRestart: return Route::RestartPath;
+    case DialCycleResult::ToRestart:
+    case DialCycleResult::Cancelled: return Route::RestartPath;
     case DialCycleResult::Refused: program.call.refusal = ctx.refusal; return Route::ModemRefused;
     case DialCycleResult::ToList: LeaveToList(ctx, program.call); return ReturnToList(program);
   }
@@ -143,9 +146,11 @@ Route RunDialCycle(Program& program) {
 }
 
 Route ShowCallProgress(Program& program) {
+  // From the progress screen on, a failure of the line resumes its loop.
+  program.traps.Set(Trap::CallProgress);
   DialContext ctx = CallContext(program);
-  ShowCallProgressTop(ctx, program.call);
-  return RunProgressLoop(program);
+  ProgressEnd end = RunCallProgress(ctx, program.call, program.callRecord);
+  return RouteAfterProgress(program, end);
 }
 
 Route ContinueCallProgress(Program& program) { return RunProgressLoop(program); }
@@ -164,9 +169,8 @@ Route SendTheKeypadTones(Program& program) {
   program.traps.Set(Trap::CallProgress);
   DialContext ctx = CallContext(program);
   switch (SendKeypadTones(ctx, program.call, program.callRecord, program.call.keypadDigit)) {
-    case KeypadEnd::BackToProgress: return Route::CallProgress;
+    case KeypadEnd::BackToProgress: return Route::CallProgressLoop;
     case KeypadEnd::Restart: return Route::RestartPath;
-    case KeypadEnd::EndCall: return Route::EndCall;
   }
   return Route::RestartPath;
 }
@@ -220,8 +224,12 @@ Route ReleaseLostModem(Program& program) {
   program.kit.Beep();
   // A call started with keypad tones is being timed: the user may still be
   // talking on the handset, so its timer goes on without the modem.
+  const std::string said = std::exchange(program.state.lostLineText, std::string());
   if (program.call.callStarted) return Route::TakeCall;
-  ShowModemErrorLine(program.kit);
+  // A line that says why it went away (a SIP phone program that ended) is
+  // told in its words, and the list goes on.
+  if (!said.empty()) ShowModemRefusal(program.kit, said);
+  else ShowModemErrorLine(program.kit);
   return Route::RestartPath;
 }
 
@@ -257,10 +265,12 @@ namespace {
 void EndOnTheLine(Program& program, bool taken) {
   if (!program.call.link) return;
   DialContext ctx = CallContext(program);
-  if (taken && ctx.hangUpSuppressed && !ctx.phoneMode) return;
+  // A started call ends as Esc ends it (hang-up suppression may leave a
+  // landline modem's command out); an attempt is hung up whatever the options.
+  const LineCommandKind end = taken ? LineCommandKind::EndCall : LineCommandKind::HangUp;
   try {
-    HangUpOnTheWayOut(ctx, program.call);  // a line gone has nothing left to end
-  } catch (const StopRequested&) {         // a second signal: no more waiting
+    ctx.steps->Carry(ctx, program.call, {end, ""});  // a line gone has nothing left to end
+  } catch (const StopRequested&) {                   // a second signal: no more waiting
   }
 }
 

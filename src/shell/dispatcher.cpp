@@ -123,7 +123,7 @@ Route Dispatch(Program& program, Route route) {
     case Route::ViewCallLog: return ViewCallLog(program);
     case Route::ModemPortMessage:
       // The port goes before the wait for Enter: the user is to fix the modem.
-      program.call.link.reset();
+      program.call.CloseLink();
       ShowModemErrorLine(kit, program.state.portProblem.empty()
                                   ? SilentModemLines()
                                   : std::exchange(program.state.portProblem, {}));
@@ -180,6 +180,8 @@ Route RunProgram(Program& program, Route first, Route stop) {
       program.failureText = failure.what();
       // A modem gone, whatever trap is set: nothing more can come over that link.
       if (LinkLost(failure)) route = Route::ModemLost;
+      if (LinkLost(failure) && dynamic_cast<const LineUnavailable*>(&failure))
+        program.state.lostLineText = failure.what();
       failed = !LinkLost(failure);
     } catch (const std::bad_alloc&) {
       program.failureText = "out of memory";
@@ -198,7 +200,7 @@ Route RunProgram(Program& program, Route first, Route stop) {
   if (route != Route::Exit) return route;
   // However the run ends (a problem screen, the modem that does not answer),
   // the modem port is closed and its lock released.
-  program.call.link.reset();
+  program.call.CloseLink();
   program.idlePhone.link.reset();
   return route;
 }

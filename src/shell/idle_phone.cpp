@@ -21,7 +21,7 @@ void DropOldWords(IdlePhone& idle) {
 }  // namespace
 
 void OpenIdlePhone(Program& program) {
-  if (!program.state.phoneMode || !program.modem) return;
+  if (!program.lineSteps->Traits().reportsIncoming || !program.modem) return;
   if (program.idlePhone.link) return DropOldWords(program.idlePhone);
   try {
     program.idlePhone.link =

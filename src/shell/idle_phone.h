@@ -5,7 +5,7 @@
 
 #include <memory>
 
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "shell/program.h"
 
 namespace vox {

@@ -6,10 +6,10 @@
 #include <system_error>
 #include <vector>
 
+#include "platform/text/glyphs.h"
 #include "records/call_log.h"
 #include "records/log_pager.h"
 #include "records/log_viewer.h"
-#include "screen/glyphs.h"
 #include "screen/key_wait.h"
 #include "screen/status_text.h"
 #include "shell/dial_queue.h"
@@ -95,7 +95,7 @@ void RunViewerProgram(Program& program, const std::filesystem::path& log) {
 
 Route LogCall(Program& program) {
   // A call begun with keypad tones may still hold the serial port.
-  program.call.link.reset();
+  program.call.CloseLink();
   program.traps.Set(Trap::LogCreation);
   switch (FindCallLog(program.dir, program.state.listBaseName)) {
     case CallLogState::Readable: return AppendAndCount(program);

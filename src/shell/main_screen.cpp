@@ -7,7 +7,8 @@
 #include "core/number_text.h"
 #include "core/version.h"
 #include "phonelist/narrow_search.h"
-#include "screen/glyphs.h"
+#include "phonelist/version_box.h"
+#include "platform/text/glyphs.h"
 #include "screen/layout.h"
 #include "shell/dial_queue.h"
 #include "shell/idle_phone.h"
@@ -96,14 +97,6 @@ void ClearSearchRows(ScreenKit& kit) {
 }
 
 }  // namespace
-
-void DrawVersionBox(ScreenKit& kit) {
-  kit.DropWindow(WindowSlot::Dialog);
-  kit.OpenWindow(WindowSlot::Dialog, {kNoTitle, layout::kVersionBox, attr::kYellowOnRed,
-                                      WindowStyle{.border = Border::None, .shadow = true}});
-  kit.SetWindowColour(attr::kWhiteOnRed);
-  kit.PrintInWindow("Version " + ShownVersion(), 1, Centred{});
-}
 
 Route ShowMainScreenFull(Program& program) {
   DrawVersionBox(program.kit);

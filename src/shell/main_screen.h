@@ -2,14 +2,12 @@
 // The main list screen: the list window with its status line, the option box
 // and the version box, and the loop that acts on the list's exit keys.
 
+#include "phonelist/version_box.h"
 #include "screen/screen_kit.h"
 #include "shell/program.h"
 #include "shell/route.h"
 
 namespace vox {
-
-// Window 1: "Version 3.00" on red, right of the list.
-void DrawVersionBox(ScreenKit& kit);
 
 // The full entry: version box, try counter 1, the main screen's own error
 // trap; then the re-entry.

@@ -13,6 +13,7 @@
 
 #include "dialing/call_state.h"
 #include "dialing/incoming_call.h"
+#include "dialing/line_steps.h"
 #include "phonelist/command_line.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/phone_list.h"
@@ -32,7 +33,6 @@ using BannerCells = std::array<Cell, kBannerCellCount>;  // rows 2 to 7, from th
 struct ProgramState {
   std::string listBaseName = kDefaultListName;  // at most 8 characters
   bool hangUpSuppressed = false;                // "/H": no hang-up command before dialing
-  bool phoneMode = false;                       // "/P" or VOXTREL_PHONE=1: the modem is a phone
   int entryLimit = 0;                           // set to kEntryLimit at start-up
   bool mousePresent = false;
   BannerCells bannerCells{};
@@ -47,6 +47,7 @@ struct ProgramState {
   // Why the modem's port could not be opened, for the modem error line
   // (empty: the modem did not respond).
   std::vector<std::string> portProblem;
+  std::string lostLineText;  // why a line that can say so went away ("": the modem error line)
 };
 
 // The main screen's state; all of it survives every command and every pass
@@ -69,7 +70,8 @@ struct DispatchStats {
   long long passes = 0;  // routes dispatched
 };
 
-// Phone mode: the phone's port while no call uses it, and what it said.
+// A line that reports calls coming in (a phone): its port while no call
+// uses it, and what it said.
 struct IdlePhone {
   std::unique_ptr<ModemLink> link;
   int port = 0;  // the settings it was opened with
@@ -91,6 +93,9 @@ struct Program {
   ModemConnector* modem = nullptr;
   // VOXTREL_PHONE=1 in the environment: phone mode without "/P".
   bool phoneModeByEnvironment = false;
+  // The kind of line the program calls through ("/P": a phone, else the
+  // landline modem), chosen at start-up: the call road asks it its steps.
+  std::unique_ptr<LineSteps> lineSteps = MakeLineSteps(false);
   // What every save writes through: the system's calls, or a test's.
   FileSystemCalls* files = &RealFileSystemCalls();
 

@@ -41,7 +41,8 @@ Files (in the folder it works in):
 Environment:
   VOXTREL_DIR   the folder to work in (default: the current directory)
   XDG_DATA_HOME with --menu: works in its folder voxtrel
-  VOXTREL_COMn  the device of port n (e.g. VOXTREL_COM1=/dev/ttyACM0)
+  VOXTREL_COMn  the device of port n (e.g. VOXTREL_COM1=/dev/ttyACM0), or
+                sip / sip:HOST:PORT for a SIP phone (baresip's ctrl_tcp)
   VOXTREL_PHONE 1: phone mode, as /P
   NO_COLOR      set and not empty: no colours, reverse video and underline
   TERM, LANG, LC_ALL, LC_CTYPE   the terminal and the locale, as usual

@@ -34,13 +34,16 @@ TEST(CallWindow, TheNumberLineAsShown) {
 
 TEST(CallWindow, ShowsNameNoteAndNumberCentred) {
   test::DialRig rig;
-  int versionBoxes = 0;
-  rig.ctx.drawVersionBox = [&] { ++versionBoxes; };
   CallRecord call;
   call.shownName = "Acme Hardware";
   call.number = "12-34-50";
   ShowCallWindow(rig.ctx, call);
-  EXPECT_EQ(versionBoxes, 1);
+  // The version box drawn again over the lower half (rows 17 to 22).
+  bool versionShown = false;
+  for (int row = 17; row <= 22; ++row)
+    versionShown =
+        versionShown || rig.machine.screen.RowText(row).find("Version ") != std::string::npos;
+  EXPECT_TRUE(versionShown);
   EXPECT_EQ(rig.machine.TextAt(9, 2, 1), "\u2554");  // row 9, centred: columns 2 to 78
   EXPECT_EQ(rig.machine.TextAt(14, 78, 1), "\u255D");
   EXPECT_EQ(rig.machine.screen.RowText(10).find("Acme Hardware"), 33u);

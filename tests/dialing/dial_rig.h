@@ -69,8 +69,7 @@ struct DialRig {
   sim::HayesModem modem;
   sim::SimulatedModemLink link{modem};
   ModemSource source{modem};
-  bool cancelFlag = false;
-  DialContext ctx{kit, settings, cancelFlag, false, false, &link};
+  DialContext ctx{kit, settings, false, &link};
 };
 
 }  // namespace vox::test

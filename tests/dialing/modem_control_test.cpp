@@ -144,7 +144,6 @@ TEST(PrepareModem, EscInEachWaitGivesItsResult) {
     EXPECT_EQ(PrepareModem(rig.ctx), c.result) << c.escAtMs;
     EXPECT_EQ(rig.modem.Lines().size(), c.linesWritten) << c.escAtMs;
     if (c.result != PrepareResult::Done) {
-      EXPECT_TRUE(rig.cancelFlag);
       EXPECT_EQ(rig.Elapsed(), c.escAtMs);
     }
   }
@@ -323,13 +322,14 @@ TEST(SendHangUp, WritesEachCommandLineWithItsWait) {
   for (const Case& c : cases) {
     DialRig rig;
     rig.settings.hangUpCommand = c.command;
-    SendHangUp(rig.ctx);
+    const HangUpSent sent = SendHangUp(rig.ctx);
     EXPECT_EQ(rig.LineTexts(), c.lines) << c.command;
+    EXPECT_EQ(sent.lastLine, c.lines.back()) << c.command;
     const auto& lines = rig.modem.Lines();
     for (size_t i = 0; i < lines.size(); ++i)
       EXPECT_EQ(lines[i].ms - rig.machine.clock.StartMs(), 1000 * int64_t(i)) << c.command;
     EXPECT_EQ(rig.Elapsed(), 1000 * int64_t(c.lines.size())) << c.command;
-    EXPECT_FALSE(rig.cancelFlag);
+    EXPECT_FALSE(sent.escaped);
   }
 }
 
@@ -417,22 +417,19 @@ TEST(SendHangUp, EscLeavesTheRestOut) {
   DialRig rig;
   rig.settings.hangUpCommand = "ATZ^MATH0";
   rig.PressAfter(400, key::kEsc);
-  SendHangUp(rig.ctx);
+  EXPECT_TRUE(SendHangUp(rig.ctx).escaped);
   EXPECT_EQ(rig.LineTexts(), (std::vector<std::string>{"ATZ"}));
-  EXPECT_TRUE(rig.cancelFlag);
 
   DialRig guard;
   guard.settings.hangUpCommand = "+++^MATH0";
   guard.PressAfter(400, key::kEsc);  // in the silence before the escape
-  SendHangUp(guard.ctx);
+  EXPECT_TRUE(SendHangUp(guard.ctx).escaped);
   EXPECT_EQ(guard.modem.AllReceived(), "");
-  EXPECT_TRUE(guard.cancelFlag);
 
   DialRig last;
   last.PressAfter(400, key::kEsc);
-  SendHangUp(last.ctx);
+  EXPECT_TRUE(SendHangUp(last.ctx).escaped);  // Esc ended the last wait
   EXPECT_EQ(last.LineTexts(), (std::vector<std::string>{"ATH0"}));
-  EXPECT_TRUE(last.cancelFlag);  // Esc ended the last wait
 }
 
 TEST(WaitSeconds, EndsOnTimeOrAtEscOrEnter) {
@@ -441,27 +438,22 @@ TEST(WaitSeconds, EndsOnTimeOrAtEscOrEnter) {
     std::optional<KeyEvent> key;
     int64_t keyAtMs;
     int64_t elapsedMs;
-    bool cancel;
-    bool enter;
+    WaitEnd end;
   };
   const Case cases[] = {
-      {2, std::nullopt, 0, 2000, false, false},
-      {0, std::nullopt, 0, 1000, false, false},
-      {-3, std::nullopt, 0, 1000, false, false},
-      {5, key::kEsc, 1200, 1200, true, false},
-      {5, key::kEnter, 700, 700, false, true},
-      {3, KeyEvent::Plain('x'), 700, 3000, false, false},  // used up, no effect
-      {3, key::F(1), 700, 3000, false, false},
+      {2, std::nullopt, 0, 2000, WaitEnd::Elapsed},
+      {0, std::nullopt, 0, 1000, WaitEnd::Elapsed},
+      {-3, std::nullopt, 0, 1000, WaitEnd::Elapsed},
+      {5, key::kEsc, 1200, 1200, WaitEnd::Esc},
+      {5, key::kEnter, 700, 700, WaitEnd::Enter},
+      {3, KeyEvent::Plain('x'), 700, 3000, WaitEnd::Elapsed},  // used up, no effect
+      {3, key::F(1), 700, 3000, WaitEnd::Elapsed},
   };
   for (const Case& c : cases) {
     DialRig rig;
-    rig.cancelFlag = true;  // left from before: the wait's own polls decide
-    rig.ctx.enterFlag = true;
     if (c.key) rig.PressAfter(c.keyAtMs, *c.key);
-    WaitSeconds(rig.ctx, c.seconds);
+    EXPECT_EQ(WaitSeconds(rig.ctx, c.seconds), c.end) << c.seconds << " " << c.keyAtMs;
     EXPECT_EQ(rig.Elapsed(), c.elapsedMs) << c.seconds << " " << c.keyAtMs;
-    EXPECT_EQ(rig.cancelFlag, c.cancel) << c.seconds << " " << c.keyAtMs;
-    EXPECT_EQ(rig.ctx.enterFlag, c.enter) << c.seconds << " " << c.keyAtMs;
     EXPECT_EQ(rig.machine.keys.Remaining(), 0u);
     EXPECT_LE(rig.machine.waiter.Waits(), 2 * std::max(c.seconds, 1) + 2);
   }
@@ -493,15 +485,10 @@ TEST(PollKey, DescribesOnlyTheLatestLook) {
       "\x1b"
       "\r"
       "q");
-  PollKey(rig.ctx);
-  EXPECT_TRUE(rig.cancelFlag);
-  EXPECT_FALSE(rig.ctx.enterFlag);
-  PollKey(rig.ctx);
-  EXPECT_FALSE(rig.cancelFlag);
-  EXPECT_TRUE(rig.ctx.enterFlag);
-  PollKey(rig.ctx);
-  EXPECT_FALSE(rig.cancelFlag);
-  EXPECT_FALSE(rig.ctx.enterFlag);
+  EXPECT_EQ(PollKey(rig.ctx), WaitEnd::Esc);
+  EXPECT_EQ(PollKey(rig.ctx), WaitEnd::Enter);
+  EXPECT_EQ(PollKey(rig.ctx), std::nullopt);  // "q": used up, it ends no wait
+  EXPECT_EQ(PollKey(rig.ctx), std::nullopt);
   EXPECT_EQ(rig.machine.keys.Remaining(), 0u);
 }
 

@@ -7,9 +7,9 @@
 #include <string_view>
 #include <vector>
 
+#include "calls/phone_watch.h"
 #include "dialing/incoming_call.h"
 #include "dialing/phone_call.h"
-#include "dialing/phone_watch.h"
 #include "settings/default_settings.h"
 
 namespace vox {

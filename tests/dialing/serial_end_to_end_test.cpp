@@ -20,7 +20,7 @@
 #include "dial_rig.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 #include "platform/process/system_clock.h"
 #include "screen/screen_kit.h"
 #include "support/failure_kind.h"
@@ -155,7 +155,6 @@ class SerialEndToEndTest : public ::testing::Test {
   Devices devices{screen, keys, clock, waiter, speaker, pointer, programs};
   ScreenKit kit{devices};
   Settings settings = DefaultSettings();
-  bool cancelFlag = false;
 };
 
 TEST_F(SerialEndToEndTest, PreparesDialsWithTheBarSplitAndHangsUpWithThePrescribedWaits) {
@@ -170,7 +169,7 @@ TEST_F(SerialEndToEndTest, PreparesDialsWithTheBarSplitAndHangsUpWithThePrescrib
 
   auto link = Open(sim);
   EXPECT_EQ(locks.Names(), std::vector<std::string>{LockNameFor(sim.DevicePath())});
-  DialContext ctx{kit, settings, cancelFlag};
+  DialContext ctx{kit, settings};
   ctx.link = link.get();
 
   ASSERT_EQ(PrepareModem(ctx), PrepareResult::Done);
@@ -274,7 +273,7 @@ TEST_F(SerialEndToEndTest, TheSimulatorsProfilesAndDeviceOptions) {
 TEST_F(SerialEndToEndTest, AModemThatGoesAwayIsNoticedInAnyWait) {
   Simulator sim((dir / "modem.log").string(), {"--vanish-after", "1"});
   auto link = Open(sim);
-  DialContext ctx{kit, settings, cancelFlag};
+  DialContext ctx{kit, settings};
   ctx.link = link.get();
   const int64_t startMs = clock.NowMs();
   EXPECT_EQ(test::FailureKindOf([&] { WaitSeconds(ctx, 5); }), FailureKind::Lost);

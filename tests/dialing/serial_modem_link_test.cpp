@@ -7,8 +7,8 @@
 #include <string>
 
 #include "core/failure.h"
-#include "dialing/port_problem.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/port_problem.h"
+#include "lines/serial/serial_modem_link.h"
 #include "pseudo_terminal/pseudo_terminal.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"

@@ -18,7 +18,7 @@
 #include "dial_rig.h"
 #include "dialing/dial_string.h"
 #include "dialing/modem_control.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/terminal_session.h"
 #include "pseudo_terminal/pseudo_terminal.h"
@@ -46,10 +46,9 @@ int DialOnTheTerminal(Stage stage, const std::string& lockDir) {
     kit.StartScreenKit(true, attr::kShadow);
     SerialModemConnector ports(ProcessEnvironment, lockDir);
     Settings settings = DefaultSettings();
-    bool cancelFlag = false;
     std::unique_ptr<ModemLink> link =
         ports.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
-    DialContext ctx{kit, settings, cancelFlag};
+    DialContext ctx{kit, settings};
     ctx.link = link.get();
     if (stage == Stage::Preparing) PrepareModem(ctx);
     else SendDialString(ctx, "555|4711");

@@ -9,22 +9,25 @@
 namespace vox {
 namespace {
 
-TEST(CallTimer, TheLengthFromStartToNow) {
-  const struct {
-    const char* start;
-    const char* now;
-    const char* length;
-  } cases[] = {
-      {"09:05:07", "09:05:07", "OO:OO:OO"},
-      {"09:05:07", "09:07:20", "OO:O2:13"},
-      {"10:00:00", "11:00:00", "O1:OO:OO"},
-      {"23:59:30", "00:01:00", "OO:O1:3O"},  // across midnight
-      {"08:00:00", "09:02:05", "O1:O2:O5"},
-  };
-  for (const auto& c : cases) {
-    SCOPED_TRACE(std::string(c.start) + " to " + c.now);
-    EXPECT_EQ(CallLengthText(c.start, c.now), c.length);
-  }
+// The length counts on the monotonic clock from the wall clock's second of
+// the start: the timer moves on with the status-row clock, and a step of the
+// wall clock (set back an hour for summer time) changes no call's length,
+// while the start logged is the wall clock's.
+TEST(CallTimer, TheLengthCountsOnTheMonotonicClock) {
+  test::FakeMachine machine;
+  machine.clock.AdvanceMs(700);  // within a second of the clock
+  CallRecord call;
+  StartCallRecord(machine.clock, call);
+  EXPECT_EQ(call.startTime, "10:00:00");
+  EXPECT_EQ(call.startDate, "12-30-2026");
+  machine.clock.AdvanceMs(300);  // the clock's next second: the timer's too
+  UpdateCallTimer(machine.screen, machine.clock, call);
+  EXPECT_EQ(call.lengthText, "OO:OO:O1");
+  machine.clock.StepWallClockMs(-3600 * 1000);
+  machine.clock.AdvanceSeconds(3724);
+  UpdateCallTimer(machine.screen, machine.clock, call);
+  EXPECT_EQ(call.lengthText, "O1:O2:O5");
+  EXPECT_EQ(machine.clock.TimeText(), "10:02:05");  // an hour back on the wall
 }
 
 // The timer loop shows the running length at row 25, column 14, once a
@@ -34,7 +37,7 @@ TEST(CallTimer, TheLoopRunsUntilEscQOrQ) {
     test::FakeMachine machine;
     ScreenKit kit(machine.devices);
     CallRecord call;
-    call.startTime = machine.clock.TimeText();
+    StartCallRecord(machine.clock, call);
     machine.keys.Press(KeyEvent::Plain('x'), machine.clock.StartMs() + 2000);
     machine.keys.Press(end, machine.clock.StartMs() + 90500);
     int notesLine = 0;

@@ -58,14 +58,10 @@ TEST(DateTimeTexts, Duration) {
   const Case cases[] = {
       {0, "OO:OO:OO"},       {3725, "O1:O2:O5"},           {59, "OO:OO:59"},
       {3599, "OO:59:59"},    {36000, "1O:OO:OO"},          {359999, "99:59:59"},
-      {360000, "1OO:OO:OO"}, {3600000 + 61, "1OOO:O1:O1"},
+      {360000, "1OO:OO:OO"}, {3600000 + 61, "1OOO:O1:O1"}, {-5, "OO:OO:OO"},
   };
-  for (const auto& c : cases) {
-    long long h = c.seconds / 3600;
-    long long m = (c.seconds - 3600 * h) / 60;
-    long long s = c.seconds - 3600 * h - 60 * m;
-    EXPECT_EQ(ZerosToLetterO(FormatDuration(h, m, s)), c.expected) << c.seconds;
-  }
+  for (const auto& c : cases)
+    EXPECT_EQ(CallLengthText(std::chrono::seconds(c.seconds)), c.expected) << c.seconds;
 }
 
 TEST(DateTimeTexts, ZerosToLetterOKeepsEverythingElse) {

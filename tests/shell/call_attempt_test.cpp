@@ -10,9 +10,10 @@
 #include <vector>
 
 #include "call_fixture.h"
-#include "dialing/port_problem.h"
+#include "lines/serial/port_problem.h"
 #include "platform/serial/lock_file.h"
 #include "records/call_log.h"
+#include "records/call_timer.h"
 #include "records/date_time_texts.h"
 
 namespace vox::test {
@@ -235,8 +236,7 @@ TEST(CallAttempt, EscInAStartedCallEndsItWithItsNotes) {
                [&] {
                  // As the keypad tones would have done it.
                  shell.program.call.callStarted = true;
-                 shell.program.callRecord.startTime = shell.machine.clock.TimeText();
-                 shell.program.callRecord.startDate = shell.machine.clock.DateText();
+                 StartCallRecord(shell.machine.clock, shell.program.callRecord);
                });
     shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O2"; },
                [&] {

@@ -21,6 +21,9 @@ class FakeClock : public Clock {
   void AdvanceMs(int64_t ms) { nowMs_ += ms; }
   void AdvanceSeconds(int64_t s) { nowMs_ += s * 1000; }
   void SetNowMs(int64_t ms) { nowMs_ = ms; }
+  // The wall clock set on or back (a clock step, summer time) by ms; the
+  // monotonic clock does not move.
+  void StepWallClockMs(int64_t ms) { startEpochMs_ += ms; }
   int64_t StartMs() const { return kStartMs; }
   int64_t ElapsedMs() const { return nowMs_ - kStartMs; }
 

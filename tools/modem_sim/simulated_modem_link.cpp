@@ -3,7 +3,7 @@
 #include <optional>
 
 #include "core/failure.h"
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 
 namespace vox::sim {
 

@@ -6,7 +6,7 @@
 #include <memory>
 #include <string>
 
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "modem_sim/hayes_modem.h"
 
 namespace vox::sim {

@@ -1,8 +1,21 @@
 #pragma once
+#include <chrono>
 #include <cstdint>
 #include <string>
 
 namespace vox {
+
+// The time points of the monotonic clock that Clock reads (the machine's or
+// a test's fake one), in milliseconds: every wait and wake time, and a call's
+// length. Not std::chrono::steady_clock's own, which no test can move.
+struct MonotonicClock {
+  using duration = std::chrono::milliseconds;
+  using rep = duration::rep;
+  using period = duration::period;
+  using time_point = std::chrono::time_point<MonotonicClock>;
+  static constexpr bool is_steady = true;
+};
+using MonoTime = MonotonicClock::time_point;
 
 // The system clock: the date and time of day as texts, and a monotonic
 // millisecond count for waits (unaffected by midnight or a clock change).
@@ -14,6 +27,13 @@ class Clock {
   virtual int64_t NowMs() = 0;         // monotonic
   // The monotonic time at which TimeText() next changes.
   virtual int64_t NextTickMs() = 0;
+
+  // NowMs and NextTickMs as typed time points.
+  MonoTime Now() { return MonoTime(std::chrono::milliseconds(NowMs())); }
+  MonoTime NextTick() { return MonoTime(std::chrono::milliseconds(NextTickMs())); }
 };
+
+// A time point as the millisecond count the waiter takes.
+inline int64_t MonoMs(MonoTime time) { return time.time_since_epoch().count(); }
 
 }  // namespace vox

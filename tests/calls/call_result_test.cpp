@@ -1,4 +1,4 @@
-#include "dialing/call_result.h"
+#include "calls/call_result.h"
 
 #include <gtest/gtest.h>
 

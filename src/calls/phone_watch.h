@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "dialing/call_result.h"
+#include "calls/call_result.h"
 
 namespace vox {
 

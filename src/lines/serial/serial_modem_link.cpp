@@ -1,9 +1,9 @@
-#include "dialing/serial_modem_link.h"
+#include "lines/serial/serial_modem_link.h"
 
 #include <cstdlib>
 
 #include "core/failure.h"
-#include "dialing/port_problem.h"
+#include "lines/serial/port_problem.h"
 
 namespace vox {
 

@@ -1,4 +1,4 @@
-#include "dialing/port_problem.h"
+#include "lines/serial/port_problem.h"
 
 #include <cerrno>
 #include <sstream>

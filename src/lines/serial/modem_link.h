@@ -17,6 +17,13 @@ constexpr char kCR = '\r';
 // passing failure, nothing more can come over that link.
 inline bool LinkLost(const RuntimeFailure& failure) { return failure.kind() == FailureKind::Lost; }
 
+// A line that cannot be used now for a reason the user is to read whole (a
+// SIP phone not running, or without an account): its text says what is
+// wrong and what to start. The call attempt shows it and goes on with the list.
+struct LineUnavailable : RuntimeFailure {
+  using RuntimeFailure::RuntimeFailure;
+};
+
 class ModemLink {
  public:
   virtual ~ModemLink() = default;

@@ -1,7 +1,8 @@
 #pragma once
-// The code page 437 characters the screens draw with, by name: window lines,
-// the joints that set a label into a line, the list mark and the background
-// shade.
+// The code page 437 characters the screens and the list's texts draw with,
+// by name: window lines, the joints that set a label into a line, the list
+// mark and the background shade. Here below the toolkit, since the list
+// file's texts (which the contact programs write) use them too.
 
 #include <string>
 #include <string_view>

@@ -1,4 +1,4 @@
-#include "dialing/phone_watch.h"
+#include "calls/phone_watch.h"
 
 namespace vox {
 

@@ -9,7 +9,7 @@
 #include <optional>
 #include <string>
 
-#include "dialing/modem_link.h"
+#include "lines/serial/modem_link.h"
 #include "platform/serial/lock_file.h"
 #include "platform/serial/serial_port.h"
 

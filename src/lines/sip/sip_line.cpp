@@ -1,0 +1,181 @@
+#include "lines/sip/sip_line.h"
+
+#include <utility>
+#include <variant>
+
+namespace vox {
+
+namespace {
+
+bool IsToneDigit(char c) {
+  return (c >= '0' && c <= '9') || c == '*' || c == '#' || (c >= 'A' && c <= 'D');
+}
+
+}  // namespace
+
+SipDialParts SplitSipDial(const std::string& text) {
+  const size_t split = text.find_first_of("~|");
+  const std::string head = text.substr(0, split);
+  SipDialParts parts;
+  if (const size_t address = head.find("sip:"); address != std::string::npos) {
+    for (char c : head.substr(address))
+      if (c != ' ') parts.target += c;
+  } else {
+    for (char c : head)
+      if (IsToneDigit(c) || c == '+') parts.target += c;
+  }
+  if (split != std::string::npos) parts.tones = text.substr(split);
+  return parts;
+}
+
+SipLine::SipLine(std::unique_ptr<SipControl> control, int tildeSeconds)
+    : control_(std::move(control)), tildeDelay_(tildeSeconds) {}
+
+LineTraits SipLine::Traits() const {
+  return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true};
+}
+
+std::vector<int> SipLine::WaitFds() const {
+  if (lost_ || control_->Fd() < 0) return {};
+  return {control_->Fd()};
+}
+
+std::optional<MonoTime> SipLine::NextWake() const {
+  if (!events_.empty() || control_->HasPending()) return MonoTime{};  // told at once
+  if (!tones_.empty() && !waitingForKey_ && tonesFrom_) return tonesFrom_;
+  return std::nullopt;
+}
+
+void SipLine::Tell(LineEventKind kind, std::string words) {
+  LineEvent event;
+  event.kind = kind;
+  event.words = std::move(words);
+  events_.push_back(std::move(event));
+}
+
+void SipLine::Command(SipCommandKind kind, const std::string& params) {
+  if (lost_) return;
+  try {
+    control_->Send(kind, params);
+  } catch (const RuntimeFailure& failure) {
+    lost_ = true;
+    Tell(LineEventKind::Lost, failure.what());
+  }
+}
+
+void SipLine::Send(const LineCommand& command, MonoTime now) {
+  switch (command.kind) {
+    case LineCommandKind::Prepare: Tell(LineEventKind::Prepared); break;
+    case LineCommandKind::Dial: {
+      const SipDialParts parts = SplitSipDial(command.text);
+      tonesAfterAnswer_ = parts.tones;
+      tones_.clear();
+      state_ = CallState::Dialling;
+      dialAwaited_ = true;
+      Command(SipCommandKind::Dial, parts.target);
+      break;
+    }
+    case LineCommandKind::SendTones:
+      tones_ += command.text;
+      if (!tonesFrom_) tonesFrom_ = now;
+      break;
+    case LineCommandKind::Proceed:
+      waitingForKey_ = false;
+      tonesFrom_ = now;
+      break;
+    case LineCommandKind::HandOver: break;  // the call stays with the SIP phone
+    case LineCommandKind::EndCall:
+    case LineCommandKind::HangUp:
+    case LineCommandKind::Reject:
+      state_ = CallState::None;
+      tones_.clear();
+      Command(SipCommandKind::HangUp);
+      break;
+    case LineCommandKind::Answer:
+      state_ = CallState::Answered;
+      Command(SipCommandKind::Accept);
+      break;
+  }
+}
+
+void SipLine::TakeEvent(const SipEvent& event) {
+  switch (event.kind) {
+    case SipEventKind::Incoming:
+      if (state_ != CallState::None) return;  // one call at a time
+      state_ = CallState::Incoming;
+      Tell(LineEventKind::Incoming);
+      events_.back().number = event.peer;
+      return;
+    case SipEventKind::Ringing:
+      if (state_ == CallState::Dialling) {
+        state_ = CallState::Ringing;
+        Tell(LineEventKind::Ringing);
+      }
+      return;
+    case SipEventKind::Established:
+      if (state_ != CallState::Dialling && state_ != CallState::Ringing) return;
+      state_ = CallState::Answered;
+      Tell(LineEventKind::Answered);
+      tones_ += tonesAfterAnswer_;
+      tonesAfterAnswer_.clear();
+      return;
+    case SipEventKind::Closed: {
+      const CallState was = std::exchange(state_, CallState::None);
+      tones_.clear();
+      if (was == CallState::Answered) Tell(LineEventKind::RemoteHungUp, event.reason);
+      else if (was == CallState::Incoming) Tell(LineEventKind::IncomingGone, event.reason);
+      else if (was != CallState::None)
+        Tell(BusyReason(event.reason) ? LineEventKind::Busy : LineEventKind::NoAnswer,
+             event.reason);
+      return;
+    }
+  }
+}
+
+void SipLine::TakeResponse(const SipResponse& response) {
+  if (!dialAwaited_) return;  // the answers to hang-ups, tones and accepts say nothing new
+  dialAwaited_ = false;
+  if (response.ok) {
+    Tell(LineEventKind::Dialled);
+    return;
+  }
+  state_ = CallState::None;
+  Tell(LineEventKind::Refused, response.data);
+  events_.back().explanation = "The SIP phone refused the call (" + response.data +
+                               "): the number was not dialled. Check it and the phone's account.";
+}
+
+void SipLine::SendTonesDue(MonoTime now) {
+  while (!tones_.empty() && !waitingForKey_ && !lost_) {
+    if (tonesFrom_ && now < *tonesFrom_) return;
+    const char c = tones_.front();
+    tones_.erase(0, 1);
+    if (c == '~') {
+      tonesFrom_ = now + tildeDelay_;
+    } else if (c == '|') {
+      waitingForKey_ = true;
+      Tell(LineEventKind::WaitsForKey);
+    } else if (IsToneDigit(c)) {
+      Command(SipCommandKind::Tone, std::string(1, c));
+    }
+  }
+  if (tones_.empty()) tonesFrom_.reset();
+}
+
+std::vector<LineEvent> SipLine::Pump(MonoTime now) {
+  if (!lost_) {
+    try {
+      for (const CtrlMessage& message : control_->Read()) {
+        if (const auto* event = std::get_if<SipEvent>(&message)) TakeEvent(*event);
+        else if (const auto* response = std::get_if<SipResponse>(&message)) TakeResponse(*response);
+      }
+    } catch (const RuntimeFailure& failure) {
+      lost_ = true;
+      Tell(LineEventKind::Lost, failure.what());
+    }
+  }
+  SendTonesDue(now);
+  return std::exchange(events_, {});
+}
+
+}  // namespace vox
