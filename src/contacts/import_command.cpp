@@ -15,7 +15,7 @@
 #include "core/program_texts.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/list_name.h"
-#include "phonelist/list_sort.h"
+#include "phonelist/sort_order.h"
 #include "phonelist/phone_list.h"
 #include "platform/files/safe_file.h"
 #include "platform/files/text_line_reader.h"
