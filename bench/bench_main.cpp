@@ -52,6 +52,10 @@ struct Options {
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
 };
 
+BenchPrograms Programs(const Options& options) {
+  return {options.voxtrel, options.modemSim, options.work};
+}
+
 struct Samples {
   std::vector<double> startupMs, hwmKiB, firstBytes, moveBytes, libraries;
 };
@@ -125,6 +129,7 @@ void MeasureOnce(const Command& command, Samples& samples) {
 // All programs at once on the idle list screen, left alone for the time.
 std::vector<Idle> MeasureIdle(const std::vector<Command>& commands, int seconds) {
   std::vector<std::unique_ptr<PtyLaunch>> launches;
+  launches.reserve(commands.size());
   for (const Command& command : commands) launches.push_back(std::make_unique<PtyLaunch>(command));
   std::vector<ProcessFigures> before;
   for (auto& launch : launches) {
@@ -251,7 +256,7 @@ void PrintListTimings(const Options& options) {
   };
   for (auto& [label, content] : files) {
     int runs = content.size() > 1000000 ? 3 : options.runs;
-    ListTiming timing = TimeList(label, content, dir.string(), runs);
+    ListTiming timing = TimeList(content, dir, runs);
     content = std::string();
     auto cell = [](int64_t us, int64_t floorUs) {
       return WithRatio(us / 1000.0, floorUs / 1000.0, " ms", 2);
@@ -278,7 +283,7 @@ void PrintPagerRows(const Options& options) {
       {std::to_string(options.hostileMb) + " MB", options.hostileMb * 1000 * 1000}};
   PagerFigures small;
   for (const auto& [label, bytes] : logs) {
-    PagerFigures figures = MeasurePager(options.voxtrel, options.work, bytes, options.runs);
+    PagerFigures figures = MeasurePager(Programs(options), bytes, options.runs);
     if (bytes == logs[0].second) small = figures;
     std::printf(
         "| %s | %d (%ld) | %s%s | %s |\n", label.c_str(), figures.keys, figures.pagingKeys,
@@ -372,8 +377,7 @@ void PrintRecordsPastRows(const Options& options, const Samples& floor) {
   StartFigures none;
   for (size_t records : {size_t{0}, size_t{3000}, options.mostRecords}) {
     const int runs = records > 100000 ? std::min(options.runs, 3) : options.runs;
-    StartFigures figures =
-        MeasureStartWithRecordsPast(options.voxtrel, options.work, records, runs);
+    StartFigures figures = MeasureStartWithRecordsPast(Programs(options), records, runs);
     if (records == 0) none = figures;
     auto both = [](double value, double zero, double floorValue, const std::string& unit,
                    int decimals) {
@@ -438,8 +442,7 @@ int Run(const Options& options) {
   // Without the simulator, or with a program that has no call screens, the
   // call rows say "not built yet".
   CallScenarios calls;
-  if (!options.modemSim.empty())
-    calls = MeasureCalls(options.voxtrel, options.modemSim, options.work, options.idleSeconds);
+  if (!options.modemSim.empty()) calls = MeasureCalls(Programs(options), options.idleSeconds);
   double launchMs = Median(launches);
 
   std::printf(

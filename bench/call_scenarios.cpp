@@ -1,10 +1,10 @@
 #include "call_scenarios.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
+#include <csignal>
+#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -95,13 +95,13 @@ CallFigures Watch(PtyLaunch& launch, int seconds) {
 
 }  // namespace
 
-CallScenarios MeasureCalls(const std::string& voxtrel, const std::string& modemSim,
-                           const std::string& work, int seconds) {
+CallScenarios MeasureCalls(const BenchPrograms& programs, int seconds) {
+  const std::string& modemSim = programs.modemSim;
   CallScenarios scenarios;
   if (access(modemSim.c_str(), X_OK) != 0) return scenarios;
   Simulator sim(modemSim);
   if (sim.device().empty()) return scenarios;
-  fs::path dir = fs::path(work) / "call";
+  fs::path dir = fs::path(programs.work) / "call";
   fs::create_directories(dir);
   std::ofstream(dir / "vxtr.cnf", std::ios::binary) << vox::test::SettingsFileBytes();
   vox::PhoneEntry entry;
@@ -112,7 +112,7 @@ CallScenarios MeasureCalls(const std::string& voxtrel, const std::string& modemS
 
   // "/H": no hang-up command before the dial, so the screen comes sooner.
   Command command{"Voxtrel",
-                  {voxtrel, "/H"},
+                  {programs.voxtrel, "/H"},
                   dir.string(),
                   {{"TERM", "xterm-256color"},
                    {"LANG", "C.UTF-8"},

@@ -8,6 +8,8 @@
 #include <optional>
 #include <string>
 
+#include "bench_programs.h"
+
 namespace bench {
 
 struct CallFigures {
@@ -23,8 +25,7 @@ struct CallScenarios {
   std::optional<CallFigures> timer;
 };
 
-// voxtrel and modemSim are paths; work is a folder to hold the scenario's files.
-CallScenarios MeasureCalls(const std::string& voxtrel, const std::string& modemSim,
-                           const std::string& work, int seconds);
+// The scenario's files go in a folder of programs.work.
+CallScenarios MeasureCalls(const BenchPrograms& programs, int seconds);
 
 }  // namespace bench

@@ -20,8 +20,8 @@ int64_t Median(std::vector<int64_t> values) {
   return values.empty() ? 0 : values[values.size() / 2];
 }
 
-void WriteRaw(const std::string& path, const std::string& bytes) {
-  std::string scratch = path + ".bench";
+void WriteRaw(const std::filesystem::path& path, const std::string& bytes) {
+  std::string scratch = path.string() + ".bench";
   int fd = open(scratch.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
   if (fd < 0) return;
   for (size_t done = 0; done < bytes.size();) {
@@ -92,12 +92,10 @@ std::string HostileLines(size_t megabytes) {
 
 std::string HostileOneLine(size_t megabytes) { return std::string(megabytes * 1000 * 1000, 'x'); }
 
-ListTiming TimeList(const std::string& label, const std::string& content, const std::string& dir,
-                    int runs) {
+ListTiming TimeList(const std::string& content, const std::filesystem::path& dir, int runs) {
   namespace fs = std::filesystem;
   ListTiming timing;
-  timing.label = label;
-  const std::string path = (fs::path(dir) / "vxtr.lst").string();
+  const std::string path = (dir / "vxtr.lst").string();
   std::vector<int64_t> reads, saves, floorReads, floorSaves;
   for (int run = 0; run < runs; ++run) {
     WriteRaw(path, content);

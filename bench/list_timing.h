@@ -3,12 +3,12 @@
 // the same bytes raw and writing them raw (scratch file, flush, rename).
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 
 namespace bench {
 
 struct ListTiming {
-  std::string label;
   int64_t readUs = 0;
   int64_t saveUs = 0;
   int64_t floorReadUs = 0;
@@ -25,7 +25,6 @@ std::string HostileLines(size_t megabytes);    // 300 entries, then empty lines
 std::string HostileOneLine(size_t megabytes);  // no line end at all
 
 // Medians of runs reads and saves of content placed in dir/vxtr.lst.
-ListTiming TimeList(const std::string& label, const std::string& content, const std::string& dir,
-                    int runs);
+ListTiming TimeList(const std::string& content, const std::filesystem::path& dir, int runs);
 
 }  // namespace bench

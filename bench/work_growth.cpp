@@ -97,9 +97,8 @@ Burst ReadFirstScreen(PtyLaunch& launch) {
 
 }  // namespace
 
-PagerFigures MeasurePager(const std::string& voxtrel, const std::string& work, size_t bytes,
-                          int runs) {
-  fs::path dir = MakeFolder(work, "pager");
+PagerFigures MeasurePager(const BenchPrograms& programs, size_t bytes, int runs) {
+  fs::path dir = MakeFolder(programs.work, "pager");
   std::ofstream(dir / "vxtr.lst", std::ios::binary) << ListOf300();
   const long lines = WriteLog(dir / "vxtr.log", bytes);
   std::vector<double> ms;
@@ -107,7 +106,7 @@ PagerFigures MeasurePager(const std::string& voxtrel, const std::string& work, s
   PagerFigures figures;
   figures.shown = true;
   for (int run = 0; run < runs; ++run) {
-    PtyLaunch launch(ProgramIn(voxtrel, dir));
+    PtyLaunch launch(ProgramIn(programs.voxtrel, dir));
     ReadFirstScreen(launch);
     for (const char* key : {kF1, "V", "\r"}) {
       launch.Send(key);
@@ -130,14 +129,13 @@ PagerFigures MeasurePager(const std::string& voxtrel, const std::string& work, s
   return figures;
 }
 
-StartFigures MeasureStartWithRecordsPast(const std::string& voxtrel, const std::string& work,
-                                         size_t records, int runs) {
-  fs::path dir = MakeFolder(work, "records");
+StartFigures MeasureStartWithRecordsPast(const BenchPrograms& programs, size_t records, int runs) {
+  fs::path dir = MakeFolder(programs.work, "records");
   std::ofstream(dir / "vxtr.lst", std::ios::binary) << ListWithRecordsPast(records);
   std::vector<double> ms;
   std::vector<long> hwm;
   for (int run = 0; run < runs; ++run) {
-    PtyLaunch launch(ProgramIn(voxtrel, dir));
+    PtyLaunch launch(ProgramIn(programs.voxtrel, dir));
     Burst first = ReadFirstScreen(launch);
     ms.push_back((first.lastByteUs - launch.spawnUs()) / 1000.0);
     hwm.push_back(launch.Figures().hwmKiB);

@@ -6,6 +6,8 @@
 #include <cstddef>
 #include <string>
 
+#include "bench_programs.h"
+
 namespace bench {
 
 struct PagerFigures {
@@ -18,8 +20,7 @@ struct PagerFigures {
 
 // A log of about bytes bytes viewed with the built-in pager: F1, V, Enter,
 // then End. Medians of runs.
-PagerFigures MeasurePager(const std::string& voxtrel, const std::string& work, size_t bytes,
-                          int runs);
+PagerFigures MeasurePager(const BenchPrograms& programs, size_t bytes, int runs);
 
 struct StartFigures {
   double startMs = 0;  // fork to the last byte of the first screen
@@ -28,7 +29,6 @@ struct StartFigures {
 
 // The program started on a list of 300 entries followed by records more
 // records. Medians of runs.
-StartFigures MeasureStartWithRecordsPast(const std::string& voxtrel, const std::string& work,
-                                         size_t records, int runs);
+StartFigures MeasureStartWithRecordsPast(const BenchPrograms& programs, size_t records, int runs);
 
 }  // namespace bench

@@ -98,7 +98,7 @@ void CheckDialCommand(const std::string& written, const std::string& text, const
 }  // namespace
 
 int FuzzDialString(const uint8_t* data, size_t size) {
-  const std::vector<std::string> fields = Fields(data, size, 20);
+  const std::vector<std::string> fields = Fields({data, size}, 20);
   const Settings settings = SettingsFrom(fields);
   size_t longestPart = fields[0].size() + settings.dialPrefix.size() + settings.cardPrefix.size() +
                        settings.cardNumber.size() + 1;

@@ -64,13 +64,13 @@ std::vector<std::string> NamesIn(const fs::path& dir) {
   return names;
 }
 
-std::vector<std::string> Fields(const uint8_t* data, size_t size, size_t count) {
+std::vector<std::string> Fields(std::span<const uint8_t> bytes, size_t count) {
   std::vector<std::string> fields(1);
-  for (size_t i = 0; i < size; ++i) {
-    if (data[i] == '\n') {
+  for (uint8_t byte : bytes) {
+    if (byte == '\n') {
       fields.emplace_back();
     } else {
-      fields.back() += static_cast<char>(data[i]);
+      fields.back() += static_cast<char>(byte);
     }
   }
   if (fields.size() < count) fields.resize(count);

@@ -4,6 +4,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <filesystem>
+#include <span>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -26,6 +27,6 @@ std::vector<std::string> NamesIn(const std::filesystem::path& dir);
 
 // The input cut at every line feed into fields (the last one after the last
 // line feed), at least count of them (missing ones are empty).
-std::vector<std::string> Fields(const uint8_t* data, size_t size, size_t count);
+std::vector<std::string> Fields(std::span<const uint8_t> bytes, size_t count);
 
 }  // namespace vox::fuzz

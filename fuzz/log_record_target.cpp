@@ -39,7 +39,7 @@ std::vector<std::string> LinesOf(const std::string& text) {
 }  // namespace
 
 int FuzzLogRecord(const uint8_t* data, size_t size) {
-  const std::vector<std::string> fields = Fields(data, size, 6);
+  const std::vector<std::string> fields = Fields({data, size}, 6);
   const CallRecord record = RecordFrom(fields);
   const std::string text = CallLogRecord(record);
   const std::vector<std::string> lines = LinesOf(text);

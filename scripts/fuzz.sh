@@ -12,7 +12,8 @@
 # until it is mended. With KEEP=N set, up to N new inputs per target that
 # reach code the kept ones do not (the smallest of libFuzzer's merge) are
 # added to fuzz/corpus/TARGET/ at the end, so the kept corpora stay small.
-# Installs clang (Debian) when it is missing; nothing else needs it.
+# Installs clang (Debian) when it is missing (scripts/setup.sh --test-tools).
+# JOBS sets how many compile at once (default: every core).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}"
@@ -21,16 +22,11 @@ all=(list_file settings_file command_line dial_string key_decoder modem_response
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
-"$root/scripts/setup.sh" >/dev/null
-if ! command -v clang++ >/dev/null; then
-  if [ "$(id -u)" -eq 0 ]; then SUDO=""; else SUDO="sudo"; fi
-  $SUDO apt-get update -qq
-  DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq clang
-fi
+"$root/scripts/setup.sh" --test-tools >/dev/null
 
 build="$root/build-fuzz"
 CC=clang CXX=clang++ cmake -S "$root" -B "$build" -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVOXTREL_FUZZ=ON >/dev/null
-cmake --build "$build" -j"$(nproc)" --target "${targets[@]/#/fuzz_}"
+cmake --build "$build" -j"${JOBS:-$(nproc)}" --target "${targets[@]/#/fuzz_}"
 
 export ASAN_OPTIONS="halt_on_error=1:detect_leaks=1"
 export UBSAN_OPTIONS="halt_on_error=1:print_stacktrace=1"
@@ -41,7 +37,7 @@ run() {
   mkdir -p "$build/corpus/$t" "$build/logs"
   "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$root/fuzz/corpus/$t" \
     -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
-    -artifact_prefix="$root/fuzz/corpus/$t/crash-" -print_final_stats=1 \
+    -artifact_prefix="$root/fuzz/corpus/$t/" -print_final_stats=1 \
     >"$build/logs/$t.log" 2>&1
 }
 for t in "${targets[@]}"; do

@@ -5,7 +5,8 @@
 # VOXTREL_COM1 already names a device).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
-"$root/scripts/setup.sh"
+# Only the programs: the tests are not needed to run the demo.
+"$root/scripts/setup.sh" voxtrel voxtrel-modem-sim voxtrel-import voxtrel-export
 demo="$root/build/demo"
 mkdir -p "$demo"
 [ -e "$demo/vxtr.lst" ] || cp "$root/scripts/demo/vxtr.lst" "$demo/vxtr.lst"

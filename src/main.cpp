@@ -10,12 +10,14 @@
 #include <string>
 
 #include "core/program_texts.h"
+#include "lines/dbus/service_connector.h"
 #include "lines/sip/sip_connector.h"
 #include "phonelist/command_line.h"
 #include "platform/process/stop_requested.h"
 #include "platform/terminal/closing_key.h"
 #include "platform/terminal/terminal_session.h"
 #include "screen/screen_kit.h"
+#include "shell/bus_line_steps.h"
 #include "shell/dispatcher.h"
 #include "shell/program.h"
 #include "shell/usage_text.h"
@@ -58,9 +60,12 @@ int RunOnTerminal(const std::string& commandTail, bool fromMenu) {
   try {
     session = vox::TerminalSession::Open(fromMenu);
     vox::ScreenKit kit(session->devices());
-    vox::SipOrSerialConnector ports(session->devices().clock);
+    vox::SipOrSerialConnector sipOrSerialPorts(session->devices().clock);
+    vox::ServiceConnector ports(sipOrSerialPorts, vox::ProcessEnvironment,
+                                [&kit](const std::string& text) { vox::ShowLineNote(kit, text); });
     vox::Program program(kit, ".", commandTail);
     program.modem = &ports;
+    program.services = &ports;
     // A SIP phone answers as a phone does: phone mode.
     program.phoneModeByEnvironment =
         vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE")) || vox::SipPortChosen();

@@ -9,8 +9,11 @@
 // to act without data (a question due, a command's time-out); the program's
 // one waiter sleeps on all of them, then calls Pump, which reads what came
 // and hands back what happened as typed events. Commands are started by
-// Send; what comes of them arrives later as events. Failures of the line are
-// events too (Lost, NotResponding), never exceptions out of Pump or Send.
+// Send; what comes of them arrives later as events. A line tells its
+// failures as events (Lost, NotResponding) where it can; one that fails in
+// the middle of a read or write (a serial port) may throw RuntimeFailure
+// instead (of kind Lost when the device has gone), which the shell's error
+// traps take as any failure of the call's step.
 
 #include <chrono>
 #include <memory>

@@ -34,6 +34,12 @@ std::optional<std::string> PhoneTypeOfKey(const std::string& key) {
   return it->second;
 }
 
+// A "key=value" line of a section.
+struct Field {
+  std::string key;
+  std::string value;
+};
+
 struct Section {
   Contact contact;
   std::string nick;
@@ -41,11 +47,12 @@ struct Section {
     if (contact.name.empty()) contact.name = nick;
     return contact;
   }
-  void Take(const std::string& key, const std::string& value) {
-    if (key == "name") contact.name = value;
-    else if (key == "nick") nick = value;
-    else if (key == "notes") contact.note = value;
-    else if (std::optional<std::string> type = PhoneTypeOfKey(key)) {
+  void Take(const Field& field) {
+    const std::string& value = field.value;
+    if (field.key == "name") contact.name = value;
+    else if (field.key == "nick") nick = value;
+    else if (field.key == "notes") contact.note = value;
+    else if (std::optional<std::string> type = PhoneTypeOfKey(field.key)) {
       if (!value.empty()) contact.phones.push_back({value, *type});
     }
   }
@@ -89,7 +96,8 @@ std::vector<Contact> ReadAbookContacts(std::string_view text) {
     }
     size_t equals = line.find('=');
     if (!section || equals == std::string::npos) continue;
-    section->Take(AsciiLower(Trimmed(line.substr(0, equals))), Trimmed(line.substr(equals + 1)));
+    section->Take({.key = AsciiLower(Trimmed(line.substr(0, equals))),
+                   .value = Trimmed(line.substr(equals + 1))});
   }
   finish();
   return contacts;

@@ -135,14 +135,31 @@ struct Builder {
     return text.text;
   }
 
-  void Add(const Contact& contact, const std::string& name, const std::string& note,
-           const DialNumber& number, const std::string& written, const std::string& label) {
+  // A contact's name and note, as the list's fields hold them.
+  struct EntryTexts {
+    std::string name;
+    std::string note;
+  };
+  // One of a contact's numbers: as it is dialled, as the file wrote it, and
+  // its label.
+  struct ContactNumber {
+    DialNumber number;
+    std::string written;
+    std::string label;
+  };
+
+  void Add(const Contact& contact, const EntryTexts& texts, const ContactNumber& phone) {
+    const DialNumber& number = phone.number;
+    const std::string& name = texts.name;
+    const std::string& note = texts.note;
+    const std::string& label = phone.label;
     if (!number.warning.empty()) Warn(contact.name, number.warning);
     // A list's own entry comes back as it was, an empty number included.
     const bool listsOwn = ListsOwn(contact);
     if (number.number.empty() && !listsOwn) return;
     if (number.number.size() > kNumberWidth) {
-      Warn(contact.name, "the number \"" + written + "\" is longer than 60 characters; left out");
+      Warn(contact.name,
+           "the number \"" + phone.written + "\" is longer than 60 characters; left out");
       return;
     }
     PhoneEntry entry;
@@ -169,10 +186,10 @@ struct Builder {
       ++result.withoutNumber;
       return;
     }
-    const std::string name = FieldText(Cp437(contact, contact.name, "the name"), kNameWidth);
-    const std::string note = Cp437(contact, contact.note, "the note");
+    const EntryTexts texts{FieldText(Cp437(contact, contact.name, "the name"), kNameWidth),
+                           Cp437(contact, contact.note, "the note")};
     if (contact.listNumber) {
-      Add(contact, name, note, ListNumber(*contact.listNumber), *contact.listNumber, "");
+      Add(contact, texts, {ListNumber(*contact.listNumber), *contact.listNumber, ""});
       return;
     }
     const std::vector<std::string> labels =
@@ -181,7 +198,7 @@ struct Builder {
       const std::string& written = phones[i].number;
       const std::string label =
           latin.ToCp437(OnOneLine(labels[i])).text;  // a type as the file wrote it
-      Add(contact, name, note, ToDialNumber(written, intlPrefix), written, label);
+      Add(contact, texts, {ToDialNumber(written, intlPrefix), written, label});
     }
   }
 };

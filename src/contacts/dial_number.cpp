@@ -338,7 +338,7 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
   const std::string text =
       Trimmed(WithPlainSeparators(WithPlainDigits(WithoutInvisibleMarks(written))));
-  const DialNumber notANumber{"", Quoted(text) + " is not a telephone number; left out"};
+  DialNumber notANumber{"", Quoted(text) + " is not a telephone number; left out"};
   if (text.find('@') != std::string::npos) return notANumber;
   std::string_view rest = text;
   if (StartsWithIgnoringCase(rest, "tel:")) rest.remove_prefix(4);

@@ -88,7 +88,7 @@ std::string ListNameRule() {
   for (char c : kRefusedNameCharacters)
     if (c != ' ' && c != '.') refused += std::string(refused.empty() ? "" : " ") + c;
   return "1 to " + std::to_string(kMaxBaseNameLength) +
-         " characters, not starting with \"-\", and no blank, \".\", control character or any of " +
+         R"( characters, not starting with "-", and no blank, ".", control character or any of )" +
          refused;
 }
 

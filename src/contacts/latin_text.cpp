@@ -18,7 +18,7 @@ namespace {
 // only ever sees what the code page lacks, so it takes nothing the list
 // could have held. The ayn and hamza marks of romanised Arabic have no
 // plain form of their own; an apostrophe is how they are written without.
-constexpr const char* kToLatin = ":: Any-Latin; :: Latin-ASCII; [\\u02BE\\u02BF] > \\' ;";
+constexpr const char* kToLatin = R"(:: Any-Latin; :: Latin-ASCII; [\u02BE\u02BF] > \' ;)";
 
 bool IsControl(UChar32 c) { return c < 0x20 || (c >= 0x7F && c < 0xA0); }
 

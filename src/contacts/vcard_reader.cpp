@@ -337,7 +337,7 @@ struct CardBuilder {
     else if (name == "NICKNAME") nickname = Trimmed(Unescaped(value));
     else if (name == "NOTE") contact.note += (contact.note.empty() ? "" : " ") + Unescaped(value);
     else if (name == "TEL")
-      AddPhone(Trimmed(Unescaped(value)), PhoneType(property), property.group);
+      AddPhone({Trimmed(Unescaped(value)), PhoneType(property)}, property.group);
     else if (name == "X-ABLABEL" && !property.group.empty())
       labels[property.group] = Trimmed(Unescaped(value));
     else if (name == "X-VOXTREL-NUMBER") contact.listNumber = Unescaped(value);
@@ -345,9 +345,9 @@ struct CardBuilder {
     else if (name == "UID") contact.uid = Trimmed(Unescaped(value));
   }
 
-  void AddPhone(const std::string& number, const std::string& type, const std::string& group) {
-    if (number.empty()) return;
-    contact.phones.push_back({number, type});
+  void AddPhone(const ContactPhone& phone, const std::string& group) {
+    if (phone.number.empty()) return;
+    contact.phones.push_back(phone);
     phoneGroups.push_back(group);
   }
 

@@ -42,7 +42,7 @@ long long RoundWithin(double value, long long low, long long high) {
   if (value >= static_cast<double>(high)) return high;
   // Halves away from zero, as std::round, without calling into libm: the
   // only use of it, and the program need not load it for that.
-  long long whole = static_cast<long long>(value);
+  auto whole = static_cast<long long>(value);
   double fraction = value - static_cast<double>(whole);
   if (fraction >= 0.5) return std::min(whole + 1, high);
   if (fraction <= -0.5) return std::max(whole - 1, low);

@@ -6,6 +6,7 @@
 
 #include "calls/call_result.h"
 #include "core/failure.h"
+#include "dialing/keypad_tones.h"
 #include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
 #include "phonelist/version_box.h"
@@ -200,7 +201,10 @@ std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, C
         break;
       case CallEffect::Kind::CallStarted: RecordStart(clock, call, record); break;
       case CallEffect::Kind::OpenKeypadBox:
-        return ProgressEnd{ProgressExit::KeypadTones, effect.digit};
+        // The box runs here, in the screen's own loop; Esc in it hangs up.
+        if (SendKeypadTones(ctx, call, record, effect.digit) == KeypadEnd::Restart)
+          return ProgressEnd{ProgressExit::Restart};
+        break;
       case CallEffect::Kind::OpenNotes: break;  // only a timed call has notes
       case CallEffect::Kind::Abandoned:
         ctx.steps->MakeSureCallEnded(ctx, call, false);

@@ -19,13 +19,11 @@ enum class ProgressExit {
   Restart,      // Esc in a call not started: "Returning to the menu..." shown, hung up
   NextAttempt,  // a result's or R's pause is over: the next dial
   LeftToList,   // the modem reported a data connection; the link is closed
-  KeypadTones,  // a digit with keypad tones on
   Refused,      // the line refused the call: call.refusal; nothing is redialled
 };
 
 struct ProgressEnd {
   ProgressExit exit;
-  char digit = 0;  // KeypadTones: the digit pressed
 };
 
 // The key as the call session knows it.
@@ -48,7 +46,8 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
 void SleepForCall(Devices& devices, const Line* line, std::optional<MonoTime> wake);
 
 // Applies what the session gave: draws, carries commands out, records the
-// call's start. The end it led to, if it led out of the screen.
+// call's start, runs the keypad tones box. The end it led to, if it led out
+// of the screen.
 std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, CallRecord& record,
                                             const CallEffects& effects);
 

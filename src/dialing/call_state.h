@@ -30,7 +30,6 @@ struct CallState {
   TakenStage taken = TakenStage::None;
   int notesCursorLine = 0;  // 0 until the notes window was opened in this call
   std::string lastChunk;    // what the modem gave since the last check
-  char keypadDigit = 0;     // the digit key that opens the keypad tones box
   std::string refusal;      // why nothing was dialled, when the modem refused a command
   PhoneWatch phone;         // a phone: what it told of the call
   std::unique_ptr<ModemLink> link;
@@ -56,7 +55,6 @@ inline void StartFreshCall(CallState& call) {
   call.taken = TakenStage::None;
   call.notesCursorLine = 0;
   call.lastChunk.clear();
-  call.keypadDigit = 0;
   call.refusal.clear();
   call.phone = PhoneWatch{};
   call.session.reset();

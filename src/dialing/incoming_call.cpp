@@ -61,15 +61,6 @@ size_t CommonEnd(const std::string& a, const std::string& b) {
   return n;
 }
 
-void ShowOffer(ScreenKit& kit, const std::string& caller) {
-  kit.DropWindow(WindowSlot::Menu);
-  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kIncomingCallWindow, attr::kWhiteOnBlue,
-                                    WindowStyle{.border = Border::Double, .shadow = true}});
-  kit.PrintInWindow(("Incoming call from " + caller).substr(0, 58), 2, Centred{});
-  kit.PrintInWindow("Press ENTER to answer, ESC to reject.", 3, Centred{});
-  kit.HideCursor();
-}
-
 }  // namespace
 
 ClipCaller ReadClipLine(std::string_view line) {
@@ -171,8 +162,17 @@ CallRecord AnsweredCallRecord(const PhoneList& list, int entry, const std::strin
   return call;
 }
 
+void ShowIncomingOffer(ScreenKit& kit, const std::string& caller) {
+  kit.DropWindow(WindowSlot::Menu);
+  kit.OpenWindow(WindowSlot::Menu, {kNoTitle, layout::kIncomingCallWindow, attr::kWhiteOnBlue,
+                                    WindowStyle{.border = Border::Double, .shadow = true}});
+  kit.PrintInWindow(("Incoming call from " + caller).substr(0, 58), 2, Centred{});
+  kit.PrintInWindow("Press ENTER to answer, ESC to reject.", 3, Centred{});
+  kit.HideCursor();
+}
+
 IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::string& caller) {
-  ShowOffer(ctx.kit, caller);
+  ShowIncomingOffer(ctx.kit, caller);
   Devices& devices = ctx.devices();
   ModemLink& link = ctx.Link();
   for (;;) {

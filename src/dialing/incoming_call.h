@@ -74,6 +74,9 @@ enum class IncomingEnd {
   StoppedRinging,  // the caller gave up, or the call could not be taken
 };
 
+// The window "Incoming call from CALLER" and how to answer it.
+void ShowIncomingOffer(ScreenKit& kit, const std::string& caller);
+
 // The window "Incoming call from CALLER" until Enter answers, Esc rejects,
 // or no RING has come for a while (the caller gave up): the window then
 // closes by itself. Sleeps until a key, the phone's data or that moment.

@@ -11,7 +11,7 @@
 namespace vox {
 
 enum class KeypadEnd {
-  BackToProgress,  // to the call progress loop (its second's wait after tones sent)
+  BackToProgress,  // on with the call progress loop (its second's wait after tones sent)
   Restart,         // Esc in the box: hung up; the call is not logged
 };
 

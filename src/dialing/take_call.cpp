@@ -4,7 +4,6 @@
 #include "dialing/call_window.h"
 #include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
-#include "dialing/phone_call.h"
 #include "records/call_notes.h"
 #include "records/call_timer.h"
 #include "records/status_line.h"

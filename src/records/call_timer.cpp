@@ -21,8 +21,9 @@ bool EndsTheCall(const KeyEvent& key) {
 }  // namespace
 
 void StartCallRecord(Clock& clock, CallRecord& call) {
-  call.startTime = clock.TimeText();
-  call.startDate = clock.DateText();
+  const LocalTime now = clock.LocalNow();
+  call.startTime = TimeText(now);
+  call.startDate = DateText(now);
   // The second of the time text began a second before the next one does:
   // the length then moves on when the clock on row 25 does.
   call.startedAt = clock.NextTick() - std::chrono::seconds(1);

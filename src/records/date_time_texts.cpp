@@ -57,6 +57,11 @@ std::string TwoDigits(long long value) {
   return (value >= 0 && value < 10) ? "0" + digits : digits;
 }
 
+std::string FourDigits(int value) {
+  const std::string digits = std::to_string(value);
+  return std::string(digits.size() < 4 ? 4 - digits.size() : 0, '0') + digits;
+}
+
 }  // namespace
 
 std::string FormatShortDate(const std::string& date) {
@@ -84,6 +89,19 @@ std::string FormatClock(const std::string& time) {
 
 std::string FormatDuration(long long hours, long long minutes, long long seconds) {
   return TwoDigits(hours) + ":" + TwoDigits(minutes) + ":" + TwoDigits(seconds);
+}
+
+std::string DateText(LocalTime time) {
+  const std::chrono::year_month_day date{std::chrono::floor<std::chrono::days>(time)};
+  return TwoDigits(static_cast<unsigned>(date.month())) + "-" +
+         TwoDigits(static_cast<unsigned>(date.day())) + "-" + FourDigits(int(date.year()));
+}
+
+std::string TimeText(LocalTime time) {
+  const auto day = std::chrono::floor<std::chrono::days>(time);
+  const std::chrono::hh_mm_ss clock{time - day};
+  return TwoDigits(clock.hours().count()) + ":" + TwoDigits(clock.minutes().count()) + ":" +
+         TwoDigits(clock.seconds().count());
 }
 
 std::string CallLengthText(std::chrono::seconds elapsed) {

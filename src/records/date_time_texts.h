@@ -1,11 +1,21 @@
 #pragma once
 // The fixed-width date, clock and call-length texts, built from the system's
-// date text ("mm-dd-yyyy") and time text ("hh:mm:ss", 24-hour).
+// date text ("mm-dd-yyyy") and time text ("hh:mm:ss", 24-hour): the one
+// place where the program makes its date and time texts.
 
 #include <chrono>
 #include <string>
 
+#include "platform/process/clock.h"
+
 namespace vox {
+
+// The system's date text "mm-dd-yyyy" and time text "hh:mm:ss" (24-hour).
+std::string DateText(LocalTime time);
+std::string TimeText(LocalTime time);
+// Of the clock's present local time.
+inline std::string DateText(Clock& clock) { return DateText(clock.LocalNow()); }
+inline std::string TimeText(Clock& clock) { return TimeText(clock.LocalNow()); }
 
 // The 12-character log date: "Oct  5, 2000", "Oct 25, 2000".
 std::string FormatShortDate(const std::string& date);

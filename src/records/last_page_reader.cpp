@@ -55,9 +55,9 @@ int64_t StartOfLastRows(TextLineReader& file, int64_t start, int64_t end, size_t
 }
 
 // The last page's rows of the line that ends at lineEnd and begins at or
-// before tailStart.
-std::string LastRowsOfLongLine(TextLineReader& file, int64_t tailStart, int64_t lineEnd) {
-  const int64_t start = LineStartBefore(file, tailStart);
+// before the tail's start.
+std::string LastRowsOfLongLine(TextLineReader& file, const FileTail& tail, int64_t lineEnd) {
+  const int64_t start = LineStartBefore(file, tail.start);
   const int64_t from = StartOfLastRows(file, start, lineEnd, static_cast<size_t>(kPageLines));
   std::string bytes(static_cast<size_t>(lineEnd - from), '\0');
   file.ReadBytesAt(from, bytes.data(), bytes.size());
@@ -75,7 +75,7 @@ std::optional<std::vector<std::string>> ReadLastPage(const std::filesystem::path
   std::optional<TextLineReader> file = TextLineReader::Open(path);
   if (!file) return std::nullopt;
   const int64_t lineEnd = tail->start + static_cast<int64_t>(*cutEnd);
-  return std::vector<std::string>{LastRowsOfLongLine(*file, tail->start, lineEnd)};
+  return std::vector<std::string>{LastRowsOfLongLine(*file, *tail, lineEnd)};
 }
 
 }  // namespace vox

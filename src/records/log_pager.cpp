@@ -29,9 +29,9 @@ class Console {
 
   // A line of exactly 80 characters takes one row, not one and an empty one.
   void PrintLine(std::string_view text) {
-    for (size_t i = 0; i < text.size(); ++i) {
+    for (char c : text) {
       if (col_ > kScreenCols) NewLine();
-      screen_.Put(row_, col_++, static_cast<uint8_t>(text[i]), attr_);
+      screen_.Put(row_, col_++, static_cast<uint8_t>(c), attr_);
     }
     NewLine();
   }

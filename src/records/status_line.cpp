@@ -2,9 +2,9 @@
 
 #include <string>
 
+#include "platform/text/glyphs.h"
 #include "records/date_time_texts.h"
 #include "screen/colours.h"
-#include "platform/text/glyphs.h"
 #include "screen/window_style.h"
 
 namespace vox {
@@ -19,7 +19,7 @@ constexpr int kClockBarCol = 61;
 }  // namespace
 
 void ShowStatusDate(TextScreen& screen, Clock& clock) {
-  std::string date = ZerosToLetterO(FormatLongDate(clock.DateText()));
+  std::string date = ZerosToLetterO(FormatLongDate(DateText(clock)));
   int barCol = kDateEndCol - 2 - static_cast<int>(date.size());
   // When the day drops to one digit the date moves right; the column it
   // leaves is blanked so no stale bar stays behind.
@@ -34,7 +34,7 @@ void ShowStatusDate(TextScreen& screen, Clock& clock) {
 void ShowStatusClock(TextScreen& screen, Clock& clock) {
   ShowStatusDate(screen, clock);
   std::string text =
-      std::string(1, glyph::kVertical) + " Time: " + ZerosToLetterO(FormatClock(clock.TimeText()));
+      std::string(1, glyph::kVertical) + " Time: " + ZerosToLetterO(FormatClock(TimeText(clock)));
   screen.PutText(kStatusLine, kClockBarCol, text, attr::kStatusRow);
   screen.ShowCursor(false);
 }

@@ -10,9 +10,11 @@
 #include "dialing/modem_control.h"
 #include "dialing/take_call.h"
 #include "platform/process/stop_requested.h"
+#include "platform/text/charset_conversion.h"
 #include "records/call_timer.h"
 #include "records/end_call.h"
 #include "records/status_line.h"
+#include "shell/bus_line_steps.h"
 #include "shell/dial_queue.h"
 #include "shell/idle_phone.h"
 #include "shell/log_commands.h"
@@ -55,12 +57,12 @@ Route NextAttempt(Program& program) {
 
 Route RouteAfterProgress(Program& program, const ProgressEnd& end) {
   switch (end.exit) {
-    case ProgressExit::TakeCall: return Route::TakeCall;
+    // Taking the call is this handler's too: the timer follows at once.
+    case ProgressExit::TakeCall: return TakeTheCall(program);
     case ProgressExit::EndCall: return Route::EndCall;
     case ProgressExit::Restart: return Route::RestartPath;
     case ProgressExit::NextAttempt: return NextAttempt(program);
     case ProgressExit::LeftToList: return ReturnToList(program);
-    case ProgressExit::KeypadTones: program.call.keypadDigit = end.digit; return Route::KeypadTones;
     case ProgressExit::Refused: return Route::ModemRefused;
   }
   return Route::RestartPath;
@@ -163,18 +165,6 @@ Route ResumeCallProgress(Program& program) {
   return Route::CallProgressLoop;
 }
 
-Route SendTheKeypadTones(Program& program) {
-  // A write that fails is a link failure of the call progress, also before
-  // the loop has first read the modem: a new pass of the loop.
-  program.traps.Set(Trap::CallProgress);
-  DialContext ctx = CallContext(program);
-  switch (SendKeypadTones(ctx, program.call, program.callRecord, program.call.keypadDigit)) {
-    case KeypadEnd::BackToProgress: return Route::CallProgressLoop;
-    case KeypadEnd::Restart: return Route::RestartPath;
-  }
-  return Route::RestartPath;
-}
-
 Route TakeTheCall(Program& program) {
   program.traps.Set(Trap::RestartPath);
   DialContext ctx = CallContext(program);
@@ -200,10 +190,12 @@ Route OfferTheIncomingCall(Program& program) {
   DialContext ctx = CallContext(program);
   ctx.link = idle.link.get();
   const int entry = MatchCaller(program.list, idle.ring.number, program.settings);
-  const IncomingEnd end = OfferIncomingCall(
-      ctx, idle.ring, CallerText(program.list, entry, idle.ring.number, idle.ring.name));
+  const std::string caller = CallerText(program.list, entry, idle.ring.number, idle.ring.name);
+  // A service's call, or a serial phone's RING.
+  std::optional<IncomingEnd> end = OfferServiceCall(ctx, idle.ring, caller);
+  if (!end) end = OfferIncomingCall(ctx, idle.ring, caller);
   // The window stood over the list: the restart path draws it all again.
-  if (end != IncomingEnd::Answered) return Route::RestartPath;
+  if (*end != IncomingEnd::Answered) return Route::RestartPath;
   StartFreshCall(program.call);
   program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number, idle.ring.name);
   program.call.link = std::move(idle.link);
@@ -219,6 +211,8 @@ Route TellModemRefused(Program& program) {
 }
 
 Route ReleaseLostModem(Program& program) {
+  const std::optional<std::string> service =
+      program.call.link ? ServiceLinkName(*program.call.link) : std::nullopt;
   CloseLink(program);
   program.idlePhone.link.reset();
   program.kit.Beep();
@@ -227,8 +221,9 @@ Route ReleaseLostModem(Program& program) {
   const std::string said = std::exchange(program.state.lostLineText, std::string());
   if (program.call.callStarted) return Route::TakeCall;
   // A line that says why it went away (a SIP phone program that ended) is
-  // told in its words, and the list goes on.
+  // told in its words; a service's phone gone has no modem to fix either.
   if (!said.empty()) ShowModemRefusal(program.kit, said);
+  else if (service) ShowModemRefusal(program.kit, *service + " went away: the call was not made.");
   else ShowModemErrorLine(program.kit);
   return Route::RestartPath;
 }
@@ -248,7 +243,6 @@ bool IsCallRoute(Route route) {
     case Route::CallProgress:
     case Route::CallProgressLoop:
     case Route::CallProgressResume:
-    case Route::KeypadTones:
     case Route::TakeCall:
     case Route::IncomingCall:
     case Route::EndCall: return true;

@@ -13,9 +13,11 @@ namespace vox {
 Route BeginDialing(Program& program);
 // The modem prepared, the number dialled and its dial time waited out.
 Route RunDialCycle(Program& program);
-// The top of the call progress screen, then its loop.
+// The call session of the dial just made: the top of the call progress
+// screen, its loop (the keypad tones box within it) and, when the call is
+// taken, the timer, all fed from one wait.
 Route ShowCallProgress(Program& program);
-// The call progress loop from a new pass.
+// The call progress loop from a new pass, as ShowCallProgress goes on.
 Route ContinueCallProgress(Program& program);
 // A new pass after a link failure, once a key or the next clock second has
 // come, so that a link that keeps failing cannot make the program spin.
@@ -23,9 +25,6 @@ Route ResumeCallProgress(Program& program);
 // The options menu's "Dial a number manually": the typed number, once it
 // passes the check, dialled as a list entry is.
 Route DialANumberManually(Program& program);
-// A digit key on the call progress screen with keypad tones on: the keypad
-// tones box, the digits sent as touch tones.
-Route SendTheKeypadTones(Program& program);
 // Enter on the call progress screen.
 Route TakeTheCall(Program& program);
 // The options menu's "Begin call timer".

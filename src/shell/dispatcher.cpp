@@ -113,7 +113,6 @@ Route Dispatch(Program& program, Route route) {
     case Route::CallProgress: return ShowCallProgress(program);
     case Route::CallProgressLoop: return ContinueCallProgress(program);
     case Route::CallProgressResume: return ResumeCallProgress(program);
-    case Route::KeypadTones: return SendTheKeypadTones(program);
     case Route::TakeCall: return TakeTheCall(program);
     case Route::IncomingCall: return TimeIncomingCall(program);
     case Route::IncomingRing: return OfferTheIncomingCall(program);

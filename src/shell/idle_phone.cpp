@@ -1,5 +1,7 @@
 #include "shell/idle_phone.h"
 
+#include "shell/bus_line_steps.h"
+
 namespace vox {
 
 namespace {
@@ -10,6 +12,9 @@ namespace {
 void DropOldWords(IdlePhone& idle) {
   try {
     idle.link->CheckLine();
+    // A service tells a call once, not ring by ring: one that still rings
+    // stays offered.
+    if (WatchServiceRing(*idle.link, idle.ring)) return;
     while (idle.link->ModemWaiting() != 0 && !idle.link->ReadModem().empty()) {
     }
   } catch (const RuntimeFailure&) {
@@ -30,8 +35,10 @@ void OpenIdlePhone(Program& program) {
     program.idlePhone.speed = program.settings.bitsPerSecond;
     program.idlePhone.ring = IncomingRing{};
     // Opened now, or again after the phone was away: it may have been
-    // reset, and a phone says who calls only when asked to.
-    PrepareForIncomingCalls(program.devices, *program.idlePhone.link, program.idlePhone.ring);
+    // reset, and a phone says who calls only when asked to. A service
+    // always says.
+    if (!IsServiceLink(*program.idlePhone.link))
+      PrepareForIncomingCalls(program.devices, *program.idlePhone.link, program.idlePhone.ring);
   } catch (const RuntimeFailure&) {
     program.idlePhone.link.reset();
   }
@@ -59,6 +66,7 @@ bool IdlePhoneWake::Woken() {
   if (!idle.link) return false;
   try {
     idle.link->CheckLine();
+    if (WatchServiceRing(*idle.link, idle.ring)) return idle.ring.ringing;
     while (idle.link->ModemWaiting() != 0) {
       const std::string chunk = idle.link->ReadModem();
       if (chunk.empty()) break;

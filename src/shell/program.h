@@ -14,6 +14,7 @@
 #include "dialing/call_state.h"
 #include "dialing/incoming_call.h"
 #include "dialing/line_steps.h"
+#include "lines/dbus/service_connector.h"
 #include "phonelist/command_line.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/phone_list.h"
@@ -91,6 +92,8 @@ struct Program {
   std::filesystem::path dir;  // where the settings, list and log files live
   std::string commandTail;    // the command line as typed after the program name
   ModemConnector* modem = nullptr;
+  // Which ports name a telephony service instead of a device (nullptr: none do).
+  const ServiceConnector* services = nullptr;
   // VOXTREL_PHONE=1 in the environment: phone mode without "/P".
   bool phoneModeByEnvironment = false;
   // The kind of line the program calls through ("/P": a phone, else the

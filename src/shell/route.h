@@ -28,7 +28,6 @@ enum class Route {
   CallProgress,          // the top of the call progress screen, then its loop
   CallProgressLoop,      // the call progress loop from a new pass
   CallProgressResume,    // after a link failure in the call progress: a pause, then a new pass
-  KeypadTones,           // a digit on the call progress screen with keypad tones on
   TakeCall,              // Enter on the call progress screen: hang up, time the call
   IncomingCall,          // time a call that came in from outside
   IncomingRing,          // phone mode: the phone rings; offer the call

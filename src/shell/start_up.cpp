@@ -2,6 +2,7 @@
 
 #include "phonelist/command_line.h"
 #include "shell/banner.h"
+#include "shell/bus_line_steps.h"
 
 namespace vox {
 
@@ -12,7 +13,10 @@ Route StartUp(Program& program) {
   CommandLine commandLine = ParseCommandLine(program.commandTail);
   state.listBaseName = commandLine.listBaseName;
   state.hangUpSuppressed = commandLine.hangUpSuppressed;
-  program.lineSteps = MakeLineSteps(commandLine.phoneMode || program.phoneModeByEnvironment);
+  program.lineSteps = WithServiceLines(
+      MakeLineSteps(commandLine.phoneMode || program.phoneModeByEnvironment), [&program] {
+        return program.services && program.services->NamesService(program.settings.portNumber);
+      });
 
   kit.StartScreenKit(true, attr::kShadow);
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});

@@ -42,7 +42,9 @@ Environment:
   VOXTREL_DIR   the folder to work in (default: the current directory)
   XDG_DATA_HOME with --menu: works in its folder voxtrel
   VOXTREL_COMn  the device of port n (e.g. VOXTREL_COM1=/dev/ttyACM0), or
-                sip / sip:HOST:PORT for a SIP phone (baresip's ctrl_tcp)
+                sip / sip:HOST:PORT for a SIP phone (baresip's ctrl_tcp), or a
+                phone's service: ofono, ofono:/PATH, pipewire, modemmanager,
+                modemmanager:N
   VOXTREL_PHONE 1: phone mode, as /P
   NO_COLOR      set and not empty: no colours, reverse video and underline
   TERM, LANG, LC_ALL, LC_CTYPE   the terminal and the locale, as usual

@@ -165,12 +165,12 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"\xE0\xA5\xAF\xE0\xA5\xAE\xE0\xA5\xAD\xE0\xA5\xAC", "9876", ""},               // Devanagari
 
       // What cannot be dialled is dropped and said.
-      {"555-0100!", "555-0100", "left out \"!\" of the number \"555-0100!\""},
+      {"555-0100!", "555-0100", R"(left out "!" of the number "555-0100!")"},
       {"5+55_0100", "5550100",
-       "left out \"+_\" of the number \"5+55_0100\""},  // a "+" that does not lead
+       R"(left out "+_" of the number "5+55_0100")"},  // a "+" that does not lead
       // Dropped before the trunk "(0)" after the country code is looked for.
       {"+49 _(0)30 5550 123", "0049-30-5550-123",
-       "left out \"_\" of the number \"+49 _(0)30 5550 123\""},
+       R"(left out "_" of the number "+49 _(0)30 5550 123")"},
       {"!!!", "", "the number \"!!!\" has nothing to dial; left out"},
       {"", "", "the number \"\" has nothing to dial; left out"},
   };

@@ -111,6 +111,8 @@ TEST(ExportReaders, AbookReadsEveryNumberBack) {
     const char* to;
     std::vector<std::string> read;
   };
+  const std::string cafeCard =
+      "FN:Caf\xC3\xA9 M\xC3\xBCller\r\nN:M\xC3\xBCller;Caf\xC3\xA9\r\nTEL;HOME:(555) 010 0102\r\n";
   const Case cases[] = {
       {"vcard",
        "abook",
@@ -121,10 +123,8 @@ TEST(ExportReaders, AbookReadsEveryNumberBack) {
       {"abook",
        "vcard",
        {"FN:Ana Ruiz\r\nN:Ruiz;Ana\r\nTEL;CELL:555-0100\r\n", "TEL;WORK:9p1-800-555-0199\r\n",
-        "FN:Caf\xC3\xA9 M\xC3\xBCller\r\nN:M\xC3\xBCller;Caf\xC3\xA9\r\nTEL;HOME:(555) 010 "
-        "0102\r\n",
-        "FN:Voicemail\r\nN:Voicemail;Voicemail\r\nTEL;HOME:*86ppw1234#\r\n", "TEL;FAX:555-0103\r\n",
-        "FN:Via Macro\r\nN:Macro;Via\r\nTEL;HOME:1-800-555-0104\r\n"}},
+        cafeCard, "FN:Voicemail\r\nN:Voicemail;Voicemail\r\nTEL;HOME:*86ppw1234#\r\n",
+        "TEL;FAX:555-0103\r\n", "FN:Via Macro\r\nN:Macro;Via\r\nTEL;HOME:1-800-555-0104\r\n"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.from);

@@ -66,7 +66,7 @@ TEST(ContactImport, RealShapedFilesGiveTheExpectedLists) {
       // number, two numbers joined by Google's ":::", a card without a
       // number, a number with characters to drop.
       {"phone.vcf",
-       {"Bad Number: left out \"!!\" of the number \"555-0100!!\"",
+       {R"(Bad Number: left out "!!" of the number "555-0100!!")",
         "1 contact has no telephone number and was left out"}},
       // A byte order mark, quoted commas, a quoted line break, doubled quotes,
       // a contact known only by its company.

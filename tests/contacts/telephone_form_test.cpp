@@ -17,8 +17,8 @@ TEST(TelephoneForm, GivesOthersTheNumberThisProgramWouldDial) {
   settings.macros[1] = "C";       // B names C
   settings.macros[2] = "B";       // and C names B
   settings.dialPrefix = "9,";
-  settings.options.prefixCall =
-      1;  // the prefix and the calling card belong to this line, not the number
+  // The prefix and the calling card belong to this line, not the number.
+  settings.options.prefixCall = true;
   struct Case {
     const char* number;
     const Settings* settings;

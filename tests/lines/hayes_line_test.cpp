@@ -1,6 +1,8 @@
 // The landline modem's line: bytes in, events out.
 #include "lines/hayes/hayes_line.h"
 
+#include "calls/call_session.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -90,6 +92,33 @@ TEST(HayesLine, TonesGoOutAsADialCommandThatStaysInCommandMode) {
   EXPECT_EQ(rig.line.WaitFds(), std::vector<int>{7});
   EXPECT_EQ(rig.line.NextWake(), std::nullopt);  // only its data wakes it
   EXPECT_FALSE(rig.line.Traits().knowsAnswer);
+}
+
+// The line and the session together, as the progress screen runs them: the
+// modem's bytes in, the session's effects and state out.
+TEST(HayesLine, DrivesTheCallSession) {
+  Rig rig;
+  CallSession session(rig.line.Traits(), {.redialPause = std::chrono::seconds(2)});
+  session.Start({}, At(0));
+  auto feed = [&](const std::string& bytes, int64_t ms) {
+    CallEffects all;
+    for (const LineEvent& event : rig.Feed(bytes))
+      for (CallEffect& effect : session.OnLineEvent(event, At(ms))) all.push_back(effect);
+    return all;
+  };
+  CallEffects effects = feed("ATDT5550110\r\r\nRINGING\r\n", 1000);
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0].kind, CallEffect::Kind::Redraw);
+  EXPECT_EQ(session.View().status, CallStatus::ProgressWord);
+  EXPECT_EQ(session.View().progressWord, "RINGING");
+  EXPECT_TRUE(feed("\r\nRINGING\r\n", 5000).empty());  // the same word again: nothing to draw
+  feed("\r\nBUSY\r\n", 9000);
+  EXPECT_EQ(session.View().status, CallStatus::Result);
+  EXPECT_EQ(session.View().result, RedialResult::Busy);
+  EXPECT_EQ(session.NextWake(), At(11000));
+  effects = session.OnTick(At(11000));
+  ASSERT_EQ(effects.size(), 1u);
+  EXPECT_EQ(effects[0].end, CallEnd::NextAttempt);
 }
 
 }  // namespace

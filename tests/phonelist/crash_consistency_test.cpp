@@ -5,10 +5,10 @@
 // with its backup), and is killed at a random moment, many times over.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/wait.h>
-#include <time.h>
 #include <unistd.h>
+#include <csignal>
+#include <ctime>
 
 #include <chrono>
 #include <random>
@@ -35,12 +35,18 @@ PhoneList ListOf(int entries, const std::string& tag) {
   return list;
 }
 
-[[noreturn]] void SaveForEver(PhoneList a, const PhoneList& b, const std::filesystem::path& dir) {
+// The two lists a child saves in turn: one written whole, one by a sort.
+struct SavesInTurn {
+  PhoneList written;
+  PhoneList sorted;
+};
+
+[[noreturn]] void SaveForEver(SavesInTurn saves, const std::filesystem::path& dir) {
   for (;;) {
-    WritePhoneList(a, dir);
-    ScratchFile scratch = CreateSortScratch(b, dir);
-    scratch.Append(EntryRecords(b));
-    ReplaceListBySorted(b, dir, scratch);
+    WritePhoneList(saves.written, dir);
+    ScratchFile scratch = CreateSortScratch(saves.sorted, dir);
+    scratch.Append(EntryRecords(saves.sorted));
+    ReplaceListBySorted(saves.sorted, dir, scratch);
   }
 }
 
@@ -57,7 +63,7 @@ TEST(CrashConsistency, AKilledSaveLeavesTheOldListOrTheNewOne) {
     WriteFileSafely(dir / "vxtr.lst", aBytes, std::filesystem::perms(0644));
     pid_t child = ::fork();
     ASSERT_GE(child, 0);
-    if (child == 0) SaveForEver(a, b, dir.path());
+    if (child == 0) SaveForEver({.written = a, .sorted = b}, dir.path());
     // Not a wait for something to happen: a random moment to pull the plug.
     timespec pause{0,
                    static_cast<long>(std::uniform_int_distribution<int>(0, 20000)(random)) * 1000};

@@ -134,7 +134,7 @@ TEST_F(PhoneListFile, ShowsThe300FirstRecordsAndKeepsTheWholeOnesBeyond) {
     EXPECT_EQ(list.recordsPastLimitAt.has_value(), !kept.empty()) << c.what;
     // Copied from the file at every save, also from the one the last save
     // wrote.
-    for (int16_t calls : {9, 10}) {
+    for (int16_t calls : {int16_t{9}, int16_t{10}}) {
       list.entries[0].calls = calls;
       WritePhoneList(list, dir.path());
       EXPECT_EQ(dir.Read("vxtr.lst"), Record("Name 1", NumberText(calls), "note", "1") +
@@ -170,7 +170,7 @@ TEST_F(PhoneListFile, ASaveNeverHoldsALongLinePastTheLimitWhole) {
   ASSERT_EQ(outcome, ListRead::Read);
   ASSERT_TRUE(list.recordsPastLimitAt);
   {
-    test::AllocationLimit limit(256 * 1024);
+    test::AllocationLimit limit(size_t{256} * 1024);
     WritePhoneList(list, dir.path());
   }
   EXPECT_EQ(dir.Read("vxtr.lst"), Records(300) + longLine + "\r\nb\r\r\nc\r\n");
@@ -427,12 +427,12 @@ TEST_F(PhoneListFile, ALongLineCostsWhatIsKeptOfItOnce) {
   const std::string longNumber =
       Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" + huge + "   \r\n";
   PhoneList list;
-  ReadUnderLimit(list, longNameAndNote, 64 * 1024);
+  ReadUnderLimit(list, longNameAndNote, size_t{64} * 1024);
   EXPECT_EQ(outcome, ListRead::Read);
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(list.entries[1].name, "Bob" + std::string(33, 'x'));
   EXPECT_EQ(list.entries[1].note, std::string(60, 'x'));
-  ReadUnderLimit(list, longNumber, huge.size() + 64 * 1024);
+  ReadUnderLimit(list, longNumber, huge.size() + size_t{64} * 1024);
   EXPECT_EQ(outcome, ListRead::Read);
   ASSERT_EQ(list.count(), 2);
   EXPECT_EQ(list.entries[1].number, huge);
@@ -444,7 +444,7 @@ TEST_F(PhoneListFile, NoMemoryWhileReadingGivesNoListAndNeverTheSample) {
   const std::string bytes =
       Record("Ann", " 3", "note", "1") + "Bob\r\nnote\r\n" + std::string(1 << 20, '5') + "\r\n";
   PhoneList list;
-  ReadUnderLimit(list, bytes, 512 * 1024);
+  ReadUnderLimit(list, bytes, size_t{512} * 1024);
   EXPECT_EQ(outcome, ListRead::OutOfMemory);
   EXPECT_EQ(list.count(), 0);
   EXPECT_EQ(dir.Read("vxtr.lst"), bytes);

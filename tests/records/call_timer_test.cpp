@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include "records/date_time_texts.h"
+
 #include "screen/screen_kit.h"
 #include "support/fake_devices.h"
 #include "support/keys.h"
@@ -27,7 +29,7 @@ TEST(CallTimer, TheLengthCountsOnTheMonotonicClock) {
   machine.clock.AdvanceSeconds(3724);
   UpdateCallTimer(machine.screen, machine.clock, call);
   EXPECT_EQ(call.lengthText, "O1:O2:O5");
-  EXPECT_EQ(machine.clock.TimeText(), "10:02:05");  // an hour back on the wall
+  EXPECT_EQ(TimeText(machine.clock), "10:02:05");  // an hour back on the wall
 }
 
 // The timer loop shows the running length at row 25, column 14, once a

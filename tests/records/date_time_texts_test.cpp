@@ -12,6 +12,27 @@ struct TextCase {
   std::string expected;  // after ZerosToLetterO
 };
 
+// The system's date and time texts of a local time.
+TEST(DateTimeTexts, SystemDateAndTime) {
+  using namespace std::chrono;
+  struct Case {
+    LocalTime when;
+    const char* date;
+    const char* time;
+  };
+  const Case cases[] = {
+      {local_days{year{2026} / 1 / 5} + hours{7} + minutes{4} + seconds{9}, "01-05-2026",
+       "07:04:09"},
+      {local_days{year{1999} / 12 / 31} + hours{23} + minutes{59} + seconds{59}, "12-31-1999",
+       "23:59:59"},
+      {local_days{year{987} / 2 / 28}, "02-28-0987", "00:00:00"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(DateText(c.when), c.date);
+    EXPECT_EQ(TimeText(c.when), c.time);
+  }
+}
+
 TEST(DateTimeTexts, ShortDate) {
   const TextCase cases[] = {
       {"10-05-2000", "Oct  5, 2OOO"}, {"10-25-2000", "Oct 25, 2OOO"},

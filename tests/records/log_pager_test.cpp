@@ -32,7 +32,8 @@ class LogPager : public ::testing::Test {
     dir.Write("vxtr.log", content);
     machine.screen.Clear(attr::kWhiteOnBlue);
     const int64_t now = machine.clock.NowMs();
-    for (size_t i = 0; i < keys.size(); ++i) machine.keys.Press(keys[i], now + 100 * (i + 1));
+    for (size_t i = 0; i < keys.size(); ++i)
+      machine.keys.Press(keys[i], now + 100 * static_cast<int64_t>(i + 1));
     try {
       EXPECT_EQ(PageCallLog(machine.devices, dir / "vxtr.log", attr::kWhiteOnBlue),
                 PagerOutcome::Shown);
@@ -216,8 +217,8 @@ TEST(LastPageLines, AreTheLastLinesThatFillAPage) {
   EXPECT_EQ(last.front(), "Line 1");
   // A last line longer than a page shows its last 22 rows, also when it
   // began before the tail.
-  const std::string huge = std::string(80, 'a') + std::string(22 * 80, 'b');
-  EXPECT_EQ(LastPage("x\n" + huge + "\r\n"), Texts{std::string(22 * 80, 'b')});
+  const std::string huge = std::string(80, 'a') + std::string(size_t{22} * 80, 'b');
+  EXPECT_EQ(LastPage("x\n" + huge + "\r\n"), Texts{std::string(size_t{22} * 80, 'b')});
   last = LastPage(std::string(kLastPageBytes, 'c'), false);
   ASSERT_EQ(last.size(), 1u);
   EXPECT_EQ(RowsOf(last[0]), 22);

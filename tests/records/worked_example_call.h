@@ -1,7 +1,7 @@
 #pragma once
-// The call of the call log's worked example, and the bytes the log holds
-// for it: Acme Hardware, 12-34-56, on 02-10-1995 at 09:05:07 for 2 minutes
-// 13 seconds, notes on lines 1 and 3.
+// A sample call and the bytes the call log holds for it: Acme Hardware,
+// 12-34-56, on 02-10-1995 at 09:05:07 for 2 minutes 13 seconds, notes on
+// lines 1 and 3.
 
 #include <string>
 

@@ -444,7 +444,7 @@ TEST(CallAttempt, TheProgressWaitWakesOncePerSecond) {
                EXPECT_GE(waits, 59);
                EXPECT_LE(waits, 62);
                EXPECT_EQ(shell.At(25, 69, 11),
-                         ZerosToLetterO(FormatClock(shell.machine.clock.TimeText())));
+                         ZerosToLetterO(FormatClock(TimeText(shell.machine.clock))));
                shell.PressNow(key::kEsc);
              });
   shell.Press(key::kEnter);

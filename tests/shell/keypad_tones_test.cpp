@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "records/date_time_texts.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <string>
@@ -44,7 +46,7 @@ void StartKeypadCall(CallShell& shell) {
 void PressSevenOnTheProgressScreen(CallShell& shell, std::string& openedAt) {
   shell.When([&shell] { return shell.StatusShows(kCallTimer) && !shell.program.call.callStarted; },
              [&shell, &openedAt] {
-               openedAt = shell.machine.clock.TimeText();
+               openedAt = TimeText(shell.machine.clock);
                shell.PressNow(KeyEvent::Plain('7'));
              });
 }
@@ -75,7 +77,7 @@ TEST(KeypadTones, TheFirstTonesStartTheCallAndItsTimer) {
   shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O5"; },
              [&] {
                EXPECT_EQ(shell.At(25, 14, 8), "OO:OO:O5");  // on the status row
-               takenAt = shell.machine.clock.TimeText();
+               takenAt = TimeText(shell.machine.clock);
                shell.PressNow(key::kEnter);
              });
   shell.When([&] { return shell.program.callRecord.lengthText == "OO:OO:O9"; },

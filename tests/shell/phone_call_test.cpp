@@ -4,6 +4,8 @@
 
 #include <gtest/gtest.h>
 
+#include "records/date_time_texts.h"
+
 #include <algorithm>
 #include <filesystem>
 #include <memory>
@@ -478,7 +480,7 @@ TEST(PhoneCall, APhoneGoneWhileTonesGoOutLeavesTheAnsweredCallTimed) {
   StartInPhoneMode(shell, {{"Office", "", "555-0110~12"}});
   std::string answeredAt;
   shell.When([&] { return shell.program.call.phone.status == PhoneCallStatus::Active; },
-             [&] { answeredAt = shell.machine.clock.TimeText(); });
+             [&] { answeredAt = TimeText(shell.machine.clock); });
   shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O5"); },
              [&] {
                EXPECT_EQ(shell.program.call.link, nullptr);

@@ -3,6 +3,8 @@
 
 #include <gtest/gtest.h>
 
+#include "records/date_time_texts.h"
+
 #include <string>
 
 #include "call_fixture.h"
@@ -38,7 +40,7 @@ TEST(TakenCall, ACallAcrossMidnightKeepsItsStartLengthAndNotes) {
                for (char c : std::string("Call back Monday.")) shell.PressNow(KeyEvent::Plain(c));
                shell.PressNow(key::F(1));
              });
-  shell.When([&] { return shell.machine.clock.TimeText() == "00:01:00"; },
+  shell.When([&] { return TimeText(shell.machine.clock) == "00:01:00"; },
              [&] { shell.PressNow(key::kEsc); });
   shell.When([&] { return FinalNotesShown(shell); },
              [&] {

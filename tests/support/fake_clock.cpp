@@ -1,6 +1,5 @@
 #include "support/fake_clock.h"
 
-#include <cstdio>
 #include <ctime>
 
 namespace vox::test {
@@ -18,25 +17,9 @@ FakeClock::FakeClock(int year, int month, int day, int hour, int minute, int sec
 
 int64_t FakeClock::WallMs() const { return startEpochMs_ + (nowMs_ - kStartMs); }
 
-static std::tm Broken(int64_t epochMs) {
-  std::time_t t = static_cast<std::time_t>(epochMs / 1000);
-  std::tm tm{};
-  gmtime_r(&t, &tm);
-  return tm;
-}
-
-std::string FakeClock::DateText() {
-  std::tm tm = Broken(WallMs());
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", tm.tm_mon + 1, tm.tm_mday, tm.tm_year + 1900);
-  return text;
-}
-
-std::string FakeClock::TimeText() {
-  std::tm tm = Broken(WallMs());
-  char text[40];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", tm.tm_hour, tm.tm_min, tm.tm_sec);
-  return text;
+// The fake wall clock counts as local time: its epoch is read as a local date.
+LocalTime FakeClock::LocalNow() {
+  return LocalTime(std::chrono::floor<std::chrono::seconds>(std::chrono::milliseconds(WallMs())));
 }
 
 int64_t FakeClock::NextTickMs() {

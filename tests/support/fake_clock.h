@@ -1,6 +1,5 @@
 #pragma once
 #include <cstdint>
-#include <string>
 
 #include "platform/process/clock.h"
 
@@ -13,8 +12,7 @@ class FakeClock : public Clock {
   // Starts at the given local date and time, monotonic time 1000000 ms.
   FakeClock(int year = 2026, int month = 12, int day = 30, int hour = 10, int minute = 0,
             int second = 0);
-  std::string DateText() override;
-  std::string TimeText() override;
+  LocalTime LocalNow() override;
   int64_t NowMs() override { return nowMs_; }
   int64_t NextTickMs() override;
 

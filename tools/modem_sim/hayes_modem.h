@@ -241,7 +241,7 @@ class HayesModem {
       return reply;
     }
   };
-  void ExecutePhone(const std::string& body, int64_t nowMs);
+  void ExecutePhone(const std::string& raw, int64_t nowMs);
   PhoneReply PhoneBasic(const std::string& command, int64_t nowMs);
   PhoneReply PhoneExtended(const std::string& command, int64_t nowMs);
   std::optional<PhoneReply> PhoneSetting(const std::string& command);

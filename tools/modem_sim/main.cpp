@@ -19,8 +19,8 @@
 // and "seconds.millis gone" when --vanish-after took the device away.
 
 #include <poll.h>
-#include <signal.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <algorithm>
 #include <cctype>

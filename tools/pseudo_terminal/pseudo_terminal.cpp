@@ -1,10 +1,10 @@
 #include "pseudo_terminal/pseudo_terminal.h"
 
 #include <fcntl.h>
-#include <stdlib.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
+#include <cstdlib>
 
 #include <cerrno>
 #include <system_error>

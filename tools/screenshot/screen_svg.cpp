@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdio>
 
+#include "platform/terminal/screen_placement.h"
 #include "platform/text/cp437.h"
 
 namespace vox::shot {
@@ -53,9 +54,9 @@ std::string Backgrounds(const TextScreen& screen) {
 
 // The block characters as rectangles, so that they join without gaps
 // whatever the font.
-bool BlockRect(const Cell& cell, int row, int col, std::string& out) {
-  const int x = (col - 1) * kCellWidth;
-  const int y = (row - 1) * kCellHeight;
+bool BlockRect(const Cell& cell, ScreenCell at, std::string& out) {
+  const int x = (at.col - 1) * kCellWidth;
+  const int y = (at.row - 1) * kCellHeight;
   const int fg = Foreground(cell.attr);
   switch (cell.ch) {
     case kFullBlock: out += Rect(x, y, kCellWidth, kCellHeight, fg); return true;
@@ -81,7 +82,7 @@ std::string Glyphs(const TextScreen& screen) {
     int colour = -1;
     for (int col = 1; col <= kScreenCols; ++col) {
       const Cell cell = screen.At(row, col);
-      if (BlockRect(cell, row, col, out)) continue;
+      if (BlockRect(cell, {.row = row, .col = col}, out)) continue;
       const char32_t glyph = Cp437Glyph(cell.ch);
       if (glyph == U' ' || glyph == 0x00A0) continue;
       if (Foreground(cell.attr) != colour) {

@@ -1,7 +1,7 @@
 #include "platform/files/file_system_calls.h"
 
-#include <stdio.h>
 #include <unistd.h>
+#include <cstdio>
 
 namespace vox {
 

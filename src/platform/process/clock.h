@@ -1,7 +1,6 @@
 #pragma once
 #include <chrono>
 #include <cstdint>
-#include <string>
 
 namespace vox {
 
@@ -17,15 +16,18 @@ struct MonotonicClock {
 };
 using MonoTime = MonotonicClock::time_point;
 
-// The system clock: the date and time of day as texts, and a monotonic
+// The wall clock's local date and time of day, to the second. Its texts are
+// made in one place only (records/date_time_texts.h).
+using LocalTime = std::chrono::local_seconds;
+
+// The system clock: the local date and time of day, and a monotonic
 // millisecond count for waits (unaffected by midnight or a clock change).
 class Clock {
  public:
   virtual ~Clock() = default;
-  virtual std::string DateText() = 0;  // "mm-dd-yyyy"
-  virtual std::string TimeText() = 0;  // "hh:mm:ss", 24-hour
-  virtual int64_t NowMs() = 0;         // monotonic
-  // The monotonic time at which TimeText() next changes.
+  virtual LocalTime LocalNow() = 0;  // the wall clock, local time
+  virtual int64_t NowMs() = 0;       // monotonic
+  // The monotonic time at which LocalNow()'s second next changes.
   virtual int64_t NextTickMs() = 0;
 
   // NowMs and NextTickMs as typed time points.

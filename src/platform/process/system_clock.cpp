@@ -1,7 +1,5 @@
 #include "platform/process/system_clock.h"
 
-#include <cstdio>
-
 namespace vox {
 
 namespace {
@@ -9,7 +7,7 @@ namespace {
 // From the precise wall clock, the one NextTickMs counts on: std::time reads
 // a coarse clock that lags by up to a few milliseconds, so a wake-up just
 // after the second turned would still find the old second and skip the new.
-std::tm LocalNow() {
+std::tm BrokenLocalNow() {
   timespec wall{};
   clock_gettime(CLOCK_REALTIME, &wall);
   std::time_t now = wall.tv_sec;
@@ -23,22 +21,13 @@ constexpr int64_t kNsPerSecond = 1'000'000'000;
 
 }  // namespace
 
-std::string FormatDateText(const std::tm& local) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d-%02d-%04d", local.tm_mon + 1, local.tm_mday,
-                local.tm_year + 1900);
-  return text;
+LocalTime LocalTimeOf(const std::tm& local) {
+  using namespace std::chrono;
+  const local_days day{year{local.tm_year + 1900} / (local.tm_mon + 1) / local.tm_mday};
+  return day + hours{local.tm_hour} + minutes{local.tm_min} + seconds{local.tm_sec};
 }
 
-std::string FormatTimeText(const std::tm& local) {
-  char text[32];
-  std::snprintf(text, sizeof text, "%02d:%02d:%02d", local.tm_hour, local.tm_min, local.tm_sec);
-  return text;
-}
-
-std::string SystemClock::DateText() { return FormatDateText(LocalNow()); }
-
-std::string SystemClock::TimeText() { return FormatTimeText(LocalNow()); }
+LocalTime SystemClock::LocalNow() { return LocalTimeOf(BrokenLocalNow()); }
 
 int64_t SystemClock::NowMs() {
   timespec now{};

@@ -1,22 +1,20 @@
 #pragma once
-// The machine's own clock: local date and time of day for the texts, and the
-// monotonic clock for waits, so that waits are right across midnight and
-// across changes of the wall clock.
+// The machine's own clock: local date and time of day, and the monotonic
+// clock for waits, so that waits are right across midnight and across
+// changes of the wall clock.
 
 #include <ctime>
-#include <string>
 
 #include "platform/process/clock.h"
 
 namespace vox {
 
-std::string FormatDateText(const std::tm& local);  // "mm-dd-yyyy"
-std::string FormatTimeText(const std::tm& local);  // "hh:mm:ss"
+// A broken-down local time as a LocalTime.
+LocalTime LocalTimeOf(const std::tm& local);
 
 class SystemClock : public Clock {
  public:
-  std::string DateText() override;
-  std::string TimeText() override;
+  LocalTime LocalNow() override;
   int64_t NowMs() override;
   int64_t NextTickMs() override;
 };

@@ -1,9 +1,9 @@
 #include "platform/process/terminal_program_runner.h"
 
-#include <signal.h>
 #include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <array>
 #include <cerrno>

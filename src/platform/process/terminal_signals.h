@@ -12,8 +12,8 @@
 // Signal handlers can only reach process-wide state, so this state is
 // process-wide: one terminal session at a time.
 
-#include <signal.h>
 #include <termios.h>
+#include <csignal>
 
 #include <string_view>
 

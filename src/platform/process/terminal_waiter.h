@@ -3,7 +3,7 @@
 // arrives or the deadline passes. The screen goes out just before the sleep,
 // so a burst of drawing reaches the terminal once.
 
-#include <signal.h>
+#include <csignal>
 
 #include <functional>
 #include <optional>

@@ -1,9 +1,9 @@
 #include "platform/serial/lock_file.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cerrno>
 #include <climits>
@@ -52,7 +52,9 @@ std::optional<std::string> ReadLock(const std::string& path) {
 
 bool ProcessAlive(pid_t pid) { return ::kill(pid, 0) == 0 || errno == EPERM; }
 
-void WriteScratch(const std::string& scratch, const std::string& content) {
+// The scratch file holding the lock's content: the owner's process number.
+void WriteScratch(const std::string& scratch, pid_t owner) {
+  const std::string content = PidText(owner);
   ::unlink(scratch.c_str());  // left by an earlier process with our id
   int fd = ::open(scratch.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
   if (fd < 0) throw RuntimeFailure::FromErrno(errno, "cannot create the lock file " + scratch);
@@ -92,7 +94,7 @@ void LockFile::Acquire() {
   const pid_t self = ::getpid();
   const std::string scratch =
       path_.substr(0, path_.find_last_of('/') + 1) + "LTMP." + std::to_string(self);
-  WriteScratch(scratch, PidText(self));
+  WriteScratch(scratch, self);
   struct ScratchRemover {
     const std::string& path;
     ~ScratchRemover() { ::unlink(path.c_str()); }

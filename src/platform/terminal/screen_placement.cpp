@@ -11,10 +11,10 @@ ScreenPlacement PlaceScreen(int rows, int cols) {
   return placement;
 }
 
-std::optional<ScreenCell> ScreenPlacement::CellAt(int termRow, int termCol) const {
+std::optional<ScreenCell> ScreenPlacement::CellAt(TerminalCell cell) const {
   if (!Fits()) return std::nullopt;
-  int row = termRow - top + 1;
-  int col = termCol - left + 1;
+  int row = cell.row - top + 1;
+  int col = cell.col - left + 1;
   if (row < 1 || row > kScreenRows || col < 1 || col > kScreenCols) return std::nullopt;
   return ScreenCell{row, col};
 }

@@ -17,6 +17,12 @@ struct ScreenCell {
   bool operator==(const ScreenCell&) const = default;
 };
 
+// A cell of the terminal window (0-based), as the terminal reports a click.
+struct TerminalCell {
+  int row = 0;
+  int col = 0;
+};
+
 struct ScreenPlacement {
   int rows = 0;  // the terminal window
   int cols = 0;
@@ -30,8 +36,8 @@ struct ScreenPlacement {
   bool FillsWidth() const { return left + kScreenCols == cols; }
   // The screen's bottom-right cell is the window's.
   bool HoldsLastCell() const { return FillsWidth() && top + kScreenRows == rows; }
-  // The screen cell under terminal row, col (0-based); nullopt outside it.
-  std::optional<ScreenCell> CellAt(int termRow, int termCol) const;
+  // The screen cell under a terminal cell; nullopt outside the screen.
+  std::optional<ScreenCell> CellAt(TerminalCell cell) const;
   bool operator==(const ScreenPlacement&) const = default;
 };
 

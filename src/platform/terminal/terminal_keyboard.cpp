@@ -22,7 +22,7 @@ void TerminalKeyboard::TakeMouse() {
   if (getmouse(&event) != OK) return;
   // Where the screen stands in the window now; a click beside it is ignored.
   const auto [rows, cols] = TerminalWindowSize();
-  std::optional<ScreenCell> cell = PlaceScreen(rows, cols).CellAt(event.y, event.x);
+  std::optional<ScreenCell> cell = PlaceScreen(rows, cols).CellAt({.row = event.y, .col = event.x});
   if (!cell) return;
   if (event.bstate & BUTTON1_DOUBLE_CLICKED) {
     queue_.push_back(KeyEvent::DoubleClick(cell->row, cell->col));

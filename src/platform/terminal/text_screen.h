@@ -5,6 +5,7 @@
 // buffer; a display backend sends the changed cells to the real terminal.
 
 #include <array>
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -29,7 +30,7 @@ struct CursorState {
 
 class TextScreen {
  public:
-  using Cells = std::array<Cell, kScreenRows * kScreenCols>;
+  using Cells = std::array<Cell, static_cast<std::size_t>(kScreenRows) * kScreenCols>;
 
   struct Snapshot {
     Cells cells;

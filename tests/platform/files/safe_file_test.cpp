@@ -74,7 +74,7 @@ TEST_F(SafeFile, ReplacesTheTargetOfALinkAndKeepsTheLink) {
 TEST_F(SafeFile, FailedWriteLeavesTheOldFileByteForByte) {
   const std::string old = "old content\r\nkept\r\n";
   dir.Write("vxtr.lst", old);
-  const std::string big(64 * 1024, 'x');
+  const std::string big(size_t{64} * 1024, 'x');
   auto result = test::RunWithFileSizeLimit<RuntimeFailure>(
       4096, [&] { WriteFileKeepingMode(dir / "vxtr.lst", big, kShared); });
   EXPECT_EQ(result, test::ChildResult::Threw);
@@ -137,7 +137,7 @@ TEST_F(SafeFile, ReplacesOnlyAWritableRegularFile) {
       EXPECT_TRUE(fs::is_symlink(d / "vxtr.cnf")) << c.what;
     }
     std::vector<std::string> names{"thing"};
-    if (c.throughLink) names.push_back("vxtr.cnf");
+    if (c.throughLink) names.emplace_back("vxtr.cnf");
     EXPECT_EQ(d.Names(), names) << c.what << ": no scratch file left";
   }
 }

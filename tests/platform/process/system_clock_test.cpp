@@ -2,21 +2,17 @@
 
 #include <gtest/gtest.h>
 
-#include <regex>
+#include <chrono>
+#include <ctime>
 
 namespace vox {
 namespace {
 
-TEST(SystemClockTexts, DateAndTimeFormats) {
+TEST(SystemClock, BrokenDownLocalTimes) {
   struct Case {
     int year, month, day, hour, minute, second;
-    const char* date;
-    const char* time;
   };
-  const Case cases[] = {
-      {2026, 1, 5, 7, 4, 9, "01-05-2026", "07:04:09"},
-      {1999, 12, 31, 23, 59, 59, "12-31-1999", "23:59:59"},
-  };
+  const Case cases[] = {{2026, 1, 5, 7, 4, 9}, {1999, 12, 31, 23, 59, 59}, {2024, 2, 29, 0, 0, 0}};
   for (const Case& c : cases) {
     std::tm when{};
     when.tm_year = c.year - 1900;
@@ -25,15 +21,21 @@ TEST(SystemClockTexts, DateAndTimeFormats) {
     when.tm_hour = c.hour;
     when.tm_min = c.minute;
     when.tm_sec = c.second;
-    EXPECT_EQ(FormatDateText(when), c.date);
-    EXPECT_EQ(FormatTimeText(when), c.time);
+    using namespace std::chrono;
+    const LocalTime expected = local_days{year{c.year} / c.month / c.day} + hours{c.hour} +
+                               minutes{c.minute} + seconds{c.second};
+    EXPECT_EQ(LocalTimeOf(when), expected) << c.year << "-" << c.month << "-" << c.day;
   }
 }
 
 TEST(SystemClock, LiveTextsAndTicks) {
   SystemClock clock;
-  EXPECT_TRUE(std::regex_match(clock.DateText(), std::regex(R"(\d\d-\d\d-\d{4})")));
-  EXPECT_TRUE(std::regex_match(clock.TimeText(), std::regex(R"(\d\d:\d\d:\d\d)")));
+  // The local time is the system's: within a second of what std::time says.
+  const std::time_t t = std::time(nullptr);
+  std::tm local{};
+  localtime_r(&t, &local);
+  const auto apart = clock.LocalNow() - LocalTimeOf(local);
+  EXPECT_LE(std::chrono::abs(apart), std::chrono::seconds(1));
   int64_t now = clock.NowMs();
   int64_t tick = clock.NextTickMs();
   EXPECT_GT(tick, now);

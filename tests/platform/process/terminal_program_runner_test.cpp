@@ -3,9 +3,9 @@
 // program's screen, keys and mouse come back whole afterwards.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <cstdlib>
 #include <regex>
@@ -123,7 +123,7 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
   for (auto it = std::sregex_iterator(beforeViewer.begin(), beforeViewer.end(), sgr);
        it != std::sregex_iterator(); ++it)
     if ((*it)[1] != "39;49") lastAttributes = (*it)[1];
-  EXPECT_TRUE(lastAttributes == "" || lastAttributes == "0") << lastAttributes;
+  EXPECT_TRUE(lastAttributes.empty() || lastAttributes == "0") << lastAttributes;
 
   // Cursor keys in the keypad mode the program set again, and a click.
   terminal.PressKey(VTERM_KEY_DOWN);

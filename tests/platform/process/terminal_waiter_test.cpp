@@ -3,8 +3,8 @@
 #include "platform/process/terminal_waiter.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <string>
 

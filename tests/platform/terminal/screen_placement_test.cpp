@@ -30,13 +30,13 @@ TEST(ScreenPlacement, CentresTheScreenAndSaysWhichEdgesItShares) {
 
 TEST(ScreenPlacement, FindsTheScreenCellUnderAClickAndNothingBesideIt) {
   ScreenPlacement placement = PlaceScreen(30, 100);  // the screen at row 2, column 10
-  EXPECT_EQ(placement.CellAt(2, 10), (ScreenCell{1, 1}));
-  EXPECT_EQ(placement.CellAt(26, 89), (ScreenCell{25, 80}));
-  EXPECT_EQ(placement.CellAt(1, 10), std::nullopt);
-  EXPECT_EQ(placement.CellAt(2, 9), std::nullopt);
-  EXPECT_EQ(placement.CellAt(27, 50), std::nullopt);
-  EXPECT_EQ(placement.CellAt(10, 90), std::nullopt);
-  EXPECT_EQ(PlaceScreen(20, 70).CellAt(0, 0), std::nullopt);
+  EXPECT_EQ(placement.CellAt({2, 10}), (ScreenCell{1, 1}));
+  EXPECT_EQ(placement.CellAt({26, 89}), (ScreenCell{25, 80}));
+  EXPECT_EQ(placement.CellAt({1, 10}), std::nullopt);
+  EXPECT_EQ(placement.CellAt({2, 9}), std::nullopt);
+  EXPECT_EQ(placement.CellAt({27, 50}), std::nullopt);
+  EXPECT_EQ(placement.CellAt({10, 90}), std::nullopt);
+  EXPECT_EQ(PlaceScreen(20, 70).CellAt({0, 0}), std::nullopt);
 }
 
 }  // namespace

@@ -5,8 +5,8 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
+#include <csignal>
 
 #include <chrono>
 #include <cstdio>
@@ -127,7 +127,7 @@ std::map<std::string, std::string> Environment(const std::string& term) {
 
 class TerminalSessionTest : public ::testing::Test {
  protected:
-  void StartSample(std::map<std::string, std::string> env) {
+  void StartSample(const std::map<std::string, std::string>& env) {
     terminal.Start(env, SampleProgram);
     auto ready = terminal.NextReport();
     ASSERT_EQ(ready, "ready");
@@ -487,8 +487,15 @@ TEST_F(TerminalSessionTest, IdleProgramUsesNoCpu) {
   EXPECT_LE(after - before, 1);  // a spinning wait would use about 100
 }
 
+// A pipe's read end to watch, and where to report what arrives on it.
+struct WatchedPipe {
+  int pipeFd;
+  int reportFd;
+};
+
 // Waits on a watched pipe and reports what arrives on it.
-int PipeWatcher(int pipeFd, int reportFd) {
+int PipeWatcher(WatchedPipe watched) {
+  const auto [pipeFd, reportFd] = watched;
   auto session = TerminalSession::Open();
   Devices& devices = session->devices();
   devices.waiter.Watch(pipeFd);
@@ -510,7 +517,7 @@ TEST_F(TerminalSessionTest, WatchedDescriptorWakesTheWaitAndAClosedOneDoesNotSpi
   int writeEnd = fds[1];
   terminal.Start(Environment("xterm-256color"), [readEnd, writeEnd](int reportFd) {
     close(writeEnd);
-    return PipeWatcher(readEnd, reportFd);
+    return PipeWatcher({.pipeFd = readEnd, .reportFd = reportFd});
   });
   close(readEnd);
   ASSERT_EQ(terminal.NextReport(), "ready");
