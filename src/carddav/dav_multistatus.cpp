@@ -31,7 +31,7 @@ std::string Text(const xmlNode* node) {
   return text ? reinterpret_cast<const char*>(text.get()) : "";
 }
 
-std::string Trimmed(std::string text) {
+std::string Trimmed(const std::string& text) {
   const size_t start = text.find_first_not_of(" \t\r\n");
   if (start == std::string::npos) return "";
   const size_t end = text.find_last_not_of(" \t\r\n");

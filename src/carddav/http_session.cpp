@@ -15,7 +15,7 @@ constexpr long kConnectSeconds = 20;
 constexpr long kSlowestBytes = 1;
 constexpr long kSlowSeconds = 60;
 // No one answer may take longer, however steadily it comes.
-constexpr long kMostSeconds = 15 * 60;
+constexpr long kMostSeconds = 15L * 60;
 struct Transfer {
   std::string body;
   size_t mostBytes;

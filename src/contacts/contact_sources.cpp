@@ -120,7 +120,7 @@ bool ContactSources::ReadFile(const std::string& file, std::vector<Contact>& con
   return ReadText(DecodedBytes(*bytes, shownName), shownName, contacts, Unreadable::Fails);
 }
 
-bool ContactSources::ReadText(const std::string& utf8, const std::string& shownName,
+bool ContactSources::ReadText(std::string_view utf8, const std::string& shownName,
                               std::vector<Contact>& contacts, Unreadable unreadable) {
   std::optional<ContactFormat> format = DetectContactFormat(utf8);
   if (unreadable == Unreadable::Skipped && format != ContactFormat::VCard) return false;

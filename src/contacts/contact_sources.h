@@ -7,6 +7,7 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "contacts/address_book.h"
@@ -41,8 +42,8 @@ class ContactSources {
   // What a source that is no contact file does: ends the import, or (a
   // file among a folder's) is passed by, said by the caller.
   enum class Unreadable { Fails, Skipped };
-  bool ReadText(const std::string& utf8, const std::string& shownName,
-                std::vector<Contact>& contacts, Unreadable unreadable);
+  bool ReadText(std::string_view utf8, const std::string& shownName, std::vector<Contact>& contacts,
+                Unreadable unreadable);
 
   const std::filesystem::path& dir_;
   std::istream& in_;

@@ -60,7 +60,7 @@ bool SameEntry(const PhoneEntry& a, const PhoneEntry& b) {
 
 }  // namespace
 
-ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, const std::vector<PhoneEntry>& source,
+ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, std::span<const PhoneEntry> source,
                         bool prune) {
   ListMerge merge;
   std::vector<PhoneEntry> updated = list;

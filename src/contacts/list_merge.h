@@ -4,6 +4,7 @@
 // and place; only their name and number follow the book.
 
 #include <cstddef>
+#include <span>
 #include <vector>
 
 #include "phonelist/phone_list.h"
@@ -27,7 +28,7 @@ struct ListMerge {
 // one with another UID. Entries of source found nowhere are added at the
 // end; those of list no entry of source found are gone: kept in their
 // place, or left out with prune.
-ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, const std::vector<PhoneEntry>& source,
+ListMerge MergeIntoList(const std::vector<PhoneEntry>& list, std::span<const PhoneEntry> source,
                         bool prune);
 
 }  // namespace vox

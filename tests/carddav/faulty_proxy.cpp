@@ -27,9 +27,10 @@ FaultyProxy::FaultyProxy(int serverPort, ProxyFaults faults)
   listener_ = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address = Loopback(0);
   socklen_t length = sizeof address;
-  ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
-  ::listen(listener_, 8);
-  ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
+  if (::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address) != 0 ||
+      ::listen(listener_, 8) != 0 ||
+      ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length) != 0)
+    return;  // no port: the test's import finds nothing listening and fails
   port_ = ntohs(address.sin_port);
   if (::pipe2(stopPipe_, O_CLOEXEC) != 0) return;
   thread_ = std::thread([this] { Serve(); });

@@ -3,12 +3,12 @@
 #include <fcntl.h>
 #include <netinet/in.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <fstream>
 #include <iterator>
 #include <vector>
@@ -56,9 +56,9 @@ RadicaleServer::~RadicaleServer() {
 }
 
 fs::path RadicaleServer::AddBook(const std::string& user, const std::string& book) const {
-  const fs::path folder = Storage() / user / book;
+  fs::path folder = Storage() / user / book;
   fs::create_directories(folder);
-  WriteFile(folder / ".Radicale.props", "{\"tag\": \"VADDRESSBOOK\"}");
+  WriteFile(folder / ".Radicale.props", R"({"tag": "VADDRESSBOOK"})");
   return folder;
 }
 
@@ -116,10 +116,13 @@ std::string RadicaleServer::Start() {
   for (int attempt = 0; attempt < 5; ++attempt) {
     port_ = FreePort();
     const fs::path config = root_ / "config";
-    WriteFile(config, "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) + "\n" + ssl +
-                          "[auth]\n" + auth + "[rights]\n" + rights +
-                          "[storage]\nfilesystem_folder = " + (root_ / "storage").string() +
-                          "\n[logging]\nlevel = warning\nmask_passwords = True\n");
+    std::string settings = "[server]\nhosts = 127.0.0.1:" + std::to_string(port_) + "\n";
+    settings += ssl;
+    settings += "[auth]\n" + auth;
+    settings += "[rights]\n" + rights;
+    settings += "[storage]\nfilesystem_folder = " + (root_ / "storage").string();
+    settings += "\n[logging]\nlevel = warning\nmask_passwords = True\n";
+    WriteFile(config, settings);
     const fs::path log = root_ / "radicale.log";
     pid_ = ::fork();
     if (pid_ == 0) {

@@ -1,11 +1,11 @@
 #include "platform/terminal/secret_input.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <csignal>
 #include <iterator>
 
 namespace vox {
@@ -87,7 +87,7 @@ std::optional<std::string> AskSecretOnTerminal(const std::string& prompt) {
         if (n < 0 && errno == EINTR) continue;
         if (n <= 0 || line.size() > kLongestSecret) break;
         if (c == '\n' || c == '\r') {
-          secret = std::move(line);
+          secret = line;  // a copy: the line's own bytes are cleared below
           break;
         }
         line += c;
