@@ -21,7 +21,7 @@ set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}"
 shift
-all=(list_file settings_file command_line dial_string key_decoder modem_response log_record contact_file)
+all=(list_file settings_file command_line dial_string key_decoder modem_response log_record contact_file dav_answer)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
