@@ -16,7 +16,7 @@
 namespace vox {
 namespace {
 
-EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
+EnvironmentLookup FakeEnvironment(const std::map<std::string, std::string>& variables) {
   return [variables](const std::string& name) -> std::optional<std::string> {
     auto it = variables.find(name);
     if (it == variables.end()) return std::nullopt;
