@@ -265,7 +265,7 @@ TEST_F(PickListTest, RefusedKeysAreSilentWhenBeepingIsOff) {
 TEST_F(PickListTest, ShowingDrawsAndReturnsAtOnce) {
   Press({key::kDown});
   pos = {3, 3, 0};
-  kit.ShowPickList(items, infos, options, pos);
+  kit.ShowPickList(items, InfoTextOf(infos), options, pos);
   EXPECT_EQ(m.keys.Remaining(), 1u);
   EXPECT_EQ(m.TextAt(14, 4, 6), "Item03");
   EXPECT_EQ(m.AttrAt(14, 4), kBarOnBlue);
