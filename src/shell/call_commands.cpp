@@ -116,8 +116,8 @@ Route BeginDialing(Program& program) {
   StartFreshCall(program.call);
   const PhoneEntry* entry = EntryBeingCalled(program);
   if (!entry) return ReturnToList(program);
-  program.callRecord =
-      ListCallRecord(*entry, program.main.entryBeingCalled, program.main.servedMark);
+  program.callRecord = ListCallRecord(
+      *entry, {.entryIndex = program.main.entryBeingCalled, .queueMark = program.main.servedMark});
   if (!ComposeCallNumber(program.callRecord, program.settings)) {
     TellMacrosCutOff(program.kit);
     return ReturnToList(program);

@@ -5,12 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -96,7 +97,7 @@ ModemLog ReadModemLog(const std::string& path) {
   std::string line, partial;
   while (std::getline(in, line)) {
     size_t blank = line.find(' ');
-    int64_t ms = static_cast<int64_t>(std::stod(line.substr(0, blank)) * 1000 + 0.5);
+    int64_t ms = std::llround(std::stod(line.substr(0, blank)) * 1000);
     for (char c : Unescape(line.substr(blank + 1))) {
       log.bytes += c;
       if (c != '\r') {

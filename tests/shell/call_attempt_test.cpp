@@ -230,7 +230,7 @@ TEST(CallAttempt, EscInAStartedCallEndsItWithItsNotes) {
     SCOPED_TRACE(suppressed ? "/H" : "hang-up command");
     CallShell shell(DialRules('0', DialOutcome::Nothing));
     Start(shell);
-    shell.program.settings.options.keypadTones = 1;
+    shell.program.settings.options.keypadTones = true;
     shell.program.state.hangUpSuppressed = suppressed;
     shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:OO"); },
                [&] {
@@ -589,7 +589,7 @@ TEST(CallAttempt, TheLinkIsClosedWhenTheNextQueuedEntryCannotBeDialled) {
 TEST(CallAttempt, TheCallWindowLeavesTheCallingCardNumberOut) {
   CallShell shell(DialRules('0', DialOutcome::Nothing));
   Start(shell);
-  shell.program.settings.options.cardCall = 1;
+  shell.program.settings.options.cardCall = true;
   shell.program.settings.cardNumber = "4711";
   // The key comes once the first part has been dialled: a character sent
   // while the modem dials would abort the dial.
@@ -613,7 +613,7 @@ TEST(CallAttempt, TheCallWindowLeavesTheCallingCardNumberOut) {
 TEST(CallAttempt, TheCallingCardFollowsTheNumberBeforeItsOwnExtension) {
   CallShell shell(DialRules('2', DialOutcome::Nothing));
   shell.StartWithList({{"Office", "", "555-0100|42"}});
-  shell.program.settings.options.cardCall = 1;
+  shell.program.settings.options.cardCall = true;
   shell.program.settings.cardNumber = "4711";
   const std::string prompt = " Press a key when ready.";
   shell.When([&] { return shell.StatusShows(prompt); }, [&] { shell.PressNow(key::kSpace); });
@@ -643,7 +643,7 @@ TEST(CallAttempt, EscAndEnterWorkWhileTheFirstPartOfACardCallIsDialled) {
   for (const Case& c : cases) {
     CallShell shell(DialRules('0', DialOutcome::Nothing));
     Start(shell);
-    shell.program.settings.options.cardCall = 1;
+    shell.program.settings.options.cardCall = true;
     shell.program.settings.cardNumber = "4711";
     shell.When([&] { return shell.StatusShows(" Press a key when ready."); },
                [&] { shell.PressNow(key::kSpace); });

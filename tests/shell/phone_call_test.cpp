@@ -263,7 +263,7 @@ TEST(PhoneCall, TonesAfterTheNumberGoOutOnceAnswered) {
 TEST(PhoneCall, KeypadTonesDuringTheCallGoOutOneAtATime) {
   CallShell shell(PhoneRules());
   StartInPhoneMode(shell);
-  shell.program.settings.options.keypadTones = 1;
+  shell.program.settings.options.keypadTones = true;
   shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O1"); },
              [&] {
                shell.PressNow(KeyEvent::Plain('4'));
