@@ -115,7 +115,7 @@ Command FloorCommand(const Options& options) {
 // One launch: the first screen, its memory, then a few bar moves.
 void MeasureOnce(const Command& command, Samples& samples) {
   PtyLaunch launch(command);
-  Burst first = launch.ReadUntilQuiet(kQuietMs);
+  Burst first = launch.ReadUntilQuiet(std::chrono::milliseconds(kQuietMs));
   samples.startupMs.push_back((first.lastByteUs - launch.spawnUs()) / 1000.0);
   samples.firstBytes.push_back(static_cast<double>(first.bytes));
   ProcessFigures figures = launch.Figures();
@@ -123,7 +123,8 @@ void MeasureOnce(const Command& command, Samples& samples) {
   samples.libraries.push_back(static_cast<double>(figures.sharedLibraries));
   for (int move = 0; move < kMovesPerRun; ++move) {
     launch.Send(kDownKey);
-    samples.moveBytes.push_back(static_cast<double>(launch.ReadUntilQuiet(kMoveQuietMs).bytes));
+    samples.moveBytes.push_back(
+        static_cast<double>(launch.ReadUntilQuiet(std::chrono::milliseconds(kMoveQuietMs)).bytes));
   }
   launch.Stop();
 }
@@ -135,7 +136,7 @@ std::vector<Idle> MeasureIdle(const std::vector<Command>& commands, int seconds)
   for (const Command& command : commands) launches.push_back(std::make_unique<PtyLaunch>(command));
   std::vector<ProcessFigures> before;
   for (auto& launch : launches) {
-    launch->ReadUntilQuiet(kQuietMs);
+    launch->ReadUntilQuiet(std::chrono::milliseconds(kQuietMs));
     before.push_back(launch->Figures());
   }
   for (int tick = 0; tick < seconds * 4; ++tick)
@@ -323,11 +324,13 @@ ScreenBytes MeasureScreenBytes(const Command& command, int runs) {
   std::vector<double> first, redraw;
   for (int run = 0; run < runs; ++run) {
     PtyLaunch launch(command);
-    first.push_back(static_cast<double>(launch.ReadUntilQuiet(kQuietMs).bytes));
-    launch.Resize(24, 80);
-    launch.ReadUntilQuiet(kQuietMs);
-    launch.Resize(25, 80);
-    redraw.push_back(static_cast<double>(launch.ReadUntilQuiet(kQuietMs).bytes));
+    first.push_back(
+        static_cast<double>(launch.ReadUntilQuiet(std::chrono::milliseconds(kQuietMs)).bytes));
+    launch.Resize({.rows = 24, .cols = 80});
+    launch.ReadUntilQuiet(std::chrono::milliseconds(kQuietMs));
+    launch.Resize({.rows = 25, .cols = 80});
+    redraw.push_back(
+        static_cast<double>(launch.ReadUntilQuiet(std::chrono::milliseconds(kQuietMs)).bytes));
     launch.Stop();
   }
   return {Median(first), Median(redraw)};

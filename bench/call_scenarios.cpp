@@ -76,7 +76,7 @@ bool ReadUntilShown(PtyLaunch& launch, std::string& seen, const std::string& tex
 // A stretch of waiting: counters before and after, and each chunk's arrival
 // against the real second it follows.
 CallFigures Watch(PtyLaunch& launch, int seconds) {
-  launch.ReadUntilQuiet(50, 2000);
+  launch.ReadUntilQuiet(std::chrono::milliseconds(50), std::chrono::seconds(2));
   ProcessFigures before = launch.Figures();
   CallFigures figures;
   // Each second's redraw is one write: one chunk, read as it arrives.
@@ -119,7 +119,7 @@ CallScenarios MeasureCalls(const BenchPrograms& programs, int seconds) {
                    {"HOME", dir.string()},
                    {"VOXTREL_COM1", sim.device()}}};
   PtyLaunch launch(command);
-  launch.ReadUntilQuiet(300);
+  launch.ReadUntilQuiet(std::chrono::milliseconds(300));
   launch.Send("\r");
   std::string seen;
   if (!ReadUntilShown(launch, seen, kWaitingText)) return scenarios;

@@ -104,9 +104,10 @@ PtyLaunch::~PtyLaunch() {
   if (master_ >= 0) close(master_);
 }
 
-Burst PtyLaunch::ReadUntilQuiet(int quietMs, int maxMs) {
+Burst PtyLaunch::ReadUntilQuiet(std::chrono::milliseconds quiet, std::chrono::nanoseconds most) {
   Burst burst;
-  int64_t end = NowUs() + static_cast<int64_t>(maxMs) * 1000;
+  const int quietMs = static_cast<int>(quiet.count());
+  int64_t end = NowUs() + std::chrono::duration_cast<std::chrono::microseconds>(most).count();
   char chunk[65536];
   while (NowUs() < end) {
     pollfd fd{master_, POLLIN, 0};
@@ -147,10 +148,10 @@ void PtyLaunch::Send(const std::string& bytes) {
   (void)ignored;
 }
 
-void PtyLaunch::Resize(int rows, int cols) {
+void PtyLaunch::Resize(WindowSize window) {
   winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(cols);
+  size.ws_row = static_cast<unsigned short>(window.rows);
+  size.ws_col = static_cast<unsigned short>(window.cols);
   ioctl(master_, TIOCSWINSZ, &size);
 }
 
@@ -167,7 +168,8 @@ void PtyLaunch::Stop() {
   if (pid_ <= 0) return;
   kill(pid_, SIGTERM);
   for (int i = 0; i < 100; ++i) {
-    ReadUntilQuiet(0, 10);  // let it write its farewell without blocking
+    // Lets it write its farewell without blocking.
+    ReadUntilQuiet(std::chrono::milliseconds(0), std::chrono::milliseconds(10));
     if (waitpid(pid_, nullptr, WNOHANG) == pid_) {
       pid_ = -1;
       return;

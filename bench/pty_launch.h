@@ -5,6 +5,7 @@
 
 #include <sys/types.h>
 
+#include <chrono>
 #include <cstdint>
 #include <map>
 #include <string>
@@ -53,12 +54,19 @@ class PtyLaunch {
   PtyLaunch& operator=(const PtyLaunch&) = delete;
 
   // Reads until the program has been silent for quietMs (or maxMs passed).
-  Burst ReadUntilQuiet(int quietMs, int maxMs = 10000);
+  // Reads until quiet passes without a byte, or most has passed in all.
+  Burst ReadUntilQuiet(std::chrono::milliseconds quiet,
+                       std::chrono::nanoseconds most = std::chrono::seconds(10));
   // Reads whatever comes within ms, with each chunk's arrival (RealTimeUs).
   std::vector<std::pair<int64_t, std::string>> ReadFor(int ms);
   void Send(const std::string& bytes);
   // The terminal's window changes size (the program gets SIGWINCH).
-  void Resize(int rows, int cols);
+  // The window size the program is told of.
+  struct WindowSize {
+    int rows;
+    int cols;
+  };
+  void Resize(WindowSize window);
   // Answers the program's question of what the terminal is, in what it wrote.
   void AnswerQueries(const char* chunk, size_t size);
   ProcessFigures Figures() const;

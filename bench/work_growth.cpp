@@ -87,7 +87,8 @@ Burst ReadFirstScreen(PtyLaunch& launch) {
            first.text.find(kLimitNotice) != std::string::npos;
   };
   while (!shown() && NowUs() < end) {
-    Burst part = launch.ReadUntilQuiet(kQuietMs, kLongestStartMs);
+    Burst part = launch.ReadUntilQuiet(std::chrono::milliseconds(kQuietMs),
+                                       std::chrono::milliseconds(kLongestStartMs));
     first.bytes += part.bytes;
     first.text += part.text;
     if (part.lastByteUs != 0) first.lastByteUs = part.lastByteUs;
@@ -110,11 +111,11 @@ PagerFigures MeasurePager(const BenchPrograms& programs, size_t bytes, int runs)
     ReadFirstScreen(launch);
     for (const char* key : {kF1, "V", "\r"}) {
       launch.Send(key);
-      launch.ReadUntilQuiet(kKeyQuietMs);
+      launch.ReadUntilQuiet(std::chrono::milliseconds(kKeyQuietMs));
     }
     const int64_t sentUs = NowUs();
     launch.Send(kEnd);
-    Burst page = launch.ReadUntilQuiet(kKeyQuietMs);
+    Burst page = launch.ReadUntilQuiet(std::chrono::milliseconds(kKeyQuietMs));
     figures.shown = figures.shown && page.text.find(kLastLine) != std::string::npos;
     ms.push_back((page.lastByteUs - sentUs) / 1000.0);
     hwm.push_back(launch.Figures().hwmKiB);

@@ -34,7 +34,7 @@ void CheckDialled(const std::string& number) {
   Require(number.front() != '-' && number.back() != '-', "a read number begins or ends with \"-\"");
   for (std::string_view pair : {"--", "-~", "~-", "-|", "|-"})
     Require(number.find(pair) == std::string::npos, "a read number with a stray \"-\"");
-  const DialNumber again = ToDialNumber(number, kIntlPrefix);
+  const DialNumber again = ToDialNumber(number, IntlPrefix{kIntlPrefix});
   Require(again.number == number && again.warning.empty(),
           "a read number read again is another: " + number + " gives " + again.number);
 }

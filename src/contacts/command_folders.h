@@ -5,6 +5,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <string>
 
 namespace vox {
@@ -12,6 +13,13 @@ namespace vox {
 struct CommandFolders {
   std::filesystem::path lists;
   std::filesystem::path files;
+};
+
+// Where a command writes: its output (a list or cards on standard output)
+// and its messages, named so that neither is passed for the other.
+struct CommandOutput {
+  std::ostream& out;
+  std::ostream& err;
 };
 
 // The lists' folder VOXTREL_DIR's value names ("." when it is null or

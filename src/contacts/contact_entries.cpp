@@ -198,7 +198,7 @@ struct Builder {
       const std::string& written = phones[i].number;
       const std::string label =
           latin.ToCp437(OnOneLine(labels[i])).text;  // a type as the file wrote it
-      Add(contact, texts, {ToDialNumber(written, intlPrefix), written, label});
+      Add(contact, texts, {ToDialNumber(written, IntlPrefix{intlPrefix}), written, label});
     }
   }
 };

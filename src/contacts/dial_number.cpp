@@ -313,7 +313,8 @@ Dialable WithoutUndialable(std::string_view main) {
 }
 
 // Dialable text in the number field's characters.
-std::string ConvertCharacters(std::string_view main, std::string_view intlPrefix) {
+std::string ConvertCharacters(std::string_view main, IntlPrefix intl) {
+  const std::string_view intlPrefix = intl.digits;
   std::string number;
   size_t start = 0;
   if (!main.empty() && main[0] == '+') {
@@ -335,7 +336,8 @@ std::string Quoted(std::string_view text) { return "\"" + std::string(text) + "\
 
 }  // namespace
 
-DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
+DialNumber ToDialNumber(std::string_view written, IntlPrefix intl) {
+  const std::string_view intlPrefix = intl.digits;
   const std::string text =
       Trimmed(WithPlainSeparators(WithPlainDigits(WithoutInvisibleMarks(written))));
   DialNumber notANumber{"", Quoted(text) + " is not a telephone number; left out"};
@@ -353,7 +355,7 @@ DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix) {
   if (!IsVanityNumber(main) || HasLetterBeyondAscii(main)) return notANumber;
 
   Dialable dialable = WithoutUndialable(main);
-  std::string number = ConvertCharacters(WithoutTrunkZero(dialable.text, intlPrefix), intlPrefix);
+  std::string number = ConvertCharacters(WithoutTrunkZero(dialable.text, intlPrefix), intl);
   std::string extension;
   for (char c : split.extension) {
     if (IsDigit(c)) extension += c;

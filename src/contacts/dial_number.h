@@ -23,6 +23,12 @@ struct DialNumber {
 // keypad's only in a vanity number (see IsVanityNumber in the source);
 // anything else with letters, an address or another scheme ("sip:") is no
 // number. Other characters are dropped and said in the warning.
-DialNumber ToDialNumber(std::string_view written, std::string_view intlPrefix);
+// What a "+" is dialled as from here ("00", "011"): a type of its own, so
+// that it is never passed for the number.
+struct IntlPrefix {
+  std::string_view digits;
+};
+
+DialNumber ToDialNumber(std::string_view written, IntlPrefix intl);
 
 }  // namespace vox

@@ -102,8 +102,9 @@ bool IsTheList(const fs::path& target, const fs::path& listPath) {
          EqualsIgnoringCase(target.filename().string(), listPath.filename().string());
 }
 
-int Export(const ExportRequest& request, const CommandFolders& folders, std::ostream& out,
-           std::ostream& err) {
+int Export(const ExportRequest& request, const CommandFolders& folders, CommandOutput output) {
+  std::ostream& out = output.out;
+  std::ostream& err = output.err;
   const fs::path& dir = folders.lists;
   std::optional<std::string> argument = ListBaseNameArgument(request.listName);
   if (!argument) return Fail(err, "\"" + request.listName + "\" cannot name a list", 2);
@@ -186,7 +187,7 @@ int RunExport(const std::vector<std::string>& args, const CommandFolders& folder
     err << "voxtrel-export: " << parsed.problem << "\n" << kUsage;
     return 2;
   }
-  return Export(*parsed.request, folders, out, err);
+  return Export(*parsed.request, folders, CommandOutput{out, err});
 }
 
 }  // namespace vox

@@ -184,13 +184,13 @@ ParsedImport ParseImportArguments(const std::vector<std::string>& args) {
 class Import {
  public:
   Import(const ImportRequest& request, const CommandFolders& folders, std::istream& in,
-         std::ostream& out, std::ostream& err, AddressBookReader* books)
+         CommandOutput output, AddressBookReader* books)
       : request_(request),
         dir_(folders.lists),
         filesDir_(folders.files),
         in_(in),
-        out_(out),
-        err_(err),
+        out_(output.out),
+        err_(output.err),
         books_(books) {}
 
   int Run() {
@@ -473,7 +473,7 @@ int RunImport(const std::vector<std::string>& args, const CommandFolders& folder
     err << "voxtrel-import: " << parsed.problem << "\n" << kUsage;
     return 2;
   }
-  return Import(*parsed.request, folders, in, out, err, books).Run();
+  return Import(*parsed.request, folders, in, CommandOutput{out, err}, books).Run();
 }
 
 }  // namespace vox

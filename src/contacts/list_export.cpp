@@ -79,7 +79,8 @@ struct Exporter {
                                 "\" uses macros that " + why + "; " + what);
     }
     out.telephone = WithoutOuterBlanks(telephone.value_or(""));
-    if (out.telephone.empty() || ToDialNumber(out.telephone, "00").number != entry.number) {
+    if (out.telephone.empty() ||
+        ToDialNumber(out.telephone, IntlPrefix{"00"}).number != entry.number) {
       out.listNumber = Cp437ToUtf8(entry.number);
     }
     return out;

@@ -18,11 +18,11 @@ std::string WarningKind(const std::string& text) {
   return kind;
 }
 
-void WarningTeller::Tell(const std::string& kind, const std::string& text) {
-  Kind& seen = kinds_[kind];
+void WarningTeller::Tell(std::string_view kind, const std::string& text) {
+  Kind& seen = kinds_[std::string(kind)];
   if (seen.count++ == 0) {
     seen.firstText = text;
-    order_.push_back(kind);
+    order_.emplace_back(kind);
   }
   if (seen.count <= kFirstFew) err_ << lead_ << text << "\n";
 }

@@ -7,6 +7,7 @@
 #include <map>
 #include <ostream>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace vox {
@@ -22,7 +23,7 @@ class WarningTeller {
   WarningTeller(std::ostream& err, std::string lead) : err_(err), lead_(std::move(lead)) {}
 
   // Tells text (one line), or counts it when kFirstFew of its kind were told.
-  void Tell(const std::string& kind, const std::string& text);
+  void Tell(std::string_view kind, const std::string& text);
   // Tell of the kind WarningKind(text) says.
   void Tell(const std::string& text) { Tell(WarningKind(text), text); }
   // How many of each kind went untold, one line per kind.

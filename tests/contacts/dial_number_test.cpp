@@ -175,17 +175,18 @@ TEST(DialNumber, BringsAddressBookNumbersIntoTheNumberField) {
       {"", "", "the number \"\" has nothing to dial; left out"},
   };
   for (const Case& c : cases) {
-    DialNumber result = ToDialNumber(c.written, "00");
+    DialNumber result = ToDialNumber(c.written, IntlPrefix{"00"});
     EXPECT_EQ(result.number, c.number) << c.written;
     EXPECT_EQ(result.warning, c.warning) << c.written;
     // A number brought in once is brought in again unchanged.
     if (!result.number.empty()) {
-      EXPECT_EQ(ToDialNumber(result.number, "00").number, result.number) << c.written;
+      EXPECT_EQ(ToDialNumber(result.number, IntlPrefix{"00"}).number, result.number) << c.written;
     }
   }
-  EXPECT_EQ(ToDialNumber("+44 20 7946 0000", "011").number, "01144-20-7946-0000");
-  EXPECT_EQ(ToDialNumber("011 44 (0)20 7946 0000", "011").number, "011-44-20-7946-0000");
-  EXPECT_EQ(ToDialNumber("+49 (0)(0)30 5550100", "011").number, "01149-30-5550100");
+  EXPECT_EQ(ToDialNumber("+44 20 7946 0000", IntlPrefix{"011"}).number, "01144-20-7946-0000");
+  EXPECT_EQ(ToDialNumber("011 44 (0)20 7946 0000", IntlPrefix{"011"}).number,
+            "011-44-20-7946-0000");
+  EXPECT_EQ(ToDialNumber("+49 (0)(0)30 5550100", IntlPrefix{"011"}).number, "01149-30-5550100");
 }
 
 }  // namespace
