@@ -44,6 +44,7 @@ Outcome RunIn(const char* program, const std::filesystem::path& dir,
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("VOXTREL_DIR=", 0) != 0) variables.emplace_back(*e);
   std::vector<char*> envp;
+  envp.reserve(variables.size() + 1);
   for (std::string& v : variables) envp.push_back(v.data());
   envp.push_back(nullptr);
   pid_t pid = 0;

@@ -5,11 +5,11 @@
 // colours (NO_COLOR). Read back cell by cell through the terminal emulator.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>

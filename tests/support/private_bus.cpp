@@ -1,12 +1,12 @@
 #include "support/private_bus.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -116,6 +116,7 @@ void MockSignal(bus::Connection& bus, const std::string& service, const std::str
                 const std::string& interface, const std::string& name, const std::string& signature,
                 std::vector<Value> args) {
   std::vector<Value> variants;
+  variants.reserve(args.size());
   for (Value& arg : args) variants.push_back(Value::Variant(std::move(arg)));
   Mock(bus, service, path, "EmitSignal",
        {Value::Text(interface), Value::Text(name), Value::Text(signature),
