@@ -234,11 +234,11 @@ void PtyTerminal::Resize(int rows, int cols) {
   vterm_set_size(vterm_, rows, cols);
 }
 
-void PtyTerminal::ResizeWindowOnly(int rows, int cols) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(cols);
-  ioctl(master_, TIOCSWINSZ, &size);
+void PtyTerminal::ResizeWindowOnly(WindowSize size) {
+  winsize told{};
+  told.ws_row = static_cast<unsigned short>(size.rows);
+  told.ws_col = static_cast<unsigned short>(size.cols);
+  ioctl(master_, TIOCSWINSZ, &told);
 }
 
 long PtyTerminal::PeakMemoryKiB() const {

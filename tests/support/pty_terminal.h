@@ -14,6 +14,8 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/terminal/window_size.h"
+
 namespace vox::test {
 
 // What a child on the pseudo-terminal tells the test: one line on its report
@@ -60,7 +62,7 @@ class PtyTerminal {
   void Resize(int rows, int cols);
   // The window's size as the child sees it, the emulator left as it is: a
   // window too large for the test to emulate.
-  void ResizeWindowOnly(int rows, int cols);
+  void ResizeWindowOnly(WindowSize size);
   // The child's peak resident memory (VmHWM), in KiB.
   long PeakMemoryKiB() const;
   void Signal(int sig);
