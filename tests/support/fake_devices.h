@@ -20,9 +20,9 @@ class FakePointer : public Pointer {
   bool Start() override { return present; }
   void Show() override { shown = true; }
   void Hide() override { shown = false; }
-  void Place(int r, int c) override {
-    row = r;
-    col = c;
+  void Place(ScreenCell at) override {
+    row = at.row;
+    col = at.col;
   }
   bool present = true;
   bool shown = false;
