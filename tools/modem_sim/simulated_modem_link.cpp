@@ -27,6 +27,7 @@ std::string SimulatedModemLink::ReadBytes() {
   return modem_.Take();
 }
 
+// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): ModemConnector's own signature
 std::unique_ptr<ModemLink> SimulatedModemConnector::OpenModemLink(int portNumber,
                                                                   int bitsPerSecond) {
   // The real port's own checks, so both refuse the same settings.

@@ -86,7 +86,7 @@ void TerminalDisplay::ChooseGlyphs() {
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[byte];
     const auto cp437 = static_cast<uint8_t>(byte);
-    const wchar_t wide = static_cast<wchar_t>(Cp437Glyph(cp437));
+    const auto wide = static_cast<wchar_t>(Cp437Glyph(cp437));
     const std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(cp437)));
     if (std::optional<std::string> encoded = EncodeExactly(utf8, charset);
         encoded && !encoded->empty() && wcwidth(wide) == 1) {
@@ -253,8 +253,8 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, co
 // Each changed cell, and short runs of unchanged cells between two changed
 // ones, in runs of the same character and look.
 void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
-  const Cell* line = &cells[row * kScreenCols];
-  const Cell* shown = drawn_ ? &(*drawn_)[row * kScreenCols] : nullptr;
+  const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
+  const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
   std::array<bool, kScreenCols> send{};
   int lastChanged = -1;
   for (int col = 0; col < kScreenCols; ++col) {
