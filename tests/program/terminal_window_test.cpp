@@ -137,7 +137,7 @@ class WindowRun {
   VTermScreenCell Cell(int row, int col) const {
     return terminal.CellAt(Top() + row, Left() + col);
   }
-  std::string Row(int row) const { return terminal.TextAt(Top() + row, Left() + 1, kScreenCols); }
+  std::string Row(int row) const { return terminal.TextAt({Top() + row, Left() + 1}, kScreenCols); }
   // Row 0: any row.
   bool RowHolds(int row, const std::string& text) const {
     if (row != 0) return Row(row).find(text) != std::string::npos;
@@ -329,10 +329,10 @@ TEST(WindowSize, ResizingDuringACallSendsTheModemNothingAndTheTimerCountsOn) {
       run.Resize(size);
       if (size.cols < kScreenCols) {
         EXPECT_TRUE(run.terminal.PumpUntil([&] {
-          return run.terminal.TextAt(1, 1, 80) == notice + std::string(14, ' ');
-        })) << run.terminal.TextAt(1, 1, 80);
+          return run.terminal.TextAt({1, 1}, 80) == notice + std::string(14, ' ');
+        })) << run.terminal.TextAt({1, 1}, 80);
         for (int row = 2; row <= size.rows; ++row)
-          EXPECT_EQ(run.terminal.TextAt(row, 1, size.cols), std::string(size.cols, ' ')) << row;
+          EXPECT_EQ(run.terminal.TextAt({row, 1}, size.cols), std::string(size.cols, ' ')) << row;
       } else {
         EXPECT_TRUE(ShowsAgain(run, image)) << Differences(image, run.Image());
       }
@@ -369,8 +369,8 @@ TEST(WindowSize, KeysWhileTheWindowIsTooSmallOnlyRingTheBell) {
   small.Start(true, true);
   ASSERT_TRUE(Reach({&exact}, {{"", 18, "Version 3.00"}}));
   ASSERT_TRUE(small.terminal.PumpUntil([&] {
-    return small.terminal.TextAt(1, 1, 80).find(notice) == 0;
-  })) << small.terminal.TextAt(1, 1, 80);
+    return small.terminal.TextAt({1, 1}, 80).find(notice) == 0;
+  })) << small.terminal.TextAt({1, 1}, 80);
   ASSERT_TRUE(small.Quiet());
   const std::string settings = small.dir.Read("vxtr.cnf");
   const size_t before = small.terminal.BytesShown();

@@ -48,8 +48,9 @@ class ProgramRun {
     });
   }
   bool Shows(int row, int col, const std::string& text) {
-    return terminal.PumpUntil(
-        [&] { return terminal.TextAt(row, col, static_cast<int>(text.size())) == text; });
+    return terminal.PumpUntil([&] {
+      return terminal.TextAt({row, col}, static_cast<int>(text.size())) == text;
+    });
   }
   bool ShowsMainScreen() { return Shows(18, 57, "Version 3.00"); }
   // The terminal is as it was before the program started.
@@ -70,12 +71,13 @@ TEST(VoxtrelProgram, AFirstStartConfiguresThenShowsTheListAndEscGivesTheTerminal
   TempDir& dir = run.dir;
   PtyTerminal& terminal = run.terminal;
   run.Start();
-  ASSERT_TRUE(run.Shows(3, 15, "What COM port does your modem use?")) << terminal.TextAt(3, 1, 80);
+  ASSERT_TRUE(run.Shows(3, 15, "What COM port does your modem use?"))
+      << terminal.TextAt({3, 1}, 80);
   EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.cnf"));
   EXPECT_TRUE(terminal.AltScreen());
 
   terminal.Send(kF1);
-  ASSERT_TRUE(run.ShowsMainScreen()) << terminal.TextAt(18, 1, 80);
+  ASSERT_TRUE(run.ShowsMainScreen()) << terminal.TextAt({18, 1}, 80);
   EXPECT_EQ(dir.Read("vxtr.cnf").substr(0, 9), "1\r\n2400\r\n");
 
   terminal.Send(kEsc);
@@ -95,7 +97,7 @@ TEST(VoxtrelProgram, VoxtrelDirIsTheFolderItWorksIn) {
   phone.Write("vxtr.cnf", SettingsFileBytes());
   run.environment["VOXTREL_DIR"] = phone.path().string();
   run.Start();
-  ASSERT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt(3, 1, 80);  // no configure dialog
+  ASSERT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt({3, 1}, 80);  // no configure dialog
   run.terminal.Send(kEsc);
   auto end = run.terminal.WaitForEnd();
   ASSERT_TRUE(end);
@@ -127,7 +129,7 @@ TEST(VoxtrelProgram, AVoxtrelDirThatCannotBeEnteredEndsAtOnceWritingNothing) {
     EXPECT_EQ(run.dir.Read("stderr"), "voxtrel: cannot work in the folder VOXTREL_DIR names, \"" +
                                           c.folder + "\": " + c.reason + "\n");
     run.ExpectTerminalGivenBack();
-    EXPECT_EQ(run.terminal.TextAt(1, 1, 10), std::string(10, ' '));  // nothing drawn
+    EXPECT_EQ(run.terminal.TextAt({1, 1}, 10), std::string(10, ' '));  // nothing drawn
     EXPECT_EQ(run.dir.AllNames(), std::vector<std::string>{"stderr"});
     EXPECT_EQ(elsewhere.AllNames(), std::vector<std::string>{"vxtr.lst"});
   }
@@ -197,10 +199,10 @@ TEST(VoxtrelProgram, FromTheMenuTheWindowIsAskedToGrowAndTheDataFolderIsUsed) {
       [&] { return terminal.OutputFrom(0).find("\x1b[8;25;80t") != std::string::npos; }));
   terminal.Resize(25, 80);
   ASSERT_TRUE(terminal.PumpUntil([&] {
-    return terminal.TextAt(3, 15, 34) == "What COM port does your modem use?";
-  })) << terminal.TextAt(1, 1, 80);
+    return terminal.TextAt({3, 15}, 34) == "What COM port does your modem use?";
+  })) << terminal.TextAt({1, 1}, 80);
   terminal.Send(kF1);  // the settings saved, in the data folder
-  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(18, 57, 12) == "Version 3.00"; }));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt({18, 57}, 12) == "Version 3.00"; }));
   const std::filesystem::path data = home.path() / ".local" / "share" / "voxtrel";
   EXPECT_TRUE(std::filesystem::exists(data / "vxtr.cnf"));
   EXPECT_EQ(std::filesystem::status(data).permissions(), std::filesystem::perms::owner_all);
@@ -226,12 +228,12 @@ TEST(VoxtrelProgram, FromTheMenuTheLastMessageWaitsForAKey) {
       return 127;
     });
     ASSERT_TRUE(terminal.PumpUntil([&] {
-      return terminal.TextAt(1, 1, 80).find("voxtrel: cannot work in the folder") == 0;
-    })) << terminal.TextAt(1, 1, 80);
+      return terminal.TextAt({1, 1}, 80).find("voxtrel: cannot work in the folder") == 0;
+    })) << terminal.TextAt({1, 1}, 80);
     if (fromMenu) {
       ASSERT_TRUE(terminal.PumpUntil([&] {
         for (int row = 2; row <= 4; ++row)
-          if (terminal.TextAt(row, 1, 33) == "Press a key to close this window.") return true;
+          if (terminal.TextAt({row, 1}, 33) == "Press a key to close this window.") return true;
         return false;
       }));
       terminal.PumpFor(200);
@@ -273,8 +275,8 @@ TEST(VoxtrelProgram, AfterAStopAndContinueTheWholeScreenIsDrawnAgain) {
   run.terminal.Signal(SIGTSTP);
   run.terminal.PumpFor(300);
   run.terminal.Signal(SIGCONT);
-  EXPECT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt(18, 1, 80);
-  EXPECT_TRUE(run.Shows(10, 6, "ENTER=dial")) << run.terminal.TextAt(10, 1, 80);
+  EXPECT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt({18, 1}, 80);
+  EXPECT_TRUE(run.Shows(10, 6, "ENTER=dial")) << run.terminal.TextAt({10, 1}, 80);
   run.terminal.Send(kEsc);
   ASSERT_TRUE(run.terminal.WaitForEnd());
 }
@@ -344,8 +346,8 @@ TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
   ASSERT_TRUE(terminal.PumpUntil(
       [&] { return SameLook(terminal.CellAt(kFirstListRow + 1, kNameCol), bar); }));
   EXPECT_TRUE(SameLook(terminal.CellAt(kFirstListRow, kNameCol), plain));
-  EXPECT_EQ(terminal.TextAt(kFirstListRow, kNameCol, 8), "Entry 01");
-  EXPECT_EQ(terminal.TextAt(kFirstListRow + 1, kNameCol, 8), "Entry 02");
+  EXPECT_EQ(terminal.TextAt({kFirstListRow, kNameCol}, 8), "Entry 01");
+  EXPECT_EQ(terminal.TextAt({kFirstListRow + 1, kNameCol}, 8), "Entry 02");
   const std::string update = terminal.OutputFrom(before);
   EXPECT_LE(update.size(), 110u);
   for (const char* reset : {"\x1b[m", "\x1b[0m", "\x1b[39;49m", "\x1b(B"})

@@ -304,10 +304,10 @@ std::pair<int, int> PtyTerminal::CursorAt() const {
   return {pos.row + 1, pos.col + 1};
 }
 
-std::string PtyTerminal::TextAt(int row, int col, int length) const {
+std::string PtyTerminal::TextAt(WindowCell from, int length) const {
   std::string text;
-  for (int c = col; c < col + length; ++c) {
-    uint32_t ch = CellAt(row, c).chars[0];
+  for (int c = from.col; c < from.col + length; ++c) {
+    uint32_t ch = CellAt(from.row, c).chars[0];
     AppendUtf8(text, ch == 0 ? ' ' : ch);
   }
   return text;

@@ -159,8 +159,8 @@ int Index(const VTermColor& colour) {
 
 TEST_F(TerminalSessionTest, ShowsCodePage437Glyphs) {
   StartSample();
-  EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
-  EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");  // the last cell too
+  EXPECT_EQ(terminal.TextAt({2, 1}, 5), "\u25BA\u2591\u2550AB");
+  EXPECT_EQ(terminal.TextAt({25, 71}, 10), "bottom end");  // the last cell too
   EXPECT_TRUE(terminal.AltScreen());
   for (int byte = 0; byte < 256; ++byte) {
     VTermScreenCell cell = terminal.CellAt(kAllBytesRow + byte / 64, 1 + byte % 64);
@@ -210,7 +210,7 @@ TEST_F(TerminalSessionTest, ALocaleThatIsNotUtf8GetsOnlyWhatItsCharacterSetHas) 
     pty.PumpFor(50);
     const std::string output = pty.OutputFrom(0);
     if (!c.row2.empty()) {
-      EXPECT_EQ(pty.TextAt(2, 1, 5), c.row2);
+      EXPECT_EQ(pty.TextAt({2, 1}, 5), c.row2);
       for (unsigned char byte : output) EXPECT_LT(byte, 0x80);
     }
     for (char byte : c.written) EXPECT_NE(output.find(byte), std::string::npos) << int(byte);
@@ -232,8 +232,8 @@ TEST_F(TerminalSessionTest, ALocaleThatIsNotUtf8GetsOnlyWhatItsCharacterSetHas) 
 // underlined, and the delays are not sent as text.
 TEST_F(TerminalSessionTest, AMonochromeTerminalWithPaddingShowsTheWholeScreen) {
   StartSample("vt100");
-  EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
-  EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");
+  EXPECT_EQ(terminal.TextAt({2, 1}, 5), "\u25BA\u2591\u2550AB");
+  EXPECT_EQ(terminal.TextAt({25, 71}, 10), "bottom end");
   EXPECT_FALSE(terminal.CellAt(2, 1).attrs.reverse);   // white on blue
   EXPECT_TRUE(terminal.CellAt(2, 3).attrs.reverse);    // white on grey
   EXPECT_TRUE(terminal.CellAt(2, 4).attrs.underline);  // yellow on red
@@ -410,8 +410,8 @@ TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownTo
     pty.PumpFor(20);
     std::string shades;
     for (int i = 0; i < kShadeRun; ++i) shades += "\u2591";
-    EXPECT_EQ(pty.TextAt(kShadeRow, 1, kShadeRun), shades);
-    EXPECT_EQ(pty.TextAt(kRedrawnShadeRow, 1, kShadeRun), shades);
+    EXPECT_EQ(pty.TextAt({kShadeRow, 1}, kShadeRun), shades);
+    EXPECT_EQ(pty.TextAt({kRedrawnShadeRow, 1}, kShadeRun), shades);
     const bool repeated =
         std::regex_search(pty.OutputFrom(before), std::regex("\u2591\x1b\\[[0-9]+b"));
     EXPECT_EQ(repeated, c.repeated);
@@ -432,7 +432,7 @@ TEST_F(TerminalSessionTest, AKeyTypedWhileTheTerminalAnswersIsKept) {
 // theirs, and no colour changes on the way.
 TEST_F(TerminalSessionTest, AFullBlockBetweenShadowsCostsNoChangeOfColour) {
   StartSample();
-  EXPECT_EQ(terminal.TextAt(kShadeRow + 1, 1, 4), " \u2588\u2588 ");
+  EXPECT_EQ(terminal.TextAt({kShadeRow + 1, 1}, 4), " \u2588\u2588 ");
   EXPECT_EQ(Index(terminal.CellAt(kShadeRow + 1, 2).fg), 15);
   EXPECT_EQ(Index(terminal.CellAt(kShadeRow + 1, 4).bg), 0);
   EXPECT_NE(terminal.OutputFrom(0).find(" \u2588\u2588 "), std::string::npos);
@@ -467,15 +467,15 @@ TEST_F(TerminalSessionTest, SmallTerminalShowsOneLineUntilBigEnough) {
   StartSample(env);
   terminal.Resize(20, 70);
   ASSERT_TRUE(terminal.PumpUntil([&] {
-    return terminal.TextAt(1, 1, 66) ==
+    return terminal.TextAt({1, 1}, 66) ==
            "Voxtrel needs a terminal of at least 80 x 25; this one is 70 x 20.";
-  })) << terminal.TextAt(1, 1, 70);
-  EXPECT_EQ(terminal.TextAt(2, 1, 5), "     ");
+  })) << terminal.TextAt({1, 1}, 70);
+  EXPECT_EQ(terminal.TextAt({2, 1}, 5), "     ");
   terminal.Resize(25, 80);
   EXPECT_TRUE(terminal.PumpUntil([&] {
-    return terminal.TextAt(2, 1, 5) == "\u25BA\u2591\u2550AB";
-  })) << terminal.TextAt(2, 1, 5);
-  EXPECT_EQ(terminal.TextAt(1, 1, 10), "          ");
+    return terminal.TextAt({2, 1}, 5) == "\u25BA\u2591\u2550AB";
+  })) << terminal.TextAt({2, 1}, 5);
+  EXPECT_EQ(terminal.TextAt({1, 1}, 10), "          ");
 }
 
 TEST_F(TerminalSessionTest, IdleProgramUsesNoCpu) {
