@@ -42,7 +42,9 @@ Outcome RunIn(const char* program, const std::filesystem::path& dir,
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
   std::vector<std::string> variables;
-  for (const auto& [name, value] : env) variables.push_back(name + "=" + value);
+  variables.reserve(env.size());
+  for (const auto& [name, value] : env)
+    variables.push_back(std::string(name).append("=").append(value));
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("VOXTREL_DIR=", 0) != 0) variables.emplace_back(*e);
   std::vector<char*> envp;
