@@ -47,7 +47,7 @@ DividerChars DividerCharsFor(Border border, Border lineKind) {
 
 void DrawFrame(TextScreen& screen, const WindowFrame& f) {
   if (f.width <= 0 || f.height <= 0) return;
-  screen.Fill(f.row, f.col, f.width, f.height, ' ', f.colour);
+  screen.Fill({f.row, f.col, f.width, f.height}, ' ', f.colour);
   if (!HasBorderLines(f)) return;
   const BorderChars b = BorderCharsFor(f.style.border);
   for (int c = f.InsideLeft(); c <= f.InsideRight(); ++c) {
@@ -83,11 +83,11 @@ void DrawDividerRow(TextScreen& screen, const WindowFrame& f, int screenRow, Bor
                     uint8_t colour) {
   if (screenRow < f.TopRow() || screenRow > f.BottomRow()) return;
   if (line == Border::None) {
-    screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, ' ', colour);
+    screen.Fill({screenRow, f.InsideLeft(), f.InsideWidth(), 1}, ' ', colour);
     return;
   }
   const DividerChars d = DividerCharsFor(f.style.border, line);
-  screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, d.line, colour);
+  screen.Fill({screenRow, f.InsideLeft(), f.InsideWidth(), 1}, d.line, colour);
   if (HasBorderLines(f)) {
     screen.Put(screenRow, f.LeftCol(), d.left, colour);
     screen.Put(screenRow, f.RightCol(), d.right, colour);

@@ -102,7 +102,7 @@ TEST_F(PickListTest, PositionIsKeptBetweenRuns) {
   EXPECT_EQ(Run(), Key::Enter);
   EXPECT_EQ(pos.current, 23);
   EXPECT_EQ(pos.barRow, 8);
-  m.screen.Fill(12, 3, 38, 10, '?', attr::kGreyOnBlack);
+  m.screen.Fill({12, 3, 38, 10}, '?', attr::kGreyOnBlack);
   Press({key::kEsc});
   Run();
   EXPECT_EQ(m.TextAt({12, 4}, 6), "Item16");
@@ -274,7 +274,7 @@ TEST_F(PickListTest, InfoLineShowsTheBarItemsText) {
   EXPECT_EQ(m.TextAt({25, 1}, 80), std::string(80, ' '));
 
   kit.CloseInfoLine();
-  m.screen.Fill(kStatusLine, 1, kScreenCols, 1, kShadeChar, kBackground);
+  m.screen.Fill({kStatusLine, 1, kScreenCols, 1}, kShadeChar, kBackground);
   Press({key::kUp, key::kEsc});
   Run();
   EXPECT_EQ(m.CharAt(25, 1), 176);

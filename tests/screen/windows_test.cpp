@@ -44,7 +44,7 @@ TEST_F(WindowsTest, BorderKindsAndNoShadow) {
       {Border::Double, "╔══", "║"},
   };
   for (const Case& c : cases) {
-    m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
+    m.screen.Fill({1, 1, kScreenCols, kScreenRows}, kShadeChar, kBackground);
     kit.OpenWindow(WindowSlot::Dialog, {kNoTitle, WindowPlace{5, 10, 20, 6}, attr::kYellowOnRed,
                                         WindowStyle{.border = c.border}});
     EXPECT_EQ(m.TextAt({5, 10}, 3), c.top) << static_cast<int>(c.border);
@@ -118,7 +118,7 @@ TEST_F(WindowsTest, PrintInWindowCoordinates) {
       {kShadowed, 1, Centred{}, "Version 3.00", 6, 14},
   };
   for (const Case& c : cases) {
-    m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
+    m.screen.Fill({1, 1, kScreenCols, kScreenRows}, kShadeChar, kBackground);
     kit.OpenWindow(WindowSlot::Dialog,
                    {kNoTitle, WindowPlace{5, 10, 20, 8}, attr::kWhiteOnBlue, c.style});
     kit.SetWindowColour(attr::kYellowOnBlue);

@@ -54,10 +54,10 @@ void DrawSamples(TextScreen& screen) {
   for (int byte = 0; byte < 256; ++byte)
     screen.Put(kAllBytesRow + byte / 64, 1 + byte % 64, static_cast<uint8_t>(byte), 0x1F);
   screen.PutText(25, 71, "bottom end", 0x1E);
-  screen.Fill(kShadeRow, 1, kShadeRun, 1, 176, 0x1F);
+  screen.Fill({kShadeRow, 1, kShadeRun, 1}, 176, 0x1F);
   // A letter of the banner between two cells of its shadow.
   screen.Put(kShadeRow + 1, 1, ' ', 0x00);
-  screen.Fill(kShadeRow + 1, 2, 2, 1, 219, 0x7F);
+  screen.Fill({kShadeRow + 1, 2, 2, 1}, 219, 0x7F);
   screen.Put(kShadeRow + 1, 4, ' ', 0x00);
   screen.SetCursor(2, 10);
 }
@@ -90,7 +90,7 @@ int RunSample(int reportFd) {
       if (key->IsPlain('c')) raise(SIGSEGV);
       if (key->IsPlain('a')) std::abort();
       if (key->IsPlain('r')) {
-        devices.screen.Fill(kRedrawnShadeRow, 1, kShadeRun, 1, 176, 0x1F);
+        devices.screen.Fill({kRedrawnShadeRow, 1, kShadeRun, 1}, 176, 0x1F);
         devices.waiter.Wait(devices.clock.NowMs() + 20);
         Report(reportFd, "redrawn");
         continue;
