@@ -50,6 +50,8 @@ struct Options {
   int idleSeconds = 10;
   size_t hostileMb = 100;        // also the long call log
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
+  std::string only;              // "terminals" or "memory": that table alone
+  std::string label;             // the build's name in the memory row
 };
 
 BenchPrograms Programs(const Options& options) {
@@ -309,10 +311,33 @@ void PrintSortRows(const Options& options) {
       "key waits; goal: under 5 ms in every order)\n");
 }
 
-// The first screen's bytes on the terminals a user has: only a terminal that
-// says it is xterm gets the repeat of the shade glyph.
+// The first screen's bytes on the terminals a user has, and those of the
+// whole screen drawn again after the window shrank by a row and grew back,
+// beside abook's on the same terminal. Only a terminal that says it is
+// xterm gets the repeat of the shade glyph.
+struct ScreenBytes {
+  double first = 0, redraw = 0;
+};
+
+ScreenBytes MeasureScreenBytes(const Command& command, int runs) {
+  std::vector<double> first, redraw;
+  for (int run = 0; run < runs; ++run) {
+    PtyLaunch launch(command);
+    first.push_back(static_cast<double>(launch.ReadUntilQuiet(kQuietMs).bytes));
+    launch.Resize(24, 80);
+    launch.ReadUntilQuiet(kQuietMs);
+    launch.Resize(25, 80);
+    redraw.push_back(static_cast<double>(launch.ReadUntilQuiet(kQuietMs).bytes));
+    launch.Stop();
+  }
+  return {Median(first), Median(redraw)};
+}
+
 void PrintTerminalRows(const Options& options) {
-  std::printf("\n| terminal | bytes of the first screen |\n|---|---|\n");
+  const bool withAbook = access(options.abook.c_str(), X_OK) == 0;
+  std::printf(
+      "\n| terminal | first screen, Voxtrel | first screen, abook | redraw after a resize, "
+      "Voxtrel | redraw after a resize, abook |\n|---|---|---|---|---|\n");
   struct Terminal {
     const char* label;
     const char* term;
@@ -320,24 +345,56 @@ void PrintTerminalRows(const Options& options) {
     std::map<std::string, std::string> env;
   };
   const std::string xterm = "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c";
+  const std::string tmux = "\x1b[>84;0;0c\x1b[?1;2;4c";
   const Terminal terminals[] = {
       {"xterm-256color, answering as xterm", "xterm-256color", xterm, {}},
       {"xterm-256color, an emulator that names no known terminal",
        "xterm-256color",
        Command{}.identityAnswer,
        {}},
+      {"xterm-256color, no answer", "xterm-256color", "", {}},
       {"xterm-256color inside tmux (TMUX set)", "xterm-256color", xterm, {{"TMUX", "/tmp/t,1,0"}}},
-      {"tmux-256color", "tmux-256color", "\x1b[>84;0;0c\x1b[?1;2;4c", {}},
+      {"tmux-256color", "tmux-256color", tmux, {{"TMUX", "/tmp/t,1,0"}}},
+      {"screen", "screen", tmux, {{"STY", "1.pts-0.host"}}},
+      {"linux", "linux", "\x1b[?6c", {}},
   };
   for (const Terminal& terminal : terminals) {
-    Command command = VoxtrelCommand(options);
-    command.env["TERM"] = terminal.term;
-    command.env.insert(terminal.env.begin(), terminal.env.end());
-    command.identityAnswer = terminal.answer;
-    Samples samples;
-    for (int run = 0; run < options.runs; ++run) MeasureOnce(command, samples);
-    std::printf("| %s | %s |\n", terminal.label, Fixed(Median(samples.firstBytes), 0).c_str());
+    Command voxtrel = VoxtrelCommand(options);
+    Command abook = AbookCommand(options);
+    for (Command* command : {&voxtrel, &abook}) {
+      command->env["TERM"] = terminal.term;
+      command->env.insert(terminal.env.begin(), terminal.env.end());
+      command->identityAnswer = terminal.answer;
+    }
+    const ScreenBytes ours = MeasureScreenBytes(voxtrel, options.runs);
+    ScreenBytes theirs;
+    if (withAbook) theirs = MeasureScreenBytes(abook, options.runs);
+    auto cell = [&](double value, double other) {
+      return withAbook ? WithRatio(value, other, "", 0) : Fixed(value, 0);
+    };
+    std::printf(
+        "| %s | %s | %s | %s | %s |\n", terminal.label, cell(ours.first, theirs.first).c_str(),
+        withAbook ? Fixed(theirs.first, 0).c_str() : "-", cell(ours.redraw, theirs.redraw).c_str(),
+        withAbook ? Fixed(theirs.redraw, 0).c_str() : "-");
   }
+  std::printf("(Voxtrel's ratios are to abook's bytes on the same terminal)\n");
+}
+
+// One row of the peak memory per build: Voxtrel's (this build) beside
+// abook's, on the first screen; run.sh prints the head.
+void PrintMemoryRow(const Options& options) {
+  Samples ours, theirs;
+  const bool withAbook = access(options.abook.c_str(), X_OK) == 0;
+  for (int run = 0; run < options.runs; ++run) {
+    MeasureOnce(VoxtrelCommand(options), ours);
+    if (withAbook) MeasureOnce(AbookCommand(options), theirs);
+  }
+  const double hwm = Median(ours.hwmKiB);
+  std::printf("| %s | %s | %s | %s |\n", options.label.c_str(),
+              withAbook ? WithRatio(hwm, Median(theirs.hwmKiB), " KiB", 0).c_str()
+                        : (Fixed(hwm, 0) + " KiB").c_str(),
+              withAbook ? (Fixed(Median(theirs.hwmKiB), 0) + " KiB").c_str() : "-",
+              Fixed(Median(ours.libraries), 0).c_str());
 }
 
 // The first screen never waits for the terminal to say what it is: its time
@@ -402,6 +459,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     else if (name == "--abook") options.abook = value;
     else if (name == "--modem-sim") options.modemSim = value;
     else if (name == "--work") options.work = value;
+    else if (name == "--only") options.only = value;
+    else if (name == "--label") options.label = value;
     else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
     else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
     else if (name == "--hostile-mb") options.hostileMb = std::strtoul(value.c_str(), nullptr, 10);
@@ -424,6 +483,14 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
 }
 
 int Run(const Options& options) {
+  if (options.only == "terminals") {
+    PrintTerminalRows(options);
+    return 0;
+  }
+  if (options.only == "memory") {
+    PrintMemoryRow(options);
+    return 0;
+  }
   std::vector<Command> commands = {FloorCommand(options)};
   if (access(options.abook.c_str(), X_OK) == 0) commands.push_back(AbookCommand(options));
   commands.push_back(VoxtrelCommand(options));
@@ -468,7 +535,8 @@ int main(int argc, char** argv) {
     std::fprintf(stderr,
                  "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
                  "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
-                 "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n");
+                 "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n"
+                 "                     [--only terminals|memory] [--label BUILD]\n");
     return 2;
   }
   int status = bench::Run(*options);

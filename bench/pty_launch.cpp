@@ -147,6 +147,13 @@ void PtyLaunch::Send(const std::string& bytes) {
   (void)ignored;
 }
 
+void PtyLaunch::Resize(int rows, int cols) {
+  winsize size{};
+  size.ws_row = static_cast<unsigned short>(rows);
+  size.ws_col = static_cast<unsigned short>(cols);
+  ioctl(master_, TIOCSWINSZ, &size);
+}
+
 ProcessFigures PtyLaunch::Figures() const {
   ProcessFigures figures;
   figures.hwmKiB = StatusField(pid_, "VmHWM");

@@ -57,6 +57,8 @@ class PtyLaunch {
   // Reads whatever comes within ms, with each chunk's arrival (RealTimeUs).
   std::vector<std::pair<int64_t, std::string>> ReadFor(int ms);
   void Send(const std::string& bytes);
+  // The terminal's window changes size (the program gets SIGWINCH).
+  void Resize(int rows, int cols);
   // Answers the program's question of what the terminal is, in what it wrote.
   void AnswerQueries(const char* chunk, size_t size);
   ProcessFigures Figures() const;

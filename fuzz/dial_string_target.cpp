@@ -38,8 +38,11 @@ class RecordingLink : public ModemLink {
 // the tilde delay, the dial mode and the three toggles (as 0 or other).
 Settings SettingsFrom(const std::vector<std::string>& f) {
   Settings s;
+  // The prefixes as the configure dialog allows them: no macro letter.
   s.dialPrefix = f[1];
+  std::erase_if(s.dialPrefix, [](char c) { return c >= 'A' && c <= 'J'; });
   s.cardPrefix = f[2];
+  std::erase_if(s.cardPrefix, [](char c) { return c >= 'A' && c <= 'J'; });
   // As the configure dialog allows it: no macro letter, no bar and no "~",
   // so the card number stands in the composed number as it is, up to the
   // number's own waits.

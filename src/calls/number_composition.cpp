@@ -22,16 +22,24 @@ constexpr size_t kMaxComposedLength = 500;
 // the dialled number, before the number's own waits and tones (an extension
 // after a "~" or a bar), which the far end only takes once the card has
 // opened the line.
-// A card number holds no "~" or bar (the configure dialog allows neither):
-// one from a settings file edited by hand is dialled without them, since
-// what follows one would be taken for the number's own and logged.
+// A card number and a card prefix hold no "~" or bar, nor does a dial
+// prefix a bar (the configure dialog allows none of them): one from a
+// settings file edited by hand is dialled without them on a card call, since
+// the card's bar must be the first one (it splits the call, and what follows
+// it is cut from the log).
+std::string WithoutMarks(std::string text, std::string_view marks) {
+  std::erase_if(text, [marks](char c) { return marks.find(c) != std::string_view::npos; });
+  return text;
+}
+
 std::string PutPrefixes(const std::string& number, const Settings& s) {
   std::string text = s.options.prefixCall ? s.dialPrefix : "";
   if (!s.options.cardCall) return text + number;
-  std::string card = s.cardNumber;
-  std::erase_if(card, [](char c) { return kOwnWaits.find(c) != std::string_view::npos; });
+  text = WithoutMarks(text, std::string_view(&kCardBar, 1));
+  const std::string cardPrefix = WithoutMarks(s.cardPrefix, kOwnWaits);
+  const std::string card = WithoutMarks(s.cardNumber, kOwnWaits);
   const size_t own = std::min(number.find_first_of(kOwnWaits), number.size());
-  return text + s.cardPrefix + number.substr(0, own) + kCardBar + card + number.substr(own);
+  return text + cardPrefix + number.substr(0, own) + kCardBar + card + number.substr(own);
 }
 
 bool IsMacroLetter(char c) { return c >= kFirstMacro && c < kFirstMacro + kMacroCount; }

@@ -74,6 +74,15 @@ TEST(ComposeNumber, PrefixesAndMacros) {
          s.cardNumber = "47~1|1";
        },
        "0-555|4711|42"},
+      {"a hand-edited prefix's bar is not the card's", "555|42",
+       [](Settings& s) {
+         s.options.cardCall = 1;
+         s.options.prefixCall = 1;
+         s.dialPrefix = "9|";
+         s.cardPrefix = "0|~";
+         s.cardNumber = "4711";
+       },
+       "90555|4711|42"},
       {"card before a wait from a macro", "555A",
        [](Settings& s) {
          s.options.cardCall = 1;

@@ -8,8 +8,10 @@
 
 #include <csignal>
 #include <cstdio>
+#include <cstdlib>
 #include <filesystem>
 #include <map>
+#include <optional>
 #include <regex>
 #include <string>
 #include <vector>
@@ -354,6 +356,204 @@ TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
     EXPECT_EQ(update.find(reset), std::string::npos) << reset;
   EXPECT_FALSE(std::regex_search(update, std::regex("\x1b\\[[0-9;]*m\x1b\\[[0-9;]*m")))
       << "two colour sequences in a row";
+}
+
+// Every cell of the first screen in its own colours, as the terminal shows
+// it: the background's shade and the banner's blocks white on grey, the
+// banner's shadow black on black, the list window's shadow grey on black,
+// whatever the cell beside them has.
+TEST(VoxtrelProgram, EveryCellOfTheFirstScreenHasItsOwnColours) {
+  ProgramRun run;
+  run.dir.Write("vxtr.cnf", SettingsFileBytes());
+  run.dir.Write("vxtr.lst", ListFile(30));
+  run.Start();
+  ASSERT_TRUE(run.ShowsMainScreen());
+  run.terminal.PumpFor(50);
+  struct Colours {
+    int fg, bg;
+    bool operator==(const Colours&) const = default;
+  };
+  auto colours = [&](int row, int col) {
+    const VTermScreenCell cell = run.terminal.CellAt(row, col);
+    auto index = [](const VTermColor& c) {
+      return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1;
+    };
+    return Colours{index(cell.fg), index(cell.bg)};
+  };
+  constexpr Colours kWhiteOnGrey{15, 7}, kBlackOnBlack{0, 0}, kGreyOnBlack{7, 0};
+  int blocks = 0;
+  for (int row = 1; row <= 8; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const std::string text = run.terminal.TextAt({row, col}, 1);
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col) + " " + text);
+      ASSERT_TRUE(text == "\u2591" || text == "\u2588" || text == " ");
+      blocks += text == "\u2588";
+      EXPECT_EQ(colours(row, col), text == " " ? kBlackOnBlack : kWhiteOnGrey);
+    }
+  EXPECT_GT(blocks, 100);
+  // The list window (rows 9 to 22, columns 2 to 41) and its shadow.
+  for (int row = 10; row <= 23; ++row)
+    for (int col = row == 23 ? 4 : 42; col <= 43; ++col) {
+      SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col));
+      EXPECT_EQ(colours(row, col), kGreyOnBlack);
+    }
+}
+
+// What a terminal shows of a cell, in the colours of eight-colour terminals
+// too: a bright foreground there is bold.
+struct ShownCell {
+  std::string text;
+  int fg = -1, bg = -1;
+  bool bright = false, blink = false, reverse = false;
+  bool operator==(const ShownCell&) const = default;
+};
+
+std::vector<ShownCell> ShownCells(const PtyTerminal& terminal) {
+  std::vector<ShownCell> cells;
+  auto index = [](const VTermColor& c) { return VTERM_COLOR_IS_INDEXED(&c) ? c.indexed.idx : -1; };
+  for (int row = 1; row <= 25; ++row)
+    for (int col = 1; col <= 80; ++col) {
+      const VTermScreenCell cell = terminal.CellAt(row, col);
+      const int fg = index(cell.fg), bg = index(cell.bg);
+      cells.push_back({terminal.TextAt({row, col}, 1), fg < 0 ? -1 : fg % 8, bg < 0 ? -1 : bg % 8,
+                       fg >= 8 || cell.attrs.bold, cell.attrs.blink != 0, cell.attrs.reverse != 0});
+    }
+  return cells;
+}
+
+std::string Describe(const std::vector<ShownCell>& cells, size_t i) {
+  const ShownCell& c = cells[i];
+  return std::to_string(i / 80 + 1) + "," + std::to_string(i % 80 + 1) + " '" + c.text + "' fg " +
+         std::to_string(c.fg) + " bg " + std::to_string(c.bg) + (c.bright ? " bright" : "") +
+         (c.blink ? " blink" : "") + (c.reverse ? " reverse" : "");
+}
+
+// The bytes each terminal gets, however few, show the same screen: the first
+// one and the one drawn again after the window shrank and grew back.
+TEST(VoxtrelProgram, EachTerminalsBytesShowTheSameCells) {
+  struct Case {
+    const char* term;
+    const char* answer;  // to the device attributes queries; "" none
+    std::map<std::string, std::string> env;
+  };
+  const Case cases[] = {
+      {"xterm-256color", "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c", {}},
+      {"xterm-256color", "", {}},
+      {"tmux-256color", "\x1b[>84;0;0c", {{"TMUX", "/tmp/tmux-0/default,1,0"}}},
+      {"screen", "", {{"STY", "1.pts-0.host"}}},
+      // Not the console, so no mouse server: ncurses would load gpm's
+      // library, which keeps a few bytes it never frees.
+      {"linux", "", {{"NCURSES_GPM_TERMS", "none"}}},
+  };
+  std::optional<std::vector<ShownCell>> reference;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.term) + (*c.answer ? " answering" : ""));
+    ProgramRun run;
+    run.environment["TERM"] = c.term;
+    run.environment.insert(c.env.begin(), c.env.end());
+    run.terminal.AnswerIdentityWith(c.answer);
+    run.dir.Write("vxtr.cnf", SettingsFileBytes());
+    run.dir.Write("vxtr.lst", ListFile(30));
+    run.Start();
+    ASSERT_TRUE(run.ShowsMainScreen());
+    run.terminal.PumpFor(100);
+    std::vector<ShownCell> first = ShownCells(run.terminal);
+    run.terminal.Resize(24, 80);
+    run.terminal.PumpFor(100);
+    run.terminal.Resize(25, 80);
+    ASSERT_TRUE(run.ShowsMainScreen());
+    run.terminal.PumpFor(100);
+    std::vector<ShownCell> redrawn = ShownCells(run.terminal);
+    if (!reference) reference = first;
+    for (const auto* cells : {&first, &redrawn})
+      for (size_t i = 0; i < cells->size(); ++i)
+        ASSERT_EQ((*cells)[i], (*reference)[i])
+            << Describe(*cells, i) << " instead of " << Describe(*reference, i)
+            << (cells == &first ? " (first screen)" : " (after the resize)");
+    run.terminal.Send(kEsc);
+    EXPECT_TRUE(run.terminal.WaitForEnd());
+  }
+}
+
+// A real tmux server of the test's own, on a socket in a private folder.
+class TmuxServer {
+ public:
+  explicit TmuxServer(const TempDir& dir) : socket_((dir / "tmux.socket").string()) {
+    dir.Write("tmux.conf", "set -g default-terminal tmux-256color\nset -g status off\n");
+    config_ = (dir / "tmux.conf").string();
+  }
+  ~TmuxServer() { Run("kill-server"); }
+  // A tmux command; its exit status.
+  int Run(const std::string& arguments) const {
+    const std::string command =
+        "tmux -S '" + socket_ + "' -f '" + config_ + "' " + arguments + " >/dev/null 2>&1";
+    return std::system(command.c_str());
+  }
+  // The window's rows as tmux holds them, each without its trailing blanks.
+  std::vector<std::string> Rows() const {
+    std::vector<std::string> rows;
+    const std::string command = "tmux -S '" + socket_ + "' capture-pane -p 2>/dev/null";
+    FILE* pipe = ::popen(command.c_str(), "r");
+    if (pipe == nullptr) return rows;
+    std::string text;
+    char chunk[4096];
+    for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, got);
+    ::pclose(pipe);
+    for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
+         start = end + 1)
+      rows.push_back(text.substr(start, end - start));
+    return rows;
+  }
+
+ private:
+  std::string socket_, config_;
+};
+
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// Inside a real tmux, which takes the repeats of single bytes and the clear
+// in colour the program sends it there, the window holds the same screen as
+// a terminal that gets every cell: the first one and the one after a resize.
+TEST(VoxtrelProgram, InsideARealTmuxTheWindowHoldsTheSameScreen) {
+  ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is not installed";
+  ProgramRun reference;
+  reference.dir.Write("vxtr.cnf", SettingsFileBytes());
+  reference.dir.Write("vxtr.lst", ListFile(30));
+  reference.Start();
+  ASSERT_TRUE(reference.ShowsMainScreen());
+  reference.terminal.PumpFor(100);
+  std::vector<std::string> expected;
+  for (int row = 1; row <= 25; ++row)
+    expected.push_back(WithoutTrailingBlanks(reference.terminal.TextAt({row, 1}, 80)));
+  reference.terminal.Send(kEsc);
+  EXPECT_TRUE(reference.terminal.WaitForEnd());
+
+  TempDir dir;
+  dir.Write("vxtr.cnf", SettingsFileBytes());
+  dir.Write("vxtr.lst", ListFile(30));
+  TmuxServer tmux(dir);
+  ASSERT_EQ(tmux.Run("new-session -d -x 80 -y 25 -c '" + dir.path().string() +
+                     "' -e LANG=C.UTF-8 -e LC_ALL= -e VOXTREL_COM1= -- '" VOXTREL_BINARY "'"),
+            0);
+  auto showsExpected = [&] {
+    for (int attempt = 0; attempt < 250; ++attempt) {
+      if (tmux.Rows() == expected) return true;
+      ::usleep(20000);  // tmux works apart from the test; its pane is polled
+    }
+    return false;
+  };
+  auto describe = [&] {
+    std::string text;
+    for (const std::string& row : tmux.Rows()) text += row + "\n";
+    return text;
+  };
+  EXPECT_TRUE(showsExpected()) << describe();
+  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 24"), 0);
+  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 25"), 0);
+  EXPECT_TRUE(showsExpected()) << "after the resize:\n" << describe();
 }
 
 }  // namespace

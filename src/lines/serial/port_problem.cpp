@@ -1,7 +1,8 @@
 #include "lines/serial/port_problem.h"
 
+#include <algorithm>
 #include <cerrno>
-#include <sstream>
+#include <string_view>
 
 namespace vox {
 
@@ -39,22 +40,37 @@ std::string WhatWentWrong(const PortProblem& problem) {
   }
 }
 
+// The blank-separated words of a line.
+std::vector<std::string_view> Words(std::string_view line) {
+  constexpr std::string_view kBlanks = " \t\r\v\f";
+  std::vector<std::string_view> words;
+  for (size_t start = line.find_first_not_of(kBlanks); start != std::string_view::npos;) {
+    size_t end = std::min(line.find_first_of(kBlanks, start), line.size());
+    words.push_back(line.substr(start, end - start));
+    start = line.find_first_not_of(kBlanks, end);
+  }
+  return words;
+}
+
 // Words in rows of at most kRowText characters, each after a blank; a line
-// end in the text starts a new row.
+// end in the text starts a new row. (No string streams: they would bring
+// the C++ locale machinery into the program for this alone.)
 std::vector<std::string> Wrap(const std::string& text) {
   std::vector<std::string> rows;
-  std::istringstream lines(text);
-  for (std::string line; std::getline(lines, line);) {
-    std::istringstream words(line);
+  std::string_view rest = text;
+  while (!rest.empty()) {
+    const size_t end = std::min(rest.find('\n'), rest.size());
     std::string row;
-    for (std::string word; words >> word;) {
+    for (std::string_view word : Words(rest.substr(0, end))) {
       if (!row.empty() && row.size() + 1 + word.size() > kRowText) {
         rows.push_back(" " + row);
         row.clear();
       }
-      row += (row.empty() ? "" : " ") + word.substr(0, kRowText);
+      if (!row.empty()) row += ' ';
+      row += word.substr(0, kRowText);
     }
     if (!row.empty()) rows.push_back(" " + row);
+    rest.remove_prefix(std::min(end + 1, rest.size()));
   }
   return rows;
 }

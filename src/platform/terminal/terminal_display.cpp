@@ -23,7 +23,7 @@ namespace {
 // rather than jumped over when they are this few: a cursor move costs more.
 constexpr int kLongestGapSentAgain = 3;
 constexpr uint8_t kGreyOnBlack = 0x07;
-constexpr wchar_t kFullBlock = 0x2588;
+constexpr uint8_t kBlackOnBlack = 0x00;
 
 // The full block and the half blocks.
 bool IsBlock(uint8_t ch) { return ch >= 0xDB && ch <= 0xDF; }
@@ -63,8 +63,9 @@ std::string TooSmallText(int cols, int rows) {
   return "Voxtrel needs 80 x 25, not " + size + ".";
 }
 
-TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph)
+TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux)
     : colours_(colours), repeatsAnyGlyph_(repeatsAnyGlyph) {
+  if (insideTmux) sequences_.TakeTmuxFacilities();
   pairColours_.fill({-1, -1});
   if (colours_.HasColour()) {
     pairColours_[0] = {COLOR_WHITE, COLOR_BLACK};  // the fixed pair 0
@@ -91,7 +92,6 @@ void TerminalDisplay::ChooseGlyphs() {
     if (std::optional<std::string> encoded = EncodeExactly(utf8, charset);
         encoded && !encoded->empty() && wcwidth(wide) == 1) {
       glyph.bytes = *encoded;
-      glyph.fillsCell = wide == kFullBlock;
       continue;
     }
     if (IsBlock(cp437)) {
@@ -108,28 +108,54 @@ void TerminalDisplay::ChooseGlyphs() {
   }
 }
 
-// curses clears the terminal now, so that its own screen (blank) and the
-// terminal agree and it has nothing left to repaint; then all is sent anew.
+// The terminal is cleared now, so that curses' own screen (blank) and the
+// terminal agree and curses has nothing left to repaint; then all is sent
+// anew. With a clear sequence of its own the display clears, in the colours
+// it chooses: curses, on a terminal whose description does not clear in
+// colour, would write a blank into every cell instead.
+void TerminalDisplay::SyncCursesBlank() {
+  werase(stdscr);
+  const bool cursesClears = sequences_.ClearScreen().empty();
+  for (WINDOW* window : {curscr, newscr, stdscr}) clearok(window, cursesClears ? TRUE : FALSE);
+  wrefresh(stdscr);
+}
+
 void TerminalDisplay::Invalidate() {
   Release();
   Forget();
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  wrefresh(stdscr);
+  SyncCursesBlank();
   cleared_ = true;
   const auto [rows, cols] = TerminalWindowSize();
   WriteAll(sequences_.WholeScrollRegion(rows));
   const ScreenPlacement placement = PlaceScreen(rows, cols);
-  // curses clears in grey on black (pair 0). Where the screen covers the
-  // whole window that is what the terminal shows, when it clears in the
-  // colour set; beside a smaller screen the window is cleared again in the
-  // terminal's own colours, and the screen's cells are all sent.
+  // Where the screen covers the whole window and the terminal clears in the
+  // colour set, the window is cleared in black; otherwise in the terminal's
+  // own colours, and every cell of the screen is sent (a monochrome
+  // terminal's blank is the screen's grey on black).
   const bool ownColours = !placement.HoldsLastCell();
-  if (ownColours) ClearWindow();
-  if ((sequences_.ClearsInBackground() && !ownColours) || !colours_.HasColour()) {
+  if (colours_.HasColour() && sequences_.ClearsInBackground() && !ownColours) {
+    ClearInBlack();
+    return;
+  }
+  ClearWindow();
+  if (!colours_.HasColour()) {
     drawn_.emplace();
     drawn_->fill(Cell{' ', kGreyOnBlack});
   }
+}
+
+// Cleared again in black on black, the colours of the shadows: cells that
+// are black blanks are then right already and the cursor passes over them,
+// with no change of colour there and back.
+void TerminalDisplay::ClearInBlack() {
+  const std::string clear = sequences_.ClearScreen();
+  if (clear.empty()) return;
+  const TerminalLook black = LookOf(kBlackOnBlack);
+  WriteAll(sequences_.ChangeLook(TerminalLook{}, black, false) + clear);
+  look_ = black;
+  cursorRow_ = cursorCol_ = -1;
+  drawn_.emplace();
+  drawn_->fill(Cell{' ', kBlackOnBlack});
 }
 
 // Blank in the terminal's own colours, the cursor at the top left.
@@ -166,9 +192,7 @@ bool TerminalDisplay::ShowTooSmall(const ScreenPlacement& placement) {
   Release();
   Forget();
   tooSmallShown_ = std::make_pair(placement.rows, placement.cols);
-  werase(stdscr);
-  clearok(curscr, TRUE);
-  wrefresh(stdscr);
+  SyncCursesBlank();
   ClearWindow();
   std::string text = TooSmallText(placement.cols, placement.rows);
   text.resize(std::min<size_t>(text.size(), static_cast<size_t>(std::max(placement.cols, 0))));
@@ -193,32 +217,17 @@ TerminalLook TerminalDisplay::LookOf(uint8_t attr) const {
 }
 
 // length cells of the same character and look from row, col on: a single
-// byte character repeated where the terminal can and that is shorter. next is
-// the cell drawn right after the run, if one is.
-void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, const Cell* next) {
+// byte character repeated where the terminal can and that is shorter.
+void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   const Glyph& glyph = glyphs_[cell.ch];
   TerminalLook look = LookOf(cell.attr);
   look.lineDrawing = glyph.lineDrawing;
   if (glyph.inverse) look.reverse = !look.reverse;
-  // A blank shows only its background: it keeps the foreground, bold and
-  // blink the terminal has rather than change them for nothing, unless the
-  // cell after it wants the blank's own.
-  bool nextWantsOwn = next && !IsBlank(next->ch) && LookOf(next->attr) == LookOf(cell.attr);
+  // Every cell goes out in its own colours, also where they cannot be seen
+  // (a blank's foreground, a full block's background): fonts that leave a
+  // gap around a block show its background as a seam.
   // An underline (a highlight without colours) belongs to the letters only.
   if (IsBlank(cell.ch)) look.underline = false;
-  if (IsBlank(cell.ch) && look_ && !look.reverse && !look_->reverse && !look_->lineDrawing &&
-      !nextWantsOwn) {
-    look.fg = look_->fg;
-    look.bold = look_->bold;
-    look.blink = look_->blink;
-  }
-  // A full block shows only its foreground: it keeps the background the
-  // terminal has, so a shadow on either side of it costs no change of
-  // colour (unless it blinks, which shows the background).
-  if (glyph.fillsCell && look_ && !look.blink && !look.reverse && !look_->reverse &&
-      !look_->blink && look_->fg == look.fg && look_->bold == look.bold &&
-      look_->lineDrawing == look.lineDrawing)
-    look.bg = look_->bg;
   const int termRow = placement_.top + row;
   const int termCol = placement_.left + col;
   // Continuing after a full row lands at the next row's start only where
@@ -233,9 +242,14 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, co
   // A glyph of several bytes is repeated only where the terminal is known
   // to do it: tmux, for one, leaves it alone.
   const bool repeatable = glyph.bytes.size() == 1 || repeatsAnyGlyph_;
-  std::string repeat = repeatable && length > 1 ? sequences_.Repeat(glyph.bytes, length) : "";
-  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(length)) {
+  // A repeat that stops one short of the window's last column makes some
+  // emulators (libvterm's) wrap before the next character: the run's last
+  // cell goes out as itself.
+  const int repeated = termCol + length == placement_.cols - 1 ? length - 1 : length;
+  std::string repeat = repeatable && repeated > 1 ? sequences_.Repeat(glyph.bytes, repeated) : "";
+  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
     out_ += repeat;
+    if (repeated < length) out_ += glyph.bytes;
   } else {
     for (int i = 0; i < length; ++i) out_ += glyph.bytes;
   }
@@ -250,6 +264,22 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length, co
   }
 }
 
+// The unchanged cells between two changed ones on a row go out again when
+// that is fewer bytes than a cursor move over them: in the look the cell
+// before them has (no change of colour there and back), no more than a few.
+bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, int before, int after) const {
+  if (after - before - 1 > kLongestGapSentAgain) return false;
+  size_t bytes = 0;
+  for (int col = before + 1; col < after; ++col) {
+    if (LookOf(line[col].attr) != LookOf(line[before].attr)) return false;
+    bytes += glyphs_[line[col].ch].bytes.size();
+  }
+  const int termRow = placement_.top + row;
+  const std::string move =
+      sequences_.MoveTo(termRow, placement_.left + after, termRow, placement_.left + before + 1);
+  return move.empty() || bytes <= move.size();
+}
+
 // Each changed cell, and short runs of unchanged cells between two changed
 // ones, in runs of the same character and look.
 void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
@@ -260,7 +290,7 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
   for (int col = 0; col < kScreenCols; ++col) {
     if (shown && shown[col] == line[col]) continue;
     send[col] = true;
-    if (lastChanged >= 0 && col - lastChanged - 1 <= kLongestGapSentAgain)
+    if (lastChanged >= 0 && GapCheaperSent(line, row, lastChanged, col))
       for (int gap = lastChanged + 1; gap < col; ++gap) send[gap] = true;
     lastChanged = col;
   }
@@ -275,9 +305,7 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
     int length = 1;
     while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
       ++length;
-    const bool followed = col + length < kScreenCols && send[col + length];
-    const Cell* next = followed ? &line[col + length] : nullptr;
-    DrawRun(row, col, line[col], length, next);
+    DrawRun(row, col, line[col], length);
     col += length;
   }
 }

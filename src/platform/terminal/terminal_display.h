@@ -28,8 +28,9 @@ class TerminalDisplay {
  public:
   // Glyphs the locale's character set cannot show fall back to line drawing
   // and ASCII look-alikes. repeatsAnyGlyph: the terminal is known to repeat
-  // a glyph of several bytes too. curses must be set up.
-  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph);
+  // a glyph of several bytes too; insideTmux: the bytes go to tmux, which
+  // repeats single bytes and clears in the colour set. curses must be set up.
+  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux = false);
 
   void Present(const TextScreen& screen);
   // The terminal has said it repeats a glyph of several bytes too.
@@ -43,14 +44,16 @@ class TerminalDisplay {
   struct Glyph {
     std::string bytes = " ";  // in the locale's character set
     bool lineDrawing = false;
-    bool fillsCell = false;  // the full block: its background never shows
-    bool inverse = false;    // a block shown as a blank in reverse video
+    bool inverse = false;  // a block shown as a blank in reverse video
   };
   void ChooseGlyphs();
   bool ShowTooSmall(const ScreenPlacement& placement);
   void Forget();
+  void SyncCursesBlank();
   void ClearWindow();
-  void DrawRun(int row, int col, const Cell& cell, int length, const Cell* next);
+  void ClearInBlack();
+  void DrawRun(int row, int col, const Cell& cell, int length);
+  bool GapCheaperSent(const Cell* line, int row, int before, int after) const;
   void DrawRow(int row, const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;

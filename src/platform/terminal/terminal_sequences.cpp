@@ -100,6 +100,11 @@ TerminalSequences::TerminalSequences() {
   }
 }
 
+void TerminalSequences::TakeTmuxFacilities() {
+  if (rep_.empty()) rep_ = "%p1%c\x1b[%p2%{1}%-%db";
+  backColourErase_ = true;
+}
+
 std::string TerminalSequences::WholeScrollRegion(int rows) const {
   return rows > 0 ? WithParameters(csr_, 0, rows - 1) : "";
 }

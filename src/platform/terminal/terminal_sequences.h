@@ -29,6 +29,11 @@ class TerminalSequences {
   // Reads the current terminal's description (curses must be set up).
   TerminalSequences();
 
+  // The bytes go to tmux, whatever the description says: tmux repeats a
+  // single-byte character (ESC [ n b), not a glyph of several bytes, and
+  // clears in the background colour set.
+  void TakeTmuxFacilities();
+
   // Cursor to row, col (0-based), from fromRow, fromCol (-1 when unknown).
   std::string MoveTo(int row, int col, int fromRow, int fromCol) const;
   // From the look the terminal has to another; known is false when what the

@@ -154,7 +154,7 @@ SCREEN* StartCurses() {
 struct TerminalSession::Parts {
   Parts(SCREEN* curses, const ColourMap& colours, bool askedIdentity)
       : curses(curses),
-        display(colours, false),
+        display(colours, false, EnvironmentHas("TMUX")),
         keyboard(
             [this] {
               PinCursesSize(TerminalWindowSize(), true);

@@ -101,11 +101,32 @@ std::string TransliterateTo(std::string_view utf8, const std::string& charset) {
 
 }  // namespace
 
-bool IsValidUtf8(std::string_view bytes) {
-  Converter check("UTF-8", "UTF-8");
-  std::string ignored;
-  return check.ok() && check.Convert(bytes, ignored);
+namespace {
+
+// Well-formed UTF-8: no overlong form, no surrogate, nothing past U+10FFFF.
+bool IsWellFormedUtf8(std::string_view text) {
+  for (size_t i = 0; i < text.size();) {
+    const auto lead = static_cast<unsigned char>(text[i]);
+    const size_t length = SequenceLength(lead);
+    if (length == 0 || i + length > text.size()) return false;
+    for (size_t k = 1; k < length; ++k) {
+      const auto next = static_cast<unsigned char>(text[i + k]);
+      unsigned char low = 0x80, high = 0xBF;
+      if (k == 1 && lead == 0xE0) low = 0xA0;
+      if (k == 1 && lead == 0xED) high = 0x9F;
+      if (k == 1 && lead == 0xF0) low = 0x90;
+      if (k == 1 && lead == 0xF4) high = 0x8F;
+      if (next < low || next > high) return false;
+    }
+    i += length;
+  }
+  return true;
 }
+
+}  // namespace
+
+// Without a converter: opening one reads iconv's module list into memory.
+bool IsValidUtf8(std::string_view bytes) { return IsWellFormedUtf8(bytes); }
 
 std::string TransliterateToCp437(std::string_view utf8) {
   std::string out = TransliterateTo(utf8, "CP437");
@@ -130,6 +151,12 @@ std::string TransliterateFromUtf8(std::string_view utf8, const std::string& char
 }
 
 std::optional<std::string> EncodeExactly(std::string_view utf8, const std::string& charset) {
+  // The usual case needs no converter: opening one reads iconv's module
+  // list into memory, and the screen's glyphs ask 256 times at start.
+  if (charset == "UTF-8") {
+    if (!IsWellFormedUtf8(utf8)) return std::nullopt;
+    return std::string(utf8);
+  }
   Converter converter(charset.c_str(), "UTF-8");
   if (!converter.ok()) return std::nullopt;
   std::string out;

@@ -428,14 +428,18 @@ TEST_F(TerminalSessionTest, AKeyTypedWhileTheTerminalAnswersIsKept) {
   EXPECT_EQ(NextKey(), KeyEvent::Plain('z'));
 }
 
-// A full block shows no background: between two shadow cells it keeps
-// theirs, and no colour changes on the way.
-TEST_F(TerminalSessionTest, AFullBlockBetweenShadowsCostsNoChangeOfColour) {
+// Every cell keeps its own colours, also those that cannot be seen: a full
+// block between two shadow cells is on its own grey (fonts that leave a gap
+// would show a seam), the black blanks beside it have their own foreground.
+TEST_F(TerminalSessionTest, EveryCellKeepsItsOwnColoursBesideAFullBlock) {
   StartSample();
   EXPECT_EQ(terminal.TextAt({kShadeRow + 1, 1}, 4), " \u2588\u2588 ");
-  EXPECT_EQ(Index(terminal.CellAt(kShadeRow + 1, 2).fg), 15);
-  EXPECT_EQ(Index(terminal.CellAt(kShadeRow + 1, 4).bg), 0);
-  EXPECT_NE(terminal.OutputFrom(0).find(" \u2588\u2588 "), std::string::npos);
+  const struct { int col, fg, bg; } cells[] = {{1, 0, 0}, {2, 15, 7}, {3, 15, 7}, {4, 0, 0}};
+  for (const auto& cell : cells) {
+    SCOPED_TRACE(cell.col);
+    EXPECT_EQ(Index(terminal.CellAt(kShadeRow + 1, cell.col).fg), cell.fg);
+    EXPECT_EQ(Index(terminal.CellAt(kShadeRow + 1, cell.col).bg), cell.bg);
+  }
 }
 
 TEST_F(TerminalSessionTest, MouseClicksArriveAsCellEvents) {

@@ -33,4 +33,34 @@ TEST(CharsetConversion, ConvertsNamedCharacterSetsToUtf8) {
 }
 
 }  // namespace
+// Into UTF-8 itself no converter is opened: well-formed text passes as it
+// is, as through iconv (reached by the set's other name); a broken sequence,
+// an overlong form or a surrogate does not.
+TEST(EncodeExactly, IntoUtf8OnlyWellFormedTextPasses) {
+  struct Case {
+    std::string text;
+    bool passes;
+  };
+  const Case cases[] = {
+      {"plain", true},
+      {"\u2591\u2588", true},
+      {"\xC3\xA9", true},
+      {"\xF0\x9F\x93\x9E", true},
+      {"", true},
+      {"\xC0\xAF", false},
+      {"\xE0\x80\xAF", false},
+      {"\xED\xA0\x80", false},
+      {"\xE2\x96", false},
+      {"\x80", false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.text));
+    const std::optional<std::string> encoded = EncodeExactly(c.text, "UTF-8");
+    EXPECT_EQ(encoded, c.passes ? std::optional<std::string>(c.text) : std::nullopt);
+    EXPECT_EQ(encoded, EncodeExactly(c.text, "UTF8"));
+  }
+  // Past U+10FFFF is no character, though glibc's iconv lets it through.
+  EXPECT_EQ(EncodeExactly("\xF4\x90\x80\x80", "UTF-8"), std::nullopt);
+}
+
 }  // namespace vox
