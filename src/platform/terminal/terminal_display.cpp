@@ -267,7 +267,8 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
 // The unchanged cells between two changed ones on a row go out again when
 // that is fewer bytes than a cursor move over them: in the look the cell
 // before them has (no change of colour there and back), no more than a few.
-bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, int before, int after) const {
+bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, Gap gap) const {
+  const auto [before, after] = gap;
   if (after - before - 1 > kLongestGapSentAgain) return false;
   size_t bytes = 0;
   for (int col = before + 1; col < after; ++col) {
@@ -290,7 +291,7 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
   for (int col = 0; col < kScreenCols; ++col) {
     if (shown && shown[col] == line[col]) continue;
     send[col] = true;
-    if (lastChanged >= 0 && GapCheaperSent(line, row, lastChanged, col))
+    if (lastChanged >= 0 && GapCheaperSent(line, row, {.before = lastChanged, .after = col}))
       for (int gap = lastChanged + 1; gap < col; ++gap) send[gap] = true;
     lastChanged = col;
   }
