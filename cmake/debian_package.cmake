@@ -1,7 +1,8 @@
 # The Debian package (cpack -G DEB, or scripts/package.sh), made so that
 # lintian -I --pedantic has nothing to say. Its dependencies come from the
 # libraries the programs link (dpkg-shlibdeps): the ncursesw runtime, the C
-# and C++ runtimes, and ICU's (libicu72 on Debian 12) for voxtrel-import.
+# and C++ runtimes, and ICU's (libicu72 on Debian 12), libcurl4 and
+# libxml2 for voxtrel-import.
 set(CPACK_PACKAGE_NAME voxtrel)
 set(CPACK_PACKAGE_VENDOR "The Voxtrel developers")
 # The developers have no mail address (problems go to the issue tracker of

@@ -8,6 +8,7 @@ std::span<const NamedTarget> AllTargets() {
       {"command_line", FuzzCommandLine}, {"dial_string", FuzzDialString},
       {"key_decoder", FuzzKeyDecoder},   {"modem_response", FuzzModemResponse},
       {"log_record", FuzzLogRecord},     {"contact_file", FuzzContactFile},
+      {"dav_answer", FuzzDavAnswer},
   };
   return kTargets;
 }

@@ -72,6 +72,8 @@ int FuzzContactFile(const uint8_t* data, size_t size) {
         "a control character in an entry");
     Require(listsOwn || entry.calls >= 0, "a negative call count");
     if (!listNumbers && !entry.number.empty()) CheckDialled(entry.number);
+    Require(entry.sourceId.empty() || !SourceIdTail(entry.sourceId).empty(),
+            "a UID kept that the list file cannot hold");
   }
   for (const std::string& warning : conversion.warnings)
     Require(warning.find_first_of("\r\n") == std::string::npos, "a warning of more than one line");

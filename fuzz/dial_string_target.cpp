@@ -50,7 +50,10 @@ Settings SettingsFrom(const std::vector<std::string>& f) {
   std::erase_if(s.cardNumber,
                 [](char c) { return (c >= 'A' && c <= 'J') || c == '|' || c == '~'; });
   for (size_t i = 0; i < 10; ++i) s.macros[i] = f[4 + i];
+  // The numbers to ignore as the dialog allows them too: no bar and no
+  // "~", which would take a call's waits out of it.
   s.ignoreNumbers = f[14];
+  std::erase_if(s.ignoreNumbers, [](char c) { return c == '|' || c == '~'; });
   s.tildeDelay = f[15];
   s.tildeSeconds = TildeSeconds(s.tildeDelay);
   s.dialMode = f[16];
@@ -81,8 +84,11 @@ void CheckComposed(const ComposedNumber& composed, const Settings& s, size_t lon
   Require(std::none_of(composed.text.begin(), composed.text.end(), IsMacroLetter),
           "a macro letter is left in the composed number");
   Require(composed.cardUsed == s.options.cardCall, "cardUsed is not the toggle");
-  // The expansion stops once the text passes 500 characters.
-  Require(composed.text.size() <= std::max<size_t>(500, longestPart) + longestPart + 1,
+  // The expansion stops once the text passes 500 characters; on a card
+  // call the number is expanded before the prefixes and the card join it,
+  // so they may come on top of that.
+  const size_t around = s.dialPrefix.size() + s.cardPrefix.size() + s.cardNumber.size() + 1;
+  Require(composed.text.size() <= std::max<size_t>(500, longestPart) + longestPart + around,
           "the composed number outgrew its limit");
 }
 

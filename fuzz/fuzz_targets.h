@@ -31,6 +31,8 @@ int FuzzLogRecord(const uint8_t* data, size_t size);
 // A contact file (vCard, CSV, address book) read and made list entries
 // that fit their fields, with numbers the dialer can dial.
 int FuzzContactFile(const uint8_t* data, size_t size);
+// A server's WebDAV answer read (the same each time, whatever it holds).
+int FuzzDavAnswer(const uint8_t* data, size_t size);
 
 struct NamedTarget {
   const char* name;  // also the folder of its corpus

@@ -31,7 +31,7 @@ int FuzzModemResponse(const uint8_t* data, size_t size) {
             everything.compare(everything.size() - response.size(), response.size(), response) == 0,
         "the response text is not the latest characters received");
 
-    const CallResult result = FindCallResult(response, chunk);
+    const CallResult result = FindCallResult({.response = response, .lastChunk = chunk});
     // The first result word found wins, in this order.
     if (Holds(response, "BUSY")) Require(result == CallResult::Busy, "BUSY not taken as busy");
     else if (Holds(response, "NO CARRIER") && result != CallResult::Busy)

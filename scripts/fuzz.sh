@@ -13,12 +13,15 @@
 # reach code the kept ones do not (the smallest of libFuzzer's merge) are
 # added to fuzz/corpus/TARGET/ at the end, so the kept corpora stay small.
 # Installs clang (Debian) when it is missing (scripts/setup.sh --test-tools).
-# JOBS sets how many compile at once (default: every core).
+# JOBS sets how many compile at once (default: every core). With FUZZ_RUNS
+# set, each target runs that many inputs from the seed FUZZ_SEED (default
+# 1) instead of for SECONDS: the same inputs on every machine, so a run
+# that finds something finds it again wherever it is repeated (CI's pass).
 set -euo pipefail
 root="$(cd "$(dirname "$0")/.." && pwd)"
 seconds="${1:?usage: scripts/fuzz.sh SECONDS [TARGET...]}"
 shift
-all=(list_file settings_file command_line dial_string key_decoder modem_response log_record contact_file)
+all=(list_file settings_file command_line dial_string key_decoder modem_response log_record contact_file dav_answer)
 targets=("$@")
 [ ${#targets[@]} -gt 0 ] || targets=("${all[@]}")
 
@@ -35,8 +38,10 @@ pids=()
 run() {
   local t="$1"
   mkdir -p "$build/corpus/$t" "$build/logs"
+  local budget=(-max_total_time="$seconds")
+  [ -z "${FUZZ_RUNS:-}" ] || budget=(-runs="$FUZZ_RUNS" -seed="${FUZZ_SEED:-1}")
   "$build/fuzz/fuzz_$t" "$build/corpus/$t" "$root/fuzz/corpus/$t" \
-    -max_total_time="$seconds" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
+    "${budget[@]}" -timeout=10 -rss_limit_mb=2048 -max_len=8192 \
     -artifact_prefix="$root/fuzz/corpus/$t/" -print_final_stats=1 \
     >"$build/logs/$t.log" 2>&1
 }

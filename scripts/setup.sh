@@ -17,11 +17,14 @@ cd "$(dirname "$0")/.."
 # modem simulator is tried against (tests/dialing/simulator_real_clients_test.cpp).
 # libsystemd-dev (sd-bus's header) and python3-dbusmock: the D-Bus lines and
 # their test doubles (tests/lines/).
+# libcurl and libxml2: voxtrel-import's CardDAV address books; radicale,
+# apache2-utils (htpasswd) and openssl: the server its tests read them from.
 # tmux: the program is run inside a real tmux (tests/program/).
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
           file python3-vobject abook lintian desktop-file-utils
           gammu gnokii-cli ppp ofono dbus-daemon libsystemd-dev python3-dbusmock tmux
-          nlohmann-json3-dev baresip-core)
+          nlohmann-json3-dev baresip-core
+          libcurl4-openssl-dev libxml2-dev radicale apache2-utils openssl)
 if [ "${1:-}" = "--test-tools" ]; then
   shift
   packages+=(clang libclang-rt-14-dev clang-tidy clang-format git)

@@ -7,8 +7,9 @@
 #
 # With CI=true (.ci/run) every warning is an error, and before the builds
 # the format and the commit subjects are checked; after them clang-tidy
-# runs on the whole tree and each fuzz target runs for FUZZ_SECONDS
-# (default 5) from its corpus. Any failure or finding fails the run.
+# runs on the whole tree and each fuzz target runs FUZZ_RUNS inputs
+# (default 20000, from a fixed seed) from its corpus. Any failure or
+# finding fails the run.
 #
 # JOBS sets how many compile and test at once (default: every core). The
 # time of each step is printed at the end.
@@ -49,7 +50,10 @@ step "clang tests" run_tests "$root/build-clang"
 step "sanitizer build and tests" "$root/scripts/test-sanitized.sh"
 if [ "$ci" = true ]; then
   step "clang-tidy" "$root/scripts/tidy.sh"
-  step "fuzz pass" "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-5}"
+  # A fixed number of inputs from a fixed seed: the pass is the same on
+  # every machine, so what it finds is found again where it is repeated.
+  step "fuzz pass" env FUZZ_RUNS="${FUZZ_RUNS:-20000}" FUZZ_SEED=1 \
+    "$root/scripts/fuzz.sh" "${FUZZ_SECONDS:-5}"
 fi
 
 echo "== time of each step ($jobs jobs)"

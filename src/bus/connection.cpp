@@ -1,11 +1,11 @@
 #include "bus/connection.h"
 
 #include <poll.h>
-#include <time.h>
 
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <ctime>
 
 #include "bus/bus_error.h"
 #include "bus/sd_bus_api.h"
@@ -119,20 +119,20 @@ int Append(const SdBusApi& api, sd_bus_message* message, const Value& value) {
     }
     case ValueType::Bool:
     case ValueType::Int32: {
-      int32_t number = static_cast<int32_t>(value.AsInteger());
+      auto number = static_cast<int32_t>(value.AsInteger());
       return api.appendBasic(message, type, &number);
     }
     case ValueType::UInt32: {
-      uint32_t number = static_cast<uint32_t>(value.AsInteger());
+      auto number = static_cast<uint32_t>(value.AsInteger());
       return api.appendBasic(message, type, &number);
     }
     case ValueType::Byte: {
-      uint8_t number = static_cast<uint8_t>(value.AsInteger());
+      auto number = static_cast<uint8_t>(value.AsInteger());
       return api.appendBasic(message, type, &number);
     }
     case ValueType::Int16:
     case ValueType::UInt16: {
-      int16_t number = static_cast<int16_t>(value.AsInteger());
+      auto number = static_cast<int16_t>(value.AsInteger());
       return api.appendBasic(message, type, &number);
     }
     default: {
@@ -166,9 +166,9 @@ std::string TextOr(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
-void PollSleep(int fd, int timeoutMs) {
+void PollSleep(int fd, std::chrono::milliseconds timeout) {
   pollfd watched{fd, POLLIN, 0};
-  poll(&watched, 1, timeoutMs);
+  poll(&watched, 1, static_cast<int>(timeout.count()));
 }
 
 std::string Reply::ErrorText() const {
@@ -251,7 +251,7 @@ std::vector<Value> Connection::Call(const MethodCall& call, int timeoutMs) {
     for (;;) {
       Process();
       if (pending.done) break;
-      sleep_(Fd(), WakeInMs());
+      sleep_(Fd(), std::chrono::milliseconds(WakeInMs()));
     }
   } catch (...) {
     api_->slotUnref(slot);
@@ -303,7 +303,8 @@ void Connection::Process() {
 
 void Connection::Sleep(int timeoutMs) {
   const int wake = WakeInMs();
-  sleep_(Fd(), wake < 0 ? timeoutMs : timeoutMs < 0 ? wake : std::min(wake, timeoutMs));
+  const int ms = wake < 0 ? timeoutMs : timeoutMs < 0 ? wake : std::min(wake, timeoutMs);
+  sleep_(Fd(), std::chrono::milliseconds(ms));
 }
 
 std::vector<Signal> Connection::TakeSignals() { return std::exchange(signals_, {}); }

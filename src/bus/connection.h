@@ -5,6 +5,7 @@
 // does the sleeping (and shows the screen first); signals are queued as they
 // come and taken by the client that subscribed to them.
 
+#include <chrono>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -49,11 +50,11 @@ struct Reply {
 };
 using ReplyHandler = std::function<void(const Reply& reply)>;
 
-// Sleeps until fd is readable or timeoutMs has passed (-1: no limit); may
-// return sooner, the caller looks again.
-using BusSleep = std::function<void(int fd, int timeoutMs)>;
+// Sleeps until fd is readable or timeout has passed (negative: no limit);
+// may return sooner, the caller looks again.
+using BusSleep = std::function<void(int fd, std::chrono::milliseconds timeout)>;
 // A sleep in poll() on fd alone.
-void PollSleep(int fd, int timeoutMs);
+void PollSleep(int fd, std::chrono::milliseconds timeout);
 
 class Connection {
  public:

@@ -51,7 +51,10 @@ Value Value::Entry(Value key, Value item) {
 
 Value Value::Properties(std::vector<std::pair<std::string, Value>> entries) {
   std::vector<Value> items;
-  for (auto& [key, item] : entries) items.push_back(Entry(Text(key), Variant(std::move(item))));
+  items.reserve(entries.size());
+  for (auto& entry : entries) {
+    items.push_back(Entry(Text(std::move(entry.first)), Variant(std::move(entry.second))));
+  }
   return Array("{sv}", std::move(items));
 }
 

@@ -46,7 +46,7 @@ class Value {
   // An array whose elements have elementSignature (needed when it is empty).
   static Value Array(std::string elementSignature, std::vector<Value> items);
   static Value Struct(std::vector<Value> items);
-  static Value Entry(Value key, Value value);
+  static Value Entry(Value key, Value item);
   // The a{sv} dictionary most services take and give as properties.
   static Value Properties(std::vector<std::pair<std::string, Value>> entries);
   // A basic value of a text type (s, o, g) as a message held it.

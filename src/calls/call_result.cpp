@@ -89,8 +89,9 @@ std::string_view LineAt(std::string_view text, size_t at) {
 
 }  // namespace
 
-CallResult FindCallResult(std::string_view response, std::string_view lastChunk) {
-  const std::vector<double> codes = LineCodes(lastChunk);
+CallResult FindCallResult(const ModemText& text) {
+  const std::string_view response = text.response;
+  const std::vector<double> codes = LineCodes(text.lastChunk);
   if (Contains(response, "BUSY") || AnyCode(codes, [](double c) { return c == kBusyCode; }))
     return CallResult::Busy;
   if (ContainsAny(response, {"NO CARRIER", "NO ANSWER"}) ||
@@ -124,10 +125,11 @@ std::string_view ResultMessage(CallResult result) {
 std::string_view LatestProgressWord(std::string_view response) {
   static constexpr std::array<std::string_view, 3> kWords{"RINGING", "VOICE", "RING"};
   std::vector<std::string_view> lines = Lines(response);
-  lines.pop_back();  // not ended yet: the word may still be coming
-  for (auto line = lines.rbegin(); line != lines.rend(); ++line)
+  lines.pop_back();                          // not ended yet: the word may still be coming
+  std::reverse(lines.begin(), lines.end());  // the latest first
+  for (std::string_view line : lines)
     for (std::string_view word : kWords)
-      if (*line == word) return word;
+      if (line == word) return word;
   return "";
 }
 

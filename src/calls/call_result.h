@@ -18,7 +18,11 @@ enum class CallResult { None, Busy, NoAnswer, NoDialTone, Connection, Refused };
 // line of the latest chunk. Other makers' words count as well: "NO ANSWER"
 // (8) is no answer, "NO DIAL TONE" no dial tone; ERROR (4) and "+CME ERROR:"
 // mean the modem refused the dial command.
-CallResult FindCallResult(std::string_view response, std::string_view lastChunk);
+struct ModemText {
+  std::string_view response;   // the response text kept so far
+  std::string_view lastChunk;  // what the latest read brought
+};
+CallResult FindCallResult(const ModemText& text);
 
 // The row-25 message of a result that is redialled ("" for the others).
 std::string_view ResultMessage(CallResult result);

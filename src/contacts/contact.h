@@ -22,6 +22,9 @@ struct Contact {
   // number is taken as it stands (macro letters and all) instead of phones.
   std::optional<std::string> listNumber;
   std::optional<int> calls;
+  // The card's UID (empty: none), which stays the same whatever else of the
+  // contact changes: a later import finds the contact's entries by it.
+  std::string uid;
   // The line of its file the contact's card began on when the card was
   // never closed (the file ended, or the next card began, before its
   // END:VCARD): it holds what was read up to there. 0 otherwise.

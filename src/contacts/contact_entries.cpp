@@ -168,6 +168,8 @@ struct Builder {
     entry.note =
         NoteField(label.empty() ? note : label + (Trimmed(note).empty() ? "" : ": " + note));
     entry.number = number.number;
+    // One that would not fit is not kept: the entry is then found by name and number.
+    if (!SourceIdTail(contact.uid).empty()) entry.sourceId = contact.uid;
     // A count in the range a list holds, a negative one of a list's own too.
     entry.calls =
         static_cast<int16_t>(std::clamp(contact.calls.value_or(0), listsOwn ? -32768 : 0, 32767));

@@ -1,7 +1,8 @@
 #pragma once
 // voxtrel-import: contact files into a telephone list.
 //
-//   voxtrel-import [--append | --force] [--intl PREFIX] FILE... LISTNAME
+//   voxtrel-import [--append | --force | --update [--prune]] [--split]
+//                  [--intl PREFIX] [--user NAME] [--cacert FILE] SOURCE... LISTNAME
 
 #include <filesystem>
 #include <istream>
@@ -9,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "contacts/address_book.h"
 #include "contacts/command_folders.h"
 
 namespace vox {
@@ -17,11 +19,12 @@ namespace vox {
 // named relative to it, the list written there; a FILE "-" is read from in).
 // Returns the exit status:
 // 0 written, 1 nothing written for a reason told on err, 2 a wrong command
-// line.
+// line. A SOURCE that is a URL is read through books (none: refused).
 int RunImport(const std::vector<std::string>& args, const std::filesystem::path& dir,
-              std::istream& in, std::ostream& out, std::ostream& err);
+              std::istream& in, std::ostream& out, std::ostream& err,
+              AddressBookReader* books = nullptr);
 // The same with the lists in one folder and the files named in another.
 int RunImport(const std::vector<std::string>& args, const CommandFolders& folders, std::istream& in,
-              std::ostream& out, std::ostream& err);
+              std::ostream& out, std::ostream& err, AddressBookReader* books = nullptr);
 
 }  // namespace vox

@@ -53,6 +53,7 @@ struct ExportedEntry {
   PhoneKind kind = PhoneKind::None;
   std::optional<std::string> listNumber;  // where the telephone form would not come back as it is
   int calls = 0;
+  std::string uid;  // the card the entry came from
 };
 
 struct Exporter {
@@ -66,6 +67,7 @@ struct Exporter {
     out.note = Utf8Field(entry.note);
     out.kind = KindOfNote(entry.note);
     out.calls = entry.calls;
+    out.uid = entry.sourceId;
     std::optional<std::string> telephone = TelephoneForm(entry.number, settings);
     if (!telephone) {
       const std::string why =
@@ -132,6 +134,9 @@ std::string Card(const ExportedEntry& entry) {
   if (!entry.telephone.empty()) card += Folded(TelProperty(entry.kind) + ":" + entry.telephone);
   if (!entry.note.empty()) card += Folded("NOTE:" + Escaped(entry.note));
   if (entry.listNumber) card += Folded("X-VOXTREL-NUMBER:" + Escaped(*entry.listNumber));
+  // The card's own UID again, so that the address book's copy and this one
+  // are the same contact to both.
+  if (!entry.uid.empty()) card += Folded("UID:" + Escaped(entry.uid));
   card += "X-VOXTREL-CALLS:" + std::to_string(entry.calls) + "\r\n";
   return card + "END:VCARD\r\n";
 }

@@ -321,7 +321,8 @@ struct CardBuilder {
                                                  "TEL",
                                                  "X-ABLABEL",
                                                  "X-VOXTREL-NUMBER",
-                                                 "X-VOXTREL-CALLS"};
+                                                 "X-VOXTREL-CALLS",
+                                                 "UID"};
     if (std::find(std::begin(kUsed), std::end(kUsed), name) == std::end(kUsed)) return;
     if (cut || property.value.size() > MostValueBytes(name)) {
       contact.refusedValues.push_back({name, MostValueBytes(name)});
@@ -341,6 +342,7 @@ struct CardBuilder {
       labels[property.group] = Trimmed(Unescaped(value));
     else if (name == "X-VOXTREL-NUMBER") contact.listNumber = Unescaped(value);
     else if (name == "X-VOXTREL-CALLS") contact.calls = std::atoi(value.c_str());
+    else if (name == "UID") contact.uid = Trimmed(Unescaped(value));
   }
 
   void AddPhone(const ContactPhone& phone, const std::string& group) {

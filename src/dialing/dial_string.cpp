@@ -68,7 +68,8 @@ SecondPart AwaitSecondPart(DialContext& ctx, int64_t firstWaitSeconds, std::stri
     const std::string chunk = link.ReadAllWaiting();
     AppendResponse(response, chunk);
     AppendResponse(sinceBar, chunk);
-    if (FindCallResult(response, response) != CallResult::None) return SecondPart::Result;
+    if (FindCallResult({.response = response, .lastChunk = response}) != CallResult::None)
+      return SecondPart::Result;
     // Only an OK to this part counts: a number with two bars has the first
     // part's OK in the response already.
     const bool answered = FindCommandAnswer(sinceBar).kind == CommandAnswer::Kind::Ok;

@@ -24,7 +24,7 @@ bool TypeDigits(ScreenKit& kit, std::string& digits) {
   // digit pressed on the call progress screen is one of the tones wanted.
   kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   const Key exitKey = kit.InputLine(
-      "", layout::kKeypadField, attr::kWhiteOnBlue, attr::kBlackOnGrey, digits,
+      "", layout::kKeypadField, {.prompt = attr::kWhiteOnBlue, .field = attr::kBlackOnGrey}, digits,
       {.exitKeys = {Key::Esc}, .allowed = "0123456789", .caseRule = CaseRule::Capitals});
   // The box is not closed: the top of the call progress screen covers it.
   return exitKey != Key::Esc;

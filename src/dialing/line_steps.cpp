@@ -15,7 +15,9 @@ class LandlineSteps : public LineSteps {
   LineTraits Traits() const override { return {}; }
 
   std::unique_ptr<Line> Listen(DialContext& ctx, CallState& call) const override {
-    return std::make_unique<HayesLine>(ctx.Link(), call.modemResponse, call.lastChunk);
+    return std::make_unique<HayesLine>(
+        ctx.Link(),
+        HayesLine::CallText{.response = call.modemResponse, .lastChunk = call.lastChunk});
   }
 
   PrepareResult Prepare(DialContext& ctx) const override { return PrepareModem(ctx); }

@@ -13,14 +13,14 @@ constexpr size_t kNoteShown = 60;
 
 }  // namespace
 
-CallRecord ListCallRecord(const PhoneEntry& entry, int entryIndex, int queueMark) {
+CallRecord ListCallRecord(const PhoneEntry& entry, ListPlace place) {
   CallRecord call;
   call.label = entry.name;
   call.shownName = WithoutTrailingBlanks(entry.name);
   call.note = WithoutTrailingBlanks(NoteLine(entry).substr(0, kNoteShown));
   call.number = WithoutTrailingBlanks(entry.number);
-  call.entryIndex = entryIndex;
-  call.queueMark = queueMark;
+  call.entryIndex = place.entryIndex;
+  call.queueMark = place.queueMark;
   return call;
 }
 

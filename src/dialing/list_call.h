@@ -9,9 +9,8 @@
 
 namespace vox {
 
-// The call record of a call to entry (1-based entryIndex) served from the
-// dial-queue mark queueMark (0: not from the queue).
-CallRecord ListCallRecord(const PhoneEntry& entry, int entryIndex, int queueMark);
+// The call record of a call to entry, at place in its list.
+CallRecord ListCallRecord(const PhoneEntry& entry, ListPlace place);
 
 // Replaces the call's number by its composed text and sets cardUsed. False
 // when the macros name each other in a circle: the composed text is then not

@@ -41,9 +41,9 @@ std::optional<std::string> TypeNumber(ScreenKit& kit, std::string& text) {
   // at the start of the number offered, the first key typed replacing it
   // (Enter dials it again, the cursor keys edit it).
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
-  const Key exitKey =
-      kit.InputLine("", layout::kManualNumberField, attr::kBlackOnGrey, attr::kBlackOnGrey, text,
-                    {.allowed = std::string(kTypable), .caseRule = CaseRule::Capitals});
+  const Key exitKey = kit.InputLine(
+      "", layout::kManualNumberField, {.prompt = attr::kBlackOnGrey, .field = attr::kBlackOnGrey},
+      text, {.allowed = std::string(kTypable), .caseRule = CaseRule::Capitals});
   kit.CloseInputLine();
   if (text.empty() || exitKey == Key::Esc) return std::nullopt;
   return text;

@@ -39,7 +39,7 @@ constexpr int64_t kGuardMs = 1000;  // the escape's guard time (register S12 at 
 // second and below.
 int64_t EscapeSendingMs(int bitsPerSecond) {
   if (bitsPerSecond <= 0) return 0;
-  const int64_t bits = 3 * (bitsPerSecond <= 110 ? 11 : 10);
+  const int64_t bits = int64_t{3} * (bitsPerSecond <= 110 ? 11 : 10);
   return (bits * 1000 + bitsPerSecond - 1) / bitsPerSecond;
 }
 

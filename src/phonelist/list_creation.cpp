@@ -38,8 +38,9 @@ void ShowNamePrompt(ScreenKit& kit) {
 // Edits name in the 8-character field; false on Esc.
 bool InputName(ScreenKit& kit, std::string& name) {
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
-  const Key key = kit.InputLine("", layout::kNewListNameField, kNameColour, kNameColour, name,
-                                {.caseRule = CaseRule::Capitals});
+  const Key key =
+      kit.InputLine("", layout::kNewListNameField, {.prompt = kNameColour, .field = kNameColour},
+                    name, {.caseRule = CaseRule::Capitals});
   kit.CloseInputLine();
   return key != Key::Esc;
 }
@@ -86,7 +87,8 @@ enum class Answer { Cancelled, AnotherName, ThisName };
 Answer AskWhetherAnotherName(ScreenKit& kit) {
   std::string answer = "Y";
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
-  const Key key = kit.InputLine("", layout::kAnotherNameField, kAnswerColour, kAnswerColour, answer,
+  const Key key = kit.InputLine("", layout::kAnotherNameField,
+                                {.prompt = kAnswerColour, .field = kAnswerColour}, answer,
                                 {.allowed = "YN", .caseRule = CaseRule::Capitals});
   kit.CloseInputLine();
   if (key == Key::Esc || answer.empty()) return Answer::Cancelled;

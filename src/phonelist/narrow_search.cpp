@@ -23,7 +23,8 @@ std::optional<int> NarrowSearch(ScreenKit& kit, const PhoneList& list, std::stri
                     layout::kSearchPrompt.col);
   std::string& text = lastSearch;
   // Enter or Esc: the text counts either way.
-  kit.InputLine("", layout::kSearchField, attr::kWhiteOnRed, attr::kWhiteOnRed, text, {});
+  kit.InputLine("", layout::kSearchField, {.prompt = attr::kWhiteOnRed, .field = attr::kWhiteOnRed},
+                text, {});
   kit.CloseInputLine();
   if (text.empty()) return std::nullopt;
   kit.SetWindowColour(attr::kWhiteOnBlue);

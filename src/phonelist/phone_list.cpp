@@ -42,9 +42,45 @@ int16_t CountOf(const std::string& nameLine) {
 
 // The number line is kept whole: it is moved in and cut in place, never
 // copied, so a long one costs its own size once.
+constexpr std::string_view kSourceIdMark = " UID:";
+
+int HexValue(char c) {
+  if (c >= '0' && c <= '9') return c - '0';
+  if (c >= 'A' && c <= 'F') return c - 'A' + 10;
+  if (c >= 'a' && c <= 'f') return c - 'a' + 10;
+  return -1;
+}
+
+// The UID after the note's columns, or nothing when they hold none (any
+// other text there is ignored, as it always was).
+std::string SourceIdOf(std::string_view noteLine) {
+  if (noteLine.size() <= kFieldWidth + kSourceIdMark.size()) return "";
+  std::string_view tail = noteLine.substr(kFieldWidth);
+  if (!tail.starts_with(kSourceIdMark)) return "";
+  tail.remove_prefix(kSourceIdMark.size());
+  tail = tail.substr(0, tail.find_last_not_of(' ') + 1);
+  std::string id;
+  for (size_t i = 0; i < tail.size(); ++i) {
+    const auto byte = static_cast<unsigned char>(tail[i]);
+    // Only what the writer writes: anything else is no UID of ours.
+    if (byte <= ' ' || byte >= 0x7F) return "";
+    if (tail[i] != '%') {
+      id += tail[i];
+      continue;
+    }
+    if (i + 2 >= tail.size()) return "";
+    const int high = HexValue(tail[i + 1]), low = HexValue(tail[i + 2]);
+    if (high < 0 || low < 0) return "";
+    id += static_cast<char>(high * 16 + low);
+    i += 2;
+  }
+  return id;
+}
+
 PhoneEntry EntryFrom(const std::string& nameLine, const std::string& noteLine,
                      std::string&& numberLine) {
   PhoneEntry entry;
+  entry.sourceId = SourceIdOf(noteLine);
   entry.name = WithoutTrailingBlanks(std::string_view(nameLine).substr(0, kNameWidth));
   entry.calls = CountOf(nameLine);
   entry.note = Fitted(noteLine, kFieldWidth);
@@ -64,11 +100,13 @@ enum class RecordLines {
 // count this system writes comes near the limit), the note, and the number
 // whole. A long line costs only what is kept of it.
 constexpr size_t kNameLineKept = kNameWidth + 256;
+// The note and the UID after it, escaped.
+constexpr size_t kNoteLineKept = kFieldWidth + kSourceIdMark.size() + kMostSourceIdLength;
 
 // The next record's three lines. Throws RuntimeFailure on a read error.
 RecordLines ReadRecordLines(TextLineReader& reader, std::string (&lines)[3]) {
   if (!reader.ReadLine(lines[0], kNameLineKept)) return RecordLines::End;
-  if (!reader.ReadLine(lines[1], kFieldWidth) || !reader.ReadLine(lines[2]))
+  if (!reader.ReadLine(lines[1], kNoteLineKept) || !reader.ReadLine(lines[2]))
     return RecordLines::CutShort;
   return RecordLines::Whole;
 }
@@ -117,9 +155,28 @@ std::string NoteLine(const PhoneEntry& entry) {
          " Calls:" + NumberText(entry.calls);
 }
 
+std::string SourceIdTail(const std::string& sourceId) {
+  if (sourceId.empty()) return "";
+  std::string tail(kSourceIdMark);
+  constexpr char kHex[] = "0123456789ABCDEF";
+  for (char c : sourceId) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte > ' ' && byte < 0x7F && c != '%') {
+      tail += c;
+    } else {
+      tail += '%';
+      tail += kHex[byte >> 4];
+      tail += kHex[byte & 15];
+    }
+  }
+  if (tail.size() - kSourceIdMark.size() > kMostSourceIdLength) return "";
+  return tail;
+}
+
 std::string EntryRecord(const PhoneEntry& entry) {
   return Fitted(entry.name, kNameWidth) + NumberText(entry.calls) + "\r\n" +
-         Fitted(entry.note, kFieldWidth) + "\r\n" + Fitted(entry.number, kFieldWidth) + "\r\n";
+         Fitted(entry.note, kFieldWidth) + SourceIdTail(entry.sourceId) + "\r\n" +
+         Fitted(entry.number, kFieldWidth) + "\r\n";
 }
 
 fs::path ListFilePath(const std::string& baseName, const fs::path& dir) {

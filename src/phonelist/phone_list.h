@@ -17,7 +17,22 @@ struct PhoneEntry {
   std::string note;    // exactly 60 characters
   std::string number;  // no trailing blanks
   int16_t calls = 0;   // 0..32767
+  // The UID of the address book card the entry was imported from (empty:
+  // none), so a later import finds it again whatever was edited. Kept after
+  // the note's 60 columns (SourceIdTail), where every reader of the format
+  // stops reading the note. (Initialised, so an entry written as its first
+  // four fields needs no fifth.)
+  std::string sourceId = {};
 };
+
+// The longest UID an entry keeps (as written, escaped); a longer one is not
+// kept and its entry is matched by name and number instead.
+inline constexpr size_t kMostSourceIdLength = 256;
+
+// What follows the note's 60 columns for an entry's sourceId: " UID:" and the
+// UID with "%", blanks, control and non-ASCII bytes as "%XX"; empty for none
+// (or one too long to keep).
+std::string SourceIdTail(const std::string& sourceId);
 
 struct PhoneList {
   std::string baseName = "vxtr";

@@ -11,6 +11,13 @@ namespace vox {
 
 inline constexpr int kNoteLineCount = 21;
 
+// Where a call to a list entry came from: the entry (from 1) and the
+// dial-queue mark it was served from (0: not from the queue).
+struct ListPlace {
+  int entryIndex = 0;
+  int queueMark = 0;
+};
+
 struct CallRecord {
   std::string label;      // entry name, composed manual number, or "Incoming call"
   std::string shownName;  // the call window's name line; not logged

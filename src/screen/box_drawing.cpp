@@ -27,7 +27,8 @@ BorderChars BorderCharsFor(Border border) {
   return {' ', ' ', ' ', ' ', ' ', ' '};
 }
 
-DividerChars DividerCharsFor(Border border, Border lineKind) {
+DividerChars DividerCharsFor(const WindowFrame& frame, Border lineKind) {
+  const Border border = frame.style.border;
   const bool doubleLine = lineKind == Border::Double;
   const uint8_t line = Byte(doubleLine ? glyph::kDoubleHorizontal : glyph::kHorizontal);
   switch (border) {
@@ -86,7 +87,7 @@ void DrawDividerRow(TextScreen& screen, const WindowFrame& f, int screenRow, Bor
     screen.Fill({screenRow, f.InsideLeft(), f.InsideWidth(), 1}, ' ', colour);
     return;
   }
-  const DividerChars d = DividerCharsFor(f.style.border, line);
+  const DividerChars d = DividerCharsFor(f, line);
   screen.Fill({screenRow, f.InsideLeft(), f.InsideWidth(), 1}, d.line, colour);
   if (HasBorderLines(f)) {
     screen.Put(screenRow, f.LeftCol(), d.left, colour);

@@ -20,9 +20,9 @@ struct DividerChars {
   uint8_t left, line, right;  // left and right join the window's sides
 };
 
-// A single or double divider line across a window with the given border.
-// Without a border the ends are plain line characters.
-DividerChars DividerCharsFor(Border border, Border line);
+// A single or double divider line across the frame's window. Without a
+// border the ends are plain line characters.
+DividerChars DividerCharsFor(const WindowFrame& frame, Border line);
 
 // Fills the frame in its colour and draws its border (blank edges when it has
 // none).

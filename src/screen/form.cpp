@@ -50,7 +50,7 @@ struct ScreenKit::Editing {
 
   void DrawAt(size_t i, uint8_t colour) {
     const FormField& f = fields[i];
-    kit.DrawField(f.row, f.col, f.width, ValueOf(i), colour);
+    kit.DrawField({f.row, f.col, f.width}, ValueOf(i), colour);
   }
 
   // The field under a click, if any.
@@ -75,7 +75,7 @@ struct ScreenKit::Editing {
     for (;;) {
       ValueOf(at) = editor.Text();
       DrawAt(at, clicked && !editor.Touched() ? current.clickColour : current.editColour);
-      kit.PlaceFieldCursor(current.row, current.col, current.width, editor);
+      kit.PlaceFieldCursor({current.row, current.col, current.width}, editor);
       const KeyEvent key = kit.NextKey();
       std::optional<Key> exit = ExitKeyOf(key, exits);
       std::optional<size_t> moveTo = exit ? std::nullopt : Destination(key, editor, current);

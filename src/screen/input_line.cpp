@@ -16,34 +16,35 @@ LineRules ScreenKit::InputRules(int width, CaseRule caseRule, std::string_view a
 }
 
 // The field's text, cut to its width and padded with blanks.
-void ScreenKit::DrawField(int row, int col, int width, std::string_view text, uint8_t colour) {
-  if (width <= 0) return;
-  std::string shown(text.substr(0, static_cast<size_t>(width)));
-  shown.resize(static_cast<size_t>(width), ' ');
-  screen().PutText(row, col, shown, colour);
+void ScreenKit::DrawField(FieldPlace place, std::string_view text, uint8_t colour) {
+  if (place.width <= 0) return;
+  std::string shown(text.substr(0, static_cast<size_t>(place.width)));
+  shown.resize(static_cast<size_t>(place.width), ' ');
+  screen().PutText(place.row, place.col, shown, colour);
 }
 
 // In a full field the cursor stays on the last cell rather than past it.
-void ScreenKit::PlaceFieldCursor(int row, int col, int width, const LineEditor& editor) {
-  screen().SetCursor(row, col + std::min(editor.Cursor(), std::max(width - 1, 0)));
+void ScreenKit::PlaceFieldCursor(FieldPlace place, const LineEditor& editor) {
+  screen().SetCursor(place.row,
+                     place.col + std::min(editor.Cursor(), std::max(place.width - 1, 0)));
   screen().ShowCursor(true);
 }
 
 // A text longer than the field is cut to the field's width as soon as the
 // input starts, as a form field is when the cursor enters it. Leaving the
 // input hides the cursor again.
-Key ScreenKit::InputLine(std::string_view prompt, FieldPlace place, uint8_t colour,
-                         uint8_t fieldColour, std::string& text, const InputOptions& options) {
+Key ScreenKit::InputLine(std::string_view prompt, FieldPlace place, InputColours colours,
+                         std::string& text, const InputOptions& options) {
   const int row = place.row, col = place.col;
   const int width = std::max(place.width, 1);
   const KeySet exits = options.exitKeys.With(Key::Enter).With(Key::Esc);
   LineEditor editor(text, InputRules(width, options.caseRule, options.allowed));
-  screen().PutText(row, col, prompt, colour);
-  const int fieldCol = col + static_cast<int>(prompt.size());
+  screen().PutText(row, col, prompt, colours.prompt);
+  const FieldPlace field{row, col + static_cast<int>(prompt.size()), width};
   for (;;) {
     text = editor.Text();
-    DrawField(row, fieldCol, width, text, fieldColour);
-    PlaceFieldCursor(row, fieldCol, width, editor);
+    DrawField(field, text, colours.field);
+    PlaceFieldCursor(field, editor);
     const KeyEvent key = NextKey();
     if (std::optional<Key> exit = ExitKeyOf(key, exits)) return Leave(*exit);
     if (key.IsMouse()) continue;

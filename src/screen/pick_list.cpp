@@ -180,21 +180,17 @@ struct ScreenKit::Picking {
   }
 };
 
-namespace {
-
-ScreenKit::InfoText InfoFrom(const std::vector<std::string>& infos) {
+ScreenKit::InfoText InfoTextOf(const std::vector<std::string>& infos) {
   return [&infos](int item) {
     return static_cast<size_t>(item) <= infos.size() ? infos[static_cast<size_t>(item) - 1]
                                                      : std::string();
   };
 }
 
-}  // namespace
-
 PickResult ScreenKit::RunPickList(const std::vector<std::string>& items,
                                   const std::vector<std::string>& infos, const PickOptions& options,
                                   PickPosition& position) {
-  return RunPickListWithInfo(items, InfoFrom(infos), options, position);
+  return RunPickListWithInfo(items, InfoTextOf(infos), options, position);
 }
 
 PickResult ScreenKit::RunPickListWithInfo(const std::vector<std::string>& items,
@@ -215,10 +211,8 @@ PickResult ScreenKit::RunPickListWithInfo(const std::vector<std::string>& items,
   return result;
 }
 
-void ScreenKit::ShowPickList(const std::vector<std::string>& items,
-                             const std::vector<std::string>& infos, const PickOptions& options,
-                             PickPosition& position) {
-  const InfoText info = InfoFrom(infos);
+void ScreenKit::ShowPickList(const std::vector<std::string>& items, const InfoText& info,
+                             const PickOptions& options, PickPosition& position) {
   Picking pick(*this, items, info, options, position);
   HideCursor();
   pick.Draw();

@@ -18,8 +18,8 @@
 #include <vector>
 
 #include "platform/devices.h"
-#include "screen/colours.h"
 #include "platform/text/glyphs.h"
+#include "screen/colours.h"
 #include "screen/keys.h"
 #include "screen/line_editor.h"
 #include "screen/pick_options.h"
@@ -34,6 +34,12 @@ struct InputStyle {
   bool cursorAtStart = true;  // else the cursor starts after the text
   bool replaceOnType = true;  // the first key typed replaces the text
   bool beep = true;           // on a refused key
+};
+
+// The input line's colours: its prompt's and its field's.
+struct InputColours {
+  uint8_t prompt = 0;
+  uint8_t field = 0;
 };
 
 struct InputOptions {
@@ -116,7 +122,7 @@ class ScreenKit {
                                  const PickOptions& options, PickPosition& position);
   // Draws the list as a run would and returns at once (keys and marking in
   // options are not used).
-  void ShowPickList(const std::vector<std::string>& items, const std::vector<std::string>& infos,
+  void ShowPickList(const std::vector<std::string>& items, const InfoText& info,
                     const PickOptions& options, PickPosition& position);
 
   // File names in the current directory matching spec ("*.LST"), without
@@ -126,8 +132,8 @@ class ScreenKit {
   // --- input line ---------------------------------------------------------
   // The prompt from place's first cell, the field of place's width after it.
   // Edits text in place; returns the exit key (Esc: cancelled).
-  Key InputLine(std::string_view prompt, FieldPlace place, uint8_t colour, uint8_t fieldColour,
-                std::string& text, const InputOptions& options);
+  Key InputLine(std::string_view prompt, FieldPlace place, InputColours colours, std::string& text,
+                const InputOptions& options);
   void CloseInputLine();
 
   // --- forms --------------------------------------------------------------
@@ -152,12 +158,11 @@ class ScreenKit {
   KeyEvent NextKey();  // sleeps in the waiter until a key comes (or the wake source wakes it)
   void Refuse();       // the beep for a refused key in a list
   void RefuseInput();  // the beep for a refused key in an input or form
-  void PrintAt(const WindowFrame& window, int screenRow, int windowCol, std::string_view text,
-               uint8_t colour);
+  void PrintAt(const WindowFrame& window, ScreenPoint at, std::string_view text, uint8_t colour);
   void ShowInfo(std::string_view text);
   LineRules InputRules(int width, CaseRule caseRule, std::string_view allowed) const;
-  void DrawField(int row, int col, int width, std::string_view text, uint8_t colour);
-  void PlaceFieldCursor(int row, int col, int width, const LineEditor& editor);
+  void DrawField(FieldPlace place, std::string_view text, uint8_t colour);
+  void PlaceFieldCursor(FieldPlace place, const LineEditor& editor);
   Key Leave(Key exit);  // ends an input or form: the cursor is hidden again
 
   Devices& devices_;
@@ -171,5 +176,9 @@ class ScreenKit {
   std::optional<WindowFrame> infoLine_;
   WakeSource* wake_ = nullptr;
 };
+
+// The info text of each item (from 1) held in infos, none past its end. It
+// reads infos, which must outlive it.
+ScreenKit::InfoText InfoTextOf(const std::vector<std::string>& infos);
 
 }  // namespace vox

@@ -89,10 +89,11 @@ void ScreenKit::SelectWindow(WindowSlot slot) {
   current_ = windows_[SlotIndex(slot)] ? std::optional(slot) : std::nullopt;
 }
 
-void ScreenKit::PrintAt(const WindowFrame& w, int screenRow, int windowCol, std::string_view text,
+void ScreenKit::PrintAt(const WindowFrame& w, ScreenPoint at, std::string_view text,
                         uint8_t colour) {
+  const int screenRow = at.row;
   if (screenRow < w.TopRow() || screenRow > w.BottomRow()) return;
-  int screenCol = w.col + windowCol;
+  int screenCol = at.col;
   while (!text.empty() && screenCol < w.LeftCol()) {  // cut what lies left of the window
     text.remove_prefix(1);
     ++screenCol;
@@ -106,7 +107,7 @@ void ScreenKit::PrintInWindow(std::string_view text, Position row, Position col)
   const WindowFrame& w = CurrentWindow();
   const int windowRow = row.Or(w.CentreWindowRow());
   const int windowCol = col.Or(w.CentredColumn(static_cast<int>(text.size())));
-  PrintAt(w, w.ScreenRowOf(windowRow), windowCol, text, w.colour);
+  PrintAt(w, {w.ScreenRowOf(windowRow), w.col + windowCol}, text, w.colour);
 }
 
 void ScreenKit::SetWindowColour(uint8_t colour) {

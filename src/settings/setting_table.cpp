@@ -27,7 +27,7 @@ int WholeNumberOrZero(const std::string& text) {
   if (!(value >= -1e9 && value <= 1e9)) return 0;  // NaN too
   // Compared through a whole number rather than std::floor, which would
   // make the program load libm for this one call.
-  const long long whole = static_cast<long long>(value);
+  const auto whole = static_cast<long long>(value);
   return static_cast<double>(whole) == value ? static_cast<int>(whole) : 0;
 }
 

@@ -138,16 +138,16 @@ class ChoosingSteps : public LineSteps {
 
 bool IsServiceLink(const ModemLink& link) { return dynamic_cast<const ServiceLink*>(&link); }
 
-std::optional<std::string> ServiceLinkName(ModemLink& modem) {
-  auto* link = dynamic_cast<ServiceLink*>(&modem);
-  if (!link) return std::nullopt;
-  return TransliterateToCp437(link->service().Name());
+std::optional<std::string> ServiceLinkName(ModemLink& link) {
+  auto* service = dynamic_cast<ServiceLink*>(&link);
+  if (!service) return std::nullopt;
+  return TransliterateToCp437(service->service().Name());
 }
 
-bool WatchServiceRing(ModemLink& modem, IncomingRing& ring) {
-  auto* link = dynamic_cast<ServiceLink*>(&modem);
-  if (!link) return false;
-  BusLine line(*link);
+bool WatchServiceRing(ModemLink& link, IncomingRing& ring) {
+  auto* service = dynamic_cast<ServiceLink*>(&link);
+  if (!service) return false;
+  BusLine line(*service);
   for (const LineEvent& event : line.Pump(MonoTime{})) {
     if (event.kind == LineEventKind::Incoming) {
       ring.ringing = true;

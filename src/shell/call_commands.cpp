@@ -94,8 +94,8 @@ Route OpenCallAttempt(Program& program) {
   program.call.link = TakeIdlePhone(program);
   try {
     if (!program.call.link)
-      program.call.link =
-          program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+      program.call.link = program.modem->OpenModemLink(
+          {.number = program.settings.portNumber, .bitsPerSecond = program.settings.bitsPerSecond});
   } catch (const LineUnavailable& unavailable) {
     program.call.refusal = unavailable.what();
     return Route::ModemRefused;
@@ -116,8 +116,8 @@ Route BeginDialing(Program& program) {
   StartFreshCall(program.call);
   const PhoneEntry* entry = EntryBeingCalled(program);
   if (!entry) return ReturnToList(program);
-  program.callRecord =
-      ListCallRecord(*entry, program.main.entryBeingCalled, program.main.servedMark);
+  program.callRecord = ListCallRecord(
+      *entry, {.entryIndex = program.main.entryBeingCalled, .queueMark = program.main.servedMark});
   if (!ComposeCallNumber(program.callRecord, program.settings)) {
     TellMacrosCutOff(program.kit);
     return ReturnToList(program);

@@ -29,8 +29,8 @@ void OpenIdlePhone(Program& program) {
   if (!program.lineSteps->Traits().reportsIncoming || !program.modem) return;
   if (program.idlePhone.link) return DropOldWords(program.idlePhone);
   try {
-    program.idlePhone.link =
-        program.modem->OpenModemLink(program.settings.portNumber, program.settings.bitsPerSecond);
+    program.idlePhone.link = program.modem->OpenModemLink(
+        {.number = program.settings.portNumber, .bitsPerSecond = program.settings.bitsPerSecond});
     program.idlePhone.port = program.settings.portNumber;
     program.idlePhone.speed = program.settings.bitsPerSecond;
     program.idlePhone.ring = IncomingRing{};

@@ -51,10 +51,9 @@ std::vector<std::string> Names(const PhoneList& list) {
   return names;
 }
 
-// What the status line shows for an entry (1-based): its note line or its
-// number. Made for the entry the bar is on, not held for all of them.
-std::string StatusText(const PhoneList& list, int tabView, int item) {
-  const PhoneEntry& entry = list.entries[static_cast<size_t>(item) - 1];
+// What the status line shows for an entry: its note line or its number.
+// Made for the entry the bar is on, not held for all of them.
+std::string StatusText(const PhoneEntry& entry, int tabView) {
   return tabView == 0 ? NoteLine(entry) : entry.number;
 }
 
@@ -70,7 +69,8 @@ Key RunList(Program& program) {
   MainScreenState& main = program.main;
   main.pick.current = main.highlighted;
   const ScreenKit::InfoText statusText = [&program](int item) {
-    return StatusText(program.list, program.main.tabView, item);
+    const PhoneEntry& entry = program.list.entries[static_cast<size_t>(item) - 1];  // from 1
+    return StatusText(entry, program.main.tabView);
   };
   PickOptions options;
   // In phone mode the wait also watches the phone's port, for calls coming in.

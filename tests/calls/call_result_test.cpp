@@ -44,7 +44,7 @@ TEST(CallResult, WordsAndNumericCodesInTheirOrder) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(std::string(c.response) + " / " + c.lastChunk);
-    EXPECT_EQ(FindCallResult(c.response, c.lastChunk), c.expected);
+    EXPECT_EQ(FindCallResult({.response = c.response, .lastChunk = c.lastChunk}), c.expected);
   }
 }
 
@@ -55,7 +55,7 @@ TEST(CallResult, TheResponseKeepsItsLast100Characters) {
   AppendResponse(response, "SY\r\n");
   EXPECT_EQ(response.size(), 100u);
   EXPECT_EQ(response, std::string(92, 'x') + "\r\nBUSY\r\n");
-  EXPECT_EQ(FindCallResult(response, ""), CallResult::Busy);
+  EXPECT_EQ(FindCallResult({.response = response, .lastChunk = ""}), CallResult::Busy);
   AppendResponse(response, std::string(150, 'y'));
   EXPECT_EQ(response, std::string(100, 'y'));
 }

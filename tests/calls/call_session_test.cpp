@@ -32,17 +32,17 @@ std::vector<std::string> Names(const CallEffects& effects) {
       case Kind::Command:
         switch (e.command.kind) {
           case LineCommandKind::SendTones: names.push_back("tones " + e.command.text); break;
-          case LineCommandKind::HangUp: names.push_back("hang up"); break;
-          case LineCommandKind::EndCall: names.push_back("end call"); break;
-          default: names.push_back("command"); break;
+          case LineCommandKind::HangUp: names.emplace_back("hang up"); break;
+          case LineCommandKind::EndCall: names.emplace_back("end call"); break;
+          default: names.emplace_back("command"); break;
         }
         break;
-      case Kind::Redraw: names.push_back(e.top ? "top" : "redraw"); break;
-      case Kind::CallStarted: names.push_back("started"); break;
+      case Kind::Redraw: names.emplace_back(e.top ? "top" : "redraw"); break;
+      case Kind::CallStarted: names.emplace_back("started"); break;
       case Kind::OpenKeypadBox: names.push_back(std::string("box ") + e.digit); break;
-      case Kind::OpenNotes: names.push_back("notes"); break;
-      case Kind::Abandoned: names.push_back("abandoned"); break;
-      case Kind::Ended: names.push_back("ended"); break;
+      case Kind::OpenNotes: names.emplace_back("notes"); break;
+      case Kind::Abandoned: names.emplace_back("abandoned"); break;
+      case Kind::Ended: names.emplace_back("ended"); break;
     }
   }
   return names;

@@ -34,7 +34,7 @@ TEST(ComposeNumber, PrefixesAndMacros) {
       {"prefix once", "A",
        [](Settings& s) {
          s.dialPrefix = "9,";
-         s.options.prefixCall = 1;
+         s.options.prefixCall = true;
          s.macros[0] = "B5";
          s.macros[1] = "~";
        },
@@ -42,15 +42,15 @@ TEST(ComposeNumber, PrefixesAndMacros) {
       {"card and prefix", "555",
        [](Settings& s) {
          s.dialPrefix = "9W";
-         s.options.prefixCall = 1;
-         s.options.cardCall = 1;
+         s.options.prefixCall = true;
+         s.options.cardCall = true;
          s.cardNumber = "T77";
        },
        "9W0-555|T77"},
       {"empty number", "",
        [](Settings& s) {
          s.dialPrefix = "9";
-         s.options.prefixCall = 1;
+         s.options.prefixCall = true;
        },
        "9"},
       // The card pays for the number: the number's own waits and tones
@@ -58,26 +58,26 @@ TEST(ComposeNumber, PrefixesAndMacros) {
       // follow the card number.
       {"card before the number's own bar", "555-0100|42",
        [](Settings& s) {
-         s.options.cardCall = 1;
+         s.options.cardCall = true;
          s.cardNumber = "4711";
        },
        "0-555-0100|4711|42"},
       {"card before the number's own pause", "555~~42|9",
        [](Settings& s) {
-         s.options.cardCall = 1;
+         s.options.cardCall = true;
          s.cardNumber = "4711";
        },
        "0-555|4711~~42|9"},
       {"a hand-edited card number's pause is not the number's own", "555|42",
        [](Settings& s) {
-         s.options.cardCall = 1;
+         s.options.cardCall = true;
          s.cardNumber = "47~1|1";
        },
        "0-555|4711|42"},
       {"a hand-edited prefix's bar is not the card's", "555|42",
        [](Settings& s) {
-         s.options.cardCall = 1;
-         s.options.prefixCall = 1;
+         s.options.cardCall = true;
+         s.options.prefixCall = true;
          s.dialPrefix = "9|";
          s.cardPrefix = "0|~";
          s.cardNumber = "4711";
@@ -85,7 +85,7 @@ TEST(ComposeNumber, PrefixesAndMacros) {
        "90555|4711|42"},
       {"card before a wait from a macro", "555A",
        [](Settings& s) {
-         s.options.cardCall = 1;
+         s.options.cardCall = true;
          s.cardNumber = "4711";
          s.macros[0] = "~B";
          s.macros[1] = "42";
@@ -93,7 +93,7 @@ TEST(ComposeNumber, PrefixesAndMacros) {
        "0-555|4711~42"},
       {"macro in the card part", "1",
        [](Settings& s) {
-         s.options.cardCall = 1;
+         s.options.cardCall = true;
          s.cardPrefix = "";
          s.cardNumber = "(C)";
          s.macros[2] = "42";
@@ -178,7 +178,7 @@ TEST(RemoveIgnored, GivesWhatCuttingOneByOneGives) {
 // Cutting one by one takes hours on this (each cut searches from the start
 // again); the single pass well under a second.
 TEST(RemoveIgnored, LargeTextWithNestedOccurrences) {
-  const size_t half = 4 * 1024 * 1024;
+  const size_t half = size_t{4} * 1024 * 1024;
   std::string text = std::string(half, '0') + std::string(half, '-') + "5";
   EXPECT_EQ(RemoveIgnored(text, "0-"), "5");
   EXPECT_EQ(RemoveIgnored(text, "00"), std::string(half, '-') + "5");

@@ -17,6 +17,7 @@
 #include "contacts/export_command.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/list_name.h"
+#include "phonelist/phone_list.h"
 #include "support/settings_file_bytes.h"
 #include "support/temp_dir.h"
 #include "support/unprivileged.h"
@@ -271,9 +272,9 @@ TEST(ContactImport, AnExistingListIsKeptUnlessAppendOrForceIsGiven) {
 
   Outcome run = Import(dir, {"one.vcf", "FRIENDS"});  // the name matches without regard to case
   EXPECT_EQ(run.status, 1);
-  EXPECT_EQ(
-      run.err,
-      "voxtrel-import: friends.lst already exists: --append adds to it, --force replaces it\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: friends.lst already exists: --append adds to it, --force replaces it, "
+            "--update brings it up to date\n");
   EXPECT_EQ(dir.Read("friends.lst"), old);
 
   run = Import(dir, {"--append", "one.vcf", "FRIENDS"});
@@ -295,10 +296,20 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
     std::string errStart;
   };
   const Case cases[] = {
-      {{"one.vcf"}, 2, "voxtrel-import: give one or more contact files and the list's name\n"},
+      {{"one.vcf"},
+       2,
+       "voxtrel-import: give one or more contact files, folders or address books and the "
+       "list's name\n"},
       {{"--append", "--force", "one.vcf", "L"},
        2,
-       "voxtrel-import: --append and --force exclude each other\n"},
+       "voxtrel-import: --append, --force and --update exclude each other\n"},
+      {{"--update", "--append", "one.vcf", "L"}, 2, "voxtrel-import: --append, --force and"},
+      {{"--prune", "one.vcf", "L"}, 2, "voxtrel-import: --prune goes with --update\n"},
+      {{"one.vcf", "L", "--user"}, 2, "voxtrel-import: --user needs a value\n"},
+      {{"--user=", "one.vcf", "L"}, 2, "voxtrel-import: --user needs a name\n"},
+      {{"https://example.org/dav/", "L"},
+       1,
+       "voxtrel-import: https://example.org/dav/: this voxtrel-import reads no address books"},
       {{"--intl", "+1", "one.vcf", "L"},
        2,
        "voxtrel-import: the international prefix must be 1 to 10 digits"},
@@ -306,7 +317,7 @@ TEST(ContactImport, WrongCommandLinesAndFilesWriteNothing) {
       {{"one.vcf", "TOOLONGNAME"}, 2, "voxtrel-import: \"TOOLONGNAME\" cannot name a list"},
       {{"one.vcf", "A;B"}, 2, "voxtrel-import: \"A;B\" cannot name a list"},
       {{"missing.vcf", "L"}, 1, "voxtrel-import: missing.vcf: No such file or directory\n"},
-      {{"folder", "L"}, 1, "voxtrel-import: folder: Is a directory\n"},
+      {{"folder", "L"}, 1, "voxtrel-import: no telephone number to import; nothing written\n"},
       {{"notes.txt", "L"}, 1, "voxtrel-import: notes.txt: not a vCard file, a CSV file"},
       {{"one.vcf", "notes.txt", "L"}, 1, "voxtrel-import: notes.txt: not a vCard file"},
   };
@@ -570,6 +581,268 @@ TEST(ContactImport, TheListNameMessageListsOnlyRefusedCharacters) {
   }
   for (const char* name : {"AT&T", "MOM'S", "A$B", "(X)!"})
     EXPECT_EQ(Import(dir, {"one.vcf", name}).status, 0) << name;
+}
+
+}  // namespace
+}  // namespace vox::test
+
+namespace vox::test {
+namespace {
+
+std::string Card(const std::string& uid, const std::string& name, const std::string& tel) {
+  return "BEGIN:VCARD\r\nVERSION:3.0\r\n" + (uid.empty() ? "" : "UID:" + uid + "\r\n") +
+         "FN:" + name + "\r\nTEL:" + tel + "\r\nEND:VCARD\r\n";
+}
+
+// A vdir as a synchroniser keeps it: every .vcf file (any case) in name
+// order, whatever order the folder lists them in; a file that cannot be read
+// or holds no card is named and passed by, hidden ones are not read.
+TEST(ContactImport, AFolderOfCardsIsReadInNameOrderPassingByWhatCannotBeRead) {
+  TempDir dir;
+  fs::create_directories(dir / "book" / "sub.vcf");
+  dir.Write("book/b.vcf", Card("b", "Bea", "555-0102"));
+  dir.Write("book/A.VCF", Card("a", "Al", "555-0101"));
+  dir.Write("book/c.vcf", Card("c", "Cy", "555-0103"));
+  dir.Write("book/.c.vcf.tmp.vcf", Card("h", "Hidden", "555-0109"));
+  dir.Write("book/notes.txt", Card("t", "Text", "555-0108"));
+  dir.Write("book/broken.vcf", "no card here\n");
+  fs::create_symlink("nowhere.vcf", dir / "book" / "gone.vcf");
+
+  Outcome run = Import(dir, {"book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 3 entries\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: book/broken.vcf: not a vCard file; skipped\n"
+            "voxtrel-import: book/gone.vcf: No such file or directory; skipped\n"
+            "voxtrel-import: book/sub.vcf: Is a directory; skipped\n");
+  PhoneList list;
+  list.baseName = "FRIENDS";
+  ASSERT_EQ(ReadPhoneList(list, dir.path()), ListRead::Read);
+  ASSERT_EQ(list.count(), 3);
+  const char* names[] = {"Al", "Bea", "Cy"};
+  for (int i = 0; i < 3; ++i) {
+    EXPECT_EQ(list.entries[i].name, names[i]);
+    EXPECT_EQ(list.entries[i].sourceId, std::string(1, static_cast<char>('a' + i)));
+  }
+}
+
+class ListUpdate : public ::testing::Test {
+ protected:
+  PhoneList List() {
+    PhoneList list;
+    list.baseName = "FRIENDS";
+    EXPECT_EQ(ReadPhoneList(list, dir.path()), ListRead::Read);
+    return list;
+  }
+  // The user's own data on an entry: a note and calls.
+  void Annotate(size_t index, const std::string& note, int16_t calls) {
+    PhoneList list = List();
+    list.entries[index].note = note + std::string(60 - note.size(), ' ');
+    list.entries[index].calls = calls;
+    WritePhoneList(list, dir.path());
+  }
+  TempDir dir;
+};
+
+// Re-importing a changed book: names and numbers follow it, notes, counts and
+// places stay, new contacts come last, those gone are named (and kept unless
+// pruned); a second run finds nothing to do and leaves the file alone.
+TEST_F(ListUpdate, NamesAndNumbersFollowTheBookWhileTheListsOwnDataStays) {
+  fs::create_directory(dir / "book");
+  dir.Write("book/1.vcf", Card("u-ann", "Ann", "555-0101"));
+  dir.Write("book/2.vcf", Card("u-bob", "Bob", "555-0102"));
+  dir.Write("book/3.vcf", Card("u-cy", "Cy", "555-0103"));
+  dir.Write("book/4.vcf", Card("u-bob2", "Bob", "555-0104"));         // another Bob
+  ASSERT_EQ(Import(dir, {"--update", "book", "FRIENDS"}).status, 0);  // no list yet: made
+  Annotate(0, "Ann's own note", 12);
+  Annotate(3, "the other Bob", 2);
+
+  dir.Write("book/1.vcf", Card("u-ann", "Ann Lee", "555-0111"));
+  dir.Write("book/2.vcf", Card("u-bob", "Bob", "555-0122"));
+  fs::remove(dir / "book" / "3.vcf");
+  dir.Write("book/0.vcf", Card("u-dee", "Dee", "555-0105"));
+  Outcome run = Import(dir, {"--update", "book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 5 entries (2 updated, 1 added)\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: Cy (555-0103) is no longer in the source; kept (--prune leaves "
+            "such entries out)\n");
+  PhoneList list = List();
+  ASSERT_EQ(list.count(), 5);
+  const char* names[] = {"Ann Lee", "Bob", "Cy", "Bob", "Dee"};
+  const char* numbers[] = {"555-0111", "555-0122", "555-0103", "555-0104", "555-0105"};
+  for (int i = 0; i < 5; ++i) {
+    EXPECT_EQ(list.entries[i].name, names[i]);
+    EXPECT_EQ(list.entries[i].number, numbers[i]);
+  }
+  EXPECT_EQ(list.entries[0].note.substr(0, 14), "Ann's own note");
+  EXPECT_EQ(list.entries[0].calls, 12);
+  EXPECT_EQ(list.entries[3].note.substr(0, 13), "the other Bob");
+  EXPECT_EQ(list.entries[3].calls, 2);
+
+  const std::string written = dir.Read("FRIENDS.lst");
+  run = Import(dir, {"--update", "book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 5 entries, up to date; nothing written\n");
+  EXPECT_EQ(dir.Read("FRIENDS.lst"), written);
+  EXPECT_EQ(List().readFrom, list.readFrom) << "the file was not replaced";
+
+  run = Import(dir, {"--update", "--prune", "book", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries (0 updated, 0 added, 1 removed)\n");
+  EXPECT_EQ(run.err, "voxtrel-import: Cy (555-0103) is no longer in the source; removed\n");
+  EXPECT_EQ(List().entries[2].name, "Bob");
+}
+
+// Without UIDs (a CSV, a list made before) an entry is found by its name and
+// number together, and takes the UID a later source brings; by name alone
+// never, so another person of that name (or the same one with a new number
+// from a CSV) is a new entry and the old entry is named, not overwritten.
+TEST_F(ListUpdate, EntriesWithoutAUidAreFoundByNameAndNumberTogether) {
+  dir.Write("old.csv", "Name,Phone\r\nAnn,555-0101\r\nBob,555-0102\r\nDee,555-0104\r\n");
+  ASSERT_EQ(Import(dir, {"old.csv", "FRIENDS"}).status, 0);
+  Annotate(1, "Bob's note", 4);
+  dir.Write("new.vcf", Card("", "Ann", "555-0101") + Card("u-bob", "Bob", "555-0102") +
+                           Card("u-dee2", "Dee", "555-0199"));
+  Outcome run = Import(dir, {"--update", "new.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries (1 updated, 1 added)\n");
+  EXPECT_EQ(run.err,
+            "voxtrel-import: Dee (555-0104) is no longer in the source; kept (--prune leaves "
+            "such entries out)\n");
+  PhoneList list = List();
+  ASSERT_EQ(list.count(), 4);
+  EXPECT_EQ(list.entries[1].sourceId, "u-bob");
+  EXPECT_EQ(list.entries[1].calls, 4);
+  EXPECT_EQ(list.entries[2].number, "555-0104") << "the other Dee's number is not put on it";
+  EXPECT_EQ(list.entries[3].number, "555-0199");
+
+  // Found by the UID it has now, Bob's entry follows a new number in place.
+  dir.Write("new.vcf", Card("", "Ann", "555-0101") + Card("u-bob", "Bob", "555-0122") +
+                           Card("u-dee2", "Dee", "555-0199"));
+  run = Import(dir, {"--update", "new.vcf", "FRIENDS"});
+  EXPECT_EQ(run.out, "FRIENDS.lst: 4 entries (1 updated, 0 added)\n");
+  list = List();
+  EXPECT_EQ(list.entries[1].number, "555-0122");
+  EXPECT_EQ(list.entries[1].note.substr(0, 10), "Bob's note");
+}
+
+// Parts made by --split are brought up to date as one list: an entry stays
+// in its part and place, new ones fill the last part and go on in a new one,
+// and only the parts that change are written.
+TEST_F(ListUpdate, PartsOfASplitAreUpdatedAsOneList) {
+  std::string cards;
+  for (int i = 100; i < 401; ++i)
+    cards += Card("u" + std::to_string(i), "N" + std::to_string(i), "555-0" + std::to_string(i));
+  dir.Write("book.vcf", cards);
+  ASSERT_EQ(Import(dir, {"--split", "book.vcf", "BOOK"}).status, 0);
+  const std::string firstPart = dir.Read("BOOK1.lst");
+
+  std::string changed = cards;
+  const std::string old = Card("u400", "N400", "555-0400");
+  changed.replace(changed.find(old), old.size(), Card("u400", "N400", "555-0999"));
+  for (int i = 0; i < 300; ++i) changed += Card("n" + std::to_string(i), "New", "555-1000");
+  dir.Write("book.vcf", changed);
+  Outcome run = Import(dir, {"--update", "--split", "book.vcf", "BOOK"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "BOOK2.lst: 300 entries\nBOOK3.lst: 1 entry\n1 updated, 300 added\n");
+  EXPECT_EQ(dir.Read("BOOK1.lst"), firstPart) << "unchanged, so not written";
+  PhoneList second;
+  second.baseName = "BOOK2";
+  ASSERT_EQ(ReadPhoneList(second, dir.path()), ListRead::Read);
+  EXPECT_EQ(second.entries[0].number, "555-0999");
+
+  run = Import(dir, {"--update", "--split", "book.vcf", "BOOK"});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "BOOK1.lst to BOOK3.lst: 601 entries, up to date; nothing written\n");
+}
+
+// The export carries the UID an entry came from, so its cards are the same
+// contacts again: imported, the list is the same byte for byte, and an
+// update of the list from them has nothing to do.
+TEST_F(ListUpdate, TheExportKeepsTheUidSoItsCardsAreTheSameContacts) {
+  dir.Write("book.vcf", Card("urn:uuid:1 2", "Ann", "555-0101") + Card("", "Bob", "555-0102"));
+  ASSERT_EQ(Import(dir, {"book.vcf", "FRIENDS"}).status, 0);
+  Annotate(0, "a note", 3);
+  ASSERT_EQ(Export(dir, {"--vcard", "FRIENDS", "out.vcf"}).status, 0);
+  EXPECT_NE(dir.Read("out.vcf").find("\r\nUID:urn:uuid:1 2\r\n"), std::string::npos);
+  ASSERT_EQ(Import(dir, {"out.vcf", "COPY"}).status, 0);
+  EXPECT_EQ(dir.Read("COPY.lst"), dir.Read("FRIENDS.lst"));
+  Outcome run = Import(dir, {"--update", "out.vcf", "FRIENDS"});
+  EXPECT_EQ(run.out, "FRIENDS.lst: 2 entries, up to date; nothing written\n");
+}
+
+// What a server's address book gives is imported as a file's cards are;
+// what it could not give ends the import with its reason, as does an empty
+// book, and nothing is written. (The server itself: tests/carddav.)
+TEST(ContactImport, AnAddressBooksCardsOrItsProblemAreTakenAsAFilesAre) {
+  struct FixedBook : AddressBookReader {
+    AddressBookCards cards;
+    AddressBookRequest asked;
+    AddressBookCards Read(const AddressBookRequest& request, std::ostream&) override {
+      asked = request;
+      return cards;
+    }
+  };
+  struct Case {
+    const char* what;
+    AddressBookCards cards;
+    int status;
+    std::string out, err;
+  };
+  const Case cases[] = {
+      {"two cards",
+       {{Card("a", "Ann", "555-0101"), Card("b", "Bob", "555-0102")}, ""},
+       0,
+       "BOOK.lst: 2 entries\n",
+       ""},
+      {"a problem",
+       {{}, "https://dav.example.org/c/: HTTP 403 Forbidden"},
+       1,
+       "",
+       "voxtrel-import: https://dav.example.org/c/: HTTP 403 Forbidden; nothing written\n"},
+      {"an empty book",
+       {{}, ""},
+       1,
+       "",
+       "voxtrel-import: no telephone number to import; nothing written\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    FixedBook book;
+    book.cards = c.cards;
+    std::istringstream in;
+    std::ostringstream out, err;
+    const int status =
+        RunImport({"--user", "alice", "--cacert", "ca.pem", "https://dav.example.org/c/", "BOOK"},
+                  dir.path(), in, out, err, &book);
+    EXPECT_EQ(status, c.status);
+    EXPECT_EQ(out.str(), c.out);
+    EXPECT_EQ(err.str(), c.err);
+    EXPECT_EQ(book.asked.url, "https://dav.example.org/c/");
+    EXPECT_EQ(book.asked.user, "alice");
+    EXPECT_EQ(book.asked.caFile, (dir / "ca.pem").string());
+    EXPECT_EQ(fs::exists(dir / "BOOK.lst"), c.status == 0);
+  }
+}
+
+// The merge keeps the limit: an update that would pass 300 entries writes
+// nothing, as an import does.
+TEST_F(ListUpdate, AnUpdatePastTheLimitWritesNothing) {
+  std::string cards;
+  for (int i = 0; i < 299; ++i)
+    cards += Card("u" + std::to_string(i), "N" + std::to_string(i), "555-0100");
+  dir.Write("book.vcf", cards);
+  ASSERT_EQ(Import(dir, {"book.vcf", "FRIENDS"}).status, 0);
+  const std::string before = dir.Read("FRIENDS.lst");
+  dir.Write("book.vcf", cards + Card("x", "X", "555-0101") + Card("y", "Y", "555-0102"));
+  Outcome run = Import(dir, {"--update", "book.vcf", "FRIENDS"});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err,
+            "voxtrel-import: FRIENDS.lst would hold 301 entries, and a list holds at most 300; "
+            "nothing written\n");
+  EXPECT_EQ(dir.Read("FRIENDS.lst"), before);
 }
 
 }  // namespace

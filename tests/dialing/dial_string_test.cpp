@@ -41,7 +41,7 @@ TEST(DialString, WorkedExamples) {
       {"555-0134",
        [](Settings& s) {
          s.dialPrefix = "9,";
-         s.options.prefixCall = 1;
+         s.options.prefixCall = true;
        },
        "9,555-0134", "ATDT9,5550134\r", 3},
       {"A555-0188~12", [](Settings& s) { s.macros[0] = "1-800-"; }, "1-800-555-0188~12",
@@ -62,12 +62,13 @@ TEST(DialString, WorkedExamples) {
        "ATDT5550101\r", 3},
       {"(212)555-0199",
        [](Settings& s) {
-         s.options.cardCall = 1;
+         s.options.cardCall = true;
          s.cardPrefix = "0-";
          s.cardNumber = "4444-1234";
        },
        "0-(212)555-0199|4444-1234", "ATDT02125550199;\ratdt44441234\r", 3},
-      {"555-0100", [](Settings& s) { s.options.keypadTones = 1; }, "555-0100", "ATDT5550100;\r", 3},
+      {"555-0100", [](Settings& s) { s.options.keypadTones = true; }, "555-0100", "ATDT5550100;\r",
+       3},
   };
   for (const Case& c : cases) {
     DialRig rig;
@@ -138,7 +139,7 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
   DialRig rig;
   rig.settings.dialMode = "P";
   ReadSettingValues(rig.settings);
-  rig.settings.options.keypadTones = 1;
+  rig.settings.options.keypadTones = true;
   StatusRowProbe probe(rig.machine);
   rig.machine.waiter.AddSource(&probe);
   rig.machine.keys.Type("x");       // typed ahead: dropped when the bar comes

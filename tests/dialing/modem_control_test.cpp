@@ -196,35 +196,35 @@ class CannedLink : public ModemLink {
 // An acknowledgement, a refusal (an answer too: the modem is there), or
 // nothing that counts (the program ends after the 7 seconds).
 TEST(AwaitOK, KnowsTheAcknowledgementFromOtherAnswers) {
-  enum Outcome { kDone, kRefused, kEnded };
+  enum Outcome { Done, Refused, Ended };
   const struct {
     std::string answer;
     Outcome outcome;
     std::string refusal;
   } cases[] = {
-      {"\r\nOK\r\n", kDone, ""},
-      {"ATH0\r0\r", kDone, ""},  // the echoed line, then the digit
-      {"0\r", kDone, ""},        // no echo: the digit alone
-      {"10\r", kEnded, ""},      // a connect result
-      {"000\r", kEnded, ""},     // a register's value
-      {"ATH0\r", kEnded, ""},    // the echo alone
-      {"\r\nERROR\r\n", kRefused, "ERROR"},
-      {"AT S8=2\r4\r", kRefused, "ERROR"},  // numeric
-      {"\r\n+CME ERROR: 3\r\n", kRefused, "+CME ERROR: 3"},
-      {"\r\nOK\r\n\r\nERROR\r\n", kRefused, "ERROR"},  // the later answer counts
-      {"\r\nERROR\r\n\r\nOK\r\n", kDone, ""},
+      {"\r\nOK\r\n", Done, ""},
+      {"ATH0\r0\r", Done, ""},  // the echoed line, then the digit
+      {"0\r", Done, ""},        // no echo: the digit alone
+      {"10\r", Ended, ""},      // a connect result
+      {"000\r", Ended, ""},     // a register's value
+      {"ATH0\r", Ended, ""},    // the echo alone
+      {"\r\nERROR\r\n", Refused, "ERROR"},
+      {"AT S8=2\r4\r", Refused, "ERROR"},  // numeric
+      {"\r\n+CME ERROR: 3\r\n", Refused, "+CME ERROR: 3"},
+      {"\r\nOK\r\n\r\nERROR\r\n", Refused, "ERROR"},  // the later answer counts
+      {"\r\nERROR\r\n\r\nOK\r\n", Done, ""},
   };
   for (const auto& c : cases) {
     DialRig rig;
     CannedLink canned(c.answer);
     rig.ctx.link = &canned;
-    Outcome outcome = kEnded;
+    Outcome outcome = Ended;
     try {
-      outcome = AwaitOK(rig.ctx) == AwaitResult::Done ? kDone : kRefused;
+      outcome = AwaitOK(rig.ctx) == AwaitResult::Done ? Done : Refused;
     } catch (const EndOfRun&) {
     }
     EXPECT_EQ(outcome, c.outcome) << c.answer;
-    if (outcome == kRefused) {
+    if (outcome == Refused) {
       EXPECT_EQ(rig.ctx.modemAnswer, c.refusal) << c.answer;
     }
   }

@@ -241,7 +241,7 @@ TEST(IncomingCall, ReadsTheCallerFromClipPrintableOnly) {
   };
   const Case cases[] = {
       {"+CLIP: \"+4930123\",145", "+4930123", ""},
-      {"+CLIP: \"5550111\",129,\"\",,\"Baker, Ann\",0", "5550111", "Baker, Ann"},
+      {R"(+CLIP: "5550111",129,"",,"Baker, Ann",0)", "5550111", "Baker, Ann"},
       {"+CLIP: \"\",128,,,,1", "", ""},  // withheld
       {"+CLIP: \"555\x1b[2J0111\x07\",129,,,\"Eve\x1b]0;x\x07\x9b\",0", "555[2J0111", "Eve]0;x"},
       {std::string("+CLIP: \"55\0"

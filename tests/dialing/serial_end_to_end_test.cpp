@@ -5,12 +5,13 @@
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <poll.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <cmath>
+#include <csignal>
 #include <fstream>
 #include <map>
 #include <sstream>
@@ -96,7 +97,7 @@ ModemLog ReadModemLog(const std::string& path) {
   std::string line, partial;
   while (std::getline(in, line)) {
     size_t blank = line.find(' ');
-    int64_t ms = static_cast<int64_t>(std::stod(line.substr(0, blank)) * 1000 + 0.5);
+    int64_t ms = std::llround(std::stod(line.substr(0, blank)) * 1000);
     for (char c : Unescape(line.substr(blank + 1))) {
       log.bytes += c;
       if (c != '\r') {
@@ -128,7 +129,8 @@ class SerialEndToEndTest : public ::testing::Test {
           return std::nullopt;
         },
         locks.path().string());
-    return connector.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
+    return connector.OpenModemLink(
+        {.number = settings.portNumber, .bitsPerSecond = settings.bitsPerSecond});
   }
   // Reads the modem until its answer holds word or the time is up.
   std::string ReadUntil(ModemLink& link, const std::string& word, int64_t withinMs) {

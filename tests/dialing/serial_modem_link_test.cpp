@@ -5,6 +5,7 @@
 
 #include <map>
 #include <string>
+#include <utility>
 
 #include "core/failure.h"
 #include "lines/serial/port_problem.h"
@@ -17,7 +18,7 @@ namespace vox {
 namespace {
 
 EnvironmentLookup FakeEnvironment(std::map<std::string, std::string> variables) {
-  return [variables](const std::string& name) -> std::optional<std::string> {
+  return [variables = std::move(variables)](const std::string& name) -> std::optional<std::string> {
     auto it = variables.find(name);
     if (it == variables.end()) return std::nullopt;
     return it->second;
@@ -70,7 +71,8 @@ class SerialConnectorTest : public ::testing::Test {
 };
 
 TEST_F(SerialConnectorTest, OpensTheDeviceOfTheVariableAsAModemLink) {
-  auto link = Connector({{"VOXTREL_COM2", device}}).OpenModemLink(2, 9600);
+  auto link =
+      Connector({{"VOXTREL_COM2", device}}).OpenModemLink({.number = 2, .bitsPerSecond = 9600});
   ASSERT_GE(link->WaitFd(), 0);
   link->WriteModemLine("ATZ");
   pollfd p{pty.Master(), POLLIN, 0};
@@ -88,15 +90,15 @@ TEST_F(SerialConnectorTest, OpensTheDeviceOfTheVariableAsAModemLink) {
 
 TEST_F(SerialConnectorTest, EveryOpenFailureIsARuntimeFailure) {
   auto connector = Connector({{"VOXTREL_COM1", device}, {"VOXTREL_COM2", "/dev/no-such-tty"}});
-  EXPECT_THROW(connector.OpenModemLink(1, 14400), RuntimeFailure);
-  EXPECT_THROW(connector.OpenModemLink(2, 2400), RuntimeFailure);
-  EXPECT_THROW(connector.OpenModemLink(0, 2400), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink({.number = 1, .bitsPerSecond = 14400}), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink({.number = 2, .bitsPerSecond = 2400}), RuntimeFailure);
+  EXPECT_THROW(connector.OpenModemLink({.number = 0, .bitsPerSecond = 2400}), RuntimeFailure);
   // Locked by another program: the failure names the holder.
   char held[16];
   std::snprintf(held, sizeof held, "%10d\n", static_cast<int>(::getppid()));
   dir.Write(LockNameFor(device), held);
   try {
-    connector.OpenModemLink(1, 2400);
+    connector.OpenModemLink({.number = 1, .bitsPerSecond = 2400});
     FAIL() << "opened a locked port";
   } catch (const RuntimeFailure& e) {
     EXPECT_NE(std::string(e.what()).find("in use"), std::string::npos) << e.what();
@@ -140,7 +142,7 @@ TEST_F(SerialConnectorTest, AnOpenThatFailsTellsTheDeviceAndTheSystemsReason) {
     SCOPED_TRACE(c.what);
     if (c.lockHeld) dir.Write(LockNameFor(device), held);
     try {
-      Connector(c.env).OpenModemLink(1, 2400);
+      Connector(c.env).OpenModemLink({.number = 1, .bitsPerSecond = 2400});
       ADD_FAILURE() << "opened";
     } catch (const PortOpenFailure& failure) {
       EXPECT_EQ(failure.problem.kind, c.kind);
@@ -161,7 +163,7 @@ TEST_F(SerialConnectorTest, APortTheUserMayNotOpenNamesTheDevicesGroup) {
   ::chmod(dir.path().c_str(), 0777);
   EXPECT_TRUE(test::HoldsUnprivileged(dir.path(), [&] {
     try {
-      Connector({{"VOXTREL_COM1", device}}).OpenModemLink(1, 2400);
+      Connector({{"VOXTREL_COM1", device}}).OpenModemLink({.number = 1, .bitsPerSecond = 2400});
     } catch (const PortOpenFailure& failure) {
       return failure.problem.kind == FailureKind::Refused && failure.problem.group == group &&
              PortProblemLines(failure.problem)[0].find("Permission denied on " + device) == 1;
@@ -172,9 +174,9 @@ TEST_F(SerialConnectorTest, APortTheUserMayNotOpenNamesTheDevicesGroup) {
 
 TEST_F(SerialConnectorTest, ClosingTheLinkReleasesThePort) {
   auto connector = Connector({{"VOXTREL_COM1", device}});
-  connector.OpenModemLink(1, 2400).reset();
+  connector.OpenModemLink({.number = 1, .bitsPerSecond = 2400}).reset();
   EXPECT_TRUE(dir.Names().empty());
-  EXPECT_NO_THROW(connector.OpenModemLink(1, 2400));
+  EXPECT_NO_THROW(connector.OpenModemLink({.number = 1, .bitsPerSecond = 2400}));
 }
 
 }  // namespace

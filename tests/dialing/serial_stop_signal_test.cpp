@@ -7,9 +7,9 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <fstream>
 #include <memory>
 #include <string>
@@ -46,8 +46,8 @@ int DialOnTheTerminal(Stage stage, const std::string& lockDir) {
     kit.StartScreenKit(true, attr::kShadow);
     SerialModemConnector ports(ProcessEnvironment, lockDir);
     Settings settings = DefaultSettings();
-    std::unique_ptr<ModemLink> link =
-        ports.OpenModemLink(settings.portNumber, settings.bitsPerSecond);
+    std::unique_ptr<ModemLink> link = ports.OpenModemLink(
+        {.number = settings.portNumber, .bitsPerSecond = settings.bitsPerSecond});
     DialContext ctx{kit, settings};
     ctx.link = link.get();
     if (stage == Stage::Preparing) PrepareModem(ctx);

@@ -28,87 +28,87 @@ class BusLineTest : public ::testing::Test {
  protected:
   void Start(const std::string& choice, const std::vector<std::string>& mock,
              const std::string& name) {
-    bus_.StartMock(mock, name);
-    driver_ = bus_.Connect();
-    link_ = std::make_unique<ServiceLink>(OpenVoiceService(
-        *ChooseService(choice), [this](const std::string& n) { return bus_.Environment(n); },
+    bus.StartMock(mock, name);
+    driver = bus.Connect();
+    link = std::make_unique<ServiceLink>(OpenVoiceService(
+        *ChooseService(choice), [this](const std::string& n) { return bus.Environment(n); },
         bus::PollSleep, [](const std::string&) {}));
-    line_ = std::make_unique<BusLine>(*link_);
+    line = std::make_unique<BusLine>(*link);
   }
   void StartOfono() { Start("ofono", {"--system", "-t", "ofono"}, kOfono); }
   void StartModemManager() {
     Start("modemmanager", {"--system", "-t", VOXTREL_LINES_DATA "/modem_manager.py"}, kMm);
   }
-  void Send(LineCommandKind kind, const std::string& text = "") { line_->Send({kind, text}, now_); }
+  void Send(LineCommandKind kind, const std::string& text = "") { line->Send({kind, text}, now); }
   // The line's events until one of kind (nullopt when none came in 10 s);
   // those before it go to seen.
   std::optional<LineEvent> PumpUntil(Kind kind, std::vector<LineEvent>* seen = nullptr) {
     using std::chrono::steady_clock;
     const auto deadline = steady_clock::now() + std::chrono::seconds(10);
     for (;;) {
-      for (const LineEvent& event : line_->Pump(now_)) {
+      for (const LineEvent& event : line->Pump(now)) {
         if (event.kind == kind) return event;
         if (seen) seen->push_back(event);
       }
       const auto left =
           std::chrono::duration_cast<std::chrono::milliseconds>(deadline - steady_clock::now());
       if (left.count() <= 0) return std::nullopt;
-      pollfd fd{line_->WaitFds().at(0), POLLIN, 0};
+      pollfd fd{line->WaitFds().at(0), POLLIN, 0};
       poll(&fd, 1, static_cast<int>(left.count()));
     }
   }
   void OfonoCallState(const std::string& call, const std::string& state) {
-    test::MockSignal(*driver_, kOfono, call, "org.ofono.VoiceCall", "PropertyChanged", "sv",
+    test::MockSignal(*driver, kOfono, call, "org.ofono.VoiceCall", "PropertyChanged", "sv",
                      {Value::Text("State"), Value::Variant(Value::Text(state))});
   }
   void OfonoCallRemoved(const std::string& call) {
-    test::Mock(*driver_, kOfono, "/", "RemoveObject", {Value::Path(call)});
-    test::MockSignal(*driver_, kOfono, kOfonoModem, "org.ofono.VoiceCallManager", "CallRemoved",
-                     "o", {Value::Path(call)});
+    test::Mock(*driver, kOfono, "/", "RemoveObject", {Value::Path(call)});
+    test::MockSignal(*driver, kOfono, kOfonoModem, "org.ofono.VoiceCallManager", "CallRemoved", "o",
+                     {Value::Path(call)});
   }
 
-  test::PrivateBus bus_;
-  std::unique_ptr<bus::Connection> driver_;
-  std::unique_ptr<ServiceLink> link_;
-  std::unique_ptr<BusLine> line_;
-  MonoTime now_{};
+  test::PrivateBus bus;
+  std::unique_ptr<bus::Connection> driver;
+  std::unique_ptr<ServiceLink> link;
+  std::unique_ptr<BusLine> line;
+  MonoTime now{};
 };
 
 TEST_F(BusLineTest, SessionTakesTheAnsweredCallAndEndsItWhenTheOtherSideHangsUp) {
   StartOfono();
-  CallSession session(line_->Traits(), {.tonesAfterAnswer = "~123"});
+  CallSession session(line->Traits(), {.tonesAfterAnswer = "~123"});
   Send(LineCommandKind::Dial, "+4930555011");
-  session.Start({}, now_);
+  session.Start({}, now);
   ASSERT_TRUE(PumpUntil(Kind::Dialling));
   const std::string call = std::string(kOfonoModem) + "/voicecall01";
   OfonoCallState(call, "alerting");
   const auto ringing = PumpUntil(Kind::Ringing);
   ASSERT_TRUE(ringing);
-  session.OnLineEvent(*ringing, now_);
+  session.OnLineEvent(*ringing, now);
   EXPECT_EQ(session.View().progressWord, "Ringing...");
   OfonoCallState(call, "active");
   const auto answered = PumpUntil(Kind::Answered);
   ASSERT_TRUE(answered);
   // The session takes the call and sends the tones that follow the number.
-  const CallEffects effects = session.OnLineEvent(*answered, now_);
+  const CallEffects effects = session.OnLineEvent(*answered, now);
   bool taken = false;
   for (const CallEffect& effect : effects) {
-    if (effect.kind == CallEffect::Kind::Command) line_->Send(effect.command, now_);
+    if (effect.kind == CallEffect::Kind::Command) line->Send(effect.command, now);
     if (effect.kind == CallEffect::Kind::Ended) taken = effect.end == CallEnd::TakeCall;
   }
   EXPECT_TRUE(taken);
-  const auto tones = test::MockCallsOf(*driver_, kOfono, kOfonoModem, "SendTones");
+  const auto tones = test::MockCallsOf(*driver, kOfono, kOfonoModem, "SendTones");
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0][0].AsText(), "123");
 
-  CallSession timed(line_->Traits(), {});
-  timed.StartTimed(now_);
+  CallSession timed(line->Traits(), {});
+  timed.StartTimed(now);
   Send(LineCommandKind::HandOver);
   OfonoCallRemoved(call);
   const auto hungUp = PumpUntil(Kind::RemoteHungUp);
   ASSERT_TRUE(hungUp);
   bool ended = false;
-  for (const CallEffect& effect : timed.OnLineEvent(*hungUp, now_))
+  for (const CallEffect& effect : timed.OnLineEvent(*hungUp, now))
     ended = ended || (effect.kind == CallEffect::Kind::Ended && effect.end == CallEnd::EndCall);
   EXPECT_TRUE(ended);
 }
@@ -125,7 +125,7 @@ TEST_F(BusLineTest, BusyWhereModemManagerSaysSo) {
   StartModemManager();
   Send(LineCommandKind::Dial, "5550111");
   ASSERT_TRUE(PumpUntil(Kind::Dialling));
-  test::Mock(*driver_, kMm, kMmRoot, "SetCallState",
+  test::Mock(*driver, kMm, kMmRoot, "SetCallState",
              {Value::Path(std::string(kMmRoot) + "/Call/1"), Value::Int32(7), Value::UInt32(5)});
   EXPECT_TRUE(PumpUntil(Kind::Busy));
 }
@@ -133,9 +133,9 @@ TEST_F(BusLineTest, BusyWhereModemManagerSaysSo) {
 TEST_F(BusLineTest, IncomingCallNamesTheCallerAndIsAnsweredOrRejected) {
   for (const bool answer : {true, false}) {
     SCOPED_TRACE(answer ? "answered" : "rejected");
-    bus_.StopMock();
+    bus.StopMock();
     StartModemManager();
-    test::Mock(*driver_, kMm, kMmRoot, "AddIncomingCall",
+    test::Mock(*driver, kMm, kMmRoot, "AddIncomingCall",
                {Value::Path(std::string(kMmRoot) + "/Modem/0"), Value::Text("+49305550111")});
     const auto incoming = PumpUntil(Kind::Incoming);
     ASSERT_TRUE(incoming);
@@ -151,10 +151,10 @@ TEST_F(BusLineTest, CallersNumberAndNameComeAsTheScreenShowsText) {
   const auto properties = Value::Properties({{"State", Value::Text("incoming")},
                                              {"LineIdentification", Value::Text("+4930\x1b[2J")},
                                              {"Name", Value::Text("Jörg Müller\a")}});
-  test::Mock(*driver_, kOfono, "/", "AddObject",
+  test::Mock(*driver, kOfono, "/", "AddObject",
              {Value::Path(call), Value::Text("org.ofono.VoiceCall"), properties,
               Value::Array("(ssss)", {})});
-  test::MockSignal(*driver_, kOfono, kOfonoModem, "org.ofono.VoiceCallManager", "CallAdded",
+  test::MockSignal(*driver, kOfono, kOfonoModem, "org.ofono.VoiceCallManager", "CallAdded",
                    "oa{sv}", {Value::Path(call), properties});
   const auto incoming = PumpUntil(Kind::Incoming);
   ASSERT_TRUE(incoming);
@@ -166,12 +166,12 @@ TEST_F(BusLineTest, PhoneGoneMidCallIsLostAndTheLinkSaysSo) {
   StartOfono();
   Send(LineCommandKind::Dial, "5550111");
   ASSERT_TRUE(PumpUntil(Kind::Dialling));
-  bus_.StopMock();
+  bus.StopMock();
   const auto lost = PumpUntil(Kind::Lost);
   ASSERT_TRUE(lost);
   EXPECT_EQ(lost->words, "oFono modem /ril_0 went away.");
   try {
-    link_->CheckLine();
+    link->CheckLine();
     FAIL() << "no failure";
   } catch (const RuntimeFailure& failure) {
     EXPECT_EQ(failure.kind(), FailureKind::Lost);
@@ -181,7 +181,7 @@ TEST_F(BusLineTest, PhoneGoneMidCallIsLostAndTheLinkSaysSo) {
 TEST_F(BusLineTest, RefusedCommandIsARefusalWithTheServicesWords) {
   StartModemManager();
   // The modem refuses every number, as ModemManager refuses a malformed one.
-  test::Mock(*driver_, kMm, std::string(kMmRoot) + "/Modem/0", "AddMethod",
+  test::Mock(*driver, kMm, std::string(kMmRoot) + "/Modem/0", "AddMethod",
              {Value::Text("org.freedesktop.ModemManager1.Modem.Voice"), Value::Text("CreateCall"),
               Value::Text("a{sv}"), Value::Text("o"),
               Value::Text("raise dbus.exceptions.DBusException('Invalid number', "

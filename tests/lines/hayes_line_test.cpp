@@ -18,7 +18,7 @@ MonoTime At(int64_t ms) { return MonoTime(std::chrono::milliseconds(ms)); }
 struct Rig {
   MemoryLink link;
   std::string response, lastChunk;
-  HayesLine line{link, response, lastChunk};
+  HayesLine line{link, {.response = response, .lastChunk = lastChunk}};
 
   std::vector<LineEvent> Feed(const std::string& bytes) {
     link.incoming += bytes;

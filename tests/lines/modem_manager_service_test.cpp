@@ -28,24 +28,25 @@ constexpr unsigned kAccepted = 3, kEnded = 4, kRefusedOrBusy = 5;
 class ModemManagerLine : public ::testing::Test {
  protected:
   void StartTemplate(const std::string& parameters = "{}") {
-    bus_ = std::make_unique<test::PrivateBus>();
-    bus_->StartMock({"--system", "-t", VOXTREL_LINES_DATA "/modem_manager.py", "-p", parameters},
-                    kService);
-    driver_ = bus_->Connect();
+    bus = std::make_unique<test::PrivateBus>();
+    bus->StartMock(
+        {"--system", "-t", std::string(VOXTREL_LINES_DATA) + "/modem_manager.py", "-p", parameters},
+        kService);
+    driver = bus->Connect();
   }
   std::unique_ptr<VoiceService> Open(const std::string& choice = "modemmanager") {
     return OpenVoiceService(
-        *ChooseService(choice), [this](const std::string& n) { return bus_->Environment(n); },
-        bus::PollSleep, [this](const std::string& text) { notes_.push_back(text); });
+        *ChooseService(choice), [this](const std::string& n) { return bus->Environment(n); },
+        bus::PollSleep, [this](const std::string& text) { notes.push_back(text); });
   }
   void SetState(const std::string& call, int state, unsigned reason) {
-    test::Mock(*driver_, kService, kRoot, "SetCallState",
+    test::Mock(*driver, kService, kRoot, "SetCallState",
                {Value::Path(call), Value::Int32(state), Value::UInt32(reason)});
   }
 
-  std::unique_ptr<test::PrivateBus> bus_;
-  std::unique_ptr<bus::Connection> driver_;
-  std::vector<std::string> notes_;
+  std::unique_ptr<test::PrivateBus> bus;
+  std::unique_ptr<bus::Connection> driver;
+  std::vector<std::string> notes;
 };
 
 TEST_F(ModemManagerLine, DialledCallRingsIsAnsweredAndEndsOrMeetsABusyLine) {
@@ -89,7 +90,7 @@ TEST_F(ModemManagerLine, TonesAndOwnHangUpGoToTheCall) {
   const std::string call = test::DialCall(*line, events, "5550111");
   SetState(call, kActive, kAccepted);
   line->SendTones(call, "1234#");
-  const auto tones = test::MockCallsOf(*driver_, kService, call, "SendDtmf");
+  const auto tones = test::MockCallsOf(*driver, kService, call, "SendDtmf");
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0][0].AsText(), "1234#");
   line->HangUp(call);
@@ -103,7 +104,7 @@ TEST_F(ModemManagerLine, IncomingCallIsAnsweredOrRejected) {
     StartTemplate();
     auto line = Open();
     test::CallEvents events(*line);
-    const auto reply = test::Mock(*driver_, kService, kRoot, "AddIncomingCall",
+    const auto reply = test::Mock(*driver, kService, kRoot, "AddIncomingCall",
                                   {Value::Path(kModem0), Value::Text("+49305550111")});
     const std::string call = reply.at(0).AsText();
     const auto added = AwaitEvent(events, KindIs(Kind::Added));
@@ -126,7 +127,7 @@ TEST_F(ModemManagerLine, ModemGoingAwayEndsEveryCall) {
   auto line = Open();
   test::CallEvents events(*line);
   test::DialCall(*line, events, "5550111");
-  test::Mock(*driver_, kService, kRoot, "RemoveModem", {Value::Path(kModem0)});
+  test::Mock(*driver, kService, kRoot, "RemoveModem", {Value::Path(kModem0)});
   EXPECT_TRUE(AwaitEvent(events, KindIs(Kind::ServiceGone)));
 }
 
@@ -139,8 +140,8 @@ TEST_F(ModemManagerLine, ModemIsChosenByItsNumberOrAsTheFirstWithVoice) {
 TEST_F(ModemManagerLine, DisabledModemIsEnabled) {
   StartTemplate(R"({"state": 3})");
   Open();
-  EXPECT_EQ(notes_, std::vector<std::string>{"Enabling modem 0..."});
-  EXPECT_EQ(test::MockCallsOf(*driver_, kService, kModem0, "Enable").size(), 1u);
+  EXPECT_EQ(notes, std::vector<std::string>{"Enabling modem 0..."});
+  EXPECT_EQ(test::MockCallsOf(*driver, kService, kModem0, "Enable").size(), 1u);
 }
 
 TEST_F(ModemManagerLine, BadGroundIsSaidInWords) {
@@ -165,7 +166,7 @@ TEST_F(ModemManagerLine, BadGroundIsSaidInWords) {
     if (c.parameters) {
       StartTemplate(c.parameters);
     } else {
-      bus_ = std::make_unique<test::PrivateBus>();
+      bus = std::make_unique<test::PrivateBus>();
     }
     try {
       Open(c.choice);

@@ -25,41 +25,41 @@ constexpr const char* kModem = "/ril_0";
 class OfonoLine : public ::testing::Test {
  protected:
   void StartTemplate(const std::string& parameters = "{}") {
-    bus_->StartMock({"--system", "-t", "ofono", "-p", parameters}, kOfono);
-    driver_ = bus_->Connect();
+    bus->StartMock({"--system", "-t", "ofono", "-p", parameters}, kOfono);
+    driver = bus->Connect();
   }
   std::unique_ptr<VoiceService> Open(const std::string& choice = "ofono") {
     return OpenVoiceService(
-        *ChooseService(choice), [this](const std::string& n) { return bus_->Environment(n); },
-        bus::PollSleep, [this](const std::string& text) { notes_.push_back(text); });
+        *ChooseService(choice), [this](const std::string& n) { return bus->Environment(n); },
+        bus::PollSleep, [this](const std::string& text) { notes.push_back(text); });
   }
   // The mock's call as oFono changes it: the property and its signal.
   void SetCallState(const std::string& call, const std::string& state) {
-    driver_->Call({kOfono,
-                   call,
-                   "org.freedesktop.DBus.Properties",
-                   "Set",
-                   {Value::Text("org.ofono.VoiceCall"), Value::Text("State"),
-                    Value::Variant(Value::Text(state))}});
-    test::MockSignal(*driver_, kOfono, call, "org.ofono.VoiceCall", "PropertyChanged", "sv",
+    driver->Call({kOfono,
+                  call,
+                  "org.freedesktop.DBus.Properties",
+                  "Set",
+                  {Value::Text("org.ofono.VoiceCall"), Value::Text("State"),
+                   Value::Variant(Value::Text(state))}});
+    test::MockSignal(*driver, kOfono, call, "org.ofono.VoiceCall", "PropertyChanged", "sv",
                      {Value::Text("State"), Value::Variant(Value::Text(state))});
   }
   // The other side ends the call: it leaves the modem's list.
   void RemoteHangUp(const std::string& call) {
-    test::MockSignal(*driver_, kOfono, call, "org.ofono.VoiceCall", "DisconnectReason", "s",
+    test::MockSignal(*driver, kOfono, call, "org.ofono.VoiceCall", "DisconnectReason", "s",
                      {Value::Text("remote")});
-    test::Mock(*driver_, kOfono, "/", "RemoveObject", {Value::Path(call)});
-    test::MockSignal(*driver_, kOfono, kModem, "org.ofono.VoiceCallManager", "CallRemoved", "o",
+    test::Mock(*driver, kOfono, "/", "RemoveObject", {Value::Path(call)});
+    test::MockSignal(*driver, kOfono, kModem, "org.ofono.VoiceCallManager", "CallRemoved", "o",
                      {Value::Path(call)});
   }
   // The modem's calls, as GetCalls lists them.
   size_t CallsListed(const std::string& service, const std::string& modem) {
-    const auto reply = driver_->Call({service, modem, "org.ofono.VoiceCallManager", "GetCalls"});
+    const auto reply = driver->Call({service, modem, "org.ofono.VoiceCallManager", "GetCalls"});
     return reply.empty() ? 0 : reply[0].Items().size();
   }
   // A call coming in, as oFono shows one: its object, then CallAdded.
   std::string Ring(const std::string& number) {
-    const std::string call = std::string(kModem) + "/voicecall07";
+    std::string call = std::string(kModem) + "/voicecall07";
     const auto properties = Value::Properties({{"State", Value::Text("incoming")},
                                                {"LineIdentification", Value::Text(number)},
                                                {"Name", Value::Text("")}});
@@ -75,22 +75,22 @@ class OfonoLine : public ::testing::Test {
       return Value::Struct(
           {Value::Text(name), Value::Text(""), Value::Text(""), Value::Text(code)});
     };
-    test::Mock(*driver_, kOfono, "/", "AddObject",
+    test::Mock(*driver, kOfono, "/", "AddObject",
                {Value::Path(call), Value::Text("org.ofono.VoiceCall"), properties,
                 Value::Array("(ssss)", {method("Answer", active), method("Hangup", gone)})});
-    test::MockSignal(*driver_, kOfono, kModem, "org.ofono.VoiceCallManager", "CallAdded", "oa{sv}",
+    test::MockSignal(*driver, kOfono, kModem, "org.ofono.VoiceCallManager", "CallAdded", "oa{sv}",
                      {Value::Path(call), properties});
     return call;
   }
 
   void FreshBus() {
-    driver_.reset();
-    bus_ = std::make_unique<test::PrivateBus>();
+    driver.reset();
+    bus = std::make_unique<test::PrivateBus>();
   }
 
-  std::unique_ptr<test::PrivateBus> bus_ = std::make_unique<test::PrivateBus>();
-  std::unique_ptr<bus::Connection> driver_;
-  std::vector<std::string> notes_;
+  std::unique_ptr<test::PrivateBus> bus = std::make_unique<test::PrivateBus>();
+  std::unique_ptr<bus::Connection> driver;
+  std::vector<std::string> notes;
 };
 
 TEST_F(OfonoLine, DialledCallGoesThroughItsStatesToTheRemoteHangUp) {
@@ -135,7 +135,7 @@ TEST_F(OfonoLine, OwnHangUpAndTonesReachTheModem) {
   const std::string call = test::DialCall(*line, events, "5550111");
   SetCallState(call, "active");
   line->SendTones(call, "1234#");
-  const auto tones = test::MockCallsOf(*driver_, kOfono, kModem, "SendTones");
+  const auto tones = test::MockCallsOf(*driver, kOfono, kModem, "SendTones");
   ASSERT_EQ(tones.size(), 1u);
   EXPECT_EQ(tones[0][0].AsText(), "1234#");
   line->HangUp(call);
@@ -175,10 +175,10 @@ TEST_F(OfonoLine, ModemOrServiceGoingAwayEndsEveryCall) {
     test::CallEvents events(*line);
     test::DialCall(*line, events, "5550111");
     if (wholeService) {
-      bus_->StopMock();
+      bus->StopMock();
     } else {
-      test::Mock(*driver_, kOfono, "/", "RemoveObject", {Value::Path(kModem)});
-      test::MockSignal(*driver_, kOfono, "/", "org.ofono.Manager", "ModemRemoved", "o",
+      test::Mock(*driver, kOfono, "/", "RemoveObject", {Value::Path(kModem)});
+      test::MockSignal(*driver, kOfono, "/", "org.ofono.Manager", "ModemRemoved", "o",
                        {Value::Path(kModem)});
     }
     EXPECT_TRUE(AwaitEvent(events, KindIs(Kind::ServiceGone)));
@@ -188,16 +188,16 @@ TEST_F(OfonoLine, ModemOrServiceGoingAwayEndsEveryCall) {
 TEST_F(OfonoLine, ModemSwitchedOffIsPoweredUpAndPutOnline) {
   StartTemplate();
   for (const char* property : {"Powered", "Online"})
-    driver_->Call({kOfono,
-                   kModem,
-                   "org.freedesktop.DBus.Properties",
-                   "Set",
-                   {Value::Text("org.ofono.Modem"), Value::Text(property),
-                    Value::Variant(Value::Bool(false))}});
+    driver->Call({kOfono,
+                  kModem,
+                  "org.freedesktop.DBus.Properties",
+                  "Set",
+                  {Value::Text("org.ofono.Modem"), Value::Text(property),
+                   Value::Variant(Value::Bool(false))}});
   auto line = Open();
-  EXPECT_EQ(notes_, (std::vector<std::string>{"Powering up the modem /ril_0...",
-                                              "Putting online the modem /ril_0..."}));
-  const auto properties = driver_->Call({kOfono, kModem, "org.ofono.Modem", "GetProperties"});
+  EXPECT_EQ(notes, (std::vector<std::string>{"Powering up the modem /ril_0...",
+                                             "Putting online the modem /ril_0..."}));
+  const auto properties = driver->Call({kOfono, kModem, "org.ofono.Modem", "GetProperties"});
   ASSERT_FALSE(properties.empty());
   EXPECT_TRUE(properties[0].Find("Powered")->AsBool());
   EXPECT_TRUE(properties[0].Find("Online")->AsBool());
@@ -275,8 +275,8 @@ TEST(BusLine, NoBusIsSaidWithItsAddress) {
 
 TEST(PipeWireLine, SameTemplateUnderPipeWiresNamesOnTheSessionBus) {
   test::PrivateBus bus;
-  bus.StartMock({"--session", "-t", VOXTREL_LINES_DATA "/pipewire_telephony.py", "-p",
-                 R"({"ModemName": "org/freedesktop/PipeWire/Telephony/ag0"})"},
+  bus.StartMock({"--session", "-t", std::string(VOXTREL_LINES_DATA) + "/pipewire_telephony.py",
+                 "-p", R"({"ModemName": "org/freedesktop/PipeWire/Telephony/ag0"})"},
                 "org.freedesktop.PipeWire.Telephony");
   auto line = OpenVoiceService(
       *ChooseService("pipewire"), [&](const std::string& n) { return bus.Environment(n); },

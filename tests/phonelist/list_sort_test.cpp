@@ -108,6 +108,19 @@ PhoneList NamedList(const std::string& baseName, std::initializer_list<const cha
   return list;
 }
 
+// The UID of the card an entry came from goes with the entry.
+TEST_F(SortPasses, EachEntryKeepsItsSourceId) {
+  PhoneList list;
+  list.entries = {Entry("b", "2", 0), Entry("a", "1", 0), Entry("c", "3", 0)};
+  list.entries[0].sourceId = "uid-b";
+  list.entries[2].sourceId = "uid c";
+  std::vector<PhoneEntry> sorted = SortedBack(list, SortOrder::NameAscending);
+  ASSERT_EQ(sorted.size(), 3u);
+  EXPECT_EQ(sorted[0].sourceId, "");
+  EXPECT_EQ(sorted[1].sourceId, "uid-b");
+  EXPECT_EQ(sorted[2].sourceId, "uid c");
+}
+
 TEST_F(SortPasses, TwoSortsInOneFolderEachRenameOnlyTheirOwnScratchFile) {
   PhoneList foo = NamedList("FOO", {"c", "b", "a"});
   PhoneList bar = NamedList("BAR", {"z", "y", "x"});

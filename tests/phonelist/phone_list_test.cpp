@@ -312,6 +312,47 @@ TEST_F(PhoneListFile, WriteThenReadGivesTheSameList) {
   }
 }
 
+// An address book card's UID stands after the note's 60 columns, where a
+// reader of the format stops: the note reads the same, and a save keeps it.
+TEST_F(PhoneListFile, ASourceIdAfterTheNoteComesBackAndLeavesTheNoteAlone) {
+  struct Case {
+    const char* what;
+    std::string sourceId;
+    std::string tail;  // after the note's 60 columns in the file
+  };
+  const Case cases[] = {
+      {"none", "", ""},
+      {"a plain UID", "urn:uuid:4fbe8971-0bc3-424c-9c26", " UID:urn:uuid:4fbe8971-0bc3-424c-9c26"},
+      {"blanks, percent and bytes beyond ASCII escaped", "a b%\xC3\xA9\x01",
+       " UID:a%20b%25%C3%A9%01"},
+      {"too long to keep", std::string(kMostSourceIdLength + 1, 'u'), ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    PhoneList list;
+    list.baseName = "FRIENDS";
+    list.entries = {{"Ann", Padded("a note", 60), "555 1234", 3, c.sourceId}};
+    WritePhoneList(list, dir.path());
+    EXPECT_EQ(dir.Read("FRIENDS.lst"), Padded("Ann", 36) + " 3\r\n" + Padded("a note", 60) +
+                                           c.tail + "\r\n" + Padded("555 1234", 60) + "\r\n");
+    PhoneList back = Read(dir.Read("FRIENDS.lst"));
+    ASSERT_EQ(back.count(), 1);
+    EXPECT_EQ(back.entries[0].note, Padded("a note", 60));
+    EXPECT_EQ(back.entries[0].sourceId, c.tail.empty() ? "" : c.sourceId);
+    std::filesystem::remove(dir.path() / "FRIENDS.lst");
+  }
+}
+
+TEST_F(PhoneListFile, OtherTextAfterTheNoteIsNoSourceId) {
+  for (const char* tail :
+       {"more of a note", " UID:bad%4", " UID:bad%zz", " UID:", " UID:a b", " UID:caf\xE9"}) {
+    PhoneList list = Read(Record("Ann", " 1", Padded("note", 60) + tail, "1"));
+    ASSERT_EQ(list.count(), 1);
+    EXPECT_EQ(list.entries[0].sourceId, "") << tail;
+    EXPECT_EQ(list.entries[0].note, Padded("note", 60));
+  }
+}
+
 TEST_F(PhoneListFile, FailedWriteKeepsTheOldFile) {
   const std::string old = Records(3);
   PhoneList list = Read(old);

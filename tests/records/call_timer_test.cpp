@@ -25,7 +25,7 @@ TEST(CallTimer, TheLengthCountsOnTheMonotonicClock) {
   machine.clock.AdvanceMs(300);  // the clock's next second: the timer's too
   UpdateCallTimer(machine.screen, machine.clock, call);
   EXPECT_EQ(call.lengthText, "OO:OO:O1");
-  machine.clock.StepWallClockMs(-3600 * 1000);
+  machine.clock.StepWallClockMs(int64_t{-3600} * 1000);
   machine.clock.AdvanceSeconds(3724);
   UpdateCallTimer(machine.screen, machine.clock, call);
   EXPECT_EQ(call.lengthText, "O1:O2:O5");

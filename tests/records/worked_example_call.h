@@ -9,8 +9,8 @@
 
 namespace vox::test {
 
-// The call, made to entry entryIndex of the list.
-inline CallRecord AcmeCall(int entryIndex = 1, int queueMark = 0) {
+// The call, made to the entry at place in the list.
+inline CallRecord AcmeCall(ListPlace place = {.entryIndex = 1}) {
   CallRecord record;
   record.label = "Acme Hardware";
   record.shownName = "Acme Hardware";
@@ -21,8 +21,8 @@ inline CallRecord AcmeCall(int entryIndex = 1, int queueMark = 0) {
   record.lengthText = "OO:O2:13";
   record.noteLines[0] = "Ask for Tom.";
   record.noteLines[2] = "Call back Monday.";
-  record.entryIndex = entryIndex;
-  record.queueMark = queueMark;
+  record.entryIndex = place.entryIndex;
+  record.queueMark = place.queueMark;
   return record;
 }
 

@@ -31,18 +31,18 @@ TEST(WildcardTest, PatternsWithoutRegardToCase) {
 class ListFilesTest : public ScreenKitTest {
  protected:
   ListFilesTest() {
-    dir_ = fs::temp_directory_path() / ("screenkit_list_" + std::to_string(::getpid()));
-    fs::create_directories(dir_);
-    old_ = fs::current_path();
-    fs::current_path(dir_);
+    dir = fs::temp_directory_path() / ("screenkit_list_" + std::to_string(::getpid()));
+    fs::create_directories(dir);
+    oldDir = fs::current_path();
+    fs::current_path(dir);
   }
   ~ListFilesTest() override {
-    fs::current_path(old_);
-    fs::remove_all(dir_);
+    fs::current_path(oldDir);
+    fs::remove_all(dir);
   }
   static void Touch(const std::string& name) { std::ofstream(name) << "x\n"; }
 
-  fs::path dir_, old_;
+  fs::path dir, oldDir;
 };
 
 TEST_F(ListFilesTest, MatchingOrdinaryFilesSortedWithoutRegardToCase) {

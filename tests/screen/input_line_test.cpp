@@ -13,9 +13,9 @@ constexpr uint8_t kField = attr::kBlackOnGrey;
 TEST_F(InputLineTest, DrawsPromptAndFieldWithTheCursorInIt) {
   kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   std::string text = "abc";
-  EXPECT_THROW(
-      kit.InputLine("Name: ", {5, 10, 8}, attr::kWhiteOnBlue, attr::kBlackOnGrey, text, {}),
-      ScriptEnded);
+  EXPECT_THROW(kit.InputLine("Name: ", {5, 10, 8},
+                             {.prompt = attr::kWhiteOnBlue, .field = attr::kBlackOnGrey}, text, {}),
+               ScriptEnded);
   EXPECT_EQ(m.TextAt({5, 10}, 14), "Name: abc     ");
   EXPECT_EQ(m.AttrAt(5, 10), attr::kWhiteOnBlue);
   EXPECT_EQ(m.AttrAt(5, 15), attr::kWhiteOnBlue);
@@ -55,7 +55,8 @@ TEST_F(InputLineTest, InputStylesAndEditingKeys) {
     for (const KeyEvent& k : c.keys) m.keys.Press(k);
     m.keys.Press(key::kEnter);
     std::string text = "abc";
-    EXPECT_EQ(kit.InputLine("", {10, 10, 8}, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text, {}),
+    EXPECT_EQ(kit.InputLine("", {10, 10, 8},
+                            {.prompt = attr::kWhiteOnBlue, .field = attr::kWhiteOnBlue}, text, {}),
               Key::Enter)
         << c.name;
     EXPECT_EQ(text, c.result) << c.name;
@@ -88,7 +89,7 @@ TEST_F(InputLineTest, AllowedCharactersCapitalsAndFullField) {
     Type(c.typed);
     Press({key::kEnter});
     std::string text;
-    kit.InputLine("", {12, 11, c.width}, kField, kField, text,
+    kit.InputLine("", {12, 11, c.width}, {.prompt = kField, .field = kField}, text,
                   {.allowed = c.allowed, .caseRule = c.caseRule});
     EXPECT_EQ(text, c.result) << c.typed;
     EXPECT_EQ(m.speaker.beeps, c.beeps) << c.typed;
@@ -100,7 +101,8 @@ TEST_F(InputLineTest, NoBeepWhenTheStyleSaysSo) {
   Type("x");
   Press({key::F(3), key::kEnter});
   std::string text;
-  kit.InputLine("", {12, 11, 5}, kField, kField, text, {.allowed = "0123456789"});
+  kit.InputLine("", {12, 11, 5}, {.prompt = kField, .field = kField}, text,
+                {.allowed = "0123456789"});
   EXPECT_EQ(m.speaker.beeps, 0);
 }
 
@@ -130,7 +132,8 @@ TEST_F(InputLineTest, ExitKeys) {
     m.keys.Press(c.key);
     Press({key::kEnter});
     std::string text = "keep";
-    EXPECT_EQ(kit.InputLine("", {12, 11, 10}, kField, kField, text, {.exitKeys = c.exitKeys}),
+    EXPECT_EQ(kit.InputLine("", {12, 11, 10}, {.prompt = kField, .field = kField}, text,
+                            {.exitKeys = c.exitKeys}),
               c.exit)
         << c.name;
     m.keys.FlushKeys();
@@ -145,7 +148,8 @@ TEST_F(InputLineTest, EscKeepsWhatWasTyped) {
   Type("sm");
   Press({key::kEsc});
   std::string text = "x";
-  EXPECT_EQ(kit.InputLine("", {21, 4, 36}, attr::kWhiteOnRed, attr::kWhiteOnRed, text, {}),
+  EXPECT_EQ(kit.InputLine("", {21, 4, 36},
+                          {.prompt = attr::kWhiteOnRed, .field = attr::kWhiteOnRed}, text, {}),
             Key::Esc);
   EXPECT_EQ(text, "xsm");
 }
@@ -154,7 +158,8 @@ TEST_F(InputLineTest, LongTextIsCutToTheField) {
   kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   Press({key::kEnter});
   std::string text = "ABCDEFGHIJ";
-  kit.InputLine("", {14, 59, 8}, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text, {});
+  kit.InputLine("", {14, 59, 8}, {.prompt = attr::kWhiteOnBlue, .field = attr::kWhiteOnBlue}, text,
+                {});
   EXPECT_EQ(text, "ABCDEFGH");
   EXPECT_EQ(m.CharAt(14, 67), 176);
 }
@@ -162,7 +167,8 @@ TEST_F(InputLineTest, LongTextIsCutToTheField) {
 TEST_F(InputLineTest, CursorStaysOnTheLastCellOfAFullField) {
   kit.SetInputStyle({.cursorAtStart = false, .replaceOnType = false});
   std::string text = "ABCD";
-  EXPECT_THROW(kit.InputLine("", {14, 59, 4}, attr::kWhiteOnBlue, attr::kWhiteOnBlue, text, {}),
+  EXPECT_THROW(kit.InputLine("", {14, 59, 4},
+                             {.prompt = attr::kWhiteOnBlue, .field = attr::kWhiteOnBlue}, text, {}),
                ScriptEnded);
   EXPECT_EQ(m.screen.Cursor().col, 62);
 }

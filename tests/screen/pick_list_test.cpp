@@ -142,7 +142,7 @@ TEST_F(PickListTest, LetterJumpsToTheNextMatchIgnoringCaseAndWrapping) {
 
 TEST_F(PickListTest, MarkingKeysAndTheMarks) {
   items = Numbered(5);
-  const std::string M = kMark, B = " ";
+  const std::string mark = kMark, blank = " ";
   struct Case {
     const char* name;
     std::string marksIn;
@@ -153,25 +153,37 @@ TEST_F(PickListTest, MarkingKeysAndTheMarks) {
       {"plus marks and moves down",
        "",
        {KeyEvent::Plain('+'), KeyEvent::Plain('+')},
-       M + M + B + B + B,
+       mark + mark + blank + blank + blank,
        3},
-      {"Ins marks", "", {key::kIns, key::kDown, key::kIns}, M + B + M + B + B, 4},
-      {"minus unmarks", M + M + M + M + M, {KeyEvent::Plain('-')}, B + M + M + M + M, 2},
-      {"Del unmarks", B + M + B + B + B, {key::kDown, key::kDel}, "", 3},
-      {"last item stays put", "", {key::kEnd, KeyEvent::Plain('+')}, B + B + B + B + M, 5},
+      {"Ins marks", "", {key::kIns, key::kDown, key::kIns}, mark + blank + mark + blank + blank, 4},
+      {"minus unmarks",
+       mark + mark + mark + mark + mark,
+       {KeyEvent::Plain('-')},
+       blank + mark + mark + mark + mark,
+       2},
+      {"Del unmarks", blank + mark + blank + blank + blank, {key::kDown, key::kDel}, "", 3},
+      {"last item stays put",
+       "",
+       {key::kEnd, KeyEvent::Plain('+')},
+       blank + blank + blank + blank + mark,
+       5},
       {"space marks all when some unmarked",
-       B + M + B + B + B,
+       blank + mark + blank + blank + blank,
        {key::kSpace},
-       M + M + M + M + M,
+       mark + mark + mark + mark + mark,
        1},
-      {"space clears all when all marked", M + M + M + M + M, {key::kSpace}, "", 1},
-      {"Ctrl-P like space", "", {key::kCtrlP}, M + M + M + M + M, 1},
+      {"space clears all when all marked", mark + mark + mark + mark + mark, {key::kSpace}, "", 1},
+      {"Ctrl-P like space", "", {key::kCtrlP}, mark + mark + mark + mark + mark, 1},
       {"marks of another length are dropped",
-       M + M,
+       mark + mark,
        {key::kDown, KeyEvent::Plain('+')},
-       B + M + B + B + B,
+       blank + mark + blank + blank + blank,
        3},
-      {"nothing typed hands the marks back", B + B + M + B + B, {}, B + B + M + B + B, 1},
+      {"nothing typed hands the marks back",
+       blank + blank + mark + blank + blank,
+       {},
+       blank + blank + mark + blank + blank,
+       1},
   };
   for (const Case& c : cases) {
     pos = {};
@@ -253,7 +265,7 @@ TEST_F(PickListTest, RefusedKeysAreSilentWhenBeepingIsOff) {
 TEST_F(PickListTest, ShowingDrawsAndReturnsAtOnce) {
   Press({key::kDown});
   pos = {3, 3, 0};
-  kit.ShowPickList(items, infos, options, pos);
+  kit.ShowPickList(items, InfoTextOf(infos), options, pos);
   EXPECT_EQ(m.keys.Remaining(), 1u);
   EXPECT_EQ(m.TextAt({14, 4}, 6), "Item03");
   EXPECT_EQ(m.AttrAt(14, 4), kBarOnBlue);

@@ -191,7 +191,7 @@ TEST_F(ConfigureDialogTest, TypedValuesFailingAChecksPutTheCursorInTheirField) {
     std::vector<KeyEvent> keys;
     int field;
   };
-  auto typed = [](std::string text) {
+  auto typed = [](const std::string& text) {
     std::vector<KeyEvent> keys;
     for (char c : text) keys.push_back(KeyEvent::Plain(static_cast<uint8_t>(c)));
     return keys;

@@ -61,8 +61,8 @@ TEST_F(SettingsFile, LoadsAFullFile) {
 
 TEST_F(SettingsFile, SaveWritesTheExactFormatAndLoadsBack) {
   Settings s = DefaultSettings();
-  s.macros[4] = "1,\"800\",\"x\"";
-  s.options = {0, 1, 0};
+  s.macros[4] = R"(1,"800","x")";
+  s.options = {false, true, false};
   SaveSettings(s, dir.path());
   std::string expected = "1\r\n2400\r\nTYPE\r\nT\r\n2\r\nAT S7=45 M1 X4 V1 Q0 L3\r\nATH0\r\n\r\n";
   expected += "\r\n\r\n\r\n\r\n1,\"800\",\"x\"\r\n\r\n\r\n\r\n\r\n\r\n";  // macros A..J
@@ -86,7 +86,7 @@ TEST_F(SettingsFile, ShortFileKeepsWhatWasRead) {
     Settings s;
     s.comPort = "old";
     s.dialPrefix = "old";
-    s.options = {1, 0, 0};
+    s.options = {true, false, false};
     EXPECT_FALSE(LoadSettings(s, d.path())) << lines;
     EXPECT_EQ(s.comPort, lines >= 1 ? "2" : "old") << lines;
     EXPECT_EQ(s.dialPrefix, lines >= 22 ? "9," : "old") << lines;

@@ -230,7 +230,7 @@ TEST(CallAttempt, EscInAStartedCallEndsItWithItsNotes) {
     SCOPED_TRACE(suppressed ? "/H" : "hang-up command");
     CallShell shell(DialRules('0', DialOutcome::Nothing));
     Start(shell);
-    shell.program.settings.options.keypadTones = 1;
+    shell.program.settings.options.keypadTones = true;
     shell.program.state.hangUpSuppressed = suppressed;
     shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:OO"); },
                [&] {
@@ -456,7 +456,7 @@ TEST(CallAttempt, TheProgressWaitWakesOncePerSecond) {
 // process instead of blaming the modem.
 TEST(CallAttempt, APortLockedByAnotherProcessIsSaidToBeInUseByItsPid) {
   struct LockedPort : ModemConnector {
-    std::unique_ptr<ModemLink> OpenModemLink(int, int) override {
+    std::unique_ptr<ModemLink> OpenModemLink(const ModemPort&) override {
       throw PortInUse("the port is in use by process 4242", 4242);
     }
   } locked;
@@ -476,7 +476,7 @@ TEST(CallAttempt, APortLockedByAnotherProcessIsSaidToBeInUseByItsPid) {
 // device and who named it, above the request to fix it.
 TEST(CallAttempt, APortThatCannotBeOpenedIsNamedWithTheReason) {
   struct MissingPort : ModemConnector {
-    std::unique_ptr<ModemLink> OpenModemLink(int, int) override {
+    std::unique_ptr<ModemLink> OpenModemLink(const ModemPort&) override {
       PortProblem problem;
       problem.device = "/dev/ttyACM0";
       problem.setBy = "VOXTREL_COM1";
@@ -589,7 +589,7 @@ TEST(CallAttempt, TheLinkIsClosedWhenTheNextQueuedEntryCannotBeDialled) {
 TEST(CallAttempt, TheCallWindowLeavesTheCallingCardNumberOut) {
   CallShell shell(DialRules('0', DialOutcome::Nothing));
   Start(shell);
-  shell.program.settings.options.cardCall = 1;
+  shell.program.settings.options.cardCall = true;
   shell.program.settings.cardNumber = "4711";
   // The key comes once the first part has been dialled: a character sent
   // while the modem dials would abort the dial.
@@ -613,7 +613,7 @@ TEST(CallAttempt, TheCallWindowLeavesTheCallingCardNumberOut) {
 TEST(CallAttempt, TheCallingCardFollowsTheNumberBeforeItsOwnExtension) {
   CallShell shell(DialRules('2', DialOutcome::Nothing));
   shell.StartWithList({{"Office", "", "555-0100|42"}});
-  shell.program.settings.options.cardCall = 1;
+  shell.program.settings.options.cardCall = true;
   shell.program.settings.cardNumber = "4711";
   const std::string prompt = " Press a key when ready.";
   shell.When([&] { return shell.StatusShows(prompt); }, [&] { shell.PressNow(key::kSpace); });
@@ -643,7 +643,7 @@ TEST(CallAttempt, EscAndEnterWorkWhileTheFirstPartOfACardCallIsDialled) {
   for (const Case& c : cases) {
     CallShell shell(DialRules('0', DialOutcome::Nothing));
     Start(shell);
-    shell.program.settings.options.cardCall = 1;
+    shell.program.settings.options.cardCall = true;
     shell.program.settings.cardNumber = "4711";
     shell.When([&] { return shell.StatusShows(" Press a key when ready."); },
                [&] { shell.PressNow(key::kSpace); });

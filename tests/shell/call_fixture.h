@@ -22,14 +22,14 @@ class CallShell : public Shell {
     program.modem = &connector;
     connector.GiveLinksWaitFd(kSimulatedModemFd);
     AttachModem(machine.waiter, modem);
-    machine.waiter.AddSource(&source);
-    machine.waiter.AddSource(&watcher);
+    machine.waiter.AddSource(&source_);
+    machine.waiter.AddSource(&watcher_);
   }
   ~CallShell() {
     program.call.link.reset();  // the link talks to the modem, which goes first
     machine.waiter.DetachDescriptor(kSimulatedModemFd);
-    machine.waiter.RemoveSource(&watcher);
-    machine.waiter.RemoveSource(&source);
+    machine.waiter.RemoveSource(&watcher_);
+    machine.waiter.RemoveSource(&source_);
   }
 
   // Adds a step: once every earlier step has acted and condition holds,
@@ -127,12 +127,12 @@ class CallShell : public Shell {
     std::function<bool()> condition;
     std::function<void()> action;
   };
-  static constexpr int64_t kRunAwayMs = 3600 * 1000;
+  static constexpr int64_t kRunAwayMs = int64_t{3600} * 1000;
   std::vector<Step> steps_;
   size_t next_ = 0;
   int64_t lastActionMs_ = 0;
-  ModemSource source{modem};
-  Watcher watcher{*this};
+  ModemSource source_{modem};
+  Watcher watcher_{*this};
 };
 
 // Row 25 of the call progress screen while it waits for the other side.
@@ -144,11 +144,10 @@ inline bool FinalNotesShown(const CallShell& shell) {
 }
 
 // What ends a dial by the number's last digit.
-inline sim::ModemRules DialRules(char digit, sim::DialOutcome outcome,
-                                 sim::DialOutcome otherwise = sim::DialOutcome::Nothing) {
+inline sim::ModemRules DialRules(char digit, sim::DialOutcome outcome) {
   sim::ModemRules rules;
   rules.byLastDigit[digit] = outcome;
-  rules.defaultOutcome = otherwise;
+  rules.defaultOutcome = sim::DialOutcome::Nothing;
   return rules;
 }
 

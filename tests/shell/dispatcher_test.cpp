@@ -1,8 +1,8 @@
 #include "shell/dispatcher.h"
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <csignal>
 #include <functional>
 #include <new>
 #include <optional>

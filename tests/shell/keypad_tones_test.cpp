@@ -37,7 +37,7 @@ std::vector<std::string> AfterTheDial(const std::vector<std::string>& lines) {
 // progress screen waits.
 void StartKeypadCall(CallShell& shell) {
   shell.StartWithList(3);
-  shell.program.settings.options.keypadTones = 1;
+  shell.program.settings.options.keypadTones = true;
   shell.Press(key::kEnter);
 }
 

@@ -30,7 +30,7 @@ std::vector<bool> Marks(int count, std::initializer_list<int> positions) {
 TEST(LogCall, TheFirstCallCreatesTheLogThenEachCallAddsOneRecord) {
   Shell shell;
   shell.StartWithList(3);  // Baker has 1 call
-  shell.program.callRecord = AcmeCall(2);
+  shell.program.callRecord = AcmeCall({.entryIndex = 2});
   EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
   EXPECT_EQ(shell.dir.Read("vxtr.log"), kLogHeader + kAcmeRecord);
   EXPECT_EQ(shell.At(25, 23, 17), "\u2502 Saving log... \u2502");
@@ -55,7 +55,7 @@ TEST(LogCall, RaisesTheCallCountUpTo32767) {
   for (const Case& c : cases) {
     Shell shell;
     shell.StartWithList({{"Only", "Note", "555-0100", c.before}});
-    shell.program.callRecord = AcmeCall(c.entryIndex);
+    shell.program.callRecord = AcmeCall({.entryIndex = c.entryIndex});
     EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
     EXPECT_EQ(NameLine(shell.dir.Read("vxtr.lst"), 1),
               "Only" + std::string(32, ' ') + " " + std::to_string(c.after))
@@ -70,13 +70,13 @@ TEST(LogCall, ClearsTheServedMarkAndDialsTheNextMarkedEntry) {
   shell.StartWithList(10);
   shell.program.state.marks = Marks(10, {3, 7});
   shell.program.main.servedMark = 3;
-  shell.program.callRecord = AcmeCall(3, 3);
+  shell.program.callRecord = AcmeCall({.entryIndex = 3, .queueMark = 3});
   EXPECT_EQ(LogCall(shell.program), Route::CallAttempt);
   EXPECT_EQ(shell.program.state.marks, Marks(10, {7}));
   EXPECT_EQ(shell.program.main.entryBeingCalled, 7);
   EXPECT_EQ(shell.program.main.servedMark, 7);
 
-  shell.program.callRecord = AcmeCall(7, 7);
+  shell.program.callRecord = AcmeCall({.entryIndex = 7, .queueMark = 7});
   EXPECT_EQ(LogCall(shell.program), Route::RestartPath);
   EXPECT_TRUE(shell.program.state.marks.empty());
 }
@@ -90,7 +90,7 @@ TEST(LogCall, ALogThatCannotBeReadIsLeftAsItWas) {
   std::filesystem::create_directory(shell.dir / "VXTR.log");
   shell.dir.Write("VXTR.log/history", "kept");
   std::filesystem::rename(shell.dir / "VXTR.log", shell.dir / "vxtr.log");
-  shell.program.callRecord = AcmeCall(2);
+  shell.program.callRecord = AcmeCall({.entryIndex = 2});
   EXPECT_TRUE(shell.Run(Route::LogCall));
   EXPECT_EQ(shell.program.problemLines.front(), "PROBLEM!  You are either in the wrong");
   EXPECT_EQ(shell.dir.Read("vxtr.log/history"), "kept");
@@ -113,7 +113,7 @@ TEST(LogCall, AFailedAppendKeepsTheRecordSaysWhyAndGoesBackToTheMainScreen) {
   const std::string log = kLogHeader + kAcmeRecord;
   shell.dir.Write("vxtr.log", log);
   const std::string listBefore = shell.dir.Read("vxtr.lst");
-  shell.program.callRecord = AcmeCall(2);
+  shell.program.callRecord = AcmeCall({.entryIndex = 2});
   struct Told {};
   ChildResult result = RunWithFileSizeLimit<Told>(log.size(), [&] {
     if (shell.Run(Route::LogCall)) return;  // waits for the key
@@ -137,7 +137,7 @@ TEST(LogCall, ARecordNothingTakesIsShownToCopy) {
   namespace fs = std::filesystem;
   fs::permissions(shell.dir / "vxtr.log",
                   fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
-  shell.program.callRecord = AcmeCall(2);
+  shell.program.callRecord = AcmeCall({.entryIndex = 2});
   EXPECT_TRUE(HoldsUnprivileged(shell.dir.path(), [&] {
     if (shell.Run(Route::LogCall)) return false;
     return shell.Status() ==
@@ -156,7 +156,7 @@ TEST(LogCall, AFailedListSaveShowsTheListAsHeldInMemory) {
   shell.StartWithList(3);
   std::filesystem::remove(shell.dir / "vxtr.lst");
   std::filesystem::create_directory(shell.dir / "vxtr.lst");
-  shell.program.callRecord = AcmeCall(2);
+  shell.program.callRecord = AcmeCall({.entryIndex = 2});
   EXPECT_FALSE(shell.Run(Route::LogCall));
   EXPECT_EQ(shell.dir.Read("vxtr.log"), kLogHeader + kAcmeRecord);
   EXPECT_EQ(shell.program.list.entries[1].calls, 2);

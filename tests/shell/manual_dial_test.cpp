@@ -99,7 +99,7 @@ TEST(ManualDial, TheComposedNumberIsDialledOrRefusedByTheCheck) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
-    CallShell shell(DialRules('3', DialOutcome::Nothing, DialOutcome::Nothing));
+    CallShell shell(DialRules('3', DialOutcome::Nothing));
     shell.StartWithList(3);
     Settings& settings = shell.program.settings;
     settings.dialPrefix = c.dialPrefix;
@@ -197,7 +197,7 @@ TEST(ManualDial, TheSecondOpeningOffersTheFirstNumber) {
 // a served mark from an attempt left earlier: the manual call is not from
 // the queue.
 TEST(ManualDial, ABusyManualNumberIsRedialledItself) {
-  CallShell shell(DialRules('3', DialOutcome::Busy, DialOutcome::Nothing));
+  CallShell shell(DialRules('3', DialOutcome::Busy));
   shell.StartWithList(3);
   shell.program.state.marks = MarksOf(" \x10 ");
   shell.program.main.servedMark = 2;

@@ -240,7 +240,7 @@ TEST(ModemCalls, TheCallingCardWaitsForTheFirstPartToBeDialled) {
   CallShell shell(DialRules('0', DialOutcome::Nothing));
   shell.StartWithList(3);
   Settings& settings = shell.program.settings;
-  settings.options.cardCall = 1;
+  settings.options.cardCall = true;
   settings.cardPrefix = "0-";
   settings.cardNumber = "4711";
   shell.When([&] { return shell.StatusShows(" Press a key when ready."); },
@@ -295,7 +295,7 @@ TEST(ModemCalls, AStartedCallKeepsItsTimerWhenTheModemGoesAway) {
   rules.vanishAfterMs = 40000;
   CallShell shell(rules);
   shell.StartWithList(3);
-  shell.program.settings.options.keypadTones = 1;
+  shell.program.settings.options.keypadTones = true;
   shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:OO"); },
              [&] { shell.PressNow(KeyEvent::Plain('7')); });
   shell.When([&] { return shell.Row(19).find("Press keypad keys.") != std::string::npos; },

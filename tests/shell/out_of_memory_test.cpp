@@ -13,7 +13,7 @@
 namespace vox::test {
 namespace {
 
-constexpr size_t kLimit = 512 * 1024;
+constexpr size_t kLimit = size_t{512} * 1024;
 const std::string kLongLine(1 << 20, '5');
 
 TEST(OutOfMemory, WhileAFileIsReadShowsTheMemoryScreenAndLeavesTheFileAsItWas) {

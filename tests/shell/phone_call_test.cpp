@@ -68,8 +68,8 @@ bool Saw(const CallShell& shell, const std::string& status) {
 class StrayLinesConnector : public ModemConnector {
  public:
   explicit StrayLinesConnector(sim::SimulatedModemConnector& inner) : inner_(inner) {}
-  std::unique_ptr<ModemLink> OpenModemLink(int port, int speed) override {
-    return std::make_unique<Link>(inner_.OpenModemLink(port, speed), stray);
+  std::unique_ptr<ModemLink> OpenModemLink(const ModemPort& port) override {
+    return std::make_unique<Link>(inner_.OpenModemLink(port), stray);
   }
   std::string stray;  // read before anything the phone sends next
 
@@ -263,7 +263,7 @@ TEST(PhoneCall, TonesAfterTheNumberGoOutOnceAnswered) {
 TEST(PhoneCall, KeypadTonesDuringTheCallGoOutOneAtATime) {
   CallShell shell(PhoneRules());
   StartInPhoneMode(shell);
-  shell.program.settings.options.keypadTones = 1;
+  shell.program.settings.options.keypadTones = true;
   shell.When([&] { return shell.StatusShows(" Call timer: OO:OO:O1"); },
              [&] {
                shell.PressNow(KeyEvent::Plain('4'));

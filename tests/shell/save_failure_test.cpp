@@ -4,9 +4,9 @@
 // new one is complete, no scratch file is left but the sort's documented
 // one, and the failure ends on the screen the command's trap names.
 
-#include <errno.h>
 #include <gtest/gtest.h>
 
+#include <cerrno>
 #include <functional>
 #include <map>
 #include <string>

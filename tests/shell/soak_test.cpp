@@ -140,18 +140,19 @@ class Soak {
     return text;
   }
 
-  // The bar to the entry (the list is on rows 11 on), Enter dials it.
-  bool Dial(int entryDowns, int row, const std::string& text) {
+  // The keys that take the bar to the entry (the list is on rows 11 on) and
+  // dial it with Enter.
+  static std::string DialKeys(int entryDowns) {
     std::string downs = "\x1bOA\x1bOA";  // up to the first entry (cursor keys in keypad mode)
     for (int i = 0; i < entryDowns; ++i) downs += "\x1bOB";
-    return Step(downs + "\r", row, text);
+    return downs + "\r";
   }
   // A ringing line: the call taken, notes typed, the call ended and logged.
   bool Call() {
-    return Dial(2, 25, "Lift phone and press ENTER") && Step("\r", 0, "Press F5 to take notes.") &&
-           Step(kF5, 0, "Press F1 to go back.") && Step("soak note", 0, "soak note") &&
-           Step(kF1, 0, "Press F5 to take notes.") && Step(kEsc, 0, "Press F1 to save/end call.") &&
-           Step(kF1, 10, kMainScreen);
+    return Step(DialKeys(2), 25, "Lift phone and press ENTER") &&
+           Step("\r", 0, "Press F5 to take notes.") && Step(kF5, 0, "Press F1 to go back.") &&
+           Step("soak note", 0, "soak note") && Step(kF1, 0, "Press F5 to take notes.") &&
+           Step(kEsc, 0, "Press F1 to save/end call.") && Step(kF1, 10, kMainScreen);
   }
   // The call log in the built-in pager, page by page to its end ("z" turns
   // a page; on the main screen it only finds no entry).
@@ -177,7 +178,7 @@ class Soak {
            Step(kEsc, 0, "Press F1 to save/end call.") && Step(kF1, 10, kMainScreen);
   }
   // A busy line redialled, then given up.
-  bool Redial() { return Dial(1, 13, " Try #2 ") && Back(13, " Try #2 "); }
+  bool Redial() { return Step(DialKeys(1), 13, " Try #2 ") && Back(13, " Try #2 "); }
 
   bool Cycle(int n) {
     if (n == 1 && !Call()) return false;  // the log that is viewed below

@@ -81,8 +81,8 @@ TEST(Banner, UsesOnlyTheBackgroundsCellsBlocksAndBlackBlanks) {
   }
   EXPECT_GT(blocks, 50);
   for (int row = 0; row < 6; ++row) {  // its sides blend into the background
-    EXPECT_EQ(cells[row * 80].ch, 176);
-    EXPECT_EQ(cells[row * 80 + 79].ch, 176);
+    EXPECT_EQ(cells[row * size_t{80}].ch, 176);
+    EXPECT_EQ(cells[row * size_t{80} + 79].ch, 176);
   }
 }
 

@@ -4,8 +4,8 @@
 // with the signal told.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 
+#include <csignal>
 #include <filesystem>
 #include <string>
 #include <vector>

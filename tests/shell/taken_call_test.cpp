@@ -17,8 +17,9 @@ using sim::DialOutcome;
 // Moves the fake clock on to the given time of day of the same day.
 void SetTimeOfDay(CallShell& shell, int hour, int minute, int second) {
   FakeClock& clock = shell.machine.clock;
-  const int64_t startOfDayMs = 10 * 3600 * 1000LL;  // the fake clock starts at 10:00:00
-  clock.SetNowMs(clock.StartMs() + (hour * 3600 + minute * 60 + second) * 1000LL - startOfDayMs);
+  const int64_t startOfDayMs = int64_t{10} * 3600 * 1000;  // the fake clock starts at 10:00:00
+  const int64_t secondOfDay = hour * 3600 + minute * 60 + second;
+  clock.SetNowMs(clock.StartMs() + secondOfDay * 1000 - startOfDayMs);
 }
 
 // A call taken at 23:59:29 (its start counts after the hang-up command's

@@ -1,5 +1,7 @@
-// voxtrel-import: contact files (vCard, CSV, abook) into a telephone list in
-// the current directory. See voxtrel-import(1).
+// voxtrel-import: contact files (vCard, CSV, abook), folders of cards and
+// CardDAV address books into a telephone list in the current directory (or
+// VOXTREL_DIR).
+// See voxtrel-import(1).
 
 #include <clocale>
 #include <cstdlib>
@@ -7,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "carddav/carddav_reader.h"
 #include "contacts/command_folders.h"
 #include "contacts/import_command.h"
 #include "contacts/locale_messages.h"
@@ -26,8 +29,9 @@ int main(int argc, char** argv) {
       err << "voxtrel-import: " << *lists.problem << "\n";
       return 1;
     }
+    vox::CardDavReader books;
     int status = vox::RunImport(std::vector<std::string>(argv + 1, argv + argc),
-                                vox::CommandFolders{lists.folder, "."}, std::cin, out, err);
+                                vox::CommandFolders{lists.folder, "."}, std::cin, out, err, &books);
     out.flush();
     // What went to standard output has to have arrived (a full disk, >/dev/full).
     if (!vox::FinishStandardOutput("voxtrel-import") && status == 0) return 1;

@@ -27,20 +27,18 @@ std::string SimulatedModemLink::ReadBytes() {
   return modem_.Take();
 }
 
-// NOLINTNEXTLINE(bugprone-easily-swappable-parameters): ModemConnector's own signature
-std::unique_ptr<ModemLink> SimulatedModemConnector::OpenModemLink(int portNumber,
-                                                                  int bitsPerSecond) {
+std::unique_ptr<ModemLink> SimulatedModemConnector::OpenModemLink(const ModemPort& port) {
   // The real port's own checks, so both refuse the same settings.
   auto noEnvironment = [](const std::string&) { return std::optional<std::string>(); };
-  SerialDeviceFor(portNumber, noEnvironment);
-  CheckSerialSpeed(bitsPerSecond);
+  SerialDeviceFor(port.number, noEnvironment);
+  CheckSerialSpeed(port.bitsPerSecond);
   if (failOpening_) throw RuntimeFailure("the modem does not raise CTS and DSR");
   auto link = std::make_unique<SimulatedModemLink>(modem_);
   link->FailWrites(failWrites_);
   link->SetWaitFd(waitFd_);
   ++opens_;
-  lastPort_ = portNumber;
-  lastSpeed_ = bitsPerSecond;
+  lastPort_ = port.number;
+  lastSpeed_ = port.bitsPerSecond;
   lastLink_ = link.get();
   return link;
 }

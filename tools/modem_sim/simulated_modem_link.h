@@ -49,7 +49,7 @@ class SimulatedModemConnector : public ModemConnector {
   explicit SimulatedModemConnector(HayesModem& modem) : modem_(modem) {}
 
   // Throws RuntimeFailure for a bad port or speed, or when told to fail.
-  std::unique_ptr<ModemLink> OpenModemLink(int portNumber, int bitsPerSecond) override;
+  std::unique_ptr<ModemLink> OpenModemLink(const ModemPort& port) override;
 
   // Opening fails as if the modem did not raise CTS and DSR.
   void FailOpening(bool fail) { failOpening_ = fail; }

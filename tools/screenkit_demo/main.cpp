@@ -65,7 +65,7 @@ void PaintBackground(ScreenKit& kit) {
 void ShowList(ScreenKit& kit, DemoState& state) {
   PickOptions options;
   options.marks = state.marks;
-  kit.ShowPickList(state.items, state.infos, options, state.position);
+  kit.ShowPickList(state.items, InfoTextOf(state.infos), options, state.position);
 }
 
 void DrawForm(ScreenKit& kit, const DemoState& state) {
@@ -139,8 +139,9 @@ Focus RunList(ScreenKit& kit, DemoState& state) {
 }
 
 Focus RunInput(ScreenKit& kit, DemoState& state) {
-  const Key key = kit.InputLine("Search: ", {kInputRow + 1, kInputCol + 2, 20}, kBlueWindow,
-                                kEditField, state.search, {.exitKeys = {Key::Tab}});
+  const Key key = kit.InputLine("Search: ", {kInputRow + 1, kInputCol + 2, 20},
+                                {.prompt = kBlueWindow, .field = kEditField}, state.search,
+                                {.exitKeys = {Key::Tab}});
   DrawInputWindow(kit, state);
   if (key == Key::Esc) return Focus::Done;
   // The list's bar goes to the first entry starting with the text typed.

@@ -25,28 +25,29 @@ constexpr int kStartMs = 30000;
 // ModemManager's own numbers (MMModemState, MMCallState, MMCallStateReason).
 constexpr int64_t kModemDisabled = 3;
 constexpr int64_t kModemEnabled = 6;
-enum MmCallState : int64_t {
-  kUnknown = 0,
-  kDialing = 1,
-  kRingingOut = 2,
-  kRingingIn = 3,
-  kActive = 4,
-  kHeld = 5,
-  kWaiting = 6,
-  kTerminated = 7,
+enum class MmCallState : int64_t {
+  Unknown = 0,
+  Dialing = 1,
+  RingingOut = 2,
+  RingingIn = 3,
+  Active = 4,
+  Held = 5,
+  Waiting = 6,
+  Terminated = 7,
 };
 constexpr int64_t kReasonTerminated = 4;
 constexpr int64_t kReasonRefusedOrBusy = 5;
 constexpr int64_t kReasonError = 6;
 
 VoiceCallState StateOf(int64_t state) {
-  switch (state) {
-    case kRingingOut: return VoiceCallState::Alerting;
-    case kRingingIn: return VoiceCallState::Incoming;
-    case kActive: return VoiceCallState::Active;
-    case kHeld: return VoiceCallState::Held;
-    case kWaiting: return VoiceCallState::Waiting;
-    case kTerminated: return VoiceCallState::Disconnected;
+  // A number ModemManager may add later reads as still dialing.
+  switch (static_cast<MmCallState>(state)) {
+    case MmCallState::RingingOut: return VoiceCallState::Alerting;
+    case MmCallState::RingingIn: return VoiceCallState::Incoming;
+    case MmCallState::Active: return VoiceCallState::Active;
+    case MmCallState::Held: return VoiceCallState::Held;
+    case MmCallState::Waiting: return VoiceCallState::Waiting;
+    case MmCallState::Terminated: return VoiceCallState::Disconnected;
     default: return VoiceCallState::Dialing;
   }
 }

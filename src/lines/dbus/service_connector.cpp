@@ -30,12 +30,12 @@ bool ServiceConnector::NamesService(int portNumber) const {
   }
 }
 
-std::unique_ptr<ModemLink> ServiceConnector::OpenModemLink(int portNumber, int bitsPerSecond) {
-  const std::optional<std::string> named = Named(portNumber);
+std::unique_ptr<ModemLink> ServiceConnector::OpenModemLink(const ModemPort& port) {
+  const std::optional<std::string> named = Named(port.number);
   std::optional<ServiceChoice> choice;
   try {
     if (named) choice = ChooseService(*named);
-    if (!choice) return serial_.OpenModemLink(portNumber, bitsPerSecond);
+    if (!choice) return serial_.OpenModemLink(port);
     // Opening asks the service a few questions, each answered at once (a
     // modem being powered up takes its seconds); the call's own waits are
     // the program's waiter's.
@@ -44,7 +44,7 @@ std::unique_ptr<ModemLink> ServiceConnector::OpenModemLink(int portNumber, int b
   } catch (const ServiceUnavailable&) {
     throw;
   } catch (const RuntimeFailure& failure) {
-    if (!named || (!choice && !NamesService(portNumber))) throw;  // the serial port's own failure
+    if (!named || (!choice && !NamesService(port.number))) throw;  // the serial port's own failure
     throw ServiceUnavailable(failure.what());
   }
 }

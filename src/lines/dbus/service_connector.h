@@ -29,7 +29,7 @@ class ServiceConnector : public ModemConnector {
 
   // Throws ServiceUnavailable for a service that cannot be reached, and
   // what the serial connector throws for a device.
-  std::unique_ptr<ModemLink> OpenModemLink(int portNumber, int bitsPerSecond) override;
+  std::unique_ptr<ModemLink> OpenModemLink(const ModemPort& port) override;
   // Whether VOXTREL_COM<portNumber> names a service (rightly or not).
   bool NamesService(int portNumber) const;
 

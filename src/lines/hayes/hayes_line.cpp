@@ -41,7 +41,7 @@ std::vector<int> HayesLine::WaitFds() const {
 }
 
 std::vector<LineEvent> HayesLine::LookAtWords() {
-  const CallResult result = FindCallResult(response_, lastChunk_);
+  const CallResult result = FindCallResult({.response = response_, .lastChunk = lastChunk_});
   lastChunk_.clear();
   if (result != CallResult::None) {
     LineEvent event = EventOf(KindOf(result));

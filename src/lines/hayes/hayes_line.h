@@ -19,11 +19,15 @@ namespace vox {
 
 class HayesLine : public Line {
  public:
-  // response and lastChunk are the call's response text and the latest
-  // chunk, kept by the call: the dial command's first part (a calling-card
-  // call) may have brought their start.
-  HayesLine(ModemLink& link, std::string& response, std::string& lastChunk)
-      : link_(link), response_(response), lastChunk_(lastChunk) {}
+  // The call's response text and the latest chunk, kept by the call: the
+  // dial command's first part (a calling-card call) may have brought their
+  // start.
+  struct CallText {
+    std::string& response;
+    std::string& lastChunk;
+  };
+  HayesLine(ModemLink& link, CallText text)
+      : link_(link), response_(text.response), lastChunk_(text.lastChunk) {}
 
   LineTraits Traits() const override { return {}; }
   std::vector<int> WaitFds() const override;

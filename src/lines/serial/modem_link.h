@@ -75,13 +75,18 @@ inline void ModemLink::WriteModemLine(std::string_view text) {
   WriteBytes(line);
 }
 
-// Opens links: port 1 or 2 (COM1, COM2; another number is tried as such),
-// speed in bits per second. Closing is destroying the link. Throws
-// RuntimeFailure when the port cannot be opened.
+// The port a link is opened on and its speed.
+struct ModemPort {
+  int number = 1;  // 1 or 2 (COM1, COM2; another number is tried as such)
+  int bitsPerSecond = 2400;
+};
+
+// Opens links; closing is destroying the link. Throws RuntimeFailure when
+// the port cannot be opened.
 class ModemConnector {
  public:
   virtual ~ModemConnector() = default;
-  virtual std::unique_ptr<ModemLink> OpenModemLink(int portNumber, int bitsPerSecond) = 0;
+  virtual std::unique_ptr<ModemLink> OpenModemLink(const ModemPort& port) = 0;
 };
 
 }  // namespace vox

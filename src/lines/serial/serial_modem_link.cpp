@@ -28,17 +28,17 @@ void CheckSerialSpeed(int bitsPerSecond) {
                          " bits per second");
 }
 
-std::unique_ptr<ModemLink> SerialModemConnector::OpenModemLink(int portNumber, int bitsPerSecond) {
-  std::string device = SerialDeviceFor(portNumber, environment_);
-  CheckSerialSpeed(bitsPerSecond);
-  const std::string variable = "VOXTREL_COM" + std::to_string(portNumber);
+std::unique_ptr<ModemLink> SerialModemConnector::OpenModemLink(const ModemPort& port) {
+  std::string device = SerialDeviceFor(port.number, environment_);
+  CheckSerialSpeed(port.bitsPerSecond);
+  const std::string variable = "VOXTREL_COM" + std::to_string(port.number);
   std::optional<std::string> named = environment_(variable);
   PortProblem problem;
   problem.device = device;
   if (named && !named->empty()) problem.setBy = variable;
   try {
     return std::make_unique<SerialModemLink>(
-        std::make_unique<SerialPort>(device, bitsPerSecond, lockDir_));
+        std::make_unique<SerialPort>(device, port.bitsPerSecond, lockDir_));
   } catch (const PortInUse& inUse) {
     problem.kind = FailureKind::InUse;
     problem.holder = inUse.holder;

@@ -48,7 +48,7 @@ class SerialModemConnector : public ModemConnector {
 
   // Throws RuntimeFailure when the port cannot be opened (no such device,
   // unsupported speed, locked by another program, modem not ready).
-  std::unique_ptr<ModemLink> OpenModemLink(int portNumber, int bitsPerSecond) override;
+  std::unique_ptr<ModemLink> OpenModemLink(const ModemPort& port) override;
 
  private:
   EnvironmentLookup environment_;

@@ -33,7 +33,7 @@ struct SipResponse {
 // monostate: a message of no concern to a call (an audio report, an event
 // of another class), or one that is no JSON object at all.
 using CtrlMessage = std::variant<std::monostate, SipEvent, SipResponse>;
-CtrlMessage ReadCtrlMessage(std::string_view json);
+CtrlMessage ReadCtrlMessage(std::string_view text);
 
 // Whether the reason of a Closed event says the far end was busy.
 bool BusyReason(std::string_view reason);

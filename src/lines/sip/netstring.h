@@ -12,7 +12,7 @@ namespace vox {
 
 // The phone's messages are a few hundred bytes; a command's answer (a list
 // of calls, of accounts) a few kilobytes at most.
-constexpr size_t kNetstringLimit = 64 * 1024;
+constexpr size_t kNetstringLimit = size_t{64} * 1024;
 
 std::string EncodeNetstring(std::string_view payload);
 

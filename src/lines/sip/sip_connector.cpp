@@ -21,14 +21,14 @@ std::optional<SipControlAddress> SipAddressOfPort(int portNumber,
 SipOrSerialConnector::SipOrSerialConnector(Clock& clock, EnvironmentLookup environment)
     : clock_(clock), environment_(environment), serial_(std::move(environment)) {}
 
-std::unique_ptr<ModemLink> SipOrSerialConnector::OpenModemLink(int portNumber, int bitsPerSecond) {
+std::unique_ptr<ModemLink> SipOrSerialConnector::OpenModemLink(const ModemPort& port) {
   std::optional<SipControlAddress> address;
   try {
-    address = SipAddressOfPort(portNumber, environment_);
+    address = SipAddressOfPort(port.number, environment_);
   } catch (const RuntimeFailure& failure) {
     throw SipUnavailable(failure.what(), failure.kind());  // the user is to mend the value
   }
-  if (!address) return serial_.OpenModemLink(portNumber, bitsPerSecond);
+  if (!address) return serial_.OpenModemLink(port);
   return std::make_unique<SipPhoneLink>(SipControl::Open(*address), clock_);
 }
 

@@ -17,7 +17,7 @@ class SipOrSerialConnector : public ModemConnector {
 
   // Throws SipUnavailable (sip_control.h) for a SIP phone that cannot be
   // used, RuntimeFailure as the serial connector does for a device.
-  std::unique_ptr<ModemLink> OpenModemLink(int portNumber, int bitsPerSecond) override;
+  std::unique_ptr<ModemLink> OpenModemLink(const ModemPort& port) override;
 
  private:
   Clock& clock_;

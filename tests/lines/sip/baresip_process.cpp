@@ -2,22 +2,26 @@
 
 #include <fcntl.h>
 #include <netinet/in.h>
-#include <signal.h>
 #include <sys/socket.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdint>
 #include <fstream>
 #include <iterator>
 #include <thread>
+#include <utility>
 
 namespace vox::test {
 
 namespace {
 
-bool Binds(int type, int port) {
+enum class Transport { Udp, Tcp };
+
+bool Binds(Transport transport, int port) {
+  const int type = transport == Transport::Udp ? SOCK_DGRAM : SOCK_STREAM;
   const int fd = ::socket(AF_INET, type | SOCK_CLOEXEC, 0);
   if (fd < 0) return false;
   sockaddr_in address{};
@@ -71,19 +75,19 @@ int FreeLoopbackPort() {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address);
-    ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
+    const bool given = ::bind(fd, reinterpret_cast<sockaddr*>(&address), sizeof address) == 0 &&
+                       ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length) == 0;
     ::close(fd);
-    const int port = ntohs(address.sin_port);
-    if (port > 0 && port < 65535 && Binds(SOCK_DGRAM, port) && Binds(SOCK_STREAM, port) &&
-        Binds(SOCK_STREAM, port + 1))
+    const int port = given ? ntohs(address.sin_port) : 0;
+    if (port > 0 && port < 65535 && Binds(Transport::Udp, port) && Binds(Transport::Tcp, port) &&
+        Binds(Transport::Tcp, port + 1))
       return port;
   }
   return 0;
 }
 
-BaresipProcess::BaresipProcess(const std::filesystem::path& folder, const BaresipOptions& options)
-    : folder_(folder), user_(options.user) {
+BaresipProcess::BaresipProcess(std::filesystem::path folder, const BaresipOptions& options)
+    : folder_(std::move(folder)), user_(options.user) {
   std::filesystem::create_directories(folder_);
   WriteSilence(folder_ / "sound.wav", options.hangUpAfterSeconds);
   // Other tests start phones at the same moment: a port taken between its

@@ -25,7 +25,7 @@ class BaresipProcess {
  public:
   // Starts baresip in folder (made here) and waits until its control
   // socket takes connections. Started() says whether it got there.
-  BaresipProcess(const std::filesystem::path& folder, const BaresipOptions& options);
+  BaresipProcess(std::filesystem::path folder, const BaresipOptions& options);
   ~BaresipProcess();
   BaresipProcess(const BaresipProcess&) = delete;
   BaresipProcess& operator=(const BaresipProcess&) = delete;

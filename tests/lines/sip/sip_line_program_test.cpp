@@ -54,71 +54,70 @@ bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
 class SipLineProgram : public ::testing::Test {
  protected:
   void StartPhones(const BaresipOptions& farEnd) {
-    far_ = std::make_unique<BaresipProcess>(dir_ / "far", farEnd);
-    ASSERT_TRUE(far_->Started()) << "baresip (the far end) did not start:\n" << far_->Log();
-    phone_ = std::make_unique<BaresipProcess>(
-        dir_ / "phone", BaresipOptions{.user = "voxtrel",
-                                       .domain = "127.0.0.1:" + std::to_string(far_->SipPort())});
-    ASSERT_TRUE(phone_->Started()) << "baresip (the phone) did not start:\n" << phone_->Log();
+    far = std::make_unique<BaresipProcess>(dir / "far", farEnd);
+    ASSERT_TRUE(far->Started()) << "baresip (the far end) did not start:\n" << far->Log();
+    phone = std::make_unique<BaresipProcess>(
+        dir / "phone",
+        BaresipOptions{.user = "voxtrel", .domain = "127.0.0.1:" + std::to_string(far->SipPort())});
+    ASSERT_TRUE(phone->Started()) << "baresip (the phone) did not start:\n" << phone->Log();
   }
 
   // The program up to its main screen, VOXTREL_COM1 naming controlAddress.
   void StartProgram(const std::string& controlAddress, int keypadTones = 0) {
-    dir_.Write("vxtr.cnf", SettingsFileBytes(keypadTones));
-    dir_.Write("vxtr.lst",
-               ListBytes({{"Far End", "A SIP peer", number_}, {"Someone Else", "", "555-0999"}}));
-    const std::filesystem::path work = dir_.path();
-    terminal_.Start({{"TERM", "xterm-256color"},
-                     {"LANG", "C.UTF-8"},
-                     {"VOXTREL_COM1", controlAddress},
-                     {"VOXTREL_PHONE", ""}},
-                    [work](int) {
-                      std::filesystem::current_path(work);
-                      ::execl(VOXTREL_BINARY, VOXTREL_BINARY, nullptr);
-                      return 127;
-                    });
-    ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+    dir.Write("vxtr.cnf", SettingsFileBytes(keypadTones));
+    dir.Write("vxtr.lst",
+              ListBytes({{"Far End", "A SIP peer", number}, {"Someone Else", "", "555-0999"}}));
+    const std::filesystem::path work = dir.path();
+    terminal.Start({{"TERM", "xterm-256color"},
+                    {"LANG", "C.UTF-8"},
+                    {"VOXTREL_COM1", controlAddress},
+                    {"VOXTREL_PHONE", ""}},
+                   [work](int) {
+                     std::filesystem::current_path(work);
+                     ::execl(VOXTREL_BINARY, VOXTREL_BINARY, nullptr);
+                     return 127;
+                   });
+    ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000));
   }
   std::string Screen() const {
     std::string text;
-    for (int row = 1; row <= 25; ++row) text += terminal_.TextAt({row, 1}, 80) + "\n";
+    for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
     return text;
   }
   std::string PhoneControl() const {
-    return "sip:127.0.0.1:" + std::to_string(phone_->ControlPort());
+    return "sip:127.0.0.1:" + std::to_string(phone->ControlPort());
   }
   bool Shows(const std::string& text, int timeoutMs) {
-    return terminal_.PumpUntil([&] { return ScreenShows(terminal_, text); }, timeoutMs);
+    return terminal.PumpUntil([&] { return ScreenShows(terminal, text); }, timeoutMs);
   }
   void EndProgram() {
-    terminal_.Send("\x1b");
-    const std::optional<PtyTerminal::Ending> ending = terminal_.WaitForEnd(10000);
+    terminal.Send("\x1b");
+    const std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
     ASSERT_TRUE(ending) << Screen();
     EXPECT_EQ(ending->code, 0);
   }
 
-  TempDir dir_;
-  std::string number_ = "555-0111";
-  std::unique_ptr<BaresipProcess> far_, phone_;
-  PtyTerminal terminal_;
+  TempDir dir;
+  std::string number = "555-0111";
+  std::unique_ptr<BaresipProcess> far, phone;
+  PtyTerminal terminal;
 };
 
 TEST_F(SipLineProgram, DialsReachesTheTimerIsHungUpOnAndLogs) {
   ASSERT_NO_FATAL_FAILURE(
       StartPhones({.user = "5550111", .autoAnswer = true, .hangUpAfterSeconds = 3}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
-  terminal_.Send("\r");
-  ASSERT_TRUE(Shows("Call timer:", 15000)) << Screen() << phone_->Log();
-  EXPECT_TRUE(RowShows(terminal_, 10, "Far End"));
+  terminal.Send("\r");
+  ASSERT_TRUE(Shows("Call timer:", 15000)) << Screen() << phone->Log();
+  EXPECT_TRUE(RowShows(terminal, 10, "Far End"));
   // The far end hangs up: the final notes window, then the log.
   ASSERT_TRUE(Shows("Press F1 to save/end call.", 15000));
-  terminal_.Send("\x1bOP");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
-  const std::string log = dir_.Read("vxtr.log");
+  terminal.Send("\x1bOP");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000));
+  const std::string log = dir.Read("vxtr.log");
   EXPECT_NE(log.find("Far End"), std::string::npos) << log;
   EXPECT_NE(log.find("  Telephone number: 555-0111"), std::string::npos) << log;
-  EXPECT_NE(dir_.Read("vxtr.lst").find("Far End                              1"),
-            std::string::npos);
+  EXPECT_NE(dir.Read("vxtr.lst").find("Far End                              1"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
@@ -128,18 +127,18 @@ TEST_F(SipLineProgram, DialsReachesTheTimerIsHungUpOnAndLogs) {
 TEST_F(SipLineProgram, ALostControlConnectionKeepsTheTimerAndLogs) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .autoAnswer = true}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
-  terminal_.Send("\r");
-  ASSERT_TRUE(Shows("Press ESC when your call is done.", 15000)) << Screen() << phone_->Log();
-  phone_->Stop();
+  terminal.Send("\r");
+  ASSERT_TRUE(Shows("Press ESC when your call is done.", 15000)) << Screen() << phone->Log();
+  phone->Stop();
   ASSERT_TRUE(
-      terminal_.PumpUntil([&] { return RowShows(terminal_, 25, "Call timer: OO:OO:O3"); }, 10000))
+      terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer: OO:OO:O3"); }, 10000))
       << Screen();
-  EXPECT_TRUE(ScreenShows(terminal_, "Press ESC when your call is done."));
-  terminal_.Send("\x1b");
+  EXPECT_TRUE(ScreenShows(terminal, "Press ESC when your call is done."));
+  terminal.Send("\x1b");
   ASSERT_TRUE(Shows("Press F1 to save/end call.", 10000)) << Screen();
-  terminal_.Send("\x1bOP");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
-  EXPECT_NE(dir_.Read("vxtr.log").find("  Telephone number: 555-0111"), std::string::npos);
+  terminal.Send("\x1bOP");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000));
+  EXPECT_NE(dir.Read("vxtr.log").find("  Telephone number: 555-0111"), std::string::npos);
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
@@ -149,19 +148,19 @@ TEST_F(SipLineProgram, ALostControlConnectionKeepsTheTimerAndLogs) {
 TEST_F(SipLineProgram, ARingingCallSleepsAndAPhoneLostBeforeTheAnswerIsTold) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111"}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
-  terminal_.Send("\r");
+  terminal.Send("\r");
   ASSERT_TRUE(Shows("Ringing...", 10000)) << Screen();
-  const long cpuBefore = terminal_.CpuTicks();
-  terminal_.PumpFor(3000);
-  EXPECT_TRUE(ScreenShows(terminal_, "Ringing..."));
-  EXPECT_LE(terminal_.CpuTicks() - cpuBefore, ::sysconf(_SC_CLK_TCK) * 3 / 20);  // under 5%
-  const std::string address = "127.0.0.1:" + std::to_string(phone_->ControlPort());
-  phone_->Stop();
+  const long cpuBefore = terminal.CpuTicks();
+  terminal.PumpFor(3000);
+  EXPECT_TRUE(ScreenShows(terminal, "Ringing..."));
+  EXPECT_LE(terminal.CpuTicks() - cpuBefore, ::sysconf(_SC_CLK_TCK) * 3 / 20);  // under 5%
+  const std::string address = "127.0.0.1:" + std::to_string(phone->ControlPort());
+  phone->Stop();
   ASSERT_TRUE(Shows("The connection to the SIP phone at " + address, 10000)) << Screen();
-  EXPECT_TRUE(ScreenShows(terminal_, "the other side closed the connection")) << Screen();
-  EXPECT_TRUE(ScreenShows(terminal_, "baresip -d again.")) << Screen();
-  terminal_.Send(" ");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  EXPECT_TRUE(ScreenShows(terminal, "the other side closed the connection")) << Screen();
+  EXPECT_TRUE(ScreenShows(terminal, "baresip -d again.")) << Screen();
+  terminal.Send(" ");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000));
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
@@ -170,21 +169,21 @@ TEST_F(SipLineProgram, ARingingCallSleepsAndAPhoneLostBeforeTheAnswerIsTold) {
 TEST_F(SipLineProgram, AFarEndThatDoesNotAnswerIsRedialled) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .rejectAfterSeconds = 3}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
-  terminal_.Send("\r");
-  ASSERT_TRUE(Shows("Ringing...", 10000)) << Screen() << phone_->Log() << far_->Log();
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 25, " Busy!"); }, 15000));
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 13, " Try #2 "); }, 10000));
-  terminal_.Send("\x1b");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 15000));
+  terminal.Send("\r");
+  ASSERT_TRUE(Shows("Ringing...", 10000)) << Screen() << phone->Log() << far->Log();
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, " Busy!"); }, 15000));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 13, " Try #2 "); }, 10000));
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
 
-  terminal_.PressKey(VTERM_KEY_DOWN);  // Someone Else, 555-0999: no such user there
-  terminal_.Send("\r");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 25, " No answer."); }, 15000))
+  terminal.PressKey(VTERM_KEY_DOWN);  // Someone Else, 555-0999: no such user there
+  terminal.Send("\r");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, " No answer."); }, 15000))
       << Screen();
-  EXPECT_TRUE(RowShows(terminal_, 10, "Someone Else"));
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 13, " Try #2 "); }, 10000));
-  terminal_.Send("\x1b");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 15000));
+  EXPECT_TRUE(RowShows(terminal, 10, "Someone Else"));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 13, " Try #2 "); }, 10000));
+  terminal.Send("\x1b");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
@@ -192,55 +191,55 @@ TEST_F(SipLineProgram, AnIncomingCallNamesItsEntry) {
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111"}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
   std::unique_ptr<SipControl> farControl =
-      SipControl::Open(SipControlAddress{"127.0.0.1", far_->ControlPort()});
+      SipControl::Open(SipControlAddress{"127.0.0.1", far->ControlPort()});
   farControl->Send(SipCommandKind::Dial,
-                   "sip:voxtrel@127.0.0.1:" + std::to_string(phone_->SipPort()));
-  ASSERT_TRUE(Shows("Incoming call from Far End", 15000)) << phone_->Log();
-  terminal_.Send("\r");
+                   "sip:voxtrel@127.0.0.1:" + std::to_string(phone->SipPort()));
+  ASSERT_TRUE(Shows("Incoming call from Far End", 15000)) << phone->Log();
+  terminal.Send("\r");
   ASSERT_TRUE(Shows("Call timer:", 10000));
-  terminal_.Send("\x1b");  // the call is done
+  terminal.Send("\x1b");  // the call is done
   ASSERT_TRUE(Shows("Press F1 to save/end call.", 10000));
-  terminal_.Send("\x1bOP");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
-  const std::string log = dir_.Read("vxtr.log");
+  terminal.Send("\x1bOP");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000));
+  const std::string log = dir.Read("vxtr.log");
   EXPECT_NE(log.find("Far End"), std::string::npos) << log;
-  EXPECT_NE(log.find("  Telephone number: " + far_->Address()), std::string::npos) << log;
+  EXPECT_NE(log.find("  Telephone number: " + far->Address()), std::string::npos) << log;
 
   // A caller no entry knows is named by its address; Esc rejects the call.
-  BaresipProcess stranger(dir_ / "stranger", {.user = "7770123"});
+  BaresipProcess stranger(dir / "stranger", {.user = "7770123"});
   ASSERT_TRUE(stranger.Started()) << stranger.Log();
   SipControl::Open(SipControlAddress{"127.0.0.1", stranger.ControlPort()})
-      ->Send(SipCommandKind::Dial, phone_->Address());
+      ->Send(SipCommandKind::Dial, phone->Address());
   ASSERT_TRUE(Shows("Incoming call from " + stranger.Address(), 15000)) << Screen();
-  terminal_.Send("\x1b");
+  terminal.Send("\x1b");
   // The list stands beside the offer: the offer's end is its window gone,
   // once the phone has taken the hang-up (keys typed before are used up).
   ASSERT_TRUE(
-      terminal_.PumpUntil([&] { return !ScreenShows(terminal_, "Incoming call from"); }, 10000));
-  ASSERT_TRUE(terminal_.PumpUntil(
+      terminal.PumpUntil([&] { return !ScreenShows(terminal, "Incoming call from"); }, 10000));
+  ASSERT_TRUE(terminal.PumpUntil(
       [&] { return stranger.Log().find("session closed: 486") != std::string::npos; }, 10000))
       << stranger.Log();
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
 TEST_F(SipLineProgram, TonesAfterTheNumberAndTypedInTheTimerReachTheFarEnd) {
-  number_ = "555-0111~12#";
+  number = "555-0111~12#";
   ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .autoAnswer = true}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl(), /*keypadTones=*/1));
-  terminal_.Send("\r");
-  ASSERT_TRUE(Shows("Press ESC when your call is done.", 20000)) << phone_->Log();
-  terminal_.Send("7");
+  terminal.Send("\r");
+  ASSERT_TRUE(Shows("Press ESC when your call is done.", 20000)) << phone->Log();
+  terminal.Send("7");
   auto received = [&](char digit) {
-    return far_->Log().find(std::string("received event: '") + digit + "' (end=1)") !=
+    return far->Log().find(std::string("received event: '") + digit + "' (end=1)") !=
            std::string::npos;
   };
-  ASSERT_TRUE(terminal_.PumpUntil(
+  ASSERT_TRUE(terminal.PumpUntil(
       [&] { return received('1') && received('2') && received('#') && received('7'); }, 15000))
-      << far_->Log();
-  terminal_.Send("\x1b");
+      << far->Log();
+  terminal.Send("\x1b");
   ASSERT_TRUE(Shows("Press F1 to save/end call.", 10000));
-  terminal_.Send("\x1bOP");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+  terminal.Send("\x1bOP");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000));
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
@@ -255,7 +254,7 @@ class HostilePeer {
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     socklen_t length = sizeof address;
-    ::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address);
+    EXPECT_EQ(::bind(listener_, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
     ::listen(listener_, 4);
     ::getsockname(listener_, reinterpret_cast<sockaddr*>(&address), &length);
     port_ = ntohs(address.sin_port);
@@ -295,18 +294,18 @@ class HostilePeer {
 // the terminal.
 TEST_F(SipLineProgram, WhatTheSocketSendsCannotDriveTheTerminal) {
   HostilePeer peer(
-      EncodeNetstring("{\"event\":true,\"type\":") + EncodeNetstring("\x01\xff") +
+      EncodeNetstring(R"({"event":true,"type":)") + EncodeNetstring("\x01\xff") +
       EncodeNetstring(R"({"event":true,"type":"CALL_INCOMING","class":"call","id":"1",)"
                       R"("peeruri":"sip:\u001b[2J\u001b]0;owned\u0007mallory@host"})"));
   ASSERT_NO_FATAL_FAILURE(StartProgram("sip:127.0.0.1:" + std::to_string(peer.Port())));
-  const size_t before = terminal_.BytesShown();
+  const size_t before = terminal.BytesShown();
   ASSERT_TRUE(Shows("Incoming call from sip:[2J]0;ownedmallory@host", 10000)) << Screen();
-  const std::string shown = terminal_.OutputFrom(before);
+  const std::string shown = terminal.OutputFrom(before);
   EXPECT_EQ(shown.find("\x1b[2J"), std::string::npos);
   EXPECT_EQ(shown.find("owned\x07"), std::string::npos);
-  terminal_.Send("\x1b");
+  terminal.Send("\x1b");
   ASSERT_TRUE(
-      terminal_.PumpUntil([&] { return !ScreenShows(terminal_, "Incoming call from"); }, 10000));
+      terminal.PumpUntil([&] { return !ScreenShows(terminal, "Incoming call from"); }, 10000));
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
@@ -331,12 +330,12 @@ class SipLineUnreachable : public SipLineProgram,
 TEST_P(SipLineUnreachable, IsToldAndTheListGoesOn) {
   const std::string nobody = std::to_string(FreeLoopbackPort());
   ASSERT_NO_FATAL_FAILURE(StartProgram(WithPort(GetParam().value, nobody)));
-  terminal_.Send("\r");
+  terminal.Send("\r");
   ASSERT_TRUE(Shows(WithPort(GetParam().told.front(), nobody), 10000)) << Screen();
   for (const std::string& text : GetParam().told)
-    EXPECT_TRUE(ScreenShows(terminal_, WithPort(text, nobody))) << text << "\n" << Screen();
-  terminal_.Send(" ");
-  ASSERT_TRUE(terminal_.PumpUntil([&] { return RowShows(terminal_, 10, "ENTER=dial"); }, 10000));
+    EXPECT_TRUE(ScreenShows(terminal, WithPort(text, nobody))) << text << "\n" << Screen();
+  terminal.Send(" ");
+  ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 10000));
   ASSERT_NO_FATAL_FAILURE(EndProgram());
 }
 
