@@ -161,7 +161,7 @@ CallKey CallKeyOf(const KeyEvent& key) {
 
 void ShowBesideCallTimer(TextScreen& screen, std::string_view word) {
   constexpr int kBesideTimerCol = 25;
-  screen.Fill(kStatusLine, kBesideTimerCol, kMessageWidth - kBesideTimerCol + 1, 1, ' ',
+  screen.Fill({kStatusLine, kBesideTimerCol, kMessageWidth - kBesideTimerCol + 1, 1}, ' ',
               attr::kStatusRow);
   screen.PutText(kStatusLine, kBesideTimerCol, word, attr::kStatusRow);
 }

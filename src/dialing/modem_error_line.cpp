@@ -17,7 +17,7 @@ void ShowModemErrorLine(ScreenKit& kit, const std::vector<std::string>& rows) {
   // The last row on the status row, any others above it.
   int row = kStatusLine - static_cast<int>(rows.size()) + 1;
   for (const std::string& text : rows) {
-    devices.screen.Fill(row, 1, kScreenCols, 1, ' ', attr::kStatusRow);
+    devices.screen.Fill({row, 1, kScreenCols, 1}, ' ', attr::kStatusRow);
     devices.screen.PutText(row, 1, text, attr::kStatusRow);
     ++row;
   }

@@ -41,7 +41,7 @@ class Console {
     ShowCursor();
   }
   void BlankRow() {
-    screen_.Fill(row_, 1, kScreenCols, 1, ' ', attr_);
+    screen_.Fill({row_, 1, kScreenCols, 1}, ' ', attr_);
     col_ = 1;
     ShowCursor();
   }

@@ -24,7 +24,7 @@ void ShowStatusDate(TextScreen& screen, Clock& clock) {
   // When the day drops to one digit the date moves right; the column it
   // leaves is blanked so no stale bar stays behind.
   if (barCol > kDateFieldCol) {
-    screen.Fill(kStatusLine, kDateFieldCol, barCol - kDateFieldCol, 1, ' ', attr::kStatusRow);
+    screen.Fill({kStatusLine, kDateFieldCol, barCol - kDateFieldCol, 1}, ' ', attr::kStatusRow);
   }
   screen.PutText(kStatusLine, barCol, std::string(1, glyph::kVertical) + "  " + date,
                  attr::kStatusRow);

@@ -48,7 +48,7 @@ DividerChars DividerCharsFor(const WindowFrame& frame, Border lineKind) {
 
 void DrawFrame(TextScreen& screen, const WindowFrame& f) {
   if (f.width <= 0 || f.height <= 0) return;
-  screen.Fill(f.row, f.col, f.width, f.height, ' ', f.colour);
+  screen.Fill({f.row, f.col, f.width, f.height}, ' ', f.colour);
   if (!HasBorderLines(f)) return;
   const BorderChars b = BorderCharsFor(f.style.border);
   for (int c = f.InsideLeft(); c <= f.InsideRight(); ++c) {
@@ -84,11 +84,11 @@ void DrawDividerRow(TextScreen& screen, const WindowFrame& f, int screenRow, Bor
                     uint8_t colour) {
   if (screenRow < f.TopRow() || screenRow > f.BottomRow()) return;
   if (line == Border::None) {
-    screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, ' ', colour);
+    screen.Fill({screenRow, f.InsideLeft(), f.InsideWidth(), 1}, ' ', colour);
     return;
   }
   const DividerChars d = DividerCharsFor(f, line);
-  screen.Fill(screenRow, f.InsideLeft(), f.InsideWidth(), 1, d.line, colour);
+  screen.Fill({screenRow, f.InsideLeft(), f.InsideWidth(), 1}, d.line, colour);
   if (HasBorderLines(f)) {
     screen.Put(screenRow, f.LeftCol(), d.left, colour);
     screen.Put(screenRow, f.RightCol(), d.right, colour);

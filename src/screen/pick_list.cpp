@@ -75,7 +75,8 @@ struct ScreenKit::Picking {
       const int item = view.ItemAtRow(row);
       const int screenRow = window.WorkTop() + row - 1;
       if (item == 0) {
-        kit.screen().Fill(screenRow, window.InsideLeft(), window.InsideWidth(), 1, kBlank, colour);
+        kit.screen().Fill({screenRow, window.InsideLeft(), window.InsideWidth(), 1}, kBlank,
+                          colour);
         continue;
       }
       kit.screen().PutText(screenRow, window.InsideLeft(), RowText(item),

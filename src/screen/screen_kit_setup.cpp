@@ -19,7 +19,9 @@ bool ScreenKit::MouseStart() {
 
 void ScreenKit::ShowMouse() { devices_.pointer.Show(); }
 void ScreenKit::HideMouse() { devices_.pointer.Hide(); }
-void ScreenKit::PlaceMouse(ScreenPoint at) { devices_.pointer.Place(at.row, at.col); }
+void ScreenKit::PlaceMouse(ScreenPoint at) {
+  devices_.pointer.Place({.row = at.row, .col = at.col});
+}
 void ScreenKit::FlushKeys() { devices_.keyboard.FlushKeys(); }
 void ScreenKit::HideCursor() { devices_.screen.ShowCursor(false); }
 void ScreenKit::Beep() { devices_.speaker.Beep(); }

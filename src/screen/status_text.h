@@ -17,7 +17,7 @@ struct StatusPlace {
 };
 
 inline void ShowStatusText(TextScreen& screen, StatusPlace place, std::string_view text) {
-  screen.Fill(kStatusLine, 1, place.blankedCols, 1, ' ', attr::kStatusRow);
+  screen.Fill({kStatusLine, 1, place.blankedCols, 1}, ' ', attr::kStatusRow);
   screen.PutText(kStatusLine, place.textCol, text, attr::kStatusRow);
 }
 

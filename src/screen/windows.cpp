@@ -117,7 +117,7 @@ void ScreenKit::SetWindowColour(uint8_t colour) {
 // Clears the work rows; a title row and its divider stay.
 void ScreenKit::ClearWindow() {
   const WindowFrame& w = CurrentWindow();
-  screen().Fill(w.WorkTop(), w.InsideLeft(), w.InsideWidth(), w.WorkRows(), ' ', w.colour);
+  screen().Fill({w.WorkTop(), w.InsideLeft(), w.InsideWidth(), w.WorkRows()}, ' ', w.colour);
 }
 
 void ScreenKit::DrawDivider(int row, Border line) {

@@ -289,8 +289,9 @@ TEST_F(CardDavImport, UserAsksThePasswordOnTheTerminalWithoutEchoingIt) {
       return 127;
     });
     const std::string prompt = "Password for alice at 127.0.0.1: ";
-    ASSERT_TRUE(terminal.PumpUntil(
-        [&] { return terminal.TextAt(1, 1, static_cast<int>(prompt.size())) == prompt; }));
+    ASSERT_TRUE(terminal.PumpUntil([&] {
+      return terminal.TextAt({1, 1}, static_cast<int>(prompt.size())) == prompt;
+    }));
     terminal.Send(std::string(c.typed) + (c.interrupted ? "\x03" : "\r"));
     std::optional<PtyTerminal::Ending> end = terminal.WaitForEnd(20000);
     ASSERT_TRUE(end);

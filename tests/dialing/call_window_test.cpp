@@ -44,20 +44,20 @@ TEST(CallWindow, ShowsNameNoteAndNumberCentred) {
     versionShown =
         versionShown || rig.machine.screen.RowText(row).find("Version ") != std::string::npos;
   EXPECT_TRUE(versionShown);
-  EXPECT_EQ(rig.machine.TextAt(9, 2, 1), "\u2554");  // row 9, centred: columns 2 to 78
-  EXPECT_EQ(rig.machine.TextAt(14, 78, 1), "\u255D");
+  EXPECT_EQ(rig.machine.TextAt({9, 2}, 1), "\u2554");  // row 9, centred: columns 2 to 78
+  EXPECT_EQ(rig.machine.TextAt({14, 78}, 1), "\u255D");
   EXPECT_EQ(rig.machine.screen.RowText(10).find("Acme Hardware"), 33u);
   EXPECT_EQ(rig.machine.screen.RowText(11).find("- No Description -"), 30u);
   EXPECT_EQ(rig.machine.screen.RowText(12).find("12-34-5O"), 35u);
   EXPECT_EQ(rig.machine.AttrAt(10, 3), attr::kWhiteOnBlue);
   EXPECT_EQ(rig.machine.CharAt(16, 1), 176);  // the lower half repainted
-  EXPECT_EQ(rig.machine.TextAt(25, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(rig.machine.TextAt({25, 1}, 80), std::string(80, ' '));
   EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
 
   ShowTryLabel(rig.machine.screen, 10, true);
-  EXPECT_EQ(rig.machine.TextAt(13, 36, 9), " Try #1O ");
+  EXPECT_EQ(rig.machine.TextAt({13, 36}, 9), " Try #1O ");
   ShowTryLabel(rig.machine.screen, 10, false);
-  EXPECT_EQ(rig.machine.TextAt(13, 36, 9), " Try #10 ");
+  EXPECT_EQ(rig.machine.TextAt({13, 36}, 9), " Try #10 ");
   EXPECT_EQ(rig.machine.AttrAt(13, 36), attr::kStatusRow);
 }
 

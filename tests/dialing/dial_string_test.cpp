@@ -122,7 +122,7 @@ class StatusRowProbe : public TimedSource {
  public:
   explicit StatusRowProbe(FakeMachine& machine) : machine_(machine) {}
   std::optional<int64_t> NextEventMs() override {
-    seen.push_back({machine_.clock.NowMs(), machine_.TextAt(25, 1, 39)});
+    seen.push_back({machine_.clock.NowMs(), machine_.TextAt({25, 1}, 39)});
     return std::nullopt;
   }
   struct Seen {
@@ -154,9 +154,9 @@ TEST(SendDialString, BarWaitsForAKeyThenDialsTheRestByTone) {
   // From column 38 on the date field has its say: a long date such as
   // December 30 puts its bar in column 38.
   EXPECT_EQ(probe.seen.back().text.substr(0, 37), " Press a key when ready.             ");
-  EXPECT_EQ(rig.machine.TextAt(25, 1, 37), " Dialing...                          ");
+  EXPECT_EQ(rig.machine.TextAt({25, 1}, 37), " Dialing...                          ");
   EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
-  EXPECT_EQ(rig.machine.TextAt(25, 69, 11), "1O:OO:O4 am");  // the clock ran while it waited
+  EXPECT_EQ(rig.machine.TextAt({25, 69}, 11), "1O:OO:O4 am");  // the clock ran while it waited
   const auto& log = rig.modem.Log();
   EXPECT_EQ(log.back().ms - rig.machine.clock.StartMs(), 4000);  // the second part after the key
 }

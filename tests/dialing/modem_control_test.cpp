@@ -30,7 +30,7 @@ TEST(PrepareModem, HangUpThenRegisterLineAtLeastTwoSecondsLaterAfterItsOK) {
   const auto& lines = rig.modem.Lines();
   EXPECT_GE(lines[1].ms - lines[0].ms, 2000);
   EXPECT_EQ(rig.modem.AllReceived(), "ATH0\r" + kRegisterLine + "\r" + kInitLine + "\r");
-  EXPECT_EQ(rig.machine.TextAt(25, 1, 24), " Preparing the modem... ");
+  EXPECT_EQ(rig.machine.TextAt({25, 1}, 24), " Preparing the modem... ");
   EXPECT_EQ(rig.machine.AttrAt(25, 1), attr::kWhiteOnBlue);
 }
 
@@ -279,14 +279,14 @@ TEST(AwaitOK, SilentModemEndsOnTheProblemWindowAfterOnePlusSevenSeconds) {
     EXPECT_EQ(m.AttrAt(row, 40), attr::kWhiteOnGrey);
   }
   // The window: row 11, centred (columns 16 to 64), white on red.
-  EXPECT_EQ(m.TextAt(11, 16, 1), "\u2554");
-  EXPECT_EQ(m.TextAt(11, 64, 1), "\u2557");
+  EXPECT_EQ(m.TextAt({11, 16}, 1), "\u2554");
+  EXPECT_EQ(m.TextAt({11, 64}, 1), "\u2557");
   EXPECT_NE(m.Row(11).find("PROBLEM!"), std::string::npos);
-  EXPECT_EQ(m.TextAt(13, 26, 28), "The modem is not responding.");  // centred in 17..63
-  EXPECT_EQ(m.TextAt(14, 26, 29), "Please correct and try again.");
-  EXPECT_EQ(m.TextAt(12, 1, 15), Shades(15));
+  EXPECT_EQ(m.TextAt({13, 26}, 28), "The modem is not responding.");  // centred in 17..63
+  EXPECT_EQ(m.TextAt({14, 26}, 29), "Please correct and try again.");
+  EXPECT_EQ(m.TextAt({12, 1}, 15), Shades(15));
   EXPECT_EQ(m.AttrAt(13, 20), attr::kWhiteOnRed);
-  EXPECT_EQ(m.TextAt(16, 16, 1), "\u255A");
+  EXPECT_EQ(m.TextAt({16, 16}, 1), "\u255A");
   EXPECT_EQ(m.screen.Cursor().row, 22);
   EXPECT_EQ(m.screen.Cursor().col, 1);
   // It slept between looks instead of spinning.
@@ -466,7 +466,7 @@ TEST(WaitSeconds, HoldsAcrossMidnightAndKeepsTheClockShown) {
   int64_t start = rig.Now();
   WaitSeconds(rig.ctx, 3);
   EXPECT_EQ(rig.Now() - start, 3000);
-  EXPECT_EQ(rig.machine.TextAt(25, 69, 11), "12:OO:O1 am");
+  EXPECT_EQ(rig.machine.TextAt({25, 69}, 11), "12:OO:O1 am");
   EXPECT_NE(rig.machine.Row(25).find("December 31, 2O26"), std::string::npos);
 }
 

@@ -121,8 +121,8 @@ TEST(SerialStopSignal, APortOpenDuringAWaitIsRestoredUnlockedAndHungUp) {
                    [stage, lockDir](int) { return DialOnTheTerminal(stage, lockDir); });
     if (c.stage == Stage::AwaitingSecondPart) {
       ASSERT_TRUE(terminal.PumpUntil([&] {
-        return terminal.TextAt(25, 1, 24) == " Press a key when ready.";
-      })) << terminal.TextAt(25, 1, 80);
+        return terminal.TextAt({25, 1}, 24) == " Press a key when ready.";
+      })) << terminal.TextAt({25, 1}, 80);
     } else {
       ASSERT_TRUE(
           terminal.PumpUntil([&] { return Contents(modemLog).find("ATH0") != std::string::npos; }));

@@ -61,7 +61,7 @@ TEST_F(SortPasses, ShowTheEntriesLeftAndWriteTheKeptRecordsLast) {
   m.keys.Type("xy");  // keys other than Esc are dropped and the sort goes on
   EXPECT_EQ(Sort(list, SortOrder::NameAscending), SortRun::Written);
   // On the bottom border, the count in the blanks of the banner.
-  EXPECT_EQ(m.TextAt(22, 50, 28),
+  EXPECT_EQ(m.TextAt({22, 50}, 28),
             "\u2550\u2550\u2550\u2550\u2550 Please wait: 0   \u2550\u2550\u2550\u2550\u255D");
   EXPECT_EQ(m.keys.Remaining(), 0u);
   std::string sorted;

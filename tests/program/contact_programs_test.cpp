@@ -10,6 +10,7 @@
 
 #include <cstdlib>
 #include <filesystem>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -23,10 +24,10 @@ struct Outcome {
   std::string err;
 };
 
-// program run in dir with the variables env (NAME=value) added to the
+// program run in dir with the variables env (name to value) added to the
 // test's; standard output goes to "out" there.
 Outcome RunIn(const char* program, const std::filesystem::path& dir,
-              const std::vector<std::string>& env, const std::vector<std::string>& args) {
+              const std::map<std::string, std::string>& env, const std::vector<std::string>& args) {
   TempDir logs;
   const std::string err = (logs / "err").string();
   const std::string out = (dir / "out").string();
@@ -40,10 +41,14 @@ Outcome RunIn(const char* program, const std::filesystem::path& dir,
   std::vector<char*> argv{const_cast<char*>(program)};
   for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
   argv.push_back(nullptr);
-  std::vector<std::string> variables(env);
+  std::vector<std::string> variables;
+  variables.reserve(env.size());
+  for (const auto& [name, value] : env)
+    variables.push_back(std::string(name).append("=").append(value));
   for (char** e = environ; *e; ++e)
     if (std::string(*e).rfind("VOXTREL_DIR=", 0) != 0) variables.emplace_back(*e);
   std::vector<char*> envp;
+  envp.reserve(variables.size() + 1);
   for (std::string& v : variables) envp.push_back(v.data());
   envp.push_back(nullptr);
   pid_t pid = 0;
@@ -61,14 +66,14 @@ Outcome RunIn(const char* program, const std::filesystem::path& dir,
 TEST(ContactPrograms, TheListsAreInTheFolderVoxtrelDirNames) {
   TempDir lists, work;
   work.Write("one.vcf", "BEGIN:VCARD\r\nFN:Imported\r\nTEL:555-0200\r\nEND:VCARD\r\n");
-  const std::string dir = "VOXTREL_DIR=" + lists.path().string();
+  const std::map<std::string, std::string> dir{{"VOXTREL_DIR", lists.path().string()}};
 
-  Outcome imported = RunIn(VOXTREL_IMPORT, work.path(), {dir}, {"one.vcf", "friends"});
+  Outcome imported = RunIn(VOXTREL_IMPORT, work.path(), dir, {"one.vcf", "friends"});
   ASSERT_EQ(imported.status, 0) << imported.err;
   EXPECT_NE(lists.Read("friends.lst").find("Imported"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(work / "friends.lst"));
 
-  Outcome exported = RunIn(VOXTREL_EXPORT, work.path(), {dir}, {"friends", "back.vcf"});
+  Outcome exported = RunIn(VOXTREL_EXPORT, work.path(), dir, {"friends", "back.vcf"});
   ASSERT_EQ(exported.status, 0) << exported.err;
   EXPECT_NE(work.Read("back.vcf").find("FN:Imported"), std::string::npos);
   EXPECT_FALSE(std::filesystem::exists(lists / "back.vcf"));
@@ -87,7 +92,7 @@ TEST(ContactPrograms, AVoxtrelDirThatIsNoFolderEndsWithAMessage) {
     const std::vector<std::string> args = program == std::string(VOXTREL_IMPORT)
                                               ? std::vector<std::string>{"one.vcf", "friends"}
                                               : std::vector<std::string>{"friends"};
-    Outcome run = RunIn(program, work.path(), {"VOXTREL_DIR=" + missing}, args);
+    Outcome run = RunIn(program, work.path(), {{"VOXTREL_DIR", missing}}, args);
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("cannot work in the folder VOXTREL_DIR names, \"" + missing +
                            "\": No such file or directory"),
@@ -95,7 +100,7 @@ TEST(ContactPrograms, AVoxtrelDirThatIsNoFolderEndsWithAMessage) {
         << run.err;
     EXPECT_FALSE(std::filesystem::exists(missing));
     // --help is answered all the same, and names the variable.
-    Outcome help = RunIn(program, work.path(), {"VOXTREL_DIR=" + missing}, {"--help"});
+    Outcome help = RunIn(program, work.path(), {{"VOXTREL_DIR", missing}}, {"--help"});
     EXPECT_EQ(help.status, 0);
     EXPECT_NE(work.Read("out").find("Environment: VOXTREL_DIR"), std::string::npos);
   }
@@ -128,7 +133,7 @@ TEST(ContactPrograms, MessagesFollowTheLocalesCharacterSet) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.locale);
     Outcome run = RunIn(VOXTREL_EXPORT, work.path(),
-                        {"LC_ALL=" + c.locale, "LOCPATH=" + locales.path().string()},
+                        {{"LC_ALL", c.locale}, {"LOCPATH", locales.path().string()}},
                         {"--force", "zoe", "zoe.vcf"});
     EXPECT_EQ(run.status, 0) << run.err;
     EXPECT_EQ(run.err.rfind("voxtrel-export: " + c.named, 0), 0u) << run.err;

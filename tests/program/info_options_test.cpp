@@ -137,7 +137,7 @@ TEST(InfoOptions, LeaveTheTerminalAsItWas) {
   EXPECT_TRUE(end->exited);
   EXPECT_EQ(end->code, 0);
   const std::string expected = std::string("voxtrel ") + kVersionText;
-  EXPECT_EQ(terminal.TextAt(1, 1, static_cast<int>(expected.size())), expected);
+  EXPECT_EQ(terminal.TextAt({1, 1}, static_cast<int>(expected.size())), expected);
   EXPECT_FALSE(terminal.AltScreen());
   EXPECT_EQ(terminal.Modes(), modes);
   EXPECT_TRUE(dir.Names().empty());

@@ -74,7 +74,9 @@ TEST(TerminalAnswer, TheFirstScreenNeverWaitsAndTheAnswerIsNeverAKey) {
                      return 127;
                    });
     // Drawn with no answer at all.
-    ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(18, 57, 12) == "Version 3.00"; }));
+    ASSERT_TRUE(terminal.PumpUntil([&] {
+      return terminal.TextAt({18, 57}, 12) == "Version 3.00";
+    }));
     EXPECT_EQ(terminal.IdentityQueries(), 1);
     for (const Part& part : c.parts) {
       terminal.PumpFor(part.pauseMs);
@@ -82,23 +84,25 @@ TEST(TerminalAnswer, TheFirstScreenNeverWaitsAndTheAnswerIsNeverAKey) {
     }
     // The G moved the bar; nothing of the answer did, nor ended the run.
     ASSERT_TRUE(terminal.PumpUntil([&] {
-      return terminal.TextAt(25, 1, 80).find("Note of Golf") != std::string::npos;
-    })) << terminal.TextAt(25, 1, 80);
+      return terminal.TextAt({25, 1}, 80).find("Note of Golf") != std::string::npos;
+    })) << terminal.TextAt({25, 1}, 80);
     terminal.PumpFor(100);
-    EXPECT_NE(terminal.TextAt(25, 1, 80).find("Note of Golf"), std::string::npos);
+    EXPECT_NE(terminal.TextAt({25, 1}, 80).find("Note of Golf"), std::string::npos);
     EXPECT_FALSE(terminal.WaitForEnd(0));
 
     const size_t before = terminal.BytesShown();
     terminal.Send(kF1);
-    ASSERT_TRUE(terminal.PumpUntil(
-        [&] { return terminal.TextAt(10, 1, 80).find("ENTER=pick") != std::string::npos; }));
+    ASSERT_TRUE(terminal.PumpUntil([&] {
+      return terminal.TextAt({10, 1}, 80).find("ENTER=pick") != std::string::npos;
+    }));
     terminal.PumpFor(50);
     const bool repeated = std::regex_search(terminal.OutputFrom(before),
                                             std::regex("[\u2500-\u257f\u2591]\x1b\\[[0-9]+b"));
     EXPECT_EQ(repeated, c.repeats);
     terminal.Send("\x1b");
-    ASSERT_TRUE(terminal.PumpUntil(
-        [&] { return terminal.TextAt(10, 1, 80).find("ENTER=pick") == std::string::npos; }));
+    ASSERT_TRUE(terminal.PumpUntil([&] {
+      return terminal.TextAt({10, 1}, 80).find("ENTER=pick") == std::string::npos;
+    }));
     terminal.Send("\x1b");
     auto end = terminal.WaitForEnd();
     ASSERT_TRUE(end);

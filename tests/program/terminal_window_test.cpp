@@ -5,11 +5,11 @@
 // colours (NO_COLOR). Read back cell by cell through the terminal emulator.
 
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <unistd.h>
 
 #include <algorithm>
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -93,7 +93,7 @@ struct AreaImage {
 // One run of the program in a fresh directory, in a window of a size.
 class WindowRun {
  public:
-  explicit WindowRun(WindowSize size) : size_(size), terminal(size.rows, size.cols) {}
+  explicit WindowRun(WindowSize size) : window(size), terminal(size.rows, size.cols) {}
 
   // configured: a settings file is there (else the configure dialog opens);
   // modem: the simulator on COM1; env: further variables.
@@ -128,16 +128,16 @@ class WindowRun {
   }
 
   void Resize(WindowSize size) {
-    size_ = size;
+    window = size;
     terminal.Resize(size.rows, size.cols);
   }
-  int Top() const { return (size_.rows - kScreenRows) / 2; }
-  int Left() const { return (size_.cols - kScreenCols) / 2; }
+  int Top() const { return (window.rows - kScreenRows) / 2; }
+  int Left() const { return (window.cols - kScreenCols) / 2; }
   // Row and column of the 80 x 25 screen, 1-based.
   VTermScreenCell Cell(int row, int col) const {
     return terminal.CellAt(Top() + row, Left() + col);
   }
-  std::string Row(int row) const { return terminal.TextAt(Top() + row, Left() + 1, kScreenCols); }
+  std::string Row(int row) const { return terminal.TextAt({Top() + row, Left() + 1}, kScreenCols); }
   // Row 0: any row.
   bool RowHolds(int row, const std::string& text) const {
     if (row != 0) return Row(row).find(text) != std::string::npos;
@@ -180,8 +180,8 @@ class WindowRun {
   // terminal's own colours.
   int MarkedCellsAround() const {
     int marked = 0;
-    for (int row = 1; row <= size_.rows; ++row)
-      for (int col = 1; col <= size_.cols; ++col) {
+    for (int row = 1; row <= window.rows; ++row)
+      for (int col = 1; col <= window.cols; ++col) {
         bool inside = row > Top() && row <= Top() + kScreenRows && col > Left() &&
                       col <= Left() + kScreenCols;
         VTermScreenCell cell = terminal.CellAt(row, col);
@@ -192,7 +192,7 @@ class WindowRun {
     return marked;
   }
 
-  WindowSize size_;
+  WindowSize window;
   TempDir dir;
   std::optional<SimulatorProcess> sim;
   PtyTerminal terminal;
@@ -292,7 +292,7 @@ TEST(WindowSize, EveryLargerWindowShowsTheExactScreenInItsMiddle) {
     const AreaImage expected = exact.Image();
     for (auto& run : larger) {
       SCOPED_TRACE((run.get() == &xterm ? "answering as xterm in " : "started in ") +
-                   Describe(run->size_));
+                   Describe(run->window));
       EXPECT_EQ(Differences(expected, run->Image()), "");
       EXPECT_EQ(run->MarkedCellsAround(), 0);
     }
@@ -329,10 +329,10 @@ TEST(WindowSize, ResizingDuringACallSendsTheModemNothingAndTheTimerCountsOn) {
       run.Resize(size);
       if (size.cols < kScreenCols) {
         EXPECT_TRUE(run.terminal.PumpUntil([&] {
-          return run.terminal.TextAt(1, 1, 80) == notice + std::string(14, ' ');
-        })) << run.terminal.TextAt(1, 1, 80);
+          return run.terminal.TextAt({1, 1}, 80) == notice + std::string(14, ' ');
+        })) << run.terminal.TextAt({1, 1}, 80);
         for (int row = 2; row <= size.rows; ++row)
-          EXPECT_EQ(run.terminal.TextAt(row, 1, size.cols), std::string(size.cols, ' ')) << row;
+          EXPECT_EQ(run.terminal.TextAt({row, 1}, size.cols), std::string(size.cols, ' ')) << row;
       } else {
         EXPECT_TRUE(ShowsAgain(run, image)) << Differences(image, run.Image());
       }
@@ -369,8 +369,8 @@ TEST(WindowSize, KeysWhileTheWindowIsTooSmallOnlyRingTheBell) {
   small.Start(true, true);
   ASSERT_TRUE(Reach({&exact}, {{"", 18, "Version 3.00"}}));
   ASSERT_TRUE(small.terminal.PumpUntil([&] {
-    return small.terminal.TextAt(1, 1, 80).find(notice) == 0;
-  })) << small.terminal.TextAt(1, 1, 80);
+    return small.terminal.TextAt({1, 1}, 80).find(notice) == 0;
+  })) << small.terminal.TextAt({1, 1}, 80);
   ASSERT_TRUE(small.Quiet());
   const std::string settings = small.dir.Read("vxtr.cnf");
   const size_t before = small.terminal.BytesShown();
@@ -413,7 +413,7 @@ TEST(WindowSize, AHugeWindowCostsNoMemoryAndOnePastTheLimitIsToldSo) {
   for (const Case& c : cases) {
     SCOPED_TRACE(std::to_string(c.cols) + " x " + std::to_string(c.rows));
     const size_t shown = run.terminal.BytesShown();
-    run.terminal.ResizeWindowOnly(c.rows, c.cols);
+    run.terminal.ResizeWindowOnly({.rows = c.rows, .cols = c.cols});
     run.terminal.Signal(SIGWINCH);
     ASSERT_TRUE(run.terminal.PumpUntil([&] { return run.terminal.BytesShown() > shown; }));
     ASSERT_TRUE(run.Quiet());

@@ -41,13 +41,14 @@ void StartIn(PtyTerminal& terminal, const std::filesystem::path& dir) {
 }
 
 bool RowShows(PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.PumpUntil(
-      [&] { return terminal.TextAt(row, 1, 80).find(text) != std::string::npos; });
+  return terminal.PumpUntil([&] {
+    return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
+  });
 }
 
 bool ScreenHolds(const PtyTerminal& terminal, const std::string& text) {
   for (int row = 1; row <= 25; ++row)
-    if (terminal.TextAt(row, 1, 80).find(text) != std::string::npos) return true;
+    if (terminal.TextAt({row, 1}, 80).find(text) != std::string::npos) return true;
   return false;
 }
 
@@ -118,7 +119,7 @@ TEST(TwoPrograms, TheSecondOnOneListMayOnlyLookAndNoSaveLosesTheFirstOnesEntry) 
   PtyTerminal second;
   StartIn(second, dir.path());
   ASSERT_TRUE(RowShows(second, 25, "in use by another Voxtrel (PID " + pid + "): read only."))
-      << second.TextAt(25, 1, 80);
+      << second.TextAt({25, 1}, 80);
   Dismiss(second);
   EXPECT_FALSE(AddEntry(second, "Refused"));
   ASSERT_TRUE(RowShows(second, 25, "in use by another Voxtrel (PID " + pid + ")"));
@@ -139,7 +140,7 @@ TEST(TwoPrograms, TheSecondOnOneListMayOnlyLookAndNoSaveLosesTheFirstOnesEntry) 
   ASSERT_TRUE(AddEntry(second, "Yan"));
   ASSERT_TRUE(
       RowShows(second, 25, "Changed by another program, so not saved: see vxtr.lst.unsaved."))
-      << second.TextAt(25, 1, 80);
+      << second.TextAt({25, 1}, 80);
   EXPECT_EQ(dir.Read("vxtr.lst"), Record("Adams") + Record("Baker") + Record("Zed"));
   EXPECT_EQ(dir.Read("vxtr.lst.unsaved"), Record("Adams") + Record("Baker") + Record("Yan"));
   Dismiss(second);  // the list is read again: the next save keeps Zed

@@ -3,10 +3,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
-#include <signal.h>
 #include <sys/resource.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -50,8 +50,9 @@ class ProgramRun {
     });
   }
   bool Shows(int row, int col, const std::string& text) {
-    return terminal.PumpUntil(
-        [&] { return terminal.TextAt(row, col, static_cast<int>(text.size())) == text; });
+    return terminal.PumpUntil([&] {
+      return terminal.TextAt({row, col}, static_cast<int>(text.size())) == text;
+    });
   }
   bool ShowsMainScreen() { return Shows(18, 57, "Version 3.00"); }
   // The terminal is as it was before the program started.
@@ -72,12 +73,13 @@ TEST(VoxtrelProgram, AFirstStartConfiguresThenShowsTheListAndEscGivesTheTerminal
   TempDir& dir = run.dir;
   PtyTerminal& terminal = run.terminal;
   run.Start();
-  ASSERT_TRUE(run.Shows(3, 15, "What COM port does your modem use?")) << terminal.TextAt(3, 1, 80);
+  ASSERT_TRUE(run.Shows(3, 15, "What COM port does your modem use?"))
+      << terminal.TextAt({3, 1}, 80);
   EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.cnf"));
   EXPECT_TRUE(terminal.AltScreen());
 
   terminal.Send(kF1);
-  ASSERT_TRUE(run.ShowsMainScreen()) << terminal.TextAt(18, 1, 80);
+  ASSERT_TRUE(run.ShowsMainScreen()) << terminal.TextAt({18, 1}, 80);
   EXPECT_EQ(dir.Read("vxtr.cnf").substr(0, 9), "1\r\n2400\r\n");
 
   terminal.Send(kEsc);
@@ -97,7 +99,7 @@ TEST(VoxtrelProgram, VoxtrelDirIsTheFolderItWorksIn) {
   phone.Write("vxtr.cnf", SettingsFileBytes());
   run.environment["VOXTREL_DIR"] = phone.path().string();
   run.Start();
-  ASSERT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt(3, 1, 80);  // no configure dialog
+  ASSERT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt({3, 1}, 80);  // no configure dialog
   run.terminal.Send(kEsc);
   auto end = run.terminal.WaitForEnd();
   ASSERT_TRUE(end);
@@ -129,7 +131,7 @@ TEST(VoxtrelProgram, AVoxtrelDirThatCannotBeEnteredEndsAtOnceWritingNothing) {
     EXPECT_EQ(run.dir.Read("stderr"), "voxtrel: cannot work in the folder VOXTREL_DIR names, \"" +
                                           c.folder + "\": " + c.reason + "\n");
     run.ExpectTerminalGivenBack();
-    EXPECT_EQ(run.terminal.TextAt(1, 1, 10), std::string(10, ' '));  // nothing drawn
+    EXPECT_EQ(run.terminal.TextAt({1, 1}, 10), std::string(10, ' '));  // nothing drawn
     EXPECT_EQ(run.dir.AllNames(), std::vector<std::string>{"stderr"});
     EXPECT_EQ(elsewhere.AllNames(), std::vector<std::string>{"vxtr.lst"});
   }
@@ -199,10 +201,10 @@ TEST(VoxtrelProgram, FromTheMenuTheWindowIsAskedToGrowAndTheDataFolderIsUsed) {
       [&] { return terminal.OutputFrom(0).find("\x1b[8;25;80t") != std::string::npos; }));
   terminal.Resize(25, 80);
   ASSERT_TRUE(terminal.PumpUntil([&] {
-    return terminal.TextAt(3, 15, 34) == "What COM port does your modem use?";
-  })) << terminal.TextAt(1, 1, 80);
+    return terminal.TextAt({3, 15}, 34) == "What COM port does your modem use?";
+  })) << terminal.TextAt({1, 1}, 80);
   terminal.Send(kF1);  // the settings saved, in the data folder
-  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(18, 57, 12) == "Version 3.00"; }));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt({18, 57}, 12) == "Version 3.00"; }));
   const std::filesystem::path data = home.path() / ".local" / "share" / "voxtrel";
   EXPECT_TRUE(std::filesystem::exists(data / "vxtr.cnf"));
   EXPECT_EQ(std::filesystem::status(data).permissions(), std::filesystem::perms::owner_all);
@@ -228,12 +230,12 @@ TEST(VoxtrelProgram, FromTheMenuTheLastMessageWaitsForAKey) {
       return 127;
     });
     ASSERT_TRUE(terminal.PumpUntil([&] {
-      return terminal.TextAt(1, 1, 80).find("voxtrel: cannot work in the folder") == 0;
-    })) << terminal.TextAt(1, 1, 80);
+      return terminal.TextAt({1, 1}, 80).find("voxtrel: cannot work in the folder") == 0;
+    })) << terminal.TextAt({1, 1}, 80);
     if (fromMenu) {
       ASSERT_TRUE(terminal.PumpUntil([&] {
         for (int row = 2; row <= 4; ++row)
-          if (terminal.TextAt(row, 1, 33) == "Press a key to close this window.") return true;
+          if (terminal.TextAt({row, 1}, 33) == "Press a key to close this window.") return true;
         return false;
       }));
       terminal.PumpFor(200);
@@ -275,8 +277,8 @@ TEST(VoxtrelProgram, AfterAStopAndContinueTheWholeScreenIsDrawnAgain) {
   run.terminal.Signal(SIGTSTP);
   run.terminal.PumpFor(300);
   run.terminal.Signal(SIGCONT);
-  EXPECT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt(18, 1, 80);
-  EXPECT_TRUE(run.Shows(10, 6, "ENTER=dial")) << run.terminal.TextAt(10, 1, 80);
+  EXPECT_TRUE(run.ShowsMainScreen()) << run.terminal.TextAt({18, 1}, 80);
+  EXPECT_TRUE(run.Shows(10, 6, "ENTER=dial")) << run.terminal.TextAt({10, 1}, 80);
   run.terminal.Send(kEsc);
   ASSERT_TRUE(run.terminal.WaitForEnd());
 }
@@ -346,8 +348,8 @@ TEST(VoxtrelProgram, ABarMoveSendsOnlyTheTwoRowsAndTheStatusField) {
   ASSERT_TRUE(terminal.PumpUntil(
       [&] { return SameLook(terminal.CellAt(kFirstListRow + 1, kNameCol), bar); }));
   EXPECT_TRUE(SameLook(terminal.CellAt(kFirstListRow, kNameCol), plain));
-  EXPECT_EQ(terminal.TextAt(kFirstListRow, kNameCol, 8), "Entry 01");
-  EXPECT_EQ(terminal.TextAt(kFirstListRow + 1, kNameCol, 8), "Entry 02");
+  EXPECT_EQ(terminal.TextAt({kFirstListRow, kNameCol}, 8), "Entry 01");
+  EXPECT_EQ(terminal.TextAt({kFirstListRow + 1, kNameCol}, 8), "Entry 02");
   const std::string update = terminal.OutputFrom(before);
   EXPECT_LE(update.size(), 110u);
   for (const char* reset : {"\x1b[m", "\x1b[0m", "\x1b[39;49m", "\x1b(B"})
@@ -382,7 +384,7 @@ TEST(VoxtrelProgram, EveryCellOfTheFirstScreenHasItsOwnColours) {
   int blocks = 0;
   for (int row = 1; row <= 8; ++row)
     for (int col = 1; col <= 80; ++col) {
-      const std::string text = run.terminal.TextAt(row, col, 1);
+      const std::string text = run.terminal.TextAt({row, col}, 1);
       SCOPED_TRACE(std::to_string(row) + "," + std::to_string(col) + " " + text);
       ASSERT_TRUE(text == "\u2591" || text == "\u2588" || text == " ");
       blocks += text == "\u2588";
@@ -413,7 +415,7 @@ std::vector<ShownCell> ShownCells(const PtyTerminal& terminal) {
     for (int col = 1; col <= 80; ++col) {
       const VTermScreenCell cell = terminal.CellAt(row, col);
       const int fg = index(cell.fg), bg = index(cell.bg);
-      cells.push_back({terminal.TextAt(row, col, 1), fg < 0 ? -1 : fg % 8, bg < 0 ? -1 : bg % 8,
+      cells.push_back({terminal.TextAt({row, col}, 1), fg < 0 ? -1 : fg % 8, bg < 0 ? -1 : bg % 8,
                        fg >= 8 || cell.attrs.bold, cell.attrs.blink != 0, cell.attrs.reverse != 0});
     }
   return cells;
@@ -525,7 +527,7 @@ TEST(VoxtrelProgram, InsideARealTmuxTheWindowHoldsTheSameScreen) {
   reference.terminal.PumpFor(100);
   std::vector<std::string> expected;
   for (int row = 1; row <= 25; ++row)
-    expected.push_back(WithoutTrailingBlanks(reference.terminal.TextAt(row, 1, 80)));
+    expected.push_back(WithoutTrailingBlanks(reference.terminal.TextAt({row, 1}, 80)));
   reference.terminal.Send(kEsc);
   EXPECT_TRUE(reference.terminal.WaitForEnd());
 

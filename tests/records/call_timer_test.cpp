@@ -45,7 +45,7 @@ TEST(CallTimer, TheLoopRunsUntilEscQOrQ) {
     int notesLine = 0;
     RunCallTimer(kit, call, notesLine);
     EXPECT_EQ(call.lengthText, "OO:O1:3O");
-    EXPECT_EQ(machine.TextAt(25, 14, 8), "OO:O1:3O");
+    EXPECT_EQ(machine.TextAt({25, 14}, 8), "OO:O1:3O");
     EXPECT_EQ(machine.AttrAt(25, 14), attr::kWhiteOnBlue);
     EXPECT_LE(machine.waiter.Waits(), 92);  // one sleep per second and per key
     EXPECT_EQ(machine.keys.Remaining(), 0u);

@@ -80,13 +80,13 @@ TEST_F(FormTest, TypingGoesIntoTheFieldUnderTheCursor) {
   Press({key::F(1)});
   Run();
   EXPECT_EQ(values, (std::vector<std::string>{"nameXZ", "noteY", "5551A"}));
-  EXPECT_EQ(m.TextAt(15, 11, 6), "nameXZ");
-  EXPECT_EQ(m.TextAt(21, 11, 6), "5551A ");
+  EXPECT_EQ(m.TextAt({15, 11}, 6), "nameXZ");
+  EXPECT_EQ(m.TextAt({21, 11}, 6), "5551A ");
 }
 
 TEST_F(FormTest, FieldsAreDrawnPaddedInTheirColours) {
   EXPECT_THROW(Run(2), ScriptEnded);
-  EXPECT_EQ(m.TextAt(15, 11, 36), "name" + std::string(32, ' '));
+  EXPECT_EQ(m.TextAt({15, 11}, 36), "name" + std::string(32, ' '));
   EXPECT_EQ(m.AttrAt(15, 46), attr::kBlackOnGrey);
   EXPECT_EQ(m.AttrAt(15, 47), kBackground);
   EXPECT_EQ(m.AttrAt(18, 11), kEditing);  // the field being edited
@@ -133,7 +133,7 @@ TEST_F(FormTest, AutoAdvanceFromTheLastFieldWraps) {
 TEST_F(FormTest, LongValueIsCutOnlyOnceTheCursorEntersIt) {
   values = {std::string(40, 'n'), std::string(70, 'o'), std::string(65, '1')};
   EXPECT_THROW(Run(), ScriptEnded);
-  EXPECT_EQ(m.TextAt(18, 11, 61), std::string(60, 'o') + "░");
+  EXPECT_EQ(m.TextAt({18, 11}, 61), std::string(60, 'o') + "░");
   Press({key::kEnter, key::F(1)});
   Run();
   EXPECT_EQ(values[0], std::string(36, 'n'));

@@ -16,7 +16,7 @@ TEST_F(InputLineTest, DrawsPromptAndFieldWithTheCursorInIt) {
   EXPECT_THROW(kit.InputLine("Name: ", {5, 10, 8},
                              {.prompt = attr::kWhiteOnBlue, .field = attr::kBlackOnGrey}, text, {}),
                ScriptEnded);
-  EXPECT_EQ(m.TextAt(5, 10, 14), "Name: abc     ");
+  EXPECT_EQ(m.TextAt({5, 10}, 14), "Name: abc     ");
   EXPECT_EQ(m.AttrAt(5, 10), attr::kWhiteOnBlue);
   EXPECT_EQ(m.AttrAt(5, 15), attr::kWhiteOnBlue);
   EXPECT_EQ(m.AttrAt(5, 16), attr::kBlackOnGrey);
@@ -60,7 +60,7 @@ TEST_F(InputLineTest, InputStylesAndEditingKeys) {
               Key::Enter)
         << c.name;
     EXPECT_EQ(text, c.result) << c.name;
-    EXPECT_EQ(m.TextAt(10, 10, 8), text + std::string(8 - text.size(), ' ')) << c.name;
+    EXPECT_EQ(m.TextAt({10, 10}, 8), text + std::string(8 - text.size(), ' ')) << c.name;
     EXPECT_EQ(m.speaker.beeps, 0) << c.name;
   }
 }

@@ -89,11 +89,11 @@ TEST_F(PickListTest, BarMovementAndScrolling) {
     EXPECT_EQ(pos.barRow, c.barRow) << c.name;
     // The screen agrees: the bar item stands on its row in the bar colour.
     const int barScreenRow = 11 + c.barRow;
-    EXPECT_EQ(m.TextAt(barScreenRow, 3, 7), " " + items[c.current - 1]) << c.name;
+    EXPECT_EQ(m.TextAt({barScreenRow, 3}, 7), " " + items[c.current - 1]) << c.name;
     EXPECT_EQ(m.AttrAt(barScreenRow, 3), kBarOnBlue) << c.name;
     EXPECT_EQ(m.AttrAt(barScreenRow, 40), kBarOnBlue) << c.name;
     EXPECT_EQ(m.AttrAt(c.barRow == 1 ? 13 : 12, 3), attr::kWhiteOnBlue) << c.name;
-    EXPECT_EQ(m.TextAt(12, 4, 6), items[c.current - c.barRow]) << c.name;
+    EXPECT_EQ(m.TextAt({12, 4}, 6), items[c.current - c.barRow]) << c.name;
   }
 }
 
@@ -102,11 +102,11 @@ TEST_F(PickListTest, PositionIsKeptBetweenRuns) {
   EXPECT_EQ(Run(), Key::Enter);
   EXPECT_EQ(pos.current, 23);
   EXPECT_EQ(pos.barRow, 8);
-  m.screen.Fill(12, 3, 38, 10, '?', attr::kGreyOnBlack);
+  m.screen.Fill({12, 3, 38, 10}, '?', attr::kGreyOnBlack);
   Press({key::kEsc});
   Run();
-  EXPECT_EQ(m.TextAt(12, 4, 6), "Item16");
-  EXPECT_EQ(m.TextAt(19, 4, 6), "Item23");
+  EXPECT_EQ(m.TextAt({12, 4}, 6), "Item16");
+  EXPECT_EQ(m.TextAt({19, 4}, 6), "Item23");
   EXPECT_EQ(m.AttrAt(19, 4), kBarOnBlue);
 }
 
@@ -114,8 +114,8 @@ TEST_F(PickListTest, ShortListLeavesBlankRows) {
   items = {"one", "two"};
   Press({key::kEsc});
   Run();
-  EXPECT_EQ(m.TextAt(12, 3, 38), " one" + std::string(34, ' '));
-  EXPECT_EQ(m.TextAt(14, 3, 38), std::string(38, ' '));
+  EXPECT_EQ(m.TextAt({12, 3}, 38), " one" + std::string(34, ' '));
+  EXPECT_EQ(m.TextAt({14, 3}, 38), std::string(38, ' '));
   EXPECT_EQ(m.AttrAt(14, 3), attr::kWhiteOnBlue);
 }
 
@@ -202,9 +202,9 @@ TEST_F(PickListTest, MarksAreShownInTheFirstColumn) {
   options.marks = Marks(kMark + " " + kMark);
   Press({key::kEsc});
   RunWithoutMarking();
-  EXPECT_EQ(m.TextAt(12, 3, 7), "►Item01");
-  EXPECT_EQ(m.TextAt(13, 3, 7), " Item02");
-  EXPECT_EQ(m.TextAt(14, 3, 7), "►Item03");
+  EXPECT_EQ(m.TextAt({12, 3}, 7), "►Item01");
+  EXPECT_EQ(m.TextAt({13, 3}, 7), " Item02");
+  EXPECT_EQ(m.TextAt({14, 3}, 7), "►Item03");
 }
 
 TEST_F(PickListTest, WithoutMarkingModeMarkKeysDoNothing) {
@@ -267,7 +267,7 @@ TEST_F(PickListTest, ShowingDrawsAndReturnsAtOnce) {
   pos = {3, 3, 0};
   kit.ShowPickList(items, InfoTextOf(infos), options, pos);
   EXPECT_EQ(m.keys.Remaining(), 1u);
-  EXPECT_EQ(m.TextAt(14, 4, 6), "Item03");
+  EXPECT_EQ(m.TextAt({14, 4}, 6), "Item03");
   EXPECT_EQ(m.AttrAt(14, 4), kBarOnBlue);
 }
 
@@ -276,17 +276,17 @@ TEST_F(PickListTest, InfoLineShowsTheBarItemsText) {
   kit.OpenInfoLine({kStatusLine, 1, kScreenCols}, attr::kStatusRow);
   Press({key::kDown});
   EXPECT_THROW(Run(), ScriptEnded);
-  EXPECT_EQ(m.TextAt(25, 1, 80), "note two" + std::string(72, ' '));
+  EXPECT_EQ(m.TextAt({25, 1}, 80), "note two" + std::string(72, ' '));
   EXPECT_EQ(m.AttrAt(25, 80), attr::kWhiteOnBlue);
   Press({key::kDown});
   EXPECT_THROW(Run(), ScriptEnded);
-  EXPECT_EQ(m.TextAt(25, 1, 80), std::string(80, 'x'));
+  EXPECT_EQ(m.TextAt({25, 1}, 80), std::string(80, 'x'));
   Press({key::kDown});  // no info text for item 4
   EXPECT_THROW(Run(), ScriptEnded);
-  EXPECT_EQ(m.TextAt(25, 1, 80), std::string(80, ' '));
+  EXPECT_EQ(m.TextAt({25, 1}, 80), std::string(80, ' '));
 
   kit.CloseInfoLine();
-  m.screen.Fill(kStatusLine, 1, kScreenCols, 1, kShadeChar, kBackground);
+  m.screen.Fill({kStatusLine, 1, kScreenCols, 1}, kShadeChar, kBackground);
   Press({key::kUp, key::kEsc});
   Run();
   EXPECT_EQ(m.CharAt(25, 1), 176);
@@ -317,9 +317,10 @@ TEST_F(PickListTest, SidewaysScrolling) {
     Run();
     EXPECT_EQ(pos.hOffset, c.offset);
     const std::string shown = items[0].substr(static_cast<size_t>(c.offset), 5);
-    EXPECT_EQ(m.TextAt(12, 4, 5), shown);
-    EXPECT_EQ(m.TextAt(13, 4, 5), std::string("short").substr(std::min(c.offset, 5)) +
-                                      std::string(static_cast<size_t>(std::min(c.offset, 5)), ' '));
+    EXPECT_EQ(m.TextAt({12, 4}, 5), shown);
+    EXPECT_EQ(m.TextAt({13, 4}, 5),
+              std::string("short").substr(std::min(c.offset, 5)) +
+                  std::string(static_cast<size_t>(std::min(c.offset, 5)), ' '));
   }
 }
 
@@ -364,7 +365,7 @@ TEST_F(PickListTest, EmptyListStillEndsOnItsKeys) {
   Press({key::kDown, KeyEvent::Plain('+'), key::kSpace, KeyEvent::Plain('a'), key::kEnter});
   EXPECT_EQ(Run(), Key::Enter);
   EXPECT_TRUE(result.marks.empty());
-  EXPECT_EQ(m.TextAt(12, 3, 38), std::string(38, ' '));
+  EXPECT_EQ(m.TextAt({12, 3}, 38), std::string(38, ' '));
 }
 
 TEST_F(PickListTest, WindowWithoutTitleRowUsesAllInsideRows) {
@@ -376,9 +377,9 @@ TEST_F(PickListTest, WindowWithoutTitleRowUsesAllInsideRows) {
   items = Numbered(6);
   Press({key::kEnd, key::kEsc});
   RunWithoutMarking();
-  EXPECT_EQ(m.TextAt(16, 51, 6), "Item01");
+  EXPECT_EQ(m.TextAt({16, 51}, 6), "Item01");
   EXPECT_EQ(m.AttrAt(16, 51), attr::kBlackOnGrey);
-  EXPECT_EQ(m.TextAt(21, 51, 6), "Item06");
+  EXPECT_EQ(m.TextAt({21, 51}, 6), "Item06");
   EXPECT_EQ(m.AttrAt(21, 51), attr::kGreyOnBlack);
   EXPECT_EQ(m.CharAt(22, 49), 200);
   EXPECT_EQ(pos.barRow, 6);

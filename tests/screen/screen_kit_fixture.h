@@ -16,7 +16,7 @@ constexpr uint8_t kBackground = Attribute(Colour::White, Colour::White);
 class ScreenKitTest : public ::testing::Test {
  protected:
   ScreenKitTest() {
-    m.screen.Fill(1, 1, kScreenCols, kScreenRows, kShadeChar, kBackground);
+    m.screen.Fill({1, 1, kScreenCols, kScreenRows}, kShadeChar, kBackground);
     kit.StartScreenKit(true, attr::kShadow);
     kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
   }

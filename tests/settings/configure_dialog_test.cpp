@@ -83,20 +83,20 @@ TEST_F(ConfigureDialogTest, DrawsQuestionsFieldsAndFrame) {
       {21, "What numbers to ignore when dialing a number?"},
   };
   for (const auto& [row, text] : questions) {
-    EXPECT_EQ(m.TextAt(row, 15, static_cast<int>(std::string(text).size())), text) << row;
+    EXPECT_EQ(m.TextAt({row, 15}, static_cast<int>(std::string(text).size())), text) << row;
     EXPECT_EQ(m.AttrAt(row, 15), attr::kWhiteOnBlue) << row;
   }
   EXPECT_NE(m.Row(1).find(" Configure Voxtrel "), std::string::npos);
-  EXPECT_EQ(m.TextAt(1, 13, 1), "╔");
-  EXPECT_EQ(m.TextAt(1, 68, 1), "╗");
-  EXPECT_EQ(m.TextAt(24, 13, 1), "╚");
-  EXPECT_EQ(m.TextAt(9, 13, 3), "╟──");
-  EXPECT_EQ(m.TextAt(16, 68, 1), "╢");
-  EXPECT_EQ(m.TextAt(24, 29, 24), " F1=Save      ESC=Abort ");
+  EXPECT_EQ(m.TextAt({1, 13}, 1), "╔");
+  EXPECT_EQ(m.TextAt({1, 68}, 1), "╗");
+  EXPECT_EQ(m.TextAt({24, 13}, 1), "╚");
+  EXPECT_EQ(m.TextAt({9, 13}, 3), "╟──");
+  EXPECT_EQ(m.TextAt({16, 68}, 1), "╢");
+  EXPECT_EQ(m.TextAt({24, 29}, 24), " F1=Save      ESC=Abort ");
   EXPECT_EQ(m.AttrAt(25, 1), attr::kWhiteOnBlack);  // cleared white on black around the window
 
-  EXPECT_EQ(m.TextAt(4, 59, 4), "2400");
-  EXPECT_EQ(m.TextAt(18, 15, 23), "AT S7=45 M1 X4 V1 Q0 L3");
+  EXPECT_EQ(m.TextAt({4, 59}, 4), "2400");
+  EXPECT_EQ(m.TextAt({18, 15}, 23), "AT S7=45 M1 X4 V1 Q0 L3");
   for (const FieldCell& f : kFieldCells) {
     EXPECT_EQ(m.AttrAt(f.row, f.col), attr::kBlackOnGrey) << f.row;
     EXPECT_EQ(m.AttrAt(f.row, f.col + f.width - 1), attr::kBlackOnGrey) << f.row;
@@ -135,8 +135,8 @@ TEST_F(ConfigureDialogTest, EnterCyclesThroughTheFieldsWithoutSaving) {
   Enters(1);
   m.keys.Type("2");
   RunUntilIdle();
-  EXPECT_EQ(m.TextAt(22, 15, 2), "5 ");
-  EXPECT_EQ(m.TextAt(3, 59, 1), "2");
+  EXPECT_EQ(m.TextAt({22, 15}, 2), "5 ");
+  EXPECT_EQ(m.TextAt({3, 59}, 1), "2");
   EXPECT_FALSE(FileWritten());
 }
 
@@ -181,8 +181,8 @@ TEST_F(ConfigureDialogTest, EightIsRefusedInTheSpeedFieldAndSmallPAccepted) {
   m.keys.Type("p");
   RunUntilIdle();
   EXPECT_EQ(m.speaker.beeps, 1);
-  EXPECT_EQ(m.TextAt(4, 59, 4), "400 ");
-  EXPECT_EQ(m.TextAt(5, 59, 1), "P");
+  EXPECT_EQ(m.TextAt({4, 59}, 4), "400 ");
+  EXPECT_EQ(m.TextAt({5, 59}, 1), "P");
 }
 
 TEST_F(ConfigureDialogTest, TypedValuesFailingAChecksPutTheCursorInTheirField) {

@@ -27,7 +27,7 @@ class MacroEditorTest : public ::testing::Test {
     EXPECT_TRUE(LoadSettings(loaded, dir.path()));
     return loaded;
   }
-  std::string MacroCells(int index, int length) const { return m.TextAt(14 + index, 7, length); }
+  std::string MacroCells(int index, int length) const { return m.TextAt({14 + index, 7}, length); }
 
   test::FakeMachine m;
   ScreenKit kit{m.devices};
@@ -48,15 +48,15 @@ TEST_F(MacroEditorTest, DrawsDirectionsLettersAndFields) {
       {12, "the owner's manual, or documentation,  for  more complete  directions."},
   };
   for (const auto& [row, text] : lines) {
-    EXPECT_EQ(m.TextAt(row, 6, static_cast<int>(std::string(text).size())), text) << row;
+    EXPECT_EQ(m.TextAt({row, 6}, static_cast<int>(std::string(text).size())), text) << row;
   }
-  EXPECT_EQ(m.TextAt(7, 6, 70), std::string(70, ' '));
+  EXPECT_EQ(m.TextAt({7, 6}, 70), std::string(70, ' '));
   EXPECT_NE(m.Row(2).find(" Make and Edit Macro(s) "), std::string::npos);
-  EXPECT_EQ(m.TextAt(2, 3, 1), "╔");
-  EXPECT_EQ(m.TextAt(2, 78, 1), "╗");
-  EXPECT_EQ(m.TextAt(24, 29, 24), " F1=save      ESC=abort ");
+  EXPECT_EQ(m.TextAt({2, 3}, 1), "╔");
+  EXPECT_EQ(m.TextAt({2, 78}, 1), "╗");
+  EXPECT_EQ(m.TextAt({24, 29}, 24), " F1=save      ESC=abort ");
   for (int i = 0; i < 10; ++i) {
-    EXPECT_EQ(m.TextAt(14 + i, 5, 2), std::string(1, static_cast<char>('A' + i)) + " ");
+    EXPECT_EQ(m.TextAt({14 + i, 5}, 2), std::string(1, static_cast<char>('A' + i)) + " ");
     EXPECT_EQ(m.AttrAt(14 + i, 7), attr::kBlackOnGrey);
     EXPECT_EQ(m.AttrAt(14 + i, 76), attr::kBlackOnGrey);
     EXPECT_EQ(m.AttrAt(14 + i, 77), attr::kWhiteOnBlue);
@@ -96,7 +96,7 @@ TEST_F(MacroEditorTest, TypedCharactersRefusedOrTakenInCapitals) {
     machine.keys.Type(c.typed);
     EXPECT_THROW(MacroEditor(screenKit, s), test::ScriptEnded);
     const std::string shown = c.shown;
-    EXPECT_EQ(machine.TextAt(13 + c.field, 7, static_cast<int>(shown.size()) + 1), shown + " ")
+    EXPECT_EQ(machine.TextAt({13 + c.field, 7}, static_cast<int>(shown.size()) + 1), shown + " ")
         << c.field << " " << c.typed;
     EXPECT_EQ(machine.speaker.beeps, c.beeps) << c.field << " " << c.typed;
   }

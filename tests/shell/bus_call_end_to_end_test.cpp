@@ -24,7 +24,7 @@ constexpr const char* kModem = "/ril_0";
 constexpr const char* kCall = "/ril_0/voicecall01";
 
 bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
 }
 
 bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
@@ -36,7 +36,7 @@ bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
 // The whole screen, for a failure's message.
 std::string Screen(const PtyTerminal& terminal) {
   std::string text;
-  for (int row = 1; row <= 25; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+  for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
   return text;
 }
 

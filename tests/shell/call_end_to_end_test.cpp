@@ -66,7 +66,7 @@ Stretch MeasureUntil(PtyTerminal& terminal, const std::function<bool()>& done, i
 constexpr double kSleepingShare = 0.05;
 
 bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
 }
 
 // The built program on the terminal, in dir, with COM1 the simulator's
@@ -136,12 +136,12 @@ TEST(CallEndToEnd, ABusyNumberIsRedialledWhileTheProgramSleeps) {
   // waking about once a second for the clock.
   const long switchesBefore = VoluntarySwitches(pid);
   const long cpuBefore = terminal.CpuTicks();
-  const std::string clockBefore = terminal.TextAt(25, 69, 11);
+  const std::string clockBefore = terminal.TextAt({25, 69}, 11);
   terminal.PumpFor(3000);
   const long switches = VoluntarySwitches(pid) - switchesBefore;
   const long cpu = terminal.CpuTicks() - cpuBefore;
   EXPECT_TRUE(rowShows(25, " Lift phone and press ENTER"));  // still waiting
-  EXPECT_NE(terminal.TextAt(25, 69, 11), clockBefore);       // the clock went on
+  EXPECT_NE(terminal.TextAt({25, 69}, 11), clockBefore);     // the clock went on
   EXPECT_GE(switches, 2);
   EXPECT_LE(switches, 12);
   EXPECT_LE(cpu, ::sysconf(_SC_CLK_TCK) * 3 / 20);  // under 5% of the 3 seconds

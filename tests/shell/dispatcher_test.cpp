@@ -56,7 +56,7 @@ TEST(Dispatcher, AFailureResumesWhereTheActiveTrapSays) {
     Shell shell;
     shell.StartWithList(3);
     shell.WriteList(SampleEntries(5));
-    shell.machine.screen.Fill(17, 49, 32, 7, 'x', attr::kGreyOnBlack);  // over the version box
+    shell.machine.screen.Fill({17, 49, 32, 7}, 'x', attr::kGreyOnBlack);  // over the version box
     shell.program.traps.Set(c.trap);
     FailingWait failure(FailRuntime);
     shell.machine.waiter.AddSource(&failure);

@@ -22,7 +22,7 @@ namespace vox::test {
 namespace {
 
 bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
 }
 
 bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
@@ -33,7 +33,7 @@ bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
 
 std::string Screen(const PtyTerminal& terminal) {
   std::string text;
-  for (int row = 1; row <= 25; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+  for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
   return text;
 }
 

@@ -112,7 +112,7 @@ class Shell {
   }
 
   // Screen text as UTF-8, attributes, the row's text.
-  std::string At(int row, int col, int length) const { return machine.TextAt(row, col, length); }
+  std::string At(int row, int col, int length) const { return machine.TextAt({row, col}, length); }
   uint8_t Attr(int row, int col) const { return machine.AttrAt(row, col); }
   std::string Row(int row) const { return machine.Row(row); }
   // The 1-based column where text starts on row, 0 if it is not there.

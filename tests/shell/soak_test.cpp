@@ -125,18 +125,18 @@ class Soak {
                15000);
   }
   bool OnScreen(int row, const std::string& text) const {
-    return (row == 0 ? Screen() : terminal.TextAt(row, 1, 80)).find(text) != std::string::npos;
+    return (row == 0 ? Screen() : terminal.TextAt({row, 1}, 80)).find(text) != std::string::npos;
   }
   std::string Rows(int first, int last) const {
     std::string text;
-    for (int row = first; row <= last; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+    for (int row = first; row <= last; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
     return text;
   }
   // The screen without the clock at the end of row 25.
-  std::string Unclocked() const { return Rows(1, 24) + terminal.TextAt(25, 1, 38); }
+  std::string Unclocked() const { return Rows(1, 24) + terminal.TextAt({25, 1}, 38); }
   std::string Screen() const {
     std::string text;
-    for (int row = 1; row <= 25; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+    for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
     return text;
   }
 

@@ -4,14 +4,14 @@
 
 namespace vox::test {
 
-FakeClock::FakeClock(int year, int month, int day, int hour, int minute, int second) {
+FakeClock::FakeClock(WallClockStart start) {
   std::tm tm{};
-  tm.tm_year = year - 1900;
-  tm.tm_mon = month - 1;
-  tm.tm_mday = day;
-  tm.tm_hour = hour;
-  tm.tm_min = minute;
-  tm.tm_sec = second;
+  tm.tm_year = start.year - 1900;
+  tm.tm_mon = start.month - 1;
+  tm.tm_mday = start.day;
+  tm.tm_hour = start.hour;
+  tm.tm_min = start.minute;
+  tm.tm_sec = start.second;
   startEpochMs_ = static_cast<int64_t>(timegm(&tm)) * 1000;
 }
 

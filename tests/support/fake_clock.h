@@ -5,13 +5,22 @@
 
 namespace vox::test {
 
+// The local date and time of day a fake clock starts at.
+struct WallClockStart {
+  int year = 2026;
+  int month = 12;
+  int day = 30;
+  int hour = 10;
+  int minute = 0;
+  int second = 0;
+};
+
 // A clock that only moves when a test (or the fake waiter) moves it. The wall
 // clock is the start time plus the monotonic time elapsed.
 class FakeClock : public Clock {
  public:
   // Starts at the given local date and time, monotonic time 1000000 ms.
-  FakeClock(int year = 2026, int month = 12, int day = 30, int hour = 10, int minute = 0,
-            int second = 0);
+  explicit FakeClock(WallClockStart start = {});
   LocalTime LocalNow() override;
   int64_t NowMs() override { return nowMs_; }
   int64_t NextTickMs() override;

@@ -20,9 +20,9 @@ class FakePointer : public Pointer {
   bool Start() override { return present; }
   void Show() override { shown = true; }
   void Hide() override { shown = false; }
-  void Place(int r, int c) override {
-    row = r;
-    col = c;
+  void Place(ScreenCell at) override {
+    row = at.row;
+    col = at.col;
   }
   bool present = true;
   bool shown = false;
@@ -49,8 +49,8 @@ class FakeMachine {
 
   // Row text with code page 437 bytes turned into UTF-8, for readable asserts.
   std::string Row(int row) const;
-  // The text at (row, col), length bytes, as UTF-8.
-  std::string TextAt(int row, int col, int length) const;
+  // The text at from, length bytes, as UTF-8.
+  std::string TextAt(ScreenCell from, int length) const;
   uint8_t AttrAt(int row, int col) const { return screen.At(row, col).attr; }
   uint8_t CharAt(int row, int col) const { return screen.At(row, col).ch; }
 };

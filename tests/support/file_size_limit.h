@@ -2,11 +2,11 @@
 // Runs an action in a forked child whose file size limit is small, as on a
 // full disk: a write past the limit fails with EFBIG (SIGXFSZ is ignored).
 
-#include <signal.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <functional>
 
 namespace vox::test {

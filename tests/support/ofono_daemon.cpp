@@ -3,7 +3,6 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <sched.h>
-#include <signal.h>
 #include <sys/mount.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
@@ -11,6 +10,7 @@
 
 #include <cerrno>
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <cstring>
 #include <fstream>
@@ -69,6 +69,7 @@ void Stop(pid_t pid) {
 
 std::vector<char*> Argv(std::vector<std::string>& args) {
   std::vector<char*> argv;
+  argv.reserve(args.size() + 1);
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);
   return argv;
@@ -136,7 +137,7 @@ OfonoDaemon::OfonoDaemon(const PrivateSystemBus& bus, const std::filesystem::pat
   std::vector<std::string> args{kOfonod, "-n", "-d", "-p", plugins};
   std::vector<char*> argv = Argv(args);
   const std::string etcText = etc.string();
-  const std::string address = bus.Address();
+  const std::string& address = bus.Address();
   const std::string logText = logPath_.string();
   pid_ = ::fork();
   if (pid_ == 0) {

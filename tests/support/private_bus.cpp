@@ -1,12 +1,12 @@
 #include "support/private_bus.h"
 
 #include <fcntl.h>
-#include <signal.h>
 #include <sys/prctl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdlib>
 #include <stdexcept>
 
@@ -23,12 +23,13 @@ constexpr int kStartMs = 20000;  // a cold python start on a busy machine
 }  // namespace
 
 ChildProgram::ChildProgram(const std::vector<std::string>& argv,
-                           const std::vector<std::string>& environment, int* outFd) {
+                           const std::map<std::string, std::string>& environment, int* outFd) {
   int out[2] = {-1, -1};
   if (outFd && pipe2(out, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
   std::vector<std::string> env;
   for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  for (const std::string& e : environment) env.push_back(e);
+  for (const auto& [name, value] : environment)
+    env.push_back(std::string(name).append("=").append(value));
   std::vector<char*> args, envp;
   for (const std::string& a : argv) args.push_back(const_cast<char*>(a.c_str()));
   args.push_back(nullptr);
@@ -67,7 +68,7 @@ PrivateBus::PrivateBus() {
       std::vector<std::string>{"/usr/bin/dbus-daemon", "--session", "--nofork", "--nopidfile",
                                "--address=unix:path=" + (dir_ / "bus").string(),
                                "--print-address=1"},
-      std::vector<std::string>{}, &out);
+      std::map<std::string, std::string>{}, &out);
   // The daemon prints its address once it listens.
   char c = 0;
   while (read(out, &c, 1) == 1 && c != '\n') address_ += c;
@@ -91,8 +92,8 @@ void PrivateBus::StartMock(const std::vector<std::string>& args, const std::stri
   watcher->Subscribe(
       "type='signal',sender='org.freedesktop.DBus',member='NameOwnerChanged',arg0='" + name + "'");
   mock_ = std::make_unique<ChildProgram>(
-      argv, std::vector<std::string>{"DBUS_SYSTEM_BUS_ADDRESS=" + address_,
-                                     "DBUS_SESSION_BUS_ADDRESS=" + address_});
+      argv, std::map<std::string, std::string>{{"DBUS_SYSTEM_BUS_ADDRESS", address_},
+                                               {"DBUS_SESSION_BUS_ADDRESS", address_}});
   using std::chrono::steady_clock;
   const auto deadline = steady_clock::now() + std::chrono::milliseconds(kStartMs);
   while (!watcher->NameHasOwner(name)) {
@@ -116,6 +117,7 @@ void MockSignal(bus::Connection& bus, const std::string& service, const std::str
                 const std::string& interface, const std::string& name, const std::string& signature,
                 std::vector<Value> args) {
   std::vector<Value> variants;
+  variants.reserve(args.size());
   for (Value& arg : args) variants.push_back(Value::Variant(std::move(arg)));
   Mock(bus, service, path, "EmitSignal",
        {Value::Text(interface), Value::Text(name), Value::Text(signature),

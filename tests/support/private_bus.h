@@ -6,6 +6,7 @@
 
 #include <sys/types.h>
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -19,10 +20,10 @@ namespace vox::test {
 // A child program, ended (SIGTERM, then waited for) when the object goes.
 class ChildProgram {
  public:
-  // environment: NAME=VALUE additions; the child's standard output is
-  // returned through outFd when it is not null.
-  ChildProgram(const std::vector<std::string>& argv, const std::vector<std::string>& environment,
-               int* outFd = nullptr);
+  // environment: variables (name to value) added to the test's; the
+  // child's standard output is returned through outFd when it is not null.
+  ChildProgram(const std::vector<std::string>& argv,
+               const std::map<std::string, std::string>& environment, int* outFd = nullptr);
   ~ChildProgram();
   ChildProgram(const ChildProgram&) = delete;
   ChildProgram& operator=(const ChildProgram&) = delete;

@@ -3,13 +3,13 @@
 #include <fcntl.h>
 #include <poll.h>
 #include <pty.h>
-#include <signal.h>
 #include <sys/ioctl.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -234,11 +234,11 @@ void PtyTerminal::Resize(int rows, int cols) {
   vterm_set_size(vterm_, rows, cols);
 }
 
-void PtyTerminal::ResizeWindowOnly(int rows, int cols) {
-  winsize size{};
-  size.ws_row = static_cast<unsigned short>(rows);
-  size.ws_col = static_cast<unsigned short>(cols);
-  ioctl(master_, TIOCSWINSZ, &size);
+void PtyTerminal::ResizeWindowOnly(WindowSize size) {
+  winsize told{};
+  told.ws_row = static_cast<unsigned short>(size.rows);
+  told.ws_col = static_cast<unsigned short>(size.cols);
+  ioctl(master_, TIOCSWINSZ, &told);
 }
 
 long PtyTerminal::PeakMemoryKiB() const {
@@ -304,10 +304,10 @@ std::pair<int, int> PtyTerminal::CursorAt() const {
   return {pos.row + 1, pos.col + 1};
 }
 
-std::string PtyTerminal::TextAt(int row, int col, int length) const {
+std::string PtyTerminal::TextAt(WindowCell from, int length) const {
   std::string text;
-  for (int c = col; c < col + length; ++c) {
-    uint32_t ch = CellAt(row, c).chars[0];
+  for (int c = from.col; c < from.col + length; ++c) {
+    uint32_t ch = CellAt(from.row, c).chars[0];
     AppendUtf8(text, ch == 0 ? ' ' : ch);
   }
   return text;

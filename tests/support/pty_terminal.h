@@ -14,7 +14,15 @@
 #include <string_view>
 #include <utility>
 
+#include "platform/terminal/window_size.h"
+
 namespace vox::test {
+
+// A cell of the emulated terminal window, 1-based.
+struct WindowCell {
+  int row = 1;
+  int col = 1;
+};
 
 // What a child on the pseudo-terminal tells the test: one line on its report
 // descriptor, read back with PtyTerminal::NextReport.
@@ -60,7 +68,7 @@ class PtyTerminal {
   void Resize(int rows, int cols);
   // The window's size as the child sees it, the emulator left as it is: a
   // window too large for the test to emulate.
-  void ResizeWindowOnly(int rows, int cols);
+  void ResizeWindowOnly(WindowSize size);
   // The child's peak resident memory (VmHWM), in KiB.
   long PeakMemoryKiB() const;
   void Signal(int sig);
@@ -74,8 +82,8 @@ class PtyTerminal {
   // CPU time the child has used, in clock ticks.
   long CpuTicks() const;
 
-  VTermScreenCell CellAt(int row, int col) const;          // 1-based
-  std::string TextAt(int row, int col, int length) const;  // UTF-8
+  VTermScreenCell CellAt(int row, int col) const;         // 1-based
+  std::string TextAt(WindowCell from, int length) const;  // UTF-8
   bool AltScreen() const { return altScreen_; }
   // How many bytes the child has written to the terminal so far, and the
   // bytes from a count on.

@@ -154,7 +154,7 @@ void HayesModem::RingIfDue(int64_t nowMs) {
       std::string clip =
           "+CLIP: \"" + phoneCall_->number + "\"," + std::to_string(NumberType(phoneCall_->number));
       if (!rules_.phone->incomingName.empty())
-        clip += ",\"\",,\"" + rules_.phone->incomingName + "\",0";
+        clip += R"(,"",,")" + rules_.phone->incomingName + "\",0";
       Output(at, InfoLine(clip), Kind::Ring);
     }
     if (--ringsLeft_ == 0) nextRingMs_.reset();
@@ -274,7 +274,7 @@ std::optional<HayesModem::PhoneReply> HayesModem::PhoneSetting(const std::string
         std::string line = name + ": " + std::to_string(*setting.value);
         if (name == "+CLIP") line += ",1";  // the network gives the caller's number
         if (name == "+CREG") line += ",1";  // registered at home
-        if (name == "+CREG" && phoneSettings_.creg == 2) line += ",\"00C3\",\"0010\"";
+        if (name == "+CREG" && phoneSettings_.creg == 2) line += R"(,"00C3","0010")";
         answer.lines = {line};
         break;
       }
@@ -318,7 +318,7 @@ HayesModem::PhoneReply HayesModem::PhoneExtended(const std::string& command, int
   if (s.name == "+CSCS") {
     if (s.form == Form::Query)
       return PhoneReply::Told({"+CSCS: \"" + phoneSettings_.charset + "\""});
-    if (s.form == Form::Test) return PhoneReply::Told({"+CSCS: (\"IRA\",\"GSM\",\"UCS2\")"});
+    if (s.form == Form::Test) return PhoneReply::Told({R"(+CSCS: ("IRA","GSM","UCS2"))"});
     const std::string charset = Unquoted(s.value);
     if (s.form != Form::Set || (charset != "IRA" && charset != "GSM" && charset != "UCS2"))
       return PhoneReply::Refused();

@@ -37,7 +37,7 @@ std::string SipNotRunningText(const SipControlAddress& address, const std::strin
 std::unique_ptr<SipControl> SipControl::Open(const SipControlAddress& address, int timeoutMs) {
   std::unique_ptr<TcpStream> stream;
   try {
-    stream = TcpStream::Connect(address.host, address.port, timeoutMs);
+    stream = TcpStream::Connect({.host = address.host, .port = address.port}, timeoutMs);
   } catch (const RuntimeFailure& failure) {
     throw SipUnavailable(SipNotRunningText(address, failure.reason()), failure.kind(),
                          failure.errorNumber());

@@ -71,8 +71,16 @@ int RefusalOf(const struct stat& info) {
   return 0;
 }
 
-bool Append(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
-            FileSystemCalls& calls, int* error, bool ownOnly) {
+// What one append adds: the bytes, and the line end they never continue a
+// torn last line without.
+struct Addition {
+  std::string_view bytes;
+  std::string_view lineEnd;
+};
+
+bool Append(const fs::path& path, Addition addition, FileSystemCalls& calls, int* error,
+            bool ownOnly) {
+  const auto [bytes, lineEnd] = addition;
   int failure = 0;
   auto failed = [&failure](int why) {
     if (!failure) failure = why ? why : EIO;
@@ -113,12 +121,12 @@ bool Append(const fs::path& path, std::string_view bytes, std::string_view lineE
 
 bool AppendToFile(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
                   FileSystemCalls& calls, int* error) {
-  return Append(path, bytes, lineEnd, calls, error, false);
+  return Append(path, {.bytes = bytes, .lineEnd = lineEnd}, calls, error, false);
 }
 
 bool AppendToOwnFile(const fs::path& path, std::string_view bytes, std::string_view lineEnd,
                      int* error) {
-  return Append(path, bytes, lineEnd, RealFileSystemCalls(), error, true);
+  return Append(path, {.bytes = bytes, .lineEnd = lineEnd}, RealFileSystemCalls(), error, true);
 }
 
 int OwnFileRefusal(const fs::path& path) {

@@ -25,14 +25,21 @@ FileIdentity IdentityOfName(const std::filesystem::path& path);
 // What the open descriptor fd is.
 FileIdentity IdentityOfDescriptor(int fd);
 
+// A file a save did not replace, and where what the save would have written
+// was kept instead.
+struct UnsavedCopy {
+  std::filesystem::path file;    // as the other program left it
+  std::filesystem::path keptAs;  // empty when even the copy could not be written
+};
+
 // A save that found its file no longer the one that was read. Nothing was
 // replaced: the file stays as the other program left it, and what this save
 // would have written is kept whole under keptAs (empty when even that
 // could not be written).
 struct FileChangedElsewhere : std::runtime_error {
-  FileChangedElsewhere(const std::filesystem::path& file, std::filesystem::path kept)
-      : std::runtime_error(file.string() + " was changed by another program"),
-        keptAs(std::move(kept)) {}
+  explicit FileChangedElsewhere(UnsavedCopy copy)
+      : std::runtime_error(copy.file.string() + " was changed by another program"),
+        keptAs(std::move(copy.keptAs)) {}
   std::filesystem::path keptAs;
 };
 

@@ -100,7 +100,7 @@ void Replace(const fs::path& path, const ContentWriter& content, fs::perms creat
   // Looked at last, just before the rename, so the window for another
   // writer is as small as it can be.
   if (!error && check && IdentityOf(target) != check->expected)
-    throw FileChangedElsewhere(target, KeepUnsaved(scratch.path, target));
+    throw FileChangedElsewhere(KeepUnsaved({.scratch = scratch.path, .target = target}));
   if (!error && calls.Rename(scratch.path.c_str(), target.c_str()) != 0) error = errno;
   if (error) {
     ::unlink(scratch.path.c_str());
@@ -160,7 +160,8 @@ void CopyFileContent(const fs::path& path, const ContentSink& put) {
   ::close(fd);
 }
 
-fs::path KeepUnsaved(const fs::path& scratch, const fs::path& target) {
+UnsavedCopy KeepUnsaved(const ScratchFor& unsaved) {
+  const auto& [scratch, target] = unsaved;
   constexpr int kMostTries = 100;
   const std::string stem = target.string() + std::string(kUnsavedSuffix);
   for (int n = 1; n <= kMostTries; ++n) {
@@ -172,11 +173,11 @@ fs::path KeepUnsaved(const fs::path& scratch, const fs::path& target) {
       ::unlink(scratch.c_str());
       moved = 0;
     }
-    if (moved == 0) return kept;
+    if (moved == 0) return {.file = target, .keptAs = kept};
     if (errno != EEXIST) break;
   }
   ::unlink(scratch.c_str());
-  return {};
+  return {.file = target, .keptAs = {}};
 }
 
 std::optional<std::string> ReadWholeFile(const fs::path& path) {

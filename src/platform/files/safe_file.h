@@ -62,12 +62,18 @@ void WriteFileKeepingMode(const std::filesystem::path& path, const ContentWriter
 // path cannot be opened or read.
 void CopyFileContent(const std::filesystem::path& path, const ContentSink& put);
 
+// A complete scratch file, and the file (in whose folder it is) it was to
+// replace.
+struct ScratchFor {
+  std::filesystem::path scratch;
+  std::filesystem::path target;
+};
+
 // Gives the complete file scratch (in target's folder) the name target +
 // kUnsavedSuffix, or that name and a number when it is taken, never
-// replacing anything; scratch's own name goes. The name given, empty when
-// none could be.
-std::filesystem::path KeepUnsaved(const std::filesystem::path& scratch,
-                                  const std::filesystem::path& target);
+// replacing anything; scratch's own name goes. Target, and the name given
+// (empty when none could be).
+UnsavedCopy KeepUnsaved(const ScratchFor& unsaved);
 
 // The whole content of path, or nullopt when it cannot be opened or read or
 // is not a regular file.

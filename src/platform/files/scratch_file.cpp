@@ -122,7 +122,7 @@ void ScratchFile::ReplaceFile(const fs::path& target, const FileIdentity* expect
   const fs::path real = SaveTarget(target);
   if (expected && IdentityOf(real) != *expected) {
     if (!NameStillOurs()) ThrowErrno(ESTALE, path_.string() + " is no longer this file");
-    throw FileChangedElsewhere(real, KeepUnsaved(path_, real));
+    throw FileChangedElsewhere(KeepUnsaved({.scratch = path_, .target = real}));
   }
   struct stat info {};
   if (::stat(real.c_str(), &info) == 0 && ::fchmod(fd_, info.st_mode & 07777) != 0)

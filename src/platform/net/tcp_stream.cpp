@@ -14,7 +14,9 @@ namespace vox {
 
 namespace {
 
-std::string Where(const std::string& host, int port) { return host + ":" + std::to_string(port); }
+std::string Where(const TcpAddress& address) {
+  return address.host + ":" + std::to_string(address.port);
+}
 
 // Waits until fd is ready for events or timeoutMs passed; false on time out.
 bool AwaitReady(int fd, short events, int timeoutMs) {
@@ -49,33 +51,32 @@ int ConnectOne(const addrinfo& address, int timeoutMs) {
 
 }  // namespace
 
-std::unique_ptr<TcpStream> TcpStream::Connect(const std::string& host, int port, int timeoutMs) {
+std::unique_ptr<TcpStream> TcpStream::Connect(const TcpAddress& address, int timeoutMs) {
   addrinfo hints{};
   hints.ai_family = AF_UNSPEC;
   hints.ai_socktype = SOCK_STREAM;
   hints.ai_flags = AI_NUMERICSERV;
   addrinfo* found = nullptr;
-  const std::string service = std::to_string(port);
-  if (const int status = ::getaddrinfo(host.c_str(), service.c_str(), &hints, &found);
+  const std::string service = std::to_string(address.port);
+  if (const int status = ::getaddrinfo(address.host.c_str(), service.c_str(), &hints, &found);
       status != 0 || !found) {
-    throw RuntimeFailure(
-        "cannot find the host " + Where(host, port) + ": " + ::gai_strerror(status),
-        FailureKind::Missing);
+    throw RuntimeFailure("cannot find the host " + Where(address) + ": " + ::gai_strerror(status),
+                         FailureKind::Missing);
   }
   int error = 0;
   int fd = -1;
-  for (const addrinfo* address = found; address && fd < 0; address = address->ai_next) {
-    fd = ConnectOne(*address, timeoutMs);
+  for (const addrinfo* candidate = found; candidate && fd < 0; candidate = candidate->ai_next) {
+    fd = ConnectOne(*candidate, timeoutMs);
     if (fd < 0) error = errno;
   }
   ::freeaddrinfo(found);
   if (fd < 0) {
     if (error == ETIMEDOUT)
-      throw RuntimeFailure("no answer from " + Where(host, port), FailureKind::NotReady, error);
+      throw RuntimeFailure("no answer from " + Where(address), FailureKind::NotReady, error);
     // A refused connection: nobody listens there. Its kind says so, whatever
     // the system would call it.
     RuntimeFailure failure =
-        RuntimeFailure::FromErrno(error, "cannot connect to " + Where(host, port));
+        RuntimeFailure::FromErrno(error, "cannot connect to " + Where(address));
     if (error == ECONNREFUSED) throw RuntimeFailure(failure.what(), FailureKind::Refused, error);
     throw failure;
   }

@@ -11,14 +11,19 @@
 
 namespace vox {
 
+// Where a TCP connection goes: a host (a name or an address) and a port.
+struct TcpAddress {
+  std::string host;
+  int port = 0;
+};
+
 class TcpStream {
  public:
-  // Connects to host (a name or an address) and port within timeoutMs.
+  // Connects to address within timeoutMs.
   // Throws RuntimeFailure: kind Refused for a refused connection (nobody
   // listens there), Missing for a host that cannot be found, NotReady when
   // the time ran out.
-  static std::unique_ptr<TcpStream> Connect(const std::string& host, int port,
-                                            int timeoutMs = 2000);
+  static std::unique_ptr<TcpStream> Connect(const TcpAddress& address, int timeoutMs = 2000);
   ~TcpStream();
   TcpStream(const TcpStream&) = delete;
   TcpStream& operator=(const TcpStream&) = delete;

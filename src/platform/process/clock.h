@@ -8,11 +8,13 @@ namespace vox {
 // a test's fake one), in milliseconds: every wait and wake time, and a call's
 // length. Not std::chrono::steady_clock's own, which no test can move.
 struct MonotonicClock {
+  // NOLINTBEGIN(readability-identifier-naming): std::chrono's clock requirements name these
   using duration = std::chrono::milliseconds;
   using rep = duration::rep;
   using period = duration::period;
   using time_point = std::chrono::time_point<MonotonicClock>;
   static constexpr bool is_steady = true;
+  // NOLINTEND(readability-identifier-naming)
 };
 using MonoTime = MonotonicClock::time_point;
 

@@ -43,7 +43,9 @@ std::optional<fs::path> ResolvePath(const fs::path& given) {
   return resolved;
 }
 
-std::vector<fs::path> Directories(std::string_view searchPath) {
+}  // namespace
+
+std::vector<fs::path> SearchFolders(std::string_view searchPath) {
   std::vector<fs::path> dirs;
   size_t start = 0;
   for (;;) {
@@ -56,15 +58,12 @@ std::vector<fs::path> Directories(std::string_view searchPath) {
   return dirs;
 }
 
-}  // namespace
-
-std::optional<fs::path> FindProgram(std::string_view name, std::string_view searchPath) {
+std::optional<fs::path> FindProgram(std::string_view name, const std::vector<fs::path>& folders) {
   if (name.empty()) return std::nullopt;
   if (name.find('/') != std::string_view::npos) return ResolvePath(fs::path(name));
-  const std::vector<fs::path> dirs = Directories(searchPath);
-  for (const fs::path& dir : dirs)
+  for (const fs::path& dir : folders)
     if (IsExecutableFile(dir / name)) return dir / name;
-  for (const fs::path& dir : dirs)
+  for (const fs::path& dir : folders)
     if (std::optional<fs::path> match = FirstCaseBlindMatch(dir, name, IsExecutableFile))
       return match;
   return std::nullopt;

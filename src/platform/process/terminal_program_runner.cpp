@@ -108,7 +108,7 @@ TerminalProgramRunner::TerminalProgramRunner(std::function<void()> handOver,
 
 ProgramRun TerminalProgramRunner::RunOnTerminal(const std::vector<std::string>& args) {
   if (args.empty()) return ProgramRun::NotFound;
-  std::optional<std::filesystem::path> file = FindProgram(args[0], SearchPath());
+  std::optional<std::filesystem::path> file = FindProgram(args[0], SearchFolders(SearchPath()));
   if (!file) return ProgramRun::NotFound;
   std::string name = file->filename().string();
   std::vector<char*> argv = ArgumentVector(name, args);

@@ -1,4 +1,6 @@
 #pragma once
+#include "platform/terminal/screen_placement.h"
+
 namespace vox {
 
 // The mouse pointer. On a terminal showing and placing it is mostly up to the
@@ -9,7 +11,7 @@ class Pointer {
   virtual bool Start() = 0;  // true when a mouse is present
   virtual void Show() = 0;
   virtual void Hide() = 0;
-  virtual void Place(int row, int col) = 0;
+  virtual void Place(ScreenCell at) = 0;
 };
 
 }  // namespace vox

@@ -87,7 +87,7 @@ void TerminalDisplay::ChooseGlyphs() {
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[byte];
     const auto cp437 = static_cast<uint8_t>(byte);
-    const wchar_t wide = static_cast<wchar_t>(Cp437Glyph(cp437));
+    const auto wide = static_cast<wchar_t>(Cp437Glyph(cp437));
     const std::string utf8 = Cp437ToUtf8(std::string(1, static_cast<char>(cp437)));
     if (std::optional<std::string> encoded = EncodeExactly(utf8, charset);
         encoded && !encoded->empty() && wcwidth(wide) == 1) {
@@ -267,7 +267,8 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
 // The unchanged cells between two changed ones on a row go out again when
 // that is fewer bytes than a cursor move over them: in the look the cell
 // before them has (no change of colour there and back), no more than a few.
-bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, int before, int after) const {
+bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, Gap gap) const {
+  const auto [before, after] = gap;
   if (after - before - 1 > kLongestGapSentAgain) return false;
   size_t bytes = 0;
   for (int col = before + 1; col < after; ++col) {
@@ -283,14 +284,14 @@ bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, int before, int 
 // Each changed cell, and short runs of unchanged cells between two changed
 // ones, in runs of the same character and look.
 void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
-  const Cell* line = &cells[row * kScreenCols];
-  const Cell* shown = drawn_ ? &(*drawn_)[row * kScreenCols] : nullptr;
+  const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
+  const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
   std::array<bool, kScreenCols> send{};
   int lastChanged = -1;
   for (int col = 0; col < kScreenCols; ++col) {
     if (shown && shown[col] == line[col]) continue;
     send[col] = true;
-    if (lastChanged >= 0 && GapCheaperSent(line, row, lastChanged, col))
+    if (lastChanged >= 0 && GapCheaperSent(line, row, {.before = lastChanged, .after = col}))
       for (int gap = lastChanged + 1; gap < col; ++gap) send[gap] = true;
     lastChanged = col;
   }

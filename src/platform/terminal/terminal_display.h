@@ -53,7 +53,12 @@ class TerminalDisplay {
   void ClearWindow();
   void ClearInBlack();
   void DrawRun(int row, int col, const Cell& cell, int length);
-  bool GapCheaperSent(const Cell* line, int row, int before, int after) const;
+  // Unchanged cells of a row between the changed columns before and after.
+  struct Gap {
+    int before = 0;
+    int after = 0;
+  };
+  bool GapCheaperSent(const Cell* line, int row, Gap gap) const;
   void DrawRow(int row, const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;

@@ -15,7 +15,7 @@ class TerminalPointer : public Pointer {
   bool Start() override;
   void Show() override {}
   void Hide() override {}
-  void Place(int, int) override {}
+  void Place(ScreenCell) override {}
 
   // Stops mouse reports before the terminal is handed back.
   void Stop();

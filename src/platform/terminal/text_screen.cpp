@@ -23,13 +23,13 @@ void TextScreen::PutText(int row, int col, std::string_view text, uint8_t attr) 
   for (char c : text) Put(row, col++, static_cast<uint8_t>(c), attr);
 }
 
-void TextScreen::Fill(int row, int col, int width, int height, uint8_t ch, uint8_t attr) {
-  for (int r = row; r < row + height; ++r)
-    for (int c = col; c < col + width; ++c) Put(r, c, ch, attr);
+void TextScreen::Fill(CellArea area, uint8_t ch, uint8_t attr) {
+  for (int r = area.row; r < area.row + area.height; ++r)
+    for (int c = area.col; c < area.col + area.width; ++c) Put(r, c, ch, attr);
 }
 
 void TextScreen::Clear(uint8_t attr) {
-  Fill(1, 1, kScreenCols, kScreenRows, ' ', attr);
+  Fill({1, 1, kScreenCols, kScreenRows}, ' ', attr);
   SetCursor(1, 1);
 }
 

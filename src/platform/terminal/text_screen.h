@@ -21,6 +21,15 @@ struct Cell {
   bool operator==(const Cell&) const = default;
 };
 
+// Cells of the screen: the top-left one (1-based) and how many columns and
+// rows from there.
+struct CellArea {
+  int row = 1;
+  int col = 1;
+  int width = 0;
+  int height = 0;
+};
+
 struct CursorState {
   int row = 1;  // 1-based
   int col = 1;
@@ -43,7 +52,7 @@ class TextScreen {
   void Put(int row, int col, uint8_t ch, uint8_t attr);
   // Writes the bytes of text from (row, col) onwards, clipped at column 80.
   void PutText(int row, int col, std::string_view text, uint8_t attr);
-  void Fill(int row, int col, int width, int height, uint8_t ch, uint8_t attr);
+  void Fill(CellArea area, uint8_t ch, uint8_t attr);
   void Clear(uint8_t attr);  // blanks in attr; cursor to 1,1
   // Moves rows 2 to 25 up by one, whole rows at a time, and blanks row 25 in
   // attr: what a console does when text passes its bottom row.

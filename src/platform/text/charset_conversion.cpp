@@ -2,10 +2,10 @@
 
 #include <iconv.h>
 #include <langinfo.h>
-#include <locale.h>
 
 #include <algorithm>
 #include <cerrno>
+#include <clocale>
 
 namespace vox {
 namespace {
@@ -51,7 +51,7 @@ class Converter {
 
 class ThreadLocaleUtf8 {
  public:
-  ThreadLocaleUtf8() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", static_cast<locale_t>(0))) {
+  ThreadLocaleUtf8() : utf8_(::newlocale(LC_CTYPE_MASK, "C.UTF-8", nullptr)) {
     if (utf8_) previous_ = ::uselocale(utf8_);
   }
   ~ThreadLocaleUtf8() {
@@ -64,7 +64,7 @@ class ThreadLocaleUtf8 {
 
  private:
   locale_t utf8_;
-  locale_t previous_ = static_cast<locale_t>(0);
+  locale_t previous_ = nullptr;
 };
 
 // The length of the UTF-8 sequence starting with lead, 0 for a byte that

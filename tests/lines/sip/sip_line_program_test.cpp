@@ -41,7 +41,7 @@ std::string ListBytes(const std::vector<Entry>& entries) {
 }
 
 bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt(row, 1, 80).find(text) != std::string::npos;
+  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
 }
 
 bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
@@ -81,7 +81,7 @@ class SipLineProgram : public ::testing::Test {
   }
   std::string Screen() const {
     std::string text;
-    for (int row = 1; row <= 25; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+    for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
     return text;
   }
   std::string PhoneControl() const {

@@ -42,16 +42,17 @@ TEST_F(ProgramDir, FindsTheExactNameFirstThenWithoutRegardToCase) {
       {"notes", bin / "NOTES"},  // the exact one cannot be run
       {"missing", std::nullopt}, {"", std::nullopt},
   };
-  for (const Case& c : cases) EXPECT_EQ(FindProgram(c.name, Path()), c.expected) << c.name;
+  for (const Case& c : cases)
+    EXPECT_EQ(FindProgram(c.name, SearchFolders(Path())), c.expected) << c.name;
 }
 
 TEST_F(ProgramDir, APathIsMatchedPartByPart) {
   fs::create_directory(bin / "Tools");
   Script("Tools/view", "#!/bin/sh\n");
   std::string upper = bin.path().string() + "/TOOLS/VIEW";
-  EXPECT_EQ(FindProgram(upper, ""), bin / "Tools" / "view");
-  EXPECT_EQ(FindProgram(bin.path().string() + "/TOOLS/NONE", ""), std::nullopt);
-  EXPECT_EQ(FindProgram(bin.path().string() + "/Tools", ""), std::nullopt);  // a directory
+  EXPECT_EQ(FindProgram(upper, {}), bin / "Tools" / "view");
+  EXPECT_EQ(FindProgram(bin.path().string() + "/TOOLS/NONE", {}), std::nullopt);
+  EXPECT_EQ(FindProgram(bin.path().string() + "/Tools", {}), std::nullopt);  // a directory
 }
 
 // The real runner with a terminal that needs no handing over: the program

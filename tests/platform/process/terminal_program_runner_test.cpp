@@ -42,12 +42,12 @@ std::string SettingsBytes(const std::string& viewer) {
 
 std::string Screen(const PtyTerminal& terminal) {
   std::string text;
-  for (int row = 1; row <= 25; ++row) text += terminal.TextAt(row, 1, 80) + "\n";
+  for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
   return text;
 }
 
 bool MainScreenShown(const PtyTerminal& terminal) {
-  return terminal.TextAt(10, 1, 80).find("ENTER=dial  F1=options  ESC=done") != std::string::npos;
+  return terminal.TextAt({10, 1}, 80).find("ENTER=dial  F1=options  ESC=done") != std::string::npos;
 }
 
 TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole) {
@@ -81,15 +81,16 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
                    ::execl(VOXTREL_BINARY, "voxtrel", static_cast<char*>(nullptr));
                    return 97;
                  });
-  ASSERT_TRUE(terminal.PumpUntil(
-      [&] { return MainScreenShown(terminal) && terminal.TextAt(25, 1, 13) == "Note of Adams"; }));
+  ASSERT_TRUE(terminal.PumpUntil([&] {
+    return MainScreenShown(terminal) && terminal.TextAt({25, 1}, 13) == "Note of Adams";
+  }));
   terminal.PumpFor(200);
   const std::string before = Screen(terminal);
   ASSERT_TRUE(terminal.MouseReporting());
 
   terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   ASSERT_TRUE(terminal.PumpUntil([&] {
-    return terminal.TextAt(10, 1, 80).find("ENTER=pick     ESC=back") != std::string::npos;
+    return terminal.TextAt({10, 1}, 80).find("ENTER=pick     ESC=back") != std::string::npos;
   }));
   terminal.Send("v");
   terminal.PressKey(VTERM_KEY_ENTER);
@@ -127,9 +128,9 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
 
   // Cursor keys in the keypad mode the program set again, and a click.
   terminal.PressKey(VTERM_KEY_DOWN);
-  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(25, 1, 13) == "Note of Baker"; }));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt({25, 1}, 13) == "Note of Baker"; }));
   terminal.Send("\x1b[<0;5;14M\x1b[<0;5;14m");  // the third entry's row
-  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt(25, 1, 14) == "Note of Carter"; }));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return terminal.TextAt({25, 1}, 14) == "Note of Carter"; }));
 
   terminal.Send("\x1b");
   auto ending = terminal.WaitForEnd();

@@ -54,10 +54,10 @@ void DrawSamples(TextScreen& screen) {
   for (int byte = 0; byte < 256; ++byte)
     screen.Put(kAllBytesRow + byte / 64, 1 + byte % 64, static_cast<uint8_t>(byte), 0x1F);
   screen.PutText(25, 71, "bottom end", 0x1E);
-  screen.Fill(kShadeRow, 1, kShadeRun, 1, 176, 0x1F);
+  screen.Fill({kShadeRow, 1, kShadeRun, 1}, 176, 0x1F);
   // A letter of the banner between two cells of its shadow.
   screen.Put(kShadeRow + 1, 1, ' ', 0x00);
-  screen.Fill(kShadeRow + 1, 2, 2, 1, 219, 0x7F);
+  screen.Fill({kShadeRow + 1, 2, 2, 1}, 219, 0x7F);
   screen.Put(kShadeRow + 1, 4, ' ', 0x00);
   screen.SetCursor(2, 10);
 }
@@ -90,7 +90,7 @@ int RunSample(int reportFd) {
       if (key->IsPlain('c')) raise(SIGSEGV);
       if (key->IsPlain('a')) std::abort();
       if (key->IsPlain('r')) {
-        devices.screen.Fill(kRedrawnShadeRow, 1, kShadeRun, 1, 176, 0x1F);
+        devices.screen.Fill({kRedrawnShadeRow, 1, kShadeRun, 1}, 176, 0x1F);
         devices.waiter.Wait(devices.clock.NowMs() + 20);
         Report(reportFd, "redrawn");
         continue;
@@ -159,8 +159,8 @@ int Index(const VTermColor& colour) {
 
 TEST_F(TerminalSessionTest, ShowsCodePage437Glyphs) {
   StartSample();
-  EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
-  EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");  // the last cell too
+  EXPECT_EQ(terminal.TextAt({2, 1}, 5), "\u25BA\u2591\u2550AB");
+  EXPECT_EQ(terminal.TextAt({25, 71}, 10), "bottom end");  // the last cell too
   EXPECT_TRUE(terminal.AltScreen());
   for (int byte = 0; byte < 256; ++byte) {
     VTermScreenCell cell = terminal.CellAt(kAllBytesRow + byte / 64, 1 + byte % 64);
@@ -210,7 +210,7 @@ TEST_F(TerminalSessionTest, ALocaleThatIsNotUtf8GetsOnlyWhatItsCharacterSetHas) 
     pty.PumpFor(50);
     const std::string output = pty.OutputFrom(0);
     if (!c.row2.empty()) {
-      EXPECT_EQ(pty.TextAt(2, 1, 5), c.row2);
+      EXPECT_EQ(pty.TextAt({2, 1}, 5), c.row2);
       for (unsigned char byte : output) EXPECT_LT(byte, 0x80);
     }
     for (char byte : c.written) EXPECT_NE(output.find(byte), std::string::npos) << int(byte);
@@ -232,8 +232,8 @@ TEST_F(TerminalSessionTest, ALocaleThatIsNotUtf8GetsOnlyWhatItsCharacterSetHas) 
 // underlined, and the delays are not sent as text.
 TEST_F(TerminalSessionTest, AMonochromeTerminalWithPaddingShowsTheWholeScreen) {
   StartSample("vt100");
-  EXPECT_EQ(terminal.TextAt(2, 1, 5), "\u25BA\u2591\u2550AB");
-  EXPECT_EQ(terminal.TextAt(25, 71, 10), "bottom end");
+  EXPECT_EQ(terminal.TextAt({2, 1}, 5), "\u25BA\u2591\u2550AB");
+  EXPECT_EQ(terminal.TextAt({25, 71}, 10), "bottom end");
   EXPECT_FALSE(terminal.CellAt(2, 1).attrs.reverse);   // white on blue
   EXPECT_TRUE(terminal.CellAt(2, 3).attrs.reverse);    // white on grey
   EXPECT_TRUE(terminal.CellAt(2, 4).attrs.underline);  // yellow on red
@@ -410,8 +410,8 @@ TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownTo
     pty.PumpFor(20);
     std::string shades;
     for (int i = 0; i < kShadeRun; ++i) shades += "\u2591";
-    EXPECT_EQ(pty.TextAt(kShadeRow, 1, kShadeRun), shades);
-    EXPECT_EQ(pty.TextAt(kRedrawnShadeRow, 1, kShadeRun), shades);
+    EXPECT_EQ(pty.TextAt({kShadeRow, 1}, kShadeRun), shades);
+    EXPECT_EQ(pty.TextAt({kRedrawnShadeRow, 1}, kShadeRun), shades);
     const bool repeated =
         std::regex_search(pty.OutputFrom(before), std::regex("\u2591\x1b\\[[0-9]+b"));
     EXPECT_EQ(repeated, c.repeated);
@@ -433,7 +433,7 @@ TEST_F(TerminalSessionTest, AKeyTypedWhileTheTerminalAnswersIsKept) {
 // would show a seam), the black blanks beside it have their own foreground.
 TEST_F(TerminalSessionTest, EveryCellKeepsItsOwnColoursBesideAFullBlock) {
   StartSample();
-  EXPECT_EQ(terminal.TextAt(kShadeRow + 1, 1, 4), " \u2588\u2588 ");
+  EXPECT_EQ(terminal.TextAt({kShadeRow + 1, 1}, 4), " \u2588\u2588 ");
   const struct { int col, fg, bg; } cells[] = {{1, 0, 0}, {2, 15, 7}, {3, 15, 7}, {4, 0, 0}};
   for (const auto& cell : cells) {
     SCOPED_TRACE(cell.col);
@@ -471,15 +471,15 @@ TEST_F(TerminalSessionTest, SmallTerminalShowsOneLineUntilBigEnough) {
   StartSample(env);
   terminal.Resize(20, 70);
   ASSERT_TRUE(terminal.PumpUntil([&] {
-    return terminal.TextAt(1, 1, 66) ==
+    return terminal.TextAt({1, 1}, 66) ==
            "Voxtrel needs a terminal of at least 80 x 25; this one is 70 x 20.";
-  })) << terminal.TextAt(1, 1, 70);
-  EXPECT_EQ(terminal.TextAt(2, 1, 5), "     ");
+  })) << terminal.TextAt({1, 1}, 70);
+  EXPECT_EQ(terminal.TextAt({2, 1}, 5), "     ");
   terminal.Resize(25, 80);
   EXPECT_TRUE(terminal.PumpUntil([&] {
-    return terminal.TextAt(2, 1, 5) == "\u25BA\u2591\u2550AB";
-  })) << terminal.TextAt(2, 1, 5);
-  EXPECT_EQ(terminal.TextAt(1, 1, 10), "          ");
+    return terminal.TextAt({2, 1}, 5) == "\u25BA\u2591\u2550AB";
+  })) << terminal.TextAt({2, 1}, 5);
+  EXPECT_EQ(terminal.TextAt({1, 1}, 10), "          ");
 }
 
 TEST_F(TerminalSessionTest, IdleProgramUsesNoCpu) {
