@@ -122,8 +122,8 @@ TEST(BusCallEndToEnd, APhoneGoneDuringTheCallLeavesTheTimerRunningAndTheCallIsLo
   SetCallState(*driver, "active");
   ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer:"); }, 15000));
   bus.StopMock();  // oFono (and the phone with it) gone
-  ASSERT_TRUE(
-      terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer: OO:OO:O2"); }, 15000))
+  const int gone = CallTimerSeconds(terminal);
+  ASSERT_TRUE(terminal.PumpUntil([&] { return CallTimerSeconds(terminal) > gone + 1; }, 15000))
       << Screen(terminal);
   terminal.Send("\x1b");
   ASSERT_TRUE(terminal.PumpUntil(

@@ -210,7 +210,8 @@ TEST(SaveFailure, EverySaveKeepsTheOldFileOrWritesTheNewOneWholeWhateverCallFail
         for (auto [error, partWritten] : kFailures) {
           if (partWritten && call != FileCall::Write) continue;
           SCOPED_TRACE(Describe(call, nth, error) + (partWritten ? " after writing part" : ""));
-          FailingFileCalls failing(call, nth, error, partWritten);
+          FailingFileCalls failing(
+              {.call = call, .nth = nth, .error = error, .partWritten = partWritten});
           const Outcome got = RunSave(c, failing);
           ASSERT_TRUE(failing.failed());
           // A new log may also be left holding its header alone.

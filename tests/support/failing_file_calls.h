@@ -6,11 +6,11 @@
 // write puts the first half of its bytes on disk and says so, and the write
 // that follows fails.
 
-#include <errno.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <array>
+#include <cerrno>
 #include <filesystem>
 #include <string>
 
@@ -30,11 +30,23 @@ inline const char* FileCallName(FileCall call) {
   return "?";
 }
 
+// Which call fails, the how-manyth of its kind, with which errno, and
+// whether a failing write first puts half its bytes on disk.
+struct FileFailure {
+  FileCall call = FileCall::Write;
+  int nth = 0;
+  int error = 0;
+  bool partWritten = false;
+};
+
 class FailingFileCalls : public FileSystemCalls {
  public:
   FailingFileCalls() = default;
-  FailingFileCalls(FileCall call, int nth, int error, bool partWritten = false)
-      : call_(call), nth_(nth), error_(error), partWritten_(partWritten) {}
+  explicit FailingFileCalls(const FileFailure& failure)
+      : call_(failure.call),
+        nth_(failure.nth),
+        error_(failure.error),
+        partWritten_(failure.partWritten) {}
 
   long Write(int fd, const void* data, size_t size) override {
     if (failNextWrite_) {

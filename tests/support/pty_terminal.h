@@ -123,4 +123,24 @@ class PtyTerminal {
   bool scriptedIdentity_ = false;
 };
 
+// The seconds the call timer on row 25 shows (" Call timer: OO:OO:SS", its
+// zeros written as the letter O), or -1 when row 25 shows no timer. A test
+// that a timer goes on waits for a later second than it saw, never for one
+// exact second, which a busy machine may draw past.
+inline int CallTimerSeconds(const PtyTerminal& terminal) {
+  const std::string row = terminal.TextAt({25, 1}, 80);
+  const std::string lead = "Call timer: ";
+  const size_t at = row.find(lead);
+  if (at == std::string::npos || row.size() < at + lead.size() + 8) return -1;
+  int seconds = 0;
+  for (size_t i = at + lead.size(); i < at + lead.size() + 8; ++i) {
+    const char c = row[i] == 'O' ? '0' : row[i];
+    if (c == ':') continue;
+    if (c < '0' || c > '9') return -1;
+    seconds = seconds * 10 + (c - '0');
+  }
+  // hh mm ss read as one number of six digits: back to seconds.
+  return seconds / 10000 * 3600 + seconds / 100 % 100 * 60 + seconds % 100;
+}
+
 }  // namespace vox::test

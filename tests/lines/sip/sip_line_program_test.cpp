@@ -130,8 +130,8 @@ TEST_F(SipLineProgram, ALostControlConnectionKeepsTheTimerAndLogs) {
   terminal.Send("\r");
   ASSERT_TRUE(Shows("Press ESC when your call is done.", 15000)) << Screen() << phone->Log();
   phone->Stop();
-  ASSERT_TRUE(
-      terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer: OO:OO:O3"); }, 10000))
+  const int gone = CallTimerSeconds(terminal);
+  ASSERT_TRUE(terminal.PumpUntil([&] { return CallTimerSeconds(terminal) > gone + 1; }, 10000))
       << Screen();
   EXPECT_TRUE(ScreenShows(terminal, "Press ESC when your call is done."));
   terminal.Send("\x1b");
