@@ -1,7 +1,5 @@
 #include "bus/connection.h"
 
-#include <poll.h>
-
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -10,6 +8,7 @@
 #include "bus/bus_error.h"
 #include "bus/sd_bus_api.h"
 #include "platform/failure.h"
+#include "platform/process/descriptor_wait.h"
 
 namespace vox::bus {
 
@@ -166,10 +165,7 @@ std::string TextOr(const char* text) { return text ? text : ""; }
 
 }  // namespace
 
-void PollSleep(int fd, std::chrono::milliseconds timeout) {
-  pollfd watched{fd, POLLIN, 0};
-  poll(&watched, 1, static_cast<int>(timeout.count()));
-}
+void PollSleep(int fd, std::chrono::milliseconds timeout) { WaitForData(fd, timeout); }
 
 std::string Reply::ErrorText() const {
   return errorMessage.empty() ? errorName : errorName + ": " + errorMessage;

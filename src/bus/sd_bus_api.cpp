@@ -1,10 +1,10 @@
 #include "bus/sd_bus_api.h"
 
-#include <dlfcn.h>
-
+#include <memory>
 #include <string>
 
 #include "platform/failure.h"
+#include "platform/process/shared_library.h"
 
 namespace vox::bus {
 
@@ -13,15 +13,12 @@ namespace {
 constexpr const char* kLibrary = "libsystemd.so.0";
 
 struct LoadedSdBus : SdBusApi {
-  void* handle = nullptr;
-  ~LoadedSdBus() {
-    if (handle) dlclose(handle);
-  }
+  std::unique_ptr<SharedLibrary> library;
 };
 
 template <typename Function>
-void Find(void* handle, Function& function, const char* name) {
-  function = reinterpret_cast<Function>(dlsym(handle, name));
+void Find(const SharedLibrary& library, Function& function, const char* name) {
+  function = reinterpret_cast<Function>(library.Symbol(name));
   if (!function)
     throw RuntimeFailure(std::string("The D-Bus library ") + kLibrary + " has no " + name + ".",
                          FailureKind::Missing);
@@ -31,12 +28,14 @@ void Find(void* handle, Function& function, const char* name) {
 
 std::shared_ptr<const SdBusApi> LoadSdBus() {
   auto api = std::make_shared<LoadedSdBus>();
-  api->handle = dlopen(kLibrary, RTLD_NOW | RTLD_LOCAL);
-  if (!api->handle)
+  try {
+    api->library = std::make_unique<SharedLibrary>(kLibrary);
+  } catch (const RuntimeFailure& failure) {
     throw RuntimeFailure(std::string("The D-Bus library ") + kLibrary +
-                             " could not be loaded (install libsystemd0): " + dlerror(),
+                             " could not be loaded (install libsystemd0): " + failure.what(),
                          FailureKind::Missing);
-  void* h = api->handle;
+  }
+  const SharedLibrary& h = *api->library;
   Find(h, api->busNew, "sd_bus_new");
   Find(h, api->setAddress, "sd_bus_set_address");
   Find(h, api->setBusClient, "sd_bus_set_bus_client");

@@ -1,9 +1,9 @@
 #include "lines/sip/sip_control.h"
 
-#include <poll.h>
-
 #include <chrono>
 #include <utility>
+
+#include "platform/process/descriptor_wait.h"
 
 namespace vox {
 
@@ -21,8 +21,7 @@ int64_t SteadyMs() {
 bool AwaitData(int fd, int64_t deadlineMs) {
   const int64_t left = deadlineMs - SteadyMs();
   if (left <= 0) return false;
-  pollfd entry{fd, POLLIN, 0};
-  return ::poll(&entry, 1, static_cast<int>(left)) > 0;
+  return WaitForData(fd, std::chrono::milliseconds(left));
 }
 
 }  // namespace
