@@ -23,23 +23,6 @@ constexpr const char* kOfono = "org.ofono";
 constexpr const char* kModem = "/ril_0";
 constexpr const char* kCall = "/ril_0/voicecall01";
 
-bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
-}
-
-bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
-  for (int row = 1; row <= 25; ++row)
-    if (RowShows(terminal, row, text)) return true;
-  return false;
-}
-
-// The whole screen, for a failure's message.
-std::string Screen(const PtyTerminal& terminal) {
-  std::string text;
-  for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
-  return text;
-}
-
 // The program in dir with COM1 naming oFono on bus, up to its main screen.
 bool StartProgram(PtyTerminal& terminal, const TempDir& dir, const PrivateBus& bus) {
   terminal.Start({{"TERM", "xterm-256color"},
@@ -82,7 +65,7 @@ TEST(BusCallEndToEnd, AnEntryIsDialledThroughOfonoTimedHungUpByTheOtherSideAndLo
   std::vector<std::vector<Value>> dials;
   ASSERT_TRUE(terminal.PumpUntil(
       [&] { return !(dials = MockCallsOf(*driver, kOfono, "/", "Dial")).empty(); }, 15000))
-      << Screen(terminal);
+      << ScreenText(terminal);
   ASSERT_EQ(dials.size(), 1u);
   EXPECT_EQ(dials[0][0].AsText(), "+49305550111");
   EXPECT_EQ(dials[0][1].AsText(), "default");
@@ -124,7 +107,7 @@ TEST(BusCallEndToEnd, APhoneGoneDuringTheCallLeavesTheTimerRunningAndTheCallIsLo
   bus.StopMock();  // oFono (and the phone with it) gone
   const int gone = CallTimerSeconds(terminal);
   ASSERT_TRUE(terminal.PumpUntil([&] { return CallTimerSeconds(terminal) > gone + 1; }, 15000))
-      << Screen(terminal);
+      << ScreenText(terminal);
   terminal.Send("\x1b");
   ASSERT_TRUE(terminal.PumpUntil(
       [&] { return ScreenShows(terminal, "Press F1 to save/end call."); }, 15000));
@@ -183,7 +166,7 @@ TEST(BusCallEndToEnd, ACallComingInNamesItsEntryAndIsAnsweredAndLoggedOrRejected
     Ring(*driver, "+49305550111");
     ASSERT_TRUE(terminal.PumpUntil(
         [&] { return ScreenShows(terminal, "Incoming call from Ada Mobile"); }, 15000))
-        << Screen(terminal);
+        << ScreenText(terminal);
     if (!answer) {
       terminal.Send("\x1b");
       ASSERT_TRUE(terminal.PumpUntil(
@@ -198,7 +181,7 @@ TEST(BusCallEndToEnd, ACallComingInNamesItsEntryAndIsAnsweredAndLoggedOrRejected
     } else {
       terminal.Send("\r");
       ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer:"); }, 15000))
-          << Screen(terminal);
+          << ScreenText(terminal);
       const std::string call = std::string(kModem) + "/voicecall07";
       Mock(*driver, kOfono, "/", "RemoveObject", {Value::Path(call)});
       MockSignal(*driver, kOfono, kModem, "org.ofono.VoiceCallManager", "CallRemoved", "o",
@@ -232,7 +215,7 @@ TEST(BusCallEndToEnd, APhoneGoneBeforeTheAnswerIsSaidAndTheListGoesOn) {
   ASSERT_TRUE(terminal.PumpUntil(
       [&] { return ScreenShows(terminal, "oFono modem /ril_0 went away: the call was not"); },
       15000))
-      << Screen(terminal);
+      << ScreenText(terminal);
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
   EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.log"));

@@ -65,10 +65,6 @@ Stretch MeasureUntil(PtyTerminal& terminal, const std::function<bool()>& done, i
 // Sleeping waits use next to nothing; a waiting loop that spins uses all.
 constexpr double kSleepingShare = 0.05;
 
-bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
-}
-
 // The built program on the terminal, in dir, with COM1 the simulator's
 // device, up to its main screen; gives its process id, 0 when it did not get
 // there.

@@ -21,22 +21,6 @@
 namespace vox::test {
 namespace {
 
-bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
-}
-
-bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
-  for (int row = 1; row <= 25; ++row)
-    if (RowShows(terminal, row, text)) return true;
-  return false;
-}
-
-std::string Screen(const PtyTerminal& terminal) {
-  std::string text;
-  for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
-  return text;
-}
-
 // The AT lines the simulator received.
 std::string Received(const std::string& logPath) {
   std::ifstream log(logPath);
@@ -71,7 +55,7 @@ TEST(OfonodEndToEnd, TheProgramDialsThroughTheRealOfonodToTheTimerAndTheLog) {
                  });
   // The main list comes once the modem is powered up and online.
   ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 40000))
-      << Screen(terminal) << ofono.Log();
+      << ScreenText(terminal) << ofono.Log();
   ASSERT_TRUE(Eventually(
       [&] {
         return ofono.ModemProperties().find("org.ofono.VoiceCallManager") != std::string::npos;
@@ -86,13 +70,13 @@ TEST(OfonodEndToEnd, TheProgramDialsThroughTheRealOfonodToTheTimerAndTheLog) {
 
   terminal.Send("\r");
   ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 25, "Call timer:"); }, 30000))
-      << Screen(terminal) << ofono.Log();
+      << ScreenText(terminal) << ofono.Log();
   EXPECT_NE(Received(simLog).find("ATD5550110;"), std::string::npos) << Received(simLog);
   // Esc ends the call: ofonod hangs it up on the phone.
   terminal.Send("\x1b");
   ASSERT_TRUE(terminal.PumpUntil(
       [&] { return ScreenShows(terminal, "Press F1 to save/end call."); }, 30000))
-      << Screen(terminal) << ofono.Log();
+      << ScreenText(terminal) << ofono.Log();
   terminal.Send("\x1bOP");  // F1
   ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
   ASSERT_TRUE(

@@ -123,6 +123,25 @@ class PtyTerminal {
   bool scriptedIdentity_ = false;
 };
 
+// Whether row (1-25) of the 80 x 25 screen holds text.
+inline bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
+  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
+}
+
+// Whether any row of the screen holds text.
+inline bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
+  for (int row = 1; row <= 25; ++row)
+    if (RowShows(terminal, row, text)) return true;
+  return false;
+}
+
+// The whole screen, a line a row, for a failure's message.
+inline std::string ScreenText(const PtyTerminal& terminal) {
+  std::string text;
+  for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
+  return text;
+}
+
 // The seconds the call timer on row 25 shows (" Call timer: OO:OO:SS", its
 // zeros written as the letter O), or -1 when row 25 shows no timer. A test
 // that a timer goes on waits for a later second than it saw, never for one

@@ -40,16 +40,6 @@ std::string ListBytes(const std::vector<Entry>& entries) {
   return bytes;
 }
 
-bool RowShows(const PtyTerminal& terminal, int row, const std::string& text) {
-  return terminal.TextAt({row, 1}, 80).find(text) != std::string::npos;
-}
-
-bool ScreenShows(const PtyTerminal& terminal, const std::string& text) {
-  for (int row = 1; row <= 25; ++row)
-    if (RowShows(terminal, row, text)) return true;
-  return false;
-}
-
 // The program and its two phones: the far end answers to "5550111".
 class SipLineProgram : public ::testing::Test {
  protected:

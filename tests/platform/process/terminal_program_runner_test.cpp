@@ -40,12 +40,6 @@ std::string SettingsBytes(const std::string& viewer) {
   return bytes;
 }
 
-std::string Screen(const PtyTerminal& terminal) {
-  std::string text;
-  for (int row = 1; row <= 25; ++row) text += terminal.TextAt({row, 1}, 80) + "\n";
-  return text;
-}
-
 bool MainScreenShown(const PtyTerminal& terminal) {
   return terminal.TextAt({10, 1}, 80).find("ENTER=dial  F1=options  ESC=done") != std::string::npos;
 }
@@ -85,7 +79,7 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
     return MainScreenShown(terminal) && terminal.TextAt({25, 1}, 13) == "Note of Adams";
   }));
   terminal.PumpFor(200);
-  const std::string before = Screen(terminal);
+  const std::string before = ScreenText(terminal);
   ASSERT_TRUE(terminal.MouseReporting());
 
   terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
@@ -109,7 +103,7 @@ TEST(TerminalProgramRunner, TheViewerHasTheTerminalAndTheProgramGetsItBackWhole)
   EXPECT_EQ(ignored & (1ul << (SIGPIPE - 1)), 0u);
   EXPECT_EQ(ignored & (1ul << (SIGXFSZ - 1)), 0u);
   EXPECT_TRUE(terminal.AltScreen());
-  EXPECT_EQ(Screen(terminal), before);  // every cell drawn again
+  EXPECT_EQ(ScreenText(terminal), before);  // every cell drawn again
   EXPECT_TRUE(terminal.MouseReporting());
   // The viewer writes in the terminal's own colours and attributes, not in
   // those the program's screen left set: the last attribute sequence before
