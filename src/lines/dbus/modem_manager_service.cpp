@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "bus/bus_error.h"
+#include "lines/dbus/service_requests.h"
 #include "platform/failure.h"
 
 namespace vox {
@@ -60,8 +61,6 @@ CallEndReason ReasonOf(int64_t reason) {
     default: return CallEndReason::Unknown;
   }
 }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 bus::MethodCall At(const std::string& path, const std::string& interface, const std::string& member,
                    std::vector<Value> args = {}) {
@@ -139,24 +138,16 @@ std::unique_ptr<ModemManagerService> ModemManagerService::Open(
 }
 
 void ModemManagerService::Subscribe() {
-  const std::string sender = "type='signal',sender=" + Quoted(kService);
-  bus_->Subscribe(sender + ",interface=" + Quoted(kVoice) + ",path=" + Quoted(modem_));
-  bus_->Subscribe(sender + ",interface=" + Quoted(kCall));
-  bus_->Subscribe(sender + ",interface=" + Quoted(kObjectManager) + ",member='InterfacesRemoved'");
-  bus_->Subscribe(
-      "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
-      "member='NameOwnerChanged',arg0=" +
-      Quoted(kService));
+  const std::string sender = "type='signal',sender=" + MatchQuoted(kService);
+  bus_->Subscribe(sender + ",interface=" + MatchQuoted(kVoice) + ",path=" + MatchQuoted(modem_));
+  bus_->Subscribe(sender + ",interface=" + MatchQuoted(kCall));
+  bus_->Subscribe(sender + ",interface=" + MatchQuoted(kObjectManager) +
+                  ",member='InterfacesRemoved'");
+  WatchServiceOwner(*bus_, kService);
 }
 
 void ModemManagerService::Command(const bus::MethodCall& call, int timeoutMs) {
-  bus_->CallLater(
-      call,
-      [this](const bus::Reply& reply) {
-        if (reply.Failed())
-          replies_.push_back({.kind = VoiceCallEvent::Kind::Refused, .words = reply.ErrorText()});
-      },
-      timeoutMs);
+  SendCommand(*bus_, call, timeoutMs, replies_);
 }
 
 // The call is made, then started; one that does not start is deleted again.

@@ -4,6 +4,7 @@
 #include <utility>
 
 #include "bus/bus_error.h"
+#include "lines/dbus/service_requests.h"
 #include "platform/failure.h"
 
 namespace vox {
@@ -75,8 +76,6 @@ VoiceCallEvent CallFrom(const std::string& path, const Value& properties) {
   if (const Value* name = properties.Find("Name")) call.name = name->AsText();
   return call;
 }
-
-std::string Quoted(const std::string& text) { return "'" + text + "'"; }
 
 }  // namespace
 
@@ -167,26 +166,18 @@ void OfonoService::AwaitVoice() {
 }
 
 void OfonoService::Subscribe() {
-  const std::string sender = "type='signal',sender=" + Quoted(names_.service);
+  const std::string sender = "type='signal',sender=" + MatchQuoted(names_.service);
   // Calls stand below their modem's path.
-  bus_->Subscribe(sender + ",interface=" + Quoted(kCallManager) +
-                  ",path_namespace=" + Quoted(modem_));
-  bus_->Subscribe(sender + ",interface=" + Quoted(kCall) + ",path_namespace=" + Quoted(modem_));
-  bus_->Subscribe(sender + ",interface=" + Quoted(kManager));
-  bus_->Subscribe(
-      "type='signal',sender='org.freedesktop.DBus',interface='org.freedesktop.DBus',"
-      "member='NameOwnerChanged',arg0=" +
-      Quoted(names_.service));
+  bus_->Subscribe(sender + ",interface=" + MatchQuoted(kCallManager) +
+                  ",path_namespace=" + MatchQuoted(modem_));
+  bus_->Subscribe(sender + ",interface=" + MatchQuoted(kCall) +
+                  ",path_namespace=" + MatchQuoted(modem_));
+  bus_->Subscribe(sender + ",interface=" + MatchQuoted(kManager));
+  WatchServiceOwner(*bus_, names_.service);
 }
 
 void OfonoService::Command(const bus::MethodCall& call, int timeoutMs) {
-  bus_->CallLater(
-      call,
-      [this](const bus::Reply& reply) {
-        if (reply.Failed())
-          replies_.push_back({.kind = VoiceCallEvent::Kind::Refused, .words = reply.ErrorText()});
-      },
-      timeoutMs);
+  SendCommand(*bus_, call, timeoutMs, replies_);
 }
 
 // The call itself comes by CallAdded, before the reply.
