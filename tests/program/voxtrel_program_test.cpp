@@ -517,6 +517,8 @@ std::string WithoutTrailingBlanks(std::string text) {
 // Inside a real tmux, which takes the repeats of single bytes and the clear
 // in colour the program sends it there, the window holds the same screen as
 // a terminal that gets every cell: the first one and the one after a resize.
+// Also where the program does not know it runs in tmux (TMUX unset, an
+// xterm's TERM) and asks the terminal, which answers as tmux does.
 TEST(VoxtrelProgram, InsideARealTmuxTheWindowHoldsTheSameScreen) {
   ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is not installed";
   ProgramRun reference;
@@ -531,29 +533,40 @@ TEST(VoxtrelProgram, InsideARealTmuxTheWindowHoldsTheSameScreen) {
   reference.terminal.Send(kEsc);
   EXPECT_TRUE(reference.terminal.WaitForEnd());
 
-  TempDir dir;
-  dir.Write("vxtr.cnf", SettingsFileBytes());
-  dir.Write("vxtr.lst", ListFile(30));
-  TmuxServer tmux(dir);
-  ASSERT_EQ(tmux.Run("new-session -d -x 80 -y 25 -c '" + dir.path().string() +
-                     "' -e LANG=C.UTF-8 -e LC_ALL= -e VOXTREL_COM1= -- '" VOXTREL_BINARY "'"),
-            0);
-  auto showsExpected = [&] {
-    for (int attempt = 0; attempt < 250; ++attempt) {
-      if (tmux.Rows() == expected) return true;
-      ::usleep(20000);  // tmux works apart from the test; its pane is polled
-    }
-    return false;
+  const struct {
+    const char* what;
+    const char* command;
+  } cases[] = {
+      {"known to be tmux", "exec '" VOXTREL_BINARY "'"},
+      {"asking the terminal", "unset TMUX; TERM=xterm-256color exec '" VOXTREL_BINARY "'"},
   };
-  auto describe = [&] {
-    std::string text;
-    for (const std::string& row : tmux.Rows()) text += row + "\n";
-    return text;
-  };
-  EXPECT_TRUE(showsExpected()) << describe();
-  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 24"), 0);
-  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 25"), 0);
-  EXPECT_TRUE(showsExpected()) << "after the resize:\n" << describe();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("vxtr.cnf", SettingsFileBytes());
+    dir.Write("vxtr.lst", ListFile(30));
+    TmuxServer tmux(dir);
+    ASSERT_EQ(
+        tmux.Run("new-session -d -x 80 -y 25 -c '" + dir.path().string() +
+                 "' -e LANG=C.UTF-8 -e LC_ALL= -e VOXTREL_COM1= -- sh -c \"" + c.command + "\""),
+        0);
+    auto showsExpected = [&] {
+      for (int attempt = 0; attempt < 250; ++attempt) {
+        if (tmux.Rows() == expected) return true;
+        ::usleep(20000);  // tmux works apart from the test; its pane is polled
+      }
+      return false;
+    };
+    auto describe = [&] {
+      std::string text;
+      for (const std::string& row : tmux.Rows()) text += row + "\n";
+      return text;
+    };
+    EXPECT_TRUE(showsExpected()) << describe();
+    ASSERT_EQ(tmux.Run("resize-window -x 80 -y 24"), 0);
+    ASSERT_EQ(tmux.Run("resize-window -x 80 -y 25"), 0);
+    EXPECT_TRUE(showsExpected()) << "after the resize:\n" << describe();
+  }
 }
 
 }  // namespace

@@ -239,20 +239,13 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   wrapRow_ = -1;
   out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());
   look_ = look;
-  // A glyph of several bytes is repeated only where the terminal is known
-  // to do it: tmux, for one, leaves it alone.
-  const bool repeatable = glyph.bytes.size() == 1 || repeatsAnyGlyph_;
-  // A repeat that stops one short of the window's last column makes some
-  // emulators (libvterm's) wrap before the next character: the run's last
-  // cell goes out as itself.
-  const int repeated = termCol + length == placement_.cols - 1 ? length - 1 : length;
-  std::string repeat = repeatable && repeated > 1 ? sequences_.Repeat(glyph.bytes, repeated) : "";
-  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
-    out_ += repeat;
-    if (repeated < length) out_ += glyph.bytes;
-  } else {
-    for (int i = 0; i < length; ++i) out_ += glyph.bytes;
-  }
+  // An erased cell takes the colours only, not bold, blink or reverse; and
+  // the cursor waiting to wrap is still on the row before, where an erase
+  // would land.
+  const bool erasable =
+      IsBlank(cell.ch) && !look.bold && !look.blink && !look.reverse && !wrapsHere;
+  if (erasable && EraseRun(termRow, termCol, length)) return;
+  out_ += RunBytes(glyph, termCol, length);
   cursorRow_ = termRow;
   cursorCol_ = termCol + length;
   // After the window's last column the cursor waits to wrap; where it is
@@ -262,6 +255,47 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
     wrapRow_ = row;
     cursorRow_ = cursorCol_ = -1;
   }
+}
+
+// The run's bytes: a single byte character repeated where the terminal can
+// and that is shorter, a glyph of several bytes only where the terminal is
+// known to repeat it (tmux, for one, leaves it alone).
+std::string TerminalDisplay::RunBytes(const Glyph& glyph, int termCol, int length) const {
+  const bool repeatable = glyph.bytes.size() == 1 || repeatsAnyGlyph_;
+  // A repeat that stops one short of the window's last column makes some
+  // emulators (libvterm's) wrap before the next character: the run's last
+  // cell goes out as itself.
+  const int repeated = termCol + length == placement_.cols - 1 ? length - 1 : length;
+  std::string repeat = repeatable && repeated > 1 ? sequences_.Repeat(glyph.bytes, repeated) : "";
+  std::string literal;
+  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
+    literal = repeat;
+    if (repeated < length) literal += glyph.bytes;
+    return literal;
+  }
+  for (int i = 0; i < length; ++i) literal += glyph.bytes;
+  return literal;
+}
+
+// Blanks in the look just set, erased instead of written where the terminal
+// erases in the colours set and that is shorter, the cursor then placed
+// after them: to the line's end when the run ends the window's row.
+bool TerminalDisplay::EraseRun(int termRow, int termCol, int length) {
+  const Glyph& blank = glyphs_[' '];
+  const bool toLineEnd = termCol + length == placement_.cols;
+  std::string erase = toLineEnd ? sequences_.EraseToLineEnd() : "";
+  if (erase.empty()) erase = sequences_.EraseCells(length);
+  if (erase.empty()) return false;
+  // Past the erased cells the cursor has to be placed again; at the line's
+  // end it is placed exactly by the next run anyway.
+  const std::string past =
+      toLineEnd ? "" : sequences_.MoveTo(termRow, termCol + length, termRow, termCol);
+  if (erase.size() + past.size() >= RunBytes(blank, termCol, length).size()) return false;
+  out_ += erase;
+  out_ += past;
+  cursorRow_ = termRow;
+  cursorCol_ = toLineEnd ? termCol : termCol + length;
+  return true;
 }
 
 // The unchanged cells between two changed ones on a row go out again when

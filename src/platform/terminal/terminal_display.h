@@ -53,6 +53,8 @@ class TerminalDisplay {
   void ClearWindow();
   void ClearInBlack();
   void DrawRun(int row, int col, const Cell& cell, int length);
+  std::string RunBytes(const Glyph& glyph, int termCol, int length) const;
+  bool EraseRun(int termRow, int termCol, int length);
   // Unchanged cells of a row between the changed columns before and after.
   struct Gap {
     int before = 0;

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_sequences.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/terminal/curses_api.h"
 
@@ -74,6 +75,21 @@ TerminalSequences::TerminalSequences() {
   rmacs_ = StringCapability("rmacs");
   cup_ = StringCapability("cup");
   cuf_ = StringCapability("cuf");
+  cuf1_ = StringCapability("cuf1");
+  cub_ = StringCapability("cub");
+  cub1_ = StringCapability("cub1");
+  cud_ = StringCapability("cud");
+  cuu_ = StringCapability("cuu");
+  cuu1_ = StringCapability("cuu1");
+  // A line feed may come out as a carriage return too (the terminal's
+  // output translation): a move by one row only where it is no line feed.
+  cud1_ = StringCapability("cud1");
+  if (cud1_ == "\n") cud1_.clear();
+  vpa_ = StringCapability("vpa");
+  cr_ = StringCapability("cr");
+  nel_ = StringCapability("nel");
+  ech_ = StringCapability("ech");
+  el_ = StringCapability("el");
   hpa_ = StringCapability("hpa");
   clear_ = StringCapability("clear");
   csr_ = StringCapability("csr");
@@ -109,18 +125,68 @@ std::string TerminalSequences::WholeScrollRegion(int rows) const {
   return rows > 0 ? WithParameters(csr_, 0, rows - 1) : "";
 }
 
-std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
-  if (row == fromRow && col == fromCol) return "";
-  std::string best = WithParameters(cup_, row, col);
-  if (row == fromRow && fromCol >= 0) {
-    std::string alternative = col > fromCol ? WithParameters(cuf_, col - fromCol) : "";
-    std::string column = WithParameters(hpa_, col);
-    if (alternative.empty() || (!column.empty() && column.size() < alternative.size()))
-      alternative = column;
-    if (!alternative.empty() && alternative.size() < best.size()) best = alternative;
+namespace {
+
+// The shorter of two ways, an empty one counting as none.
+void KeepShorter(std::string& best, std::string candidate) {
+  if (!candidate.empty() && (best.empty() || candidate.size() < best.size()))
+    best = std::move(candidate);
+}
+
+// One step times count where that is shorter than the step with a count.
+constexpr int kMostSingleSteps = 4;
+
+std::string Steps(const std::string& single, const std::string& counted, int count) {
+  std::string best = count == 1 && !single.empty() ? single : WithParameters(counted, count);
+  if (!single.empty() && count <= kMostSingleSteps) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += single;
+    KeepShorter(best, repeated);
   }
   return best;
 }
+
+}  // namespace
+
+// Within the row: "" when already there or when there is no way.
+std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
+  if (col == fromCol) return "";
+  std::string best = WithParameters(hpa_, col);
+  if (col > fromCol) KeepShorter(best, Steps(cuf1_, cuf_, col - fromCol));
+  if (col < fromCol) KeepShorter(best, Steps(cub1_, cub_, fromCol - col));
+  if (!cr_.empty()) KeepShorter(best, cr_ + (col > 0 ? Steps(cuf1_, cuf_, col) : ""));
+  return best;
+}
+
+// Within the column.
+std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
+  if (row == fromRow) return "";
+  std::string best = WithParameters(vpa_, row);
+  if (row > fromRow) KeepShorter(best, Steps(cud1_, cud_, row - fromRow));
+  if (row < fromRow) KeepShorter(best, Steps(cuu1_, cuu_, fromRow - row));
+  return best;
+}
+
+std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
+  if (row == fromRow && col == fromCol) return "";
+  std::string best = WithParameters(cup_, row, col);
+  if (fromRow < 0 || fromCol < 0) return best;
+  const std::string across = AcrossRow(col, fromCol);
+  const std::string along = AlongColumn(row, fromRow);
+  if ((col == fromCol || !across.empty()) && (row == fromRow || !along.empty()))
+    KeepShorter(best, along + across);
+  // The next line's start, then along it.
+  if (row == fromRow + 1 && !nel_.empty() && (col == 0 || !AcrossRow(col, 0).empty()))
+    KeepShorter(best, nel_ + AcrossRow(col, 0));
+  return best;
+}
+
+std::string TerminalSequences::EraseCells(int count) const {
+  if (!backColourErase_ || count <= 0) return "";
+  return WithParameters(ech_, count);
+}
+
+std::string TerminalSequences::EraseToLineEnd() const { return backColourErase_ ? el_ : ""; }
 
 std::string TerminalSequences::Repeat(std::string_view glyph, int count) const {
   if (rep_.empty() || glyph.empty() || glyph[0] == '\0' || count <= 0) return "";

@@ -34,8 +34,15 @@ class TerminalSequences {
   // clears in the background colour set.
   void TakeTmuxFacilities();
 
-  // Cursor to row, col (0-based), from fromRow, fromCol (-1 when unknown).
+  // Cursor to row, col (0-based), from fromRow, fromCol (-1 when unknown):
+  // the shortest of the description's absolute and relative moves.
   std::string MoveTo(int row, int col, int fromRow, int fromCol) const;
+  // count cells from the cursor on blank in the colours set, the cursor
+  // staying ("" when the description cannot, or does not erase in colour).
+  std::string EraseCells(int count) const;
+  // The cells from the cursor to the end of the line blank in the colours
+  // set, the cursor staying ("" when the description cannot).
+  std::string EraseToLineEnd() const;
   // From the look the terminal has to another; known is false when what the
   // terminal has is not known (then everything is set anew).
   std::string ChangeLook(const TerminalLook& from, const TerminalLook& to, bool known) const;
@@ -66,11 +73,14 @@ class TerminalSequences {
 
  private:
   std::string Colour(bool foreground, int colour) const;
+  std::string AcrossRow(int col, int fromCol) const;
+  std::string AlongColumn(int row, int fromRow) const;
   std::string CombinedChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
   std::string SeparateChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
 
   std::string sgr0_, bold_, blink_, reverse_, underline_, smacs_, rmacs_;
   std::string cup_, cuf_, hpa_, clear_, csr_;
+  std::string cuf1_, cub_, cub1_, cud_, cud1_, cuu_, cuu1_, vpa_, cr_, nel_, ech_, el_;
   std::string setaf_, setab_;
   bool ansiForm_ = false;  // every attribute and colour sequence is ESC [ ... m
   bool lastCellScrolls_ = false;
