@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <climits>
 #include <cwchar>
+#include <map>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/terminal/curses_api.h"
 #include "platform/terminal/glyph_fallback.h"
@@ -315,11 +318,11 @@ bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, Gap gap) const {
   return move.empty() || bytes <= move.size();
 }
 
-// Each changed cell, and short runs of unchanged cells between two changed
-// ones, in runs of the same character and look.
-void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
-  const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
-  const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
+// Each changed cell (against shown, nullptr when nothing is known), and
+// short runs of unchanged cells between two changed ones, in runs of the
+// same character and look.
+void TerminalDisplay::RowRuns(int row, const Cell* line, const Cell* shown,
+                              std::vector<Run>& runs) const {
   std::array<bool, kScreenCols> send{};
   int lastChanged = -1;
   for (int col = 0; col < kScreenCols; ++col) {
@@ -340,9 +343,96 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
     int length = 1;
     while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
       ++length;
-    DrawRun(row, col, line[col], length);
+    runs.push_back({.row = row, .col = col, .length = length, .cell = line[col]});
     col += length;
   }
+}
+
+// The cell most of those to draw are: the background's pattern, as a rule.
+std::optional<Cell> TerminalDisplay::CommonestCell(const TextScreen::Cells& cells) const {
+  std::map<std::pair<uint8_t, uint8_t>, int> counts;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (!drawn_ || (*drawn_)[i] != cells[i]) ++counts[{cells[i].ch, cells[i].attr}];
+  if (counts.empty()) return std::nullopt;
+  auto commonest = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+    return a.second < b.second;
+  });
+  return Cell{commonest->first.first, commonest->first.second};
+}
+
+// A row all of whose cells are to be drawn, many of them the fill, is
+// first filled whole with it (one repeat where the terminal has one), and
+// only the rest drawn over it.
+bool TerminalDisplay::FillsRow(int row, const TextScreen::Cells& cells, const Cell& fill) const {
+  constexpr int kLeastFilled = 4;
+  if (row == kScreenRows - 1 && placement_.HoldsLastCell() && sequences_.LastCellScrolls())
+    return false;
+  int filled = 0;
+  for (int col = 0; col < kScreenCols; ++col) {
+    const size_t i = static_cast<size_t>(row) * kScreenCols + static_cast<size_t>(col);
+    if (drawn_ && (*drawn_)[i] == cells[i]) return false;
+    filled += cells[i] == fill;
+  }
+  return filled >= kLeastFilled;
+}
+
+// The look a run of cell goes out in, for ordering runs by look.
+TerminalLook TerminalDisplay::RunLook(const Cell& cell) const {
+  const Glyph& glyph = glyphs_[cell.ch];
+  TerminalLook look = LookOf(cell.attr);
+  look.lineDrawing = glyph.lineDrawing;
+  if (glyph.inverse) look.reverse = !look.reverse;
+  if (IsBlank(cell.ch)) look.underline = false;
+  return look;
+}
+
+// The update's bytes in one way of ordering them, into out_.
+void TerminalDisplay::Compose(const TextScreen::Cells& cells, const std::optional<Cell>& fill,
+                              RunOrder order) {
+  std::vector<Run> runs;
+  std::array<Cell, kScreenCols> filledRow{};
+  if (fill) filledRow.fill(*fill);
+  for (int row = 0; row < kScreenRows; ++row) {
+    const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
+    const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
+    if (fill && FillsRow(row, cells, *fill)) {
+      DrawRun(row, 0, *fill, kScreenCols);
+      shown = filledRow.data();
+    }
+    RowRuns(row, line, shown, runs);
+  }
+  if (order == RunOrder::kByLook) {
+    // Every run of one look after another, the looks in the order they
+    // first come: fewer changes of colour for more cursor moves.
+    std::vector<TerminalLook> looks;
+    for (const Run& run : runs)
+      if (std::find(looks.begin(), looks.end(), RunLook(run.cell)) == looks.end())
+        looks.push_back(RunLook(run.cell));
+    std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
+      return std::find(looks.begin(), looks.end(), RunLook(a.cell)) <
+             std::find(looks.begin(), looks.end(), RunLook(b.cell));
+    });
+  }
+  for (const Run& run : runs) DrawRun(run.row, run.col, run.cell, run.length);
+}
+
+// The shortest of the ways of ordering the update.
+void TerminalDisplay::DrawCells(const TextScreen::Cells& cells) {
+  const Emitter start{cursorRow_, cursorCol_, wrapRow_, look_, out_};
+  std::optional<Emitter> best;
+  std::vector<std::optional<Cell>> fills{std::nullopt};
+  if (std::optional<Cell> fill = CommonestCell(cells)) fills.push_back(fill);
+  for (const std::optional<Cell>& fill : fills) {
+    for (RunOrder order : {RunOrder::kByRow, RunOrder::kByLook}) {
+      std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
+          std::tie(start.cursorRow, start.cursorCol, start.wrapRow, start.look, start.out);
+      Compose(cells, fill, order);
+      if (!best || out_.size() < best->out.size())
+        best = Emitter{cursorRow_, cursorCol_, wrapRow_, look_, out_};
+    }
+  }
+  std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
+      std::tie(best->cursorRow, best->cursorCol, best->wrapRow, best->look, best->out);
 }
 
 void TerminalDisplay::PlaceCursor(const CursorState& cursor) {
@@ -381,7 +471,7 @@ void TerminalDisplay::Present(const TextScreen& screen) {
   if (drawn_ && drawnCursor_ && drawnVersion_ == screen.Version()) return;
 
   const TextScreen::Cells& cells = screen.AllCells();
-  for (int row = 0; row < kScreenRows; ++row) DrawRow(row, cells);
+  DrawCells(cells);
   drawn_ = cells;
   drawnVersion_ = screen.Version();
   PlaceCursor(screen.Cursor());

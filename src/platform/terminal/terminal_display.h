@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/screen_placement.h"
@@ -61,7 +62,25 @@ class TerminalDisplay {
     int after = 0;
   };
   bool GapCheaperSent(const Cell* line, int row, Gap gap) const;
-  void DrawRow(int row, const TextScreen::Cells& cells);
+  struct Run {
+    int row = 0;
+    int col = 0;
+    int length = 0;
+    Cell cell;
+  };
+  enum class RunOrder { kByRow, kByLook };
+  // What composing an update changes: where the cursor and the look are.
+  struct Emitter {
+    int cursorRow, cursorCol, wrapRow;
+    std::optional<TerminalLook> look;
+    std::string out;
+  };
+  void RowRuns(int row, const Cell* line, const Cell* shown, std::vector<Run>& runs) const;
+  std::optional<Cell> CommonestCell(const TextScreen::Cells& cells) const;
+  bool FillsRow(int row, const TextScreen::Cells& cells, const Cell& fill) const;
+  TerminalLook RunLook(const Cell& cell) const;
+  void Compose(const TextScreen::Cells& cells, const std::optional<Cell>& fill, RunOrder order);
+  void DrawCells(const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;
   void Send();
