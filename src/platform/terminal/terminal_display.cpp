@@ -66,7 +66,8 @@ std::string TooSmallText(int cols, int rows) {
   return "Voxtrel needs 80 x 25, not " + size + ".";
 }
 
-TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux)
+TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux,
+                                 bool decLineDrawing)
     : colours_(colours), repeatsAnyGlyph_(repeatsAnyGlyph) {
   if (insideTmux) sequences_.TakeTmuxFacilities();
   pairColours_.fill({-1, -1});
@@ -76,7 +77,7 @@ TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph,
       if (p.pair >= 0 && p.pair < static_cast<int>(pairColours_.size()))
         pairColours_[p.pair] = {p.fg, p.bg};
   }
-  ChooseGlyphs();
+  ChooseGlyphs(decLineDrawing && sequences_.SwitchesToLineDrawing());
   Invalidate();  // curses sends what it has queued (the alternate screen) first
 }
 
@@ -85,7 +86,12 @@ TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph,
 // line-drawing set where it has the character, else an ASCII look-alike. A
 // block the set lacks is a blank in reverse video, which keeps the logo's
 // letters whole where line drawing has no block (an ISO-8859-1 xterm).
-void TerminalDisplay::ChooseGlyphs() {
+void TerminalDisplay::ChooseGlyphs(bool decLineDrawing) {
+  // The single lines of code page 437 and their letters in the DEC special
+  // graphics set, which shows them as the same Unicode glyphs.
+  constexpr std::pair<uint8_t, char> kDecLines[] = {
+      {0xC4, 'q'}, {0xB3, 'x'}, {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'},
+      {0xC3, 't'}, {0xB4, 'u'}, {0xC2, 'w'}, {0xC1, 'v'}, {0xC5, 'n'}};
   const std::string charset = LocaleCharset();
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[byte];
@@ -95,6 +101,12 @@ void TerminalDisplay::ChooseGlyphs() {
     if (std::optional<std::string> encoded = EncodeExactly(utf8, charset);
         encoded && !encoded->empty() && wcwidth(wide) == 1) {
       glyph.bytes = *encoded;
+      for (const auto& [line, letter] : kDecLines) {
+        // Only where the description maps the letter to itself.
+        const bool mapsToItself = (NCURSES_ACS(letter) & A_CHARTEXT) == static_cast<chtype>(letter);
+        if (decLineDrawing && line == cp437 && glyph.bytes.size() > 1 && mapsToItself)
+          glyph.lineDrawingByte = letter;
+      }
       continue;
     }
     if (IsBlock(cp437)) {
@@ -240,6 +252,12 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
                    sequences_.WrapsAtRightMargin();
   if (!wrapsHere) out_ += sequences_.MoveTo(termRow, termCol, cursorRow_, cursorCol_);
   wrapRow_ = -1;
+  const Glyph* shownGlyph = &glyph;
+  const Glyph lineDrawn = LineDrawn(glyph);
+  if (glyph.lineDrawingByte != 0 && CheaperLineDrawn(glyph, lineDrawn, look, termCol, length)) {
+    shownGlyph = &lineDrawn;
+    look.lineDrawing = true;
+  }
   out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());
   look_ = look;
   // An erased cell takes the colours only, not bold, blink or reverse; and
@@ -248,7 +266,7 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   const bool erasable =
       IsBlank(cell.ch) && !look.bold && !look.blink && !look.reverse && !wrapsHere;
   if (erasable && EraseRun(termRow, termCol, length)) return;
-  out_ += RunBytes(glyph, termCol, length);
+  out_ += RunBytes(*shownGlyph, termCol, length);
   cursorRow_ = termRow;
   cursorCol_ = termCol + length;
   // After the window's last column the cursor waits to wrap; where it is
@@ -278,6 +296,29 @@ std::string TerminalDisplay::RunBytes(const Glyph& glyph, int termCol, int lengt
   }
   for (int i = 0; i < length; ++i) literal += glyph.bytes;
   return literal;
+}
+
+// The glyph as its byte of the line-drawing set.
+TerminalDisplay::Glyph TerminalDisplay::LineDrawn(const Glyph& glyph) {
+  Glyph lineDrawn = glyph;
+  if (glyph.lineDrawingByte != 0) lineDrawn.bytes.assign(1, glyph.lineDrawingByte);
+  lineDrawn.lineDrawing = true;
+  return lineDrawn;
+}
+
+// A run of a line in the line-drawing set costs the switch there and back
+// but one byte a cell, and is repeated wherever single bytes are.
+bool TerminalDisplay::CheaperLineDrawn(const Glyph& glyph, const Glyph& lineDrawn,
+                                       const TerminalLook& look, int termCol, int length) const {
+  const TerminalLook from = look_.value_or(TerminalLook{});
+  TerminalLook drawnLook = look;
+  drawnLook.lineDrawing = true;
+  const size_t plain = sequences_.ChangeLook(from, look, look_.has_value()).size() +
+                       RunBytes(glyph, termCol, length).size();
+  const size_t lined = sequences_.ChangeLook(from, drawnLook, look_.has_value()).size() +
+                       RunBytes(lineDrawn, termCol, length).size() +
+                       sequences_.ChangeLook(drawnLook, look, true).size();
+  return lined < plain;
 }
 
 // Blanks in the look just set, erased instead of written where the terminal

@@ -30,8 +30,12 @@ class TerminalDisplay {
   // Glyphs the locale's character set cannot show fall back to line drawing
   // and ASCII look-alikes. repeatsAnyGlyph: the terminal is known to repeat
   // a glyph of several bytes too; insideTmux: the bytes go to tmux, which
-  // repeats single bytes and clears in the colour set. curses must be set up.
-  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux = false);
+  // repeats single bytes and clears in the colour set; decLineDrawing: the
+  // description's line-drawing set is known to show the single lines as the
+  // same glyphs as the locale's set (xterm's and tmux's, also in UTF-8),
+  // one byte each. curses must be set up.
+  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux = false,
+                  bool decLineDrawing = false);
 
   void Present(const TextScreen& screen);
   // The terminal has said it repeats a glyph of several bytes too.
@@ -45,9 +49,10 @@ class TerminalDisplay {
   struct Glyph {
     std::string bytes = " ";  // in the locale's character set
     bool lineDrawing = false;
-    bool inverse = false;  // a block shown as a blank in reverse video
+    bool inverse = false;      // a block shown as a blank in reverse video
+    char lineDrawingByte = 0;  // the same glyph in one byte of the line-drawing set
   };
-  void ChooseGlyphs();
+  void ChooseGlyphs(bool decLineDrawing);
   bool ShowTooSmall(const ScreenPlacement& placement);
   void Forget();
   void SyncCursesBlank();
@@ -55,6 +60,9 @@ class TerminalDisplay {
   void ClearInBlack();
   void DrawRun(int row, int col, const Cell& cell, int length);
   std::string RunBytes(const Glyph& glyph, int termCol, int length) const;
+  static Glyph LineDrawn(const Glyph& glyph);
+  bool CheaperLineDrawn(const Glyph& glyph, const Glyph& lineDrawn, const TerminalLook& look,
+                        int termCol, int length) const;
   bool EraseRun(int termRow, int termCol, int length);
   // Unchanged cells of a row between the changed columns before and after.
   struct Gap {

@@ -62,6 +62,11 @@ class TerminalSequences {
   // whether the terminal repeats it is for the caller to know (tmux leaves
   // a UTF-8 glyph alone).
   std::string Repeat(std::string_view glyph, int count) const;
+  // The line-drawing set is switched to by a character set sequence of its
+  // own (not by an attribute, which would be another font).
+  bool SwitchesToLineDrawing() const {
+    return !smacs_.empty() && !rmacs_.empty() && !charsetBySgr_;
+  }
   // A cleared screen takes the background colour set at the time.
   bool ClearsInBackground() const { return backColourErase_; }
 

@@ -126,6 +126,15 @@ bool AskTerminalIdentity() {
          static_cast<ssize_t>(question.size());
 }
 
+// xterm and tmux show the line-drawing set's single lines as the same
+// glyphs as UTF-8's box lines (libvterm, for xterm's description, and a
+// real tmux were seen to); the linux console in UTF-8 leaves the set's
+// switch alone, and screen was not tried: they keep the locale's glyphs.
+bool LineDrawingShowsUnicodeLines() {
+  const std::string term = TerminalType();
+  return EnvironmentHas("TMUX") || term.rfind("xterm", 0) == 0 || term.rfind("tmux", 0) == 0;
+}
+
 // The window-size request, "ESC [ 8 ; rows ; cols t", for at least the
 // screen's size. Not inside tmux or screen, whose window is not the
 // terminal's.
@@ -174,7 +183,7 @@ SCREEN* StartCurses() {
 struct TerminalSession::Parts {
   Parts(SCREEN* curses, const ColourMap& colours, bool askedIdentity)
       : curses(curses),
-        display(colours, false, EnvironmentHas("TMUX")),
+        display(colours, false, EnvironmentHas("TMUX"), LineDrawingShowsUnicodeLines()),
         keyboard(
             [this] {
               PinCursesSize(TerminalWindowSize(), true);
