@@ -87,6 +87,7 @@ TerminalSequences::TerminalSequences() {
   if (cud1_ == "\n") cud1_.clear();
   vpa_ = StringCapability("vpa");
   cr_ = StringCapability("cr");
+  home_ = StringCapability("home");
   nel_ = StringCapability("nel");
   ech_ = StringCapability("ech");
   el_ = StringCapability("el");
@@ -170,6 +171,7 @@ std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
 std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
   if (row == fromRow && col == fromCol) return "";
   std::string best = WithParameters(cup_, row, col);
+  if (row == 0 && col == 0) KeepShorter(best, home_);
   if (fromRow < 0 || fromCol < 0) return best;
   const std::string across = AcrossRow(col, fromCol);
   const std::string along = AlongColumn(row, fromRow);

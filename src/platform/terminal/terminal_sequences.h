@@ -85,7 +85,7 @@ class TerminalSequences {
 
   std::string sgr0_, bold_, blink_, reverse_, underline_, smacs_, rmacs_;
   std::string cup_, cuf_, hpa_, clear_, csr_;
-  std::string cuf1_, cub_, cub1_, cud_, cud1_, cuu_, cuu1_, vpa_, cr_, nel_, ech_, el_;
+  std::string cuf1_, cub_, cub1_, cud_, cud1_, cuu_, cuu1_, vpa_, cr_, home_, nel_, ech_, el_;
   std::string setaf_, setab_;
   bool ansiForm_ = false;  // every attribute and colour sequence is ESC [ ... m
   bool lastCellScrolls_ = false;
