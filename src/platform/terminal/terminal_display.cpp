@@ -427,50 +427,67 @@ TerminalLook TerminalDisplay::RunLook(const Cell& cell) const {
   return look;
 }
 
-// The update's bytes in one way of ordering them, into out_.
-void TerminalDisplay::Compose(const TextScreen::Cells& cells, const std::optional<Cell>& fill,
-                              RunOrder order) {
+// The runs to draw, against what the terminal will show once the rows fill
+// fills (with it) have been filled.
+std::vector<TerminalDisplay::Run> TerminalDisplay::RunsToDraw(
+    const TextScreen::Cells& cells, const std::vector<int>& filledRows,
+    const std::optional<Cell>& fill) const {
   std::vector<Run> runs;
   std::array<Cell, kScreenCols> filledRow{};
   if (fill) filledRow.fill(*fill);
   for (int row = 0; row < kScreenRows; ++row) {
     const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
     const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
-    if (fill && FillsRow(row, cells, *fill)) {
-      DrawRun(row, 0, *fill, kScreenCols);
+    if (std::find(filledRows.begin(), filledRows.end(), row) != filledRows.end())
       shown = filledRow.data();
-    }
     RowRuns(row, line, shown, runs);
   }
-  if (order == RunOrder::kByLook) {
-    // Every run of one look after another, the looks in the order they
-    // first come: fewer changes of colour for more cursor moves.
-    std::vector<TerminalLook> looks;
-    for (const Run& run : runs)
-      if (std::find(looks.begin(), looks.end(), RunLook(run.cell)) == looks.end())
-        looks.push_back(RunLook(run.cell));
-    std::stable_sort(runs.begin(), runs.end(), [&](const Run& a, const Run& b) {
-      return std::find(looks.begin(), looks.end(), RunLook(a.cell)) <
-             std::find(looks.begin(), looks.end(), RunLook(b.cell));
-    });
-  }
-  for (const Run& run : runs) DrawRun(run.row, run.col, run.cell, run.length);
+  return runs;
 }
 
-// The shortest of the ways of ordering the update.
+// Every run of one look after another, the looks in the order they first
+// come: fewer changes of colour for more cursor moves.
+std::vector<TerminalDisplay::Run> TerminalDisplay::ByLook(const std::vector<Run>& runs) const {
+  std::vector<TerminalLook> looks;
+  std::vector<std::pair<size_t, size_t>> byLook;  // look's place, run's
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const TerminalLook look = RunLook(runs[i].cell);
+    auto at = std::find(looks.begin(), looks.end(), look);
+    if (at == looks.end()) at = looks.insert(looks.end(), look);
+    byLook.emplace_back(static_cast<size_t>(at - looks.begin()), i);
+  }
+  std::sort(byLook.begin(), byLook.end());
+  std::vector<Run> sorted;
+  sorted.reserve(runs.size());
+  for (const auto& [look, run] : byLook) sorted.push_back(runs[run]);
+  return sorted;
+}
+
+// The shortest of the ways of ordering the update: row by row or by look,
+// each with and without filling the rows that can be filled first.
 void TerminalDisplay::DrawCells(const TextScreen::Cells& cells) {
   const Emitter start{cursorRow_, cursorCol_, wrapRow_, look_, out_};
   std::optional<Emitter> best;
-  std::vector<std::optional<Cell>> fills{std::nullopt};
-  if (std::optional<Cell> fill = CommonestCell(cells)) fills.push_back(fill);
-  for (const std::optional<Cell>& fill : fills) {
-    for (RunOrder order : {RunOrder::kByRow, RunOrder::kByLook}) {
-      std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
-          std::tie(start.cursorRow, start.cursorCol, start.wrapRow, start.look, start.out);
-      Compose(cells, fill, order);
-      if (!best || out_.size() < best->out.size())
-        best = Emitter{cursorRow_, cursorCol_, wrapRow_, look_, out_};
-    }
+  auto compose = [&](const std::vector<int>& filledRows, const std::optional<Cell>& fill,
+                     const std::vector<Run>& runs) {
+    std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
+        std::tie(start.cursorRow, start.cursorCol, start.wrapRow, start.look, start.out);
+    for (int row : filledRows) DrawRun(row, 0, *fill, kScreenCols);
+    for (const Run& run : runs) DrawRun(run.row, run.col, run.cell, run.length);
+    if (!best || out_.size() < best->out.size())
+      best = Emitter{cursorRow_, cursorCol_, wrapRow_, look_, out_};
+  };
+  std::vector<std::pair<std::vector<int>, std::optional<Cell>>> fillings{{{}, std::nullopt}};
+  if (std::optional<Cell> fill = CommonestCell(cells)) {
+    std::vector<int> rows;
+    for (int row = 0; row < kScreenRows; ++row)
+      if (FillsRow(row, cells, *fill)) rows.push_back(row);
+    if (!rows.empty()) fillings.emplace_back(rows, fill);
+  }
+  for (const auto& [rows, fill] : fillings) {
+    const std::vector<Run> runs = RunsToDraw(cells, rows, fill);
+    compose(rows, fill, runs);
+    compose(rows, fill, ByLook(runs));
   }
   std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
       std::tie(best->cursorRow, best->cursorCol, best->wrapRow, best->look, best->out);

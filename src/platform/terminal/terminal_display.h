@@ -76,7 +76,6 @@ class TerminalDisplay {
     int length = 0;
     Cell cell;
   };
-  enum class RunOrder { kByRow, kByLook };
   // What composing an update changes: where the cursor and the look are.
   struct Emitter {
     int cursorRow, cursorCol, wrapRow;
@@ -87,7 +86,9 @@ class TerminalDisplay {
   std::optional<Cell> CommonestCell(const TextScreen::Cells& cells) const;
   bool FillsRow(int row, const TextScreen::Cells& cells, const Cell& fill) const;
   TerminalLook RunLook(const Cell& cell) const;
-  void Compose(const TextScreen::Cells& cells, const std::optional<Cell>& fill, RunOrder order);
+  std::vector<Run> RunsToDraw(const TextScreen::Cells& cells, const std::vector<int>& filledRows,
+                              const std::optional<Cell>& fill) const;
+  std::vector<Run> ByLook(const std::vector<Run>& runs) const;
   void DrawCells(const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;

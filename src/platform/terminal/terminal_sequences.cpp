@@ -137,8 +137,30 @@ void KeepShorter(std::string& best, std::string candidate) {
 // One step times count where that is shorter than the step with a count.
 constexpr int kMostSingleSteps = 4;
 
-std::string Steps(const std::string& single, const std::string& counted, int count) {
-  std::string best = count == 1 && !single.empty() ? single : WithParameters(counted, count);
+}  // namespace
+
+// Composing sequences with their parameters is the costliest part of an
+// update (each way of ordering it asks for the same few again): each is
+// made once.
+const std::string& TerminalSequences::Parameterised(const std::string& capability, int a,
+                                                    int b) const {
+  // The capability by its place in this object, so that a copy's own
+  // sequences are found.
+  const auto place = static_cast<uint64_t>(reinterpret_cast<const char*>(&capability) -
+                                           reinterpret_cast<const char*>(this));
+  constexpr int kParameterBits = 24;
+  constexpr uint64_t kParameterMask = (uint64_t{1} << kParameterBits) - 1;
+  const uint64_t key = place << (2 * kParameterBits) |
+                       (static_cast<uint64_t>(a) & kParameterMask) << kParameterBits |
+                       (static_cast<uint64_t>(b) & kParameterMask);
+  auto [at, added] = made_.try_emplace(key);
+  if (added) at->second = WithParameters(capability, a, b);
+  return at->second;
+}
+
+std::string TerminalSequences::Steps(const std::string& single, const std::string& counted,
+                                     int count) const {
+  std::string best = count == 1 && !single.empty() ? single : Parameterised(counted, count);
   if (!single.empty() && count <= kMostSingleSteps) {
     std::string repeated;
     for (int i = 0; i < count; ++i) repeated += single;
@@ -147,12 +169,10 @@ std::string Steps(const std::string& single, const std::string& counted, int cou
   return best;
 }
 
-}  // namespace
-
 // Within the row: "" when already there or when there is no way.
 std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
   if (col == fromCol) return "";
-  std::string best = WithParameters(hpa_, col);
+  std::string best = Parameterised(hpa_, col);
   if (col > fromCol) KeepShorter(best, Steps(cuf1_, cuf_, col - fromCol));
   if (col < fromCol) KeepShorter(best, Steps(cub1_, cub_, fromCol - col));
   if (!cr_.empty()) KeepShorter(best, cr_ + (col > 0 ? Steps(cuf1_, cuf_, col) : ""));
@@ -162,7 +182,7 @@ std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
 // Within the column.
 std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
   if (row == fromRow) return "";
-  std::string best = WithParameters(vpa_, row);
+  std::string best = Parameterised(vpa_, row);
   if (row > fromRow) KeepShorter(best, Steps(cud1_, cud_, row - fromRow));
   if (row < fromRow) KeepShorter(best, Steps(cuu1_, cuu_, fromRow - row));
   return best;
@@ -170,7 +190,21 @@ std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
 
 std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
   if (row == fromRow && col == fromCol) return "";
-  std::string best = WithParameters(cup_, row, col);
+  // An update is composed a few ways over, with mostly the same moves.
+  constexpr int kBits = 16;
+  constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+  const uint64_t key = (static_cast<uint64_t>(row) & kMask) << (3 * kBits) |
+                       (static_cast<uint64_t>(col) & kMask) << (2 * kBits) |
+                       (static_cast<uint64_t>(fromRow) & kMask) << kBits |
+                       (static_cast<uint64_t>(fromCol) & kMask);
+  constexpr size_t kMostMovesKept = 4096;
+  if (auto known = moves_.find(key); known != moves_.end()) return known->second;
+  if (moves_.size() >= kMostMovesKept) moves_.clear();
+  return moves_[key] = ShortestMove(row, col, fromRow, fromCol);
+}
+
+std::string TerminalSequences::ShortestMove(int row, int col, int fromRow, int fromCol) const {
+  std::string best = Parameterised(cup_, row, col);
   if (row == 0 && col == 0) KeepShorter(best, home_);
   if (fromRow < 0 || fromCol < 0) return best;
   const std::string across = AcrossRow(col, fromCol);
@@ -185,16 +219,16 @@ std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol
 
 std::string TerminalSequences::EraseCells(int count) const {
   if (!backColourErase_ || count <= 0) return "";
-  return WithParameters(ech_, count);
+  return Parameterised(ech_, count);
 }
 
 std::string TerminalSequences::EraseToLineEnd() const { return backColourErase_ ? el_ : ""; }
 
 std::string TerminalSequences::Repeat(std::string_view glyph, int count) const {
   if (rep_.empty() || glyph.empty() || glyph[0] == '\0' || count <= 0) return "";
-  if (glyph.size() == 1) return WithParameters(rep_, static_cast<unsigned char>(glyph[0]), count);
+  if (glyph.size() == 1) return Parameterised(rep_, static_cast<unsigned char>(glyph[0]), count);
   constexpr char kMark = 'X';
-  std::string text = WithParameters(rep_, kMark, count);
+  const std::string& text = Parameterised(rep_, kMark, count);
   if (text.empty() || text[0] != kMark || text.find(kMark, 1) != std::string::npos) return "";
   return std::string(glyph) + text.substr(1);
 }

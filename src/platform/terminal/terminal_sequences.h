@@ -6,8 +6,10 @@
 // reverse (and underline) change at once.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vox {
 
@@ -78,6 +80,9 @@ class TerminalSequences {
 
  private:
   std::string Colour(bool foreground, int colour) const;
+  const std::string& Parameterised(const std::string& capability, int a, int b = 0) const;
+  std::string Steps(const std::string& single, const std::string& counted, int count) const;
+  std::string ShortestMove(int row, int col, int fromRow, int fromCol) const;
   std::string AcrossRow(int col, int fromCol) const;
   std::string AlongColumn(int row, int fromRow) const;
   std::string CombinedChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
@@ -96,6 +101,9 @@ class TerminalSequences {
   std::array<std::string, kColours> fgParams_{}, bgParams_{};               // "34", "38;5;12"
   std::string boldParams_, blinkParams_, reverseParams_, underlineParams_;  // "1", "5", "7", "4"
   bool charsetBySgr_ = false;  // line drawing is an ESC [ ... m too: a reset ends it
+  // Sequences made with their parameters, by capability and parameters.
+  mutable std::unordered_map<uint64_t, std::string> made_;
+  mutable std::unordered_map<uint64_t, std::string> moves_;  // by to and from
 };
 
 }  // namespace vox
