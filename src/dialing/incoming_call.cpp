@@ -185,9 +185,7 @@ IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::s
                    : IncomingEnd::StoppedRinging;
       }
       if (key->IsPlain(ascii::kEsc)) {
-        ring.ringing = false;
-        PhoneWatch watch;
-        HangUpPhone(ctx, watch);
+        RejectIncomingCall(ctx, ring);
         return IncomingEnd::Rejected;
       }
       continue;  // other keys wait for the answer
@@ -206,6 +204,12 @@ IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::s
     LinkWatch watch(devices.waiter, link);
     devices.waiter.Wait(over);
   }
+}
+
+void RejectIncomingCall(DialContext& ctx, IncomingRing& ring) {
+  ring.ringing = false;
+  PhoneWatch watch;
+  HangUpPhone(ctx, watch);
 }
 
 }  // namespace vox

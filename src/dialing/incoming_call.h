@@ -82,4 +82,9 @@ void ShowIncomingOffer(ScreenKit& kit, const std::string& caller);
 // closes by itself. Sleeps until a key, the phone's data or that moment.
 IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::string& caller);
 
+// Ends the call offered on ctx's phone (AT+CHUP): Esc in the offer window,
+// or the program on its way out while the window is up, since the phone
+// would ring on after the program has gone.
+void RejectIncomingCall(DialContext& ctx, IncomingRing& ring);
+
 }  // namespace vox

@@ -176,8 +176,7 @@ std::optional<IncomingEnd> OfferServiceCall(DialContext& ctx, IncomingRing& ring
         answering = true;  // taken once the service says the call is active
         line.Send({LineCommandKind::Answer, ""}, devices.clock.Now());
       } else if (key->IsPlain(ascii::kEsc)) {
-        ring.ringing = false;
-        line.Send({LineCommandKind::Reject, ""}, devices.clock.Now());
+        RejectServiceCall(ctx, ring);
         return IncomingEnd::Rejected;
       }
       continue;  // other keys wait for the answer
@@ -194,6 +193,14 @@ std::optional<IncomingEnd> OfferServiceCall(DialContext& ctx, IncomingRing& ring
     LinkWatch watch(devices.waiter, *link);
     devices.waiter.Wait(std::nullopt);  // a key, or the service's word
   }
+}
+
+bool RejectServiceCall(DialContext& ctx, IncomingRing& ring) {
+  ServiceLink* link = ServiceLinkOf(ctx);
+  if (!link) return false;
+  ring.ringing = false;
+  BusLine(*link).Send({LineCommandKind::Reject, ""}, ctx.devices().clock.Now());
+  return true;
 }
 
 void ShowLineNote(ScreenKit& kit, const std::string& text) {

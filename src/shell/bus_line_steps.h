@@ -37,6 +37,9 @@ bool WatchServiceRing(ModemLink& link, IncomingRing& ring);
 // says the call is active), Esc rejects, or the call goes away.
 std::optional<IncomingEnd> OfferServiceCall(DialContext& ctx, IncomingRing& ring,
                                             const std::string& caller);
+// Tells the service to end the call offered (Esc, or a stop signal while
+// the offer is up); false when ctx's link is no service's.
+bool RejectServiceCall(DialContext& ctx, IncomingRing& ring);
 
 // What a service's line does while it opens ("Powering up the modem..."),
 // on row 25 at once.

@@ -270,6 +270,19 @@ void EndOnTheLine(Program& program, bool taken) {
 
 }  // namespace
 
+Route RejectCallForStop(Program& program) {
+  program.devices.waiter.TakeStop();
+  IdlePhone& idle = program.idlePhone;
+  if (!idle.link) return Route::Exit;  // the phone went away: nothing rings on
+  DialContext ctx = CallContext(program);
+  ctx.link = idle.link.get();
+  try {
+    if (!RejectServiceCall(ctx, idle.ring)) RejectIncomingCall(ctx, idle.ring);
+  } catch (const StopRequested&) {  // a second signal: no more waiting
+  }
+  return Route::Exit;
+}
+
 Route EndCallForStop(Program& program) {
   program.devices.waiter.TakeStop();
   CallState& call = program.call;

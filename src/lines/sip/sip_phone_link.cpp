@@ -68,7 +68,7 @@ void SipPhoneLink::TakeCommand(std::string_view line) {
     std::string number(line.substr(3));
     if (!number.empty() && number.back() == ';') number.pop_back();
     call_ = std::make_unique<Call>(Call{true, CallStatus::Dialling, number, "", 0});
-    Send(SipCommandKind::Dial, number, Awaited::OkOrError);
+    Send(SipCommandKind::Dial, number, Awaited::Dial);
   } else if (line == "AT+CLCC") {
     answers_ += CallListing();
     Say("OK");
@@ -112,6 +112,9 @@ void SipPhoneLink::TakeEvent(const SipEvent& event) {
     return;
   }
   if (!call_) return;
+  // The phone tells of a call it dials only after its answer to the dial:
+  // what comes before is of an earlier call (the close of one just hung up).
+  if (call_->outgoing && !call_->dialAnswered) return;
   if (!call_->id.empty() && !event.id.empty() && event.id != call_->id) return;
   if (call_->id.empty()) call_->id = event.id;
   switch (event.kind) {
@@ -134,6 +137,7 @@ void SipPhoneLink::TakeResponse(const SipResponse& response) {
   if (awaited_.empty()) return;
   const Awaited awaited = awaited_.front();
   awaited_.pop_front();
+  if (awaited == Awaited::Dial && call_ && call_->outgoing) call_->dialAnswered = true;
   if (response.ok || awaited == Awaited::AlwaysOk) return Say("OK");
   if (call_ && call_->status == CallStatus::Dialling) call_.reset();
   Say("ERROR");

@@ -40,10 +40,11 @@ class SipPhoneLink : public ModemLink {
     std::string peer;  // the number dialled, or the caller's address
     std::string id;    // the SIP phone's name for the call, once an event named it
     int64_t lastRingMs = 0;
+    bool dialAnswered = false;  // the phone has answered the dial: its events follow
   };
-  // What a response to a command answers: OK or ERROR as it went, or OK
-  // whichever way it went (a hang-up with no call left).
-  enum class Awaited { OkOrError, AlwaysOk };
+  // What a response to a command answers: OK or ERROR as it went (Dial: a
+  // dial's), or OK whichever way it went (a hang-up with no call left).
+  enum class Awaited { OkOrError, Dial, AlwaysOk };
 
   void TakeCommand(std::string_view line);
   void Pump();
