@@ -1,7 +1,8 @@
 #pragma once
 // Sends the TextScreen to the terminal: each code page 437 byte as its glyph,
 // each attribute as the terminal's colours, only the cells that changed since
-// the last time, composed here into one write. curses keeps the terminal's
+// the last time, composed here into one write (the shortest of a few orders
+// of the changed runs, each cell exact). curses keeps the terminal's
 // modes, keys and the message on a too small terminal; its own screen stays
 // untouched, so it never repaints over this one. The 80 x 25 screen stands in
 // the middle of a larger window, the cells around it blank in the terminal's
