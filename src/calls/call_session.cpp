@@ -271,9 +271,9 @@ CallEffects CallSession::OnTick(MonoTime now) {
   switch (phase_) {
     case Phase::DialWait:
     case Phase::AfterTones: return ShowTop();
+    case Phase::Pause: return Finish(CallEnd::NextAttempt);
     case Phase::Preparing:
     case Phase::AwaitingDial:
-    case Phase::Pause: return Finish(CallEnd::NextAttempt);
     case Phase::Progress:
     case Phase::Timed:
     case Phase::Over: break;

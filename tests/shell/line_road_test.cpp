@@ -103,7 +103,7 @@ struct Road {
   Road& operator=(const Road&) = delete;
 
   // Once row 25 shows status, the line tells event.
-  void WhenShown(const std::string& status, LineEvent event) {
+  void WhenShown(const std::string& status, const LineEvent& event) {
     shell.When([this, status] { return shell.StatusText() == status; },
                [this, event] { script.Tell(event); });
   }
