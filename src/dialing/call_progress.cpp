@@ -233,8 +233,8 @@ std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, C
         break;
       case CallEffect::Kind::OpenNotes: break;  // only a timed call has notes
       case CallEffect::Kind::Dialing:
-        ShowTryLabel(ctx.kit.screen(), ctx.tryCounter,
-                     false);  // digits as they are from the dial on
+        // The try label's digits as they are from the dial on.
+        ShowTryLabel(ctx.kit.screen(), ctx.tryCounter, false);
         ShowStatusText(ctx.kit.screen(), {.blankedCols = kDialingWidth, .textCol = 2},
                        "Dialing...");
         break;
