@@ -9,6 +9,10 @@ namespace vox {
 
 namespace {
 
+// A phone answers a dial at once; one that does not is taken as dialling
+// after this, and the call's events tell the rest.
+constexpr std::chrono::seconds kDialAnswerTime{8};
+
 bool IsToneDigit(char c) {
   return (c >= '0' && c <= '9') || c == '*' || c == '#' || (c >= 'A' && c <= 'D');
 }
@@ -44,8 +48,10 @@ std::vector<int> SipLine::WaitFds() const {
 
 std::optional<MonoTime> SipLine::NextWake() const {
   if (!events_.empty() || control_->HasPending()) return MonoTime{};  // told at once
-  if (!tones_.empty() && !waitingForKey_ && tonesFrom_) return tonesFrom_;
-  return std::nullopt;
+  std::optional<MonoTime> wake;
+  if (!tones_.empty() && !waitingForKey_ && tonesFrom_) wake = tonesFrom_;
+  if (dialAwaited_ && dialAnswerDue_ && (!wake || *dialAnswerDue_ < *wake)) wake = dialAnswerDue_;
+  return wake;
 }
 
 void SipLine::Tell(LineEventKind kind, std::string words) {
@@ -85,6 +91,7 @@ void SipLine::Send(const LineCommand& command, MonoTime now) {
       state_ = CallState::Dialling;
       callId_.clear();
       dialAwaited_ = true;
+      dialAnswerDue_ = now + kDialAnswerTime;
       Command(SipCommandKind::Dial, parts.target);
       break;
     }
@@ -171,6 +178,7 @@ void SipLine::TakeResponse(const SipResponse& response) {
   }
   if (!dialAwaited_) return;  // the answers to hang-ups and tones say nothing new
   dialAwaited_ = false;
+  dialAnswerDue_.reset();
   if (response.ok) {
     Tell(LineEventKind::Dialled);
     return;
@@ -208,6 +216,11 @@ std::vector<LineEvent> SipLine::Pump(MonoTime now) {
     } catch (const RuntimeFailure& failure) {
       Lose(failure);
     }
+  }
+  if (dialAwaited_ && dialAnswerDue_ && now >= *dialAnswerDue_) {
+    dialAwaited_ = false;
+    dialAnswerDue_.reset();
+    Tell(LineEventKind::Dialled);
   }
   SendTonesDue(now);
   return std::exchange(events_, {});

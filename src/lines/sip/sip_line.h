@@ -42,7 +42,8 @@ class SipLine : public Line {
   std::chrono::seconds tildeDelay_;
   std::vector<LineEvent> events_;
   CallState state_ = CallState::None;
-  bool dialAwaited_ = false;    // the answer to the dial command decides Dialled or Refused
+  bool dialAwaited_ = false;  // the answer to the dial command decides Dialled or Refused
+  std::optional<MonoTime> dialAnswerDue_;  // no answer by then: dialling all the same
   bool acceptAwaited_ = false;  // the answer to accepting a call coming in decides Answered
   std::string callId_;          // the phone's name for the call under way, once an event said it
   std::string tonesAfterAnswer_;
