@@ -159,7 +159,10 @@ void BusLine::Send(const LineCommand& command, MonoTime) {
       if (!state_.incoming.empty()) service.Answer(state_.incoming);
       return;
     case LineCommandKind::HandOver:
-    case LineCommandKind::Proceed: return;  // the call stays as it is
+    case LineCommandKind::Proceed:
+    case LineCommandKind::Cancel:
+    case LineCommandKind::MakeSureEnded:
+      return;  // the call stays as it is; the service ends its own
   }
 }
 

@@ -83,7 +83,9 @@ void SipLine::Send(const LineCommand& command, MonoTime now) {
       waitingForKey_ = false;
       tonesFrom_ = now;
       break;
-    case LineCommandKind::HandOver: break;  // the call stays with the SIP phone
+    case LineCommandKind::HandOver:  // the call stays with the SIP phone
+    case LineCommandKind::Cancel:
+    case LineCommandKind::MakeSureEnded: break;
     case LineCommandKind::EndCall:
     case LineCommandKind::HangUp:
     case LineCommandKind::Reject:
