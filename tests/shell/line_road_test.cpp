@@ -54,6 +54,8 @@ std::string Named(const LineCommand& command) {
     case LineCommandKind::HangUp: return "hang up";
     case LineCommandKind::Answer: return "answer";
     case LineCommandKind::Reject: return "reject";
+    case LineCommandKind::Cancel: return "cancel";
+    case LineCommandKind::MakeSureEnded: return "make sure ended";
   }
   return "?";
 }

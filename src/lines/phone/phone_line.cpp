@@ -9,7 +9,7 @@ namespace vox {
 namespace {
 
 constexpr int64_t kGiveUpToneMs = 3000;
-constexpr int64_t kGiveUpListingMs = 3000;  // as TimeToAskPhone gives an unanswered listing up
+constexpr std::chrono::milliseconds kGiveUpListing{3000};
 
 LineEvent EventOf(LineEventKind kind) {
   LineEvent event;
@@ -33,9 +33,16 @@ LineTraits PhoneLine::Traits() const {
   return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true};
 }
 
+// A word the phone sends meanwhile (BUSY, NO CARRIER) is read with it, on
+// the next tick; a tone's answer is awaited at once, so that the next tone
+// follows it.
+bool PhoneLine::OnlyListingAwaited() const {
+  return !over_ && watch_.asking && !watch_.awaitingCommand && watch_.toneQueue.empty();
+}
+
 std::vector<int> PhoneLine::WaitFds() const {
   const int fd = link_.WaitFd();
-  if (fd < 0) return {};
+  if (fd < 0 || OnlyListingAwaited()) return {};
   return {fd};
 }
 
@@ -43,9 +50,8 @@ std::optional<MonoTime> PhoneLine::NextWake() const {
   using std::chrono::milliseconds;
   if (over_) return std::nullopt;
   if (watch_.awaitingCommand) return MonoTime(milliseconds(watch_.commandSentMs + kGiveUpToneMs));
-  if (watch_.asking) return MonoTime(milliseconds(watch_.askedMs + kGiveUpListingMs));
   if (watch_.listingUnsupported) return std::nullopt;
-  return MonoTime(milliseconds((watch_.askedMs / 1000 + 1) * 1000));  // the next clock second
+  return nextAsk_;
 }
 
 std::vector<LineEvent> PhoneLine::Look() {
@@ -80,9 +86,14 @@ bool PhoneLine::Ends(const LineEvent& event) const {
   return event.kind != LineEventKind::Dialling && event.kind != LineEventKind::Ringing;
 }
 
-// "AT+CLCC" when its second has come.
+// "AT+CLCC" on the tick, once the answer to the one before has come (or
+// not come for 3 seconds) and no tone's answer is awaited.
 void PhoneLine::AskWhenDue(MonoTime now) {
-  if (watch_.awaitingCommand || !TimeToAskPhone(watch_, Ms(now))) return;
+  // A tick missed for a tone's answer is made up as soon as it has come.
+  if (watch_.listingUnsupported || watch_.awaitingCommand || now < nextAsk_) return;
+  nextAsk_ = clock_.NextTick();
+  if (watch_.asking && now - MonoTime(std::chrono::milliseconds(watch_.askedMs)) < kGiveUpListing)
+    return;
   watch_.asking = true;
   watch_.askedMs = Ms(now);
   watch_.listedThisTime = false;

@@ -103,7 +103,9 @@ void SipLine::Send(const LineCommand& command, MonoTime now) {
       waitingForKey_ = false;
       tonesFrom_ = now;
       break;
-    case LineCommandKind::HandOver: break;  // the call stays with the SIP phone
+    case LineCommandKind::HandOver:  // the call stays with the SIP phone
+    case LineCommandKind::Cancel: break;
+    case LineCommandKind::MakeSureEnded:
     case LineCommandKind::EndCall:
     case LineCommandKind::HangUp:
     case LineCommandKind::Reject:
