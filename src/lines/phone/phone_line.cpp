@@ -319,8 +319,9 @@ std::vector<LineEvent> PhoneLine::PumpCommand(MonoTime now) {
   try {
     steps = runner_.Pump(now, end);
   } catch (const RuntimeFailure&) {
-    // A phone gone has no call left to end: the way out goes on.
-    if (running_ != Running::Ending) throw;
+    // A phone gone has no call left to end: the way out goes on (also
+    // after a refused dial).
+    if (running_ != Running::Ending && (running_ != Running::Dial || refusal_.empty())) throw;
     runner_.Stop();
     end = ScriptEnd{};
   }

@@ -46,8 +46,11 @@ class PhoneLine : public Line {
       : link_(link), watch_(watch), clock_(clock), runner_(link, &watch_) {}
   // The whole line, its commands as the settings say.
   PhoneLine(ModemLink& link, const Settings& settings, Clock& clock)
+      : PhoneLine(link, ownWatch_, settings, clock) {}
+  // The same with the call's watch.
+  PhoneLine(ModemLink& link, PhoneWatch& watch, const Settings& settings, Clock& clock)
       : link_(link),
-        watch_(ownWatch_),
+        watch_(watch),
         clock_(clock),
         settings_(settings),
         runner_(link, &watch_),
