@@ -94,6 +94,8 @@ void AddHangUpAndAnswer(Script& script, const Settings& settings) {
   for (size_t i = 0; i + 1 < lines.size(); ++i) addAnswer(lines[i]);
 }
 
+}  // namespace
+
 void AddInitString(Script& script, const Settings& settings, const OnRefusal& lastRefusal) {
   const OnEsc toList = OnEsc::Cancels(CancelledTo::List);
   std::string init = settings.initString;
@@ -113,8 +115,6 @@ void AddInitString(Script& script, const Settings& settings, const OnRefusal& la
   if (refusal.kind == OnRefusal::Kind::Refuse) refusal.command = init;
   AddAwaitAnswer(script, init, toList, refusal);
 }
-
-}  // namespace
 
 Script HayesPreparation(const Settings& settings, bool hangUpSuppressed) {
   Script script = {NoteStep(kPreparing, {.textCol = 2})};

@@ -21,6 +21,12 @@ namespace vox {
 // that only cut the hang-up command short is used up by it.
 Script HayesPreparation(const Settings& settings, bool hangUpSuppressed);
 
+// The initialisation string ("~" a ","), split at "^M" where a command
+// line can end; each line acknowledged, the last after its wait of 2
+// seconds (1 above 2400 bits per second). Esc goes back to the list; a
+// refusal does as refusal says (Refuse: naming the line refused).
+void AddInitString(Script& script, const Settings& settings, const OnRefusal& refusal);
+
 // The hang-up command: its lines split at "^M" (a "^M" that ends it is
 // sent as it stands), each followed by a second's wait; "~" is a pause
 // only in the last line. Esc in a wait leaves the rest out (Cancelled).

@@ -131,6 +131,13 @@ class ScriptRunner {
   // Runs what is due at now. Gives the events told since the last Pump;
   // once the sequence has ended, end says how (once).
   std::vector<LineEvent> Pump(MonoTime now, std::optional<ScriptEnd>& end);
+  // Drops the sequence where it stands (the link failed under it).
+  void Stop() {
+    running_ = false;
+    end_.reset();
+    told_.clear();
+    toldAt_.reset();
+  }
   void Cancel(MonoTime now);   // Esc
   void Proceed(MonoTime now);  // Enter, or the key a KeyWait waits for
   // When the running step is next due; the moment of a key or start whose
