@@ -46,7 +46,12 @@ class PhoneLine : public Line {
       : link_(link), watch_(watch), clock_(clock), runner_(link, &watch_) {}
   // The whole line, its commands as the settings say.
   PhoneLine(ModemLink& link, const Settings& settings, Clock& clock)
-      : PhoneLine(link, ownWatch_, settings, clock) {}
+      : link_(link),
+        watch_(ownWatch_),
+        clock_(clock),
+        settings_(settings),
+        runner_(link, &ownWatch_),
+        idle_(true) {}
   // The same with the call's watch.
   PhoneLine(ModemLink& link, PhoneWatch& watch, const Settings& settings, Clock& clock)
       : link_(link),
