@@ -44,7 +44,12 @@ class HayesLine : public Line {
       : link_(link), response_(text.response), lastChunk_(text.lastChunk), runner_(link, nullptr) {}
   // The whole line: its commands as the settings and the "/H" option say.
   HayesLine(ModemLink& link, const Settings& settings, bool hangUpSuppressed)
-      : HayesLine(link, {ownResponse_, ownLastChunk_}, settings, hangUpSuppressed) {}
+      : link_(link),
+        response_(ownResponse_),
+        lastChunk_(ownLastChunk_),
+        settings_(settings),
+        hangUpSuppressed_(hangUpSuppressed),
+        runner_(link, nullptr) {}
   HayesLine(ModemLink& link, CallText text, const Settings& settings, bool hangUpSuppressed)
       : link_(link),
         response_(text.response),
