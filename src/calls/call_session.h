@@ -146,10 +146,14 @@ class CallSession {
   // On the progress screen itself (not in one of its waits): the call timer
   // of a started call runs there.
   bool InProgress() const { return phase_ == Phase::Progress; }
-  // Whether the line is to be read now: while it gets ready and dials, and
-  // on the progress screen (its waits leave what comes for later).
+  // Whether the line is to be read now: a line that acts at once in every
+  // wait (it sends its tones on its own time; the session keeps or drops
+  // what it tells by where it stands), any other while it gets ready and
+  // dials, and on the progress screen (its waits leave what comes for
+  // later).
   bool ReadsLine() const {
-    return phase_ == Phase::Preparing || phase_ == Phase::AwaitingDial || phase_ == Phase::Progress;
+    return traits_.actsAtOnce || phase_ == Phase::Preparing || phase_ == Phase::AwaitingDial ||
+           phase_ == Phase::Progress;
   }
 
  private:

@@ -125,6 +125,12 @@ struct LineTraits {
   bool keepsCall = false;
   // Calls coming in are seen while the program waits on its list.
   bool reportsIncoming = false;
+  // Takes every command at once and tells what comes of it later (a
+  // service, a SIP phone): it is read in every wait of the call. Otherwise
+  // its commands take the device's own time (a modem's hang-up seconds),
+  // each ends with Acknowledged or Cancelled, and it is read only where the
+  // session reads the line (CallSession::ReadsLine).
+  bool actsAtOnce = false;
 };
 
 class Line {

@@ -288,9 +288,7 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
     if (std::optional<ProgressEnd> end =
             ApplyCallEffects(ctx, call, record, session.OnTick(devices.clock.Now())))
       return *end;
-    // A line driven by commands is read in every wait: it says what it
-    // does with them (tones going out), and the session knows what counts.
-    const bool reading = session.ReadsLine() || call.ByCommands();
+    const bool reading = session.ReadsLine();
     if (reading) {
       for (const LineEvent& event : line.Pump(devices.clock.Now())) {
         const CallEffects effects = session.OnLineEvent(event, devices.clock.Now());

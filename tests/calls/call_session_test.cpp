@@ -104,7 +104,14 @@ TEST(CallSession, BeginPreparesThenDialsThenWaitsTheDialTime) {
   waits.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
   EXPECT_TRUE(waits.OnLineEvent(Dialled(3s), At(100ms)).empty());
   EXPECT_EQ(waits.NextWake(), At(3100ms));
-  EXPECT_FALSE(waits.ReadsLine());
+  EXPECT_FALSE(waits.ReadsLine());  // the dial wait leaves the modem's words for later
+
+  // A line that acts at once is read in the dial wait too.
+  CallSession atOnce(LineTraits{.actsAtOnce = true}, {});
+  atOnce.Begin("5550111");
+  atOnce.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
+  atOnce.OnLineEvent(Dialled(3s), At(100ms));
+  EXPECT_TRUE(atOnce.ReadsLine());
 }
 
 TEST(CallSession, WhatEndsTheDialBeforeTheProgressScreen) {

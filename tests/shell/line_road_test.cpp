@@ -64,7 +64,7 @@ class ScriptedLine : public Line {
  public:
   explicit ScriptedLine(LineScript& script) : script_(script) {}
   LineTraits Traits() const override {
-    return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true};
+    return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true, .actsAtOnce = true};
   }
   std::vector<int> WaitFds() const override { return {kLineFd}; }
   std::optional<MonoTime> NextWake() const override { return std::nullopt; }

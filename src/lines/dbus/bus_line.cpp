@@ -55,7 +55,7 @@ BusLine::BusLine(std::unique_ptr<VoiceService> service, int tildeSeconds)
     : service_(std::move(service)), tildeDelay_(tildeSeconds) {}
 
 LineTraits BusLine::Traits() const {
-  return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true};
+  return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true, .actsAtOnce = true};
 }
 
 std::vector<int> BusLine::WaitFds() const {

@@ -38,7 +38,7 @@ SipLine::SipLine(std::unique_ptr<SipControl> control, int tildeSeconds)
     : control_(std::move(control)), tildeDelay_(tildeSeconds) {}
 
 LineTraits SipLine::Traits() const {
-  return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true};
+  return {.knowsAnswer = true, .keepsCall = true, .reportsIncoming = true, .actsAtOnce = true};
 }
 
 std::vector<int> SipLine::WaitFds() const {
