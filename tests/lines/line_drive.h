@@ -45,8 +45,6 @@ struct LineRig {
   sim::HayesModem modem;
   sim::SimulatedModemLink link{modem};
 
-  int64_t SinceMs(int64_t startMs) const { return clock.ElapsedMs() + clock.StartMs() - startMs; }
-
   // Sends command and runs until an event of a kind in ends comes, or
   // limitMs has passed. Gives every event told on the way.
   std::vector<Told> Drive(Line& line, const LineCommand& command, std::vector<LineEventKind> ends,
@@ -95,6 +93,7 @@ struct LineRig {
 // The kinds told, in order.
 inline std::vector<LineEventKind> KindsOf(const std::vector<Told>& told) {
   std::vector<LineEventKind> kinds;
+  kinds.reserve(told.size());
   for (const Told& t : told) kinds.push_back(t.kind);
   return kinds;
 }
