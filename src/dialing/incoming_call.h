@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "calls/line.h"
 #include "dialing/dial_context.h"
 #include "phonelist/phone_list.h"
 #include "records/call_record.h"
@@ -82,9 +84,22 @@ void ShowIncomingOffer(ScreenKit& kit, const std::string& caller);
 // closes by itself. Sleeps until a key, the phone's data or that moment.
 IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::string& caller);
 
+// What a line driven by commands told of calls coming in, taken into ring
+// (Incoming: ringing, the caller's number and name; IncomingGone: over).
+// False when the line said it is lost.
+bool TakeIncomingEvents(const std::vector<LineEvent>& events, IncomingRing& ring);
+
+// The same window for a line driven by commands: Enter sends Answer, and the
+// call is taken once the line says Answered; Esc sends Reject; the caller
+// giving up, a refusal or the line lost close it. Sleeps on the line.
+IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
+                          const std::string& caller);
+
 // Ends the call offered on ctx's phone (AT+CHUP): Esc in the offer window,
 // or the program on its way out while the window is up, since the phone
 // would ring on after the program has gone.
 void RejectIncomingCall(DialContext& ctx, IncomingRing& ring);
+// The same on a line driven by commands (Reject).
+void RejectLineCall(Line& line, IncomingRing& ring, MonoTime now);
 
 }  // namespace vox
