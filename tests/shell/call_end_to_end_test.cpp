@@ -359,7 +359,7 @@ TEST(CallEndToEnd, ARefusingOrVanishingModemGivesThePortBackAndTheProgramGoesOn)
       return false;
     };
     terminal.Send("\r");
-    ASSERT_TRUE(terminal.PumpUntil(told, 30000));
+    ASSERT_TRUE(terminal.PumpUntil(told, 30000)) << ScreenText(terminal);
     EXPECT_FALSE(std::filesystem::exists(lock));
     terminal.Send(c.key);
     ASSERT_TRUE(terminal.PumpUntil([&] { return RowShows(terminal, 10, "ENTER=dial"); }, 15000));
