@@ -50,8 +50,10 @@ struct Options {
   int idleSeconds = 10;
   size_t hostileMb = 100;        // also the long call log
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
-  std::string only;              // "terminals" or "memory": that table alone
+  std::string only;              // "terminals", "memory" or "trace": that alone
   std::string label;             // the build's name in the memory row
+  std::string valgrind = "/usr/bin/valgrind";
+  std::string traceOut;  // --only trace: callgrind's output file
 };
 
 BenchPrograms Programs(const Options& options) {
@@ -400,6 +402,35 @@ void PrintMemoryRow(const Options& options) {
               Fixed(Median(ours.libraries), 0).c_str());
 }
 
+// The program under callgrind on the way the memory table measures: started
+// on the list of 300 entries, its first screen, one bar move and out by Esc
+// (SIGTERM if it has not ended). Once with the answer of an emulator that
+// names no known terminal, once with xterm's: the functions that run are
+// what bench/first_screen_text.sh lays out side by side.
+void TraceFirstScreen(const Options& options) {
+  const std::string answers[] = {Command{}.identityAnswer,
+                                 "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c"};
+  int run = 0;
+  for (const std::string& answer : answers) {
+    Command command = VoxtrelCommand(options);
+    command.identityAnswer = answer;
+    command.argv = {options.valgrind,
+                    "--tool=callgrind",
+                    "--demangle=no",
+                    "--compress-strings=no",
+                    "--callgrind-out-file=" + options.traceOut + "." + std::to_string(run++),
+                    options.voxtrel};
+    PtyLaunch launch(command);
+    // Under valgrind everything takes tens of times as long.
+    launch.ReadUntilQuiet(std::chrono::milliseconds(3000), std::chrono::seconds(120));
+    launch.Send(kDownKey);
+    launch.ReadUntilQuiet(std::chrono::milliseconds(2000), std::chrono::seconds(30));
+    launch.Send("\x1b");
+    launch.ReadUntilQuiet(std::chrono::milliseconds(5000), std::chrono::seconds(60));
+    launch.Stop();
+  }
+}
+
 // The first screen never waits for the terminal to say what it is: its time
 // with an xterm that answers at once, an emulator that names no known
 // terminal, and a terminal that never answers, beside the floor's.
@@ -464,6 +495,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     else if (name == "--work") options.work = value;
     else if (name == "--only") options.only = value;
     else if (name == "--label") options.label = value;
+    else if (name == "--valgrind") options.valgrind = value;
+    else if (name == "--trace-out") options.traceOut = value;
     else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
     else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
     else if (name == "--hostile-mb") options.hostileMb = std::strtoul(value.c_str(), nullptr, 10);
@@ -492,6 +525,11 @@ int Run(const Options& options) {
   }
   if (options.only == "memory") {
     PrintMemoryRow(options);
+    return 0;
+  }
+  if (options.only == "trace") {
+    if (options.traceOut.empty()) return 2;
+    TraceFirstScreen(options);
     return 0;
   }
   std::vector<Command> commands = {FloorCommand(options)};
@@ -539,7 +577,8 @@ int main(int argc, char** argv) {
                  "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
                  "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
                  "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n"
-                 "                     [--only terminals|memory] [--label BUILD]\n");
+                 "                     [--only terminals|memory] [--label BUILD]\n"
+                 "                     [--only trace --trace-out FILE [--valgrind PATH]]\n");
     return 2;
   }
   int status = bench::Run(*options);
