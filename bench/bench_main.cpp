@@ -50,7 +50,7 @@ struct Options {
   int idleSeconds = 10;
   size_t hostileMb = 100;        // also the long call log
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
-  std::string only;              // "terminals", "memory" or "trace": that alone
+  std::string only;              // "terminals", "memory", "calls" or "trace": that alone
   std::string label;             // the build's name in the memory row
   std::string valgrind = "/usr/bin/valgrind";
   std::string traceOut;  // --only trace: callgrind's output file
@@ -183,23 +183,21 @@ struct Row {
 };
 
 // The call rows: Voxtrel's figures only (the others have no calls).
-void PrintCallRows(size_t columns, const CallScenarios& calls, const std::string& stretch) {
-  auto cells = [&](const std::optional<CallFigures>& figures,
-                   const std::function<std::string(const CallFigures&)>& text) {
-    std::vector<std::string> row(columns, "");
-    row.back() = figures ? text(*figures) : "not built yet";
-    return row;
+void PrintCallRows(size_t columns, const std::vector<CallRow>& calls, const std::string& stretch) {
+  auto cells = [&](const CallRow& row, const std::function<std::string(const CallFigures&)>& text) {
+    std::vector<std::string> cells(columns, "");
+    cells.back() = row.figures ? text(*row.figures) : row.missing;
+    return cells;
   };
-  const std::pair<const char*, const std::optional<CallFigures>*> screens[] = {
-      {"call progress on a silent modem", &calls.progress}, {"call timer running", &calls.timer}};
-  for (const auto& [name, figures] : screens) {
-    PrintRow(std::string("wake-ups, ") + name + ", " + stretch,
-             cells(*figures, [](const CallFigures& f) { return std::to_string(f.wakeUps); }),
-             "one per clock second at most");
-    PrintRow(std::string("CPU time, ") + name + ", " + stretch,
-             cells(*figures, [](const CallFigures& f) { return Fixed(f.cpuMs, 0) + " ms"; }), "");
-    PrintRow(std::string("clock second drawn after the real second, worst, ") + name,
-             cells(*figures,
+  for (const CallRow& row : calls) {
+    PrintRow("wake-ups, " + row.screen + ", " + stretch,
+             cells(row, [](const CallFigures& f) { return std::to_string(f.wakeUps); }),
+             row.clockShown ? "one per clock second at most" : "0");
+    PrintRow("CPU time, " + row.screen + ", " + stretch,
+             cells(row, [](const CallFigures& f) { return Fixed(f.cpuMs, 0) + " ms"; }), "");
+    if (!row.clockShown) continue;
+    PrintRow("clock second drawn after the real second, worst, " + row.screen,
+             cells(row,
                    [](const CallFigures& f) {
                      return Fixed(f.worstLateMs, 1) + " ms (" + std::to_string(f.secondsDrawn) +
                             " of " + std::to_string(f.secondsPassed) + " seconds drawn)";
@@ -209,7 +207,7 @@ void PrintCallRows(size_t columns, const CallScenarios& calls, const std::string
 }
 
 void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>& samples,
-                const std::vector<Idle>& idle, const CallScenarios& calls, double launchMs,
+                const std::vector<Idle>& idle, const std::vector<CallRow>& calls, double launchMs,
                 int idleSeconds) {
   std::printf("| figure |");
   for (const Command& command : commands) std::printf(" %s |", command.label.c_str());
@@ -527,6 +525,12 @@ int Run(const Options& options) {
     PrintMemoryRow(options);
     return 0;
   }
+  if (options.only == "calls") {
+    std::printf("| figure | Voxtrel | goal |\n|---|---|---|\n");
+    PrintCallRows(1, MeasureCalls(Programs(options), options.idleSeconds),
+                  std::to_string(options.idleSeconds) + " s");
+    return 0;
+  }
   if (options.only == "trace") {
     if (options.traceOut.empty()) return 2;
     TraceFirstScreen(options);
@@ -547,10 +551,9 @@ int Run(const Options& options) {
     }
   }
   std::vector<Idle> idle = MeasureIdle(commands, options.idleSeconds);
-  // Without the simulator, or with a program that has no call screens, the
-  // call rows say "not built yet".
-  CallScenarios calls;
-  if (!options.modemSim.empty()) calls = MeasureCalls(Programs(options), options.idleSeconds);
+  // Without the simulator the modem's rows say "not built yet"; without
+  // baresip the SIP phone's say it did not start.
+  const std::vector<CallRow> calls = MeasureCalls(Programs(options), options.idleSeconds);
   double launchMs = Median(launches);
 
   std::printf(
@@ -577,7 +580,7 @@ int main(int argc, char** argv) {
                  "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
                  "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
                  "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n"
-                 "                     [--only terminals|memory] [--label BUILD]\n"
+                 "                     [--only terminals|memory|calls] [--label BUILD]\n"
                  "                     [--only trace --trace-out FILE [--valgrind PATH]]\n");
     return 2;
   }
