@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "call_scenarios.h"
+#include "line_choice.h"
 #include "list_timing.h"
 #include "pty_launch.h"
 #include "sort_timing.h"
@@ -50,7 +51,7 @@ struct Options {
   int idleSeconds = 10;
   size_t hostileMb = 100;        // also the long call log
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
-  std::string only;              // "terminals", "memory", "calls" or "trace": that alone
+  std::string only;              // "terminals", "memory", "calls", "lines", "trace": that alone
   std::string label;             // the build's name in the memory row
   std::string valgrind = "/usr/bin/valgrind";
   std::string traceOut;  // --only trace: callgrind's output file
@@ -455,6 +456,30 @@ void PrintAnswerRows(const Options& options, const Samples& floor) {
   }
 }
 
+// The same binary with each kind of line chosen: the landline path's
+// figures beside those of the lines it does not choose.
+void PrintLineChoiceRows(const Options& options) {
+  std::printf(
+      "\n| line chosen (VOXTREL_COM1), same binary | spawn to last byte of the first screen | "
+      "peak memory (VmHWM) | shared libraries mapped |\n|---|---|---|---|\n");
+  const std::vector<LineStart> starts = MeasureStartPerLine(Programs(options), options.runs);
+  const LineStart& none = starts.front();
+  for (const LineStart& start : starts) {
+    if (!start.started) {
+      std::printf("| %s | not started | - | - |\n", start.line.c_str());
+      continue;
+    }
+    std::printf(
+        "| %s | %s | %s | %d |\n", start.line.c_str(),
+        WithRatio(start.startMs, none.startMs, " ms", 1).c_str(),
+        WithRatio(static_cast<double>(start.hwmKiB), static_cast<double>(none.hwmKiB), " KiB", 0)
+            .c_str(),
+        start.sharedLibraries);
+  }
+  std::printf(
+      "(ratios to the program with no modem; figures once the line is ready for the list)\n");
+}
+
 // Start-up with records past the 300 entries, beside the floor's.
 void PrintRecordsPastRows(const Options& options, const Samples& floor) {
   std::printf(
@@ -525,6 +550,10 @@ int Run(const Options& options) {
     PrintMemoryRow(options);
     return 0;
   }
+  if (options.only == "lines") {
+    PrintLineChoiceRows(options);
+    return 0;
+  }
   if (options.only == "calls") {
     std::printf("| figure | Voxtrel | goal |\n|---|---|---|\n");
     PrintCallRows(1, MeasureCalls(Programs(options), options.idleSeconds),
@@ -565,6 +594,7 @@ int Run(const Options& options) {
   PrintPagerRows(options);
   PrintSortRows(options);
   PrintRecordsPastRows(options, samples[0]);
+  PrintLineChoiceRows(options);
   PrintAnswerRows(options, samples[0]);
   PrintTerminalRows(options);
   return 0;
@@ -580,7 +610,8 @@ int main(int argc, char** argv) {
                  "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
                  "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
                  "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n"
-                 "                     [--only terminals|memory|calls] [--label BUILD]\n"
+                 "                     [--only terminals|memory|calls|lines]\n"
+                 "                     [--label BUILD]\n"
                  "                     [--only trace --trace-out FILE [--valgrind PATH]]\n");
     return 2;
   }

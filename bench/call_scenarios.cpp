@@ -1,10 +1,6 @@
 #include "call_scenarios.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
-#include <ctime>
 
 #include <filesystem>
 #include <fstream>
@@ -14,6 +10,7 @@
 #include <vector>
 
 #include "baresip_process.h"
+#include "modem_simulator.h"
 #include "phonelist/phone_list.h"
 #include "pty_launch.h"
 #include "support/settings_file_bytes.h"
@@ -30,49 +27,6 @@ constexpr const char* kRingingText = "Ring";
 constexpr const char* kDialingText = "Dialing";
 constexpr const char* kTimerText = "Call timer";
 constexpr int kScreenWaitMs = 20000;
-
-// The simulator on a pseudo-terminal of its own. It ends when its standard
-// input (a pipe from here) does.
-class Simulator {
- public:
-  Simulator(const std::string& path, const std::vector<std::string>& options) {
-    int out[2], in[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) return;
-    std::vector<std::string> words = {path, "--watch-stdin"};
-    words.insert(words.end(), options.begin(), options.end());
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      std::vector<char*> argv;
-      for (std::string& word : words) argv.push_back(word.data());
-      argv.push_back(nullptr);
-      execv(path.c_str(), argv.data());
-      _exit(127);
-    }
-    close(out[1]);
-    close(in[0]);
-    stdin_ = in[1];
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') device_ += c;
-    close(out[0]);
-  }
-  ~Simulator() {
-    if (stdin_ >= 0) close(stdin_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Simulator(const Simulator&) = delete;
-  Simulator& operator=(const Simulator&) = delete;
-  const std::string& device() const { return device_; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string device_;
-};
 
 // Reads until the terminal output so far holds text, or the time is up.
 bool ReadUntilShown(PtyLaunch& launch, const std::string& text) {
