@@ -17,13 +17,29 @@
 #include "platform/terminal/closing_key.h"
 #include "platform/terminal/terminal_session.h"
 #include "screen/screen_kit.h"
-#include "shell/bus_line_steps.h"
 #include "shell/dispatcher.h"
+#include "shell/line_note.h"
 #include "shell/program.h"
 #include "shell/usage_text.h"
 #include "shell/working_folder.h"
 
 namespace {
+
+// The lines driven by commands that a port may name: a telephony service,
+// else a SIP phone; none for a port that names a serial device.
+class CommandLines : public vox::LineOpener {
+ public:
+  CommandLines(vox::LineOpener& first, vox::LineOpener& second) : first_(first), second_(second) {}
+
+  std::unique_ptr<vox::Line> OpenLine(const vox::Settings& settings) override {
+    if (std::unique_ptr<vox::Line> line = first_.OpenLine(settings)) return line;
+    return second_.OpenLine(settings);
+  }
+
+ private:
+  vox::LineOpener& first_;
+  vox::LineOpener& second_;
+};
 
 // Through stdio rather than iostreams, which would set up every standard
 // stream and locale facet at start for the sake of one line at the end.
@@ -60,15 +76,15 @@ int RunOnTerminal(const std::string& commandTail, bool fromMenu) {
   try {
     session = vox::TerminalSession::Open(fromMenu);
     vox::ScreenKit kit(session->devices());
-    vox::SipOrSerialConnector sipOrSerialPorts(session->devices().clock);
-    vox::ServiceConnector ports(sipOrSerialPorts, vox::ProcessEnvironment,
-                                [&kit](const std::string& text) { vox::ShowLineNote(kit, text); });
+    vox::SerialModemConnector serialPorts(vox::ProcessEnvironment);
+    vox::ServiceLineOpener services(
+        vox::ProcessEnvironment, [&kit](const std::string& text) { vox::ShowLineNote(kit, text); });
+    vox::SipLineOpener sipPhones(vox::ProcessEnvironment);
+    CommandLines lines(services, sipPhones);
     vox::Program program(kit, ".", commandTail);
-    program.modem = &ports;
-    program.services = &ports;
-    // A SIP phone answers as a phone does: phone mode.
-    program.phoneModeByEnvironment =
-        vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE")) || vox::SipPortChosen();
+    program.modem = &serialPorts;
+    program.lineOpener = &lines;
+    program.phoneModeByEnvironment = vox::PhoneModeChosen(std::getenv("VOXTREL_PHONE"));
     vox::RunProgram(program, vox::Route::StartUp);
     if (program.stopSignal != 0) {
       // Stopped in the middle of whatever it did: its screen means nothing

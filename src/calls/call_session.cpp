@@ -92,6 +92,47 @@ CallEffects CallSession::ShowTop() {
   return effects;
 }
 
+CallEffects CallSession::Begin(std::string number) {
+  phase_ = Phase::Preparing;
+  ended_ = false;
+  wakeAt_.reset();
+  number_ = std::move(number);
+  return {Command(LineCommandKind::Prepare)};
+}
+
+CallEffects CallSession::Refuse(const LineEvent& event, std::string_view unexplained) {
+  view_.refusal = event.explanation.empty()
+                      ? "The line answered " + event.words + std::string(unexplained)
+                      : event.explanation;
+  return Finish(CallEnd::Refused);
+}
+
+CallEffects CallSession::OnDialEvent(const LineEvent& event, MonoTime now) {
+  switch (event.kind) {
+    case LineEventKind::Prepared:
+      if (phase_ != Phase::Preparing) return {};
+      phase_ = Phase::AwaitingDial;
+      return {Effect(CallEffect::Kind::Dialing), Command(LineCommandKind::Dial, number_)};
+    case LineEventKind::Dialled:
+      if (phase_ != Phase::AwaitingDial) return {};
+      return Start(event.dialTime, now);
+    case LineEventKind::Refused:
+      return Refuse(event, phase_ == Phase::Preparing
+                               ? " when it was made ready: nothing was dialled."
+                               : " to the call: the number was not dialled.");
+    case LineEventKind::NotResponding: return Finish(CallEnd::NotResponding);
+    case LineEventKind::Lost: view_.lostBecause = event.words; return Finish(CallEnd::Lost);
+    default:
+      // What the far end does before the dial's answer counts on the
+      // progress screen; anything before the dial is old.
+      if (phase_ == Phase::AwaitingDial) {
+        held_.push_back(event);
+        heldAt_ = now;
+      }
+      return {};
+  }
+}
+
 CallEffects CallSession::Start(seconds dialTime, MonoTime now) {
   if (dialTime <= seconds{0}) return ShowTop();
   phase_ = Phase::DialWait;
@@ -160,6 +201,8 @@ CallEffects CallSession::TakeCall(MonoTime) { return Finish(CallEnd::TakeCall); 
 
 CallEffects CallSession::OnKey(CallKey key, char digit, MonoTime now) {
   switch (phase_) {
+    case Phase::Preparing: return key == CallKey::Esc ? Finish(CallEnd::Restart) : CallEffects{};
+    case Phase::AwaitingDial: return key == CallKey::Esc ? EndAttempt(now) : CallEffects{};
     case Phase::DialWait:
       // Enter only ends the wait early; Esc leaves at once, without a hang-up
       // command: closing the line drops it.
@@ -229,6 +272,8 @@ CallEffects CallSession::OnTick(MonoTime now) {
     case Phase::DialWait:
     case Phase::AfterTones: return ShowTop();
     case Phase::Pause: return Finish(CallEnd::NextAttempt);
+    case Phase::Preparing:
+    case Phase::AwaitingDial:
     case Phase::Progress:
     case Phase::Timed:
     case Phase::Over: break;
@@ -289,13 +334,9 @@ CallEffects CallSession::OnProgressEvent(const LineEvent& event, MonoTime now) {
         view_.status = CallStatus::ProgressWord;
         return {Redraw()};
       }
-      view_.refusal = event.explanation.empty()
-                          ? "The line answered " + event.words +
-                                " to the call: the number was not dialled again."
-                          : event.explanation;
-      return Finish(CallEnd::Refused);
+      return Refuse(event, " to the call: the number was not dialled again.");
     case LineEventKind::NotResponding: return Finish(CallEnd::NotResponding);
-    case LineEventKind::Lost: return Finish(CallEnd::Lost);
+    case LineEventKind::Lost: view_.lostBecause = event.words; return Finish(CallEnd::Lost);
     default: return {};
   }
 }
@@ -310,6 +351,8 @@ CallEffects CallSession::OnTimedEvent(const LineEvent& event) {
 
 CallEffects CallSession::OnLineEvent(const LineEvent& event, MonoTime now) {
   switch (phase_) {
+    case Phase::Preparing:
+    case Phase::AwaitingDial: return OnDialEvent(event, now);
     case Phase::DialWait:
       held_.push_back(event);
       heldAt_ = now;
@@ -319,7 +362,10 @@ CallEffects CallSession::OnLineEvent(const LineEvent& event, MonoTime now) {
     case Phase::AfterTones:
       // The line is not read during these waits: what it says counts on
       // the progress screen again, or is old by the next dial.
-      if (event.kind == LineEventKind::Lost) return Finish(CallEnd::Lost);
+      if (event.kind == LineEventKind::Lost) {
+        view_.lostBecause = event.words;
+        return Finish(CallEnd::Lost);
+      }
       if (phase_ == Phase::AfterTones) {
         held_.push_back(event);
         heldAt_ = now;

@@ -67,6 +67,7 @@ struct CallView {
   bool callStarted = false;  // the call counts as started (keypad tones sent, or taken)
   bool keypadTones = false;  // the keypad-tones option is on: help window, timer row, digits
   std::string refusal;       // CallEnd::Refused: the window's text
+  std::string lostBecause;   // CallEnd::Lost: why, in the line's words ("" when it gave none)
   std::optional<MonoTime> startedAt;  // when the call started, on the monotonic clock
 };
 
@@ -77,6 +78,7 @@ struct CallEffect {
     CallStarted,  // the call counts as started now: the record takes the wall clock's date and time
     OpenKeypadBox,  // the keypad tones box, opened with digit; the shell gives back KeypadDone
     OpenNotes,      // F5 in a timed call: the notes window
+    Dialing,        // the line is ready: the try label's digits as they are, "Dialing..."
     // The attempt is left for a result (BUSY, NO ANSWER...): a line that
     // may still hold the call makes sure it ends; the pause counts from then.
     Abandoned,
@@ -104,6 +106,12 @@ class CallSession {
  public:
   CallSession(LineTraits traits, CallSessionOptions options);
 
+  // A dial on a line driven by commands: Prepare goes out; once the line is
+  // Prepared the try label and "Dialing..." are drawn (a Dialing effect) and
+  // Dial with number goes out; Dialled starts the session as Start does.
+  // Esc while the line gets ready leaves for the restart path; once the dial
+  // is out, Esc hangs up as it does before the call started.
+  CallEffects Begin(std::string number);
   // The dial command is out: the session waits dialTime (none: at once; Esc
   // leaves for the restart path, Enter ends it early), then shows the top of
   // the progress screen. What the line tells meanwhile counts from then on.
@@ -136,9 +144,14 @@ class CallSession {
   // On the progress screen itself (not in one of its waits): the call timer
   // of a started call runs there.
   bool InProgress() const { return phase_ == Phase::Progress; }
+  // Whether the line is to be read now: while it gets ready and dials, and
+  // on the progress screen (its waits leave what comes for later).
+  bool ReadsLine() const {
+    return phase_ == Phase::Preparing || phase_ == Phase::AwaitingDial || phase_ == Phase::Progress;
+  }
 
  private:
-  enum class Phase { DialWait, Progress, Pause, AfterTones, Timed, Over };
+  enum class Phase { Preparing, AwaitingDial, DialWait, Progress, Pause, AfterTones, Timed, Over };
 
   CallEffects EndAttempt(MonoTime now);
   CallEffects Finish(CallEnd end);
@@ -147,6 +160,8 @@ class CallSession {
   CallEffects StartPause(MonoTime now, CallStatus status, bool afterCommand = false);
   CallEffects OnProgressEvent(const LineEvent& event, MonoTime now);
   CallEffects OnTimedEvent(const LineEvent& event);
+  CallEffects OnDialEvent(const LineEvent& event, MonoTime now);
+  CallEffects Refuse(const LineEvent& event, std::string_view unexplained);
 
   LineTraits traits_;
   CallSessionOptions options_;
@@ -159,6 +174,7 @@ class CallSession {
   std::string shownWord_;           // the latest word shown, so a word repeated is not drawn again
   std::vector<LineEvent> held_;     // told during a wait that does not read the line
   MonoTime heldAt_{};
+  std::string number_;  // Begin: what Dial sends once the line is prepared
 };
 
 }  // namespace vox

@@ -47,6 +47,27 @@ enum class LineEventKind {
   Incoming,        // a call comes in: number ("" when withheld) and name (when known)
   IncomingGone,    // the incoming call ended before it was answered (the caller gave up)
   WaitsForKey,     // a dial or tones stopped at a bar: Proceed goes on once the user presses a key
+  // Row 25's text while the line prepares, dials or sends tones (words,
+  // placed as LineEvent::note says): "Preparing the modem...".
+  Note,
+  // Esc (Cancel) or Enter (Proceed) ended a preparation, dial or hang-up
+  // where the user may: LineEvent::cancelledTo says where the attempt goes.
+  Cancelled,
+};
+
+// Where row 25's text of a Note goes: the cells blanked first, counted
+// from column 1 (0: none), and the column the text starts in.
+struct NotePlace {
+  int blankedCols = 80;
+  int textCol = 1;
+};
+
+// Where the user's Esc or Enter took a preparation or dial.
+enum class CancelledTo {
+  Restart,     // Esc while the modem hung up or took its registers (or the hang-up was cut short)
+  List,        // Esc while it took its initialisation string: back to the list
+  EndAttempt,  // Esc while a phone dialled: the attempt ends as Esc on the progress screen
+  Talk,        // Enter while the first part of a split number was dialled: the user talks
 };
 
 struct LineEvent {
@@ -58,7 +79,11 @@ struct LineEvent {
   // Refused: the sentence the refusal window shows, in the line's own terms
   // ("The phone answered ERROR to the call..."); "" lets the session say it.
   std::string explanation;
-  std::chrono::seconds dialTime{0};  // Dialled: the time the dialing takes before progress counts
+  // Dialled: the time to wait before progress counts (Esc in it restarts,
+  // Enter ends it early); 0: none.
+  std::chrono::seconds dialTime{0};
+  NotePlace note;                                  // Note: where its words go
+  CancelledTo cancelledTo = CancelledTo::Restart;  // Cancelled: where the attempt goes
 };
 
 // What the session asks of a line.
@@ -68,13 +93,23 @@ enum class LineCommandKind {
   // pause, "|" a wait for a key).
   Dial,
   SendTones,  // send text as touch tones (DTMF) in the call
-  Proceed,    // the key a WaitsForKey waited for was pressed
+  // The key a WaitsForKey waited for was pressed, or Enter, which ends a
+  // wait early where it may (a second of a modem's preparation, the dial).
+  Proceed,
   // The user talks: a landline modem leaves the line to the handset, a phone keeps the call.
   HandOver,
   EndCall,  // a started call ends (hang-up suppression may leave a landline modem's command out)
   HangUp,   // end the attempt or call whatever the options ("Returning to the menu...")
   Answer,   // take the incoming call
   Reject,   // refuse the incoming call
+  // The user pressed Esc while the line prepares, dials, sends tones or
+  // hangs up: a line ends or shortens the step where Esc may (Cancelled),
+  // and takes it as the key a WaitsForKey waits for.
+  Cancel,
+  // The attempt was left for a result, or the far end hung up: a line that
+  // may still hold the call makes sure it ends (a phone that still lists it
+  // is told to end it). Nothing for a line that cannot hold one.
+  MakeSureEnded,
 };
 
 struct LineCommand {

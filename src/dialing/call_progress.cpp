@@ -6,6 +6,7 @@
 
 #include "calls/call_result.h"
 #include "core/failure.h"
+#include "dialing/call_window.h"
 #include "dialing/keypad_tones.h"
 #include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
@@ -22,6 +23,7 @@ namespace vox {
 namespace {
 
 constexpr int kMessageWidth = 38;  // row 25 columns the progress messages clear
+constexpr int kDialingWidth = 43;  // and "Dialing..." before them
 
 // The pause between a result (or R) and the redial. The user's redial-pause
 // setting says how long that is to be, so it is honoured; the result's
@@ -143,6 +145,10 @@ ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {
       throw EndOfRun{};
     case CallEnd::Lost: break;
   }
+  // A line that says why it went away (a SIP phone program that ended, a
+  // service's phone gone) is told in its words.
+  const std::string said = call.session ? call.session->View().lostBecause : "";
+  if (!said.empty()) throw LineUnavailable(said, FailureKind::Lost);
   throw RuntimeFailure("the line went away", FailureKind::Lost);
 }
 
@@ -172,17 +178,37 @@ void ReturnToTheMenu(DialContext& ctx, CallState& call) {
   TextScreen& screen = ctx.kit.screen();
   RepaintLowerLeft(screen);
   ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, "Returning to the menu...");
-  ctx.steps->Carry(ctx, call, {LineCommandKind::HangUp, ""});  // also with hang-up suppression on
+  CarryCommand(ctx, call, {LineCommandKind::HangUp, ""});  // also with hang-up suppression on
   PaintPattern(screen, layout::kLowerHalf);
   DrawVersionBox(ctx.kit);
 }
 
+void CarryCommand(DialContext& ctx, CallState& call, const LineCommand& command) {
+  if (!call.ByCommands()) return ctx.steps->Carry(ctx, call, command);
+  try {
+    call.line->Send(command, ctx.devices().clock.Now());
+  } catch (const RuntimeFailure&) {
+    // A line gone meanwhile does not stop the way out.
+    if (command.kind != LineCommandKind::EndCall && command.kind != LineCommandKind::HangUp) throw;
+  }
+}
+
+void MakeSureCallEnded(DialContext& ctx, CallState& call, bool farEnd) {
+  // A line driven by commands knows whether it still holds a call.
+  if (call.ByCommands()) return CarryCommand(ctx, call, {LineCommandKind::HangUp, ""});
+  ctx.steps->MakeSureCallEnded(ctx, call, farEnd);
+}
+
 void StartCallSession(DialContext& ctx, CallState& call) {
-  call.line = ctx.steps->Listen(ctx, call);
   CallSessionOptions options;
   options.keypadTones = ctx.settings.options.keypadTones;
   options.redialPause = RedialPause(ctx.settings);
   options.callStarted = call.callStarted;
+  if (call.ByCommands()) {  // such a line sends the tones after the number itself
+    call.session.emplace(call.line->Traits(), options);
+    return;
+  }
+  call.line = ctx.steps->Listen(ctx, call);
   options.tonesAfterAnswer = call.phone.tones;
   call.session.emplace(ctx.steps->Traits(), options);
 }
@@ -193,7 +219,7 @@ std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, C
   for (const CallEffect& effect : effects) {
     switch (effect.kind) {
       case CallEffect::Kind::Command:
-        ctx.steps->Carry(ctx, call, effect.command);
+        CarryCommand(ctx, call, effect.command);
         if (call.session) call.session->CommandDone(clock.Now());
         break;
       case CallEffect::Kind::Redraw:
@@ -206,8 +232,14 @@ std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, C
           return ProgressEnd{ProgressExit::Restart};
         break;
       case CallEffect::Kind::OpenNotes: break;  // only a timed call has notes
+      case CallEffect::Kind::Dialing:
+        // The try label's digits as they are from the dial on.
+        ShowTryLabel(ctx.kit.screen(), ctx.tryCounter, false);
+        ShowStatusText(ctx.kit.screen(), {.blankedCols = kDialingWidth, .textCol = 2},
+                       "Dialing...");
+        break;
       case CallEffect::Kind::Abandoned:
-        ctx.steps->MakeSureCallEnded(ctx, call, false);
+        MakeSureCallEnded(ctx, call, false);
         if (call.session) call.session->CommandDone(clock.Now());
         break;
       case CallEffect::Kind::Ended: return EndFor(ctx, call, effect.end);
@@ -220,6 +252,14 @@ ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& recor
   StartCallSession(ctx, call);
   if (std::optional<ProgressEnd> end =
           ApplyCallEffects(ctx, call, record, call.session->Start({}, ctx.devices().clock.Now())))
+    return *end;
+  return ContinueCallProgress(ctx, call, record);
+}
+
+ProgressEnd RunLineCall(DialContext& ctx, CallState& call, CallRecord& record) {
+  StartCallSession(ctx, call);
+  if (std::optional<ProgressEnd> end =
+          ApplyCallEffects(ctx, call, record, call.session->Begin(record.number)))
     return *end;
   return ContinueCallProgress(ctx, call, record);
 }
@@ -248,7 +288,10 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
     if (std::optional<ProgressEnd> end =
             ApplyCallEffects(ctx, call, record, session.OnTick(devices.clock.Now())))
       return *end;
-    if (session.InProgress()) {
+    // A line driven by commands is read in every wait: it says what it
+    // does with them (tones going out), and the session knows what counts.
+    const bool reading = session.ReadsLine() || call.ByCommands();
+    if (reading) {
       for (const LineEvent& event : line.Pump(devices.clock.Now())) {
         const CallEffects effects = session.OnLineEvent(event, devices.clock.Now());
         if (std::optional<ProgressEnd> end = ApplyCallEffects(ctx, call, record, effects))
@@ -261,7 +304,7 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
     // screen itself: its waits (a result's pause, the second after keypad
     // tones, a hang-up command) leave what comes for the progress screen or
     // the next dial, and data nobody reads would wake every sleep.
-    SleepForCall(devices, session.InProgress() ? &line : nullptr, session.NextWake());
+    SleepForCall(devices, reading ? &line : nullptr, session.NextWake());
   }
 }
 

@@ -29,8 +29,22 @@ struct ProgressEnd {
 // The key as the call session knows it.
 CallKey CallKeyOf(const KeyEvent& key);
 
-// A session for the dial just made, reading the line over the call's link.
+// A session for the dial just made, reading the line over the call's link
+// (or the call's own line, when it is driven by commands).
 void StartCallSession(DialContext& ctx, CallState& call);
+
+// A command of the session carried out: sent to a line driven by commands
+// (one gone meanwhile does not stop a hang-up), else by the serial line's
+// steps, which wait on the screen.
+void CarryCommand(DialContext& ctx, CallState& call, const LineCommand& command);
+// The call was left for a result, or the far end hung up (farEnd): a line
+// that may still hold the call makes sure it ends.
+void MakeSureCallEnded(DialContext& ctx, CallState& call, bool farEnd);
+
+// A dial on a line driven by commands (CallState::ByCommands): the session
+// prepares the line, dials record.number and goes on to the progress screen,
+// all fed from the one wait.
+ProgressEnd RunLineCall(DialContext& ctx, CallState& call, CallRecord& record);
 
 // The session started (the top of the screen drawn), then its loop.
 ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record);

@@ -38,6 +38,10 @@ struct CallState {
   std::unique_ptr<Line> line;
   std::optional<CallSession> session;
 
+  // The line is the call's connection itself and takes every step as a
+  // command (a telephony service's, a SIP phone's): no serial link under it.
+  bool ByCommands() const { return line && !link; }
+
   // Closes the link (drops DTR), and with it the line and the session.
   void CloseLink() {
     session.reset();
@@ -58,7 +62,7 @@ inline void StartFreshCall(CallState& call) {
   call.refusal.clear();
   call.phone = PhoneWatch{};
   call.session.reset();
-  call.line.reset();  // it reads the link of the call before
+  call.line.reset();  // it reads the link of the call before, or is the line of the call before
 }
 
 }  // namespace vox

@@ -31,6 +31,7 @@ struct DialContext {
   std::vector<std::string>* problemLines = nullptr;
   // The modem's latest refusal of a command, as it wrote it ("ERROR",
   // "+CME ERROR: 3"), and the window text telling the user about it.
+  int tryCounter = 0;  // the dial's "Try #", for the try label once the line dials
   std::string modemAnswer = "";
   std::string refusal = "";
 

@@ -1,12 +1,14 @@
 #include "dialing/incoming_call.h"
 
 #include <algorithm>
+#include <memory>
 #include <vector>
 
 #include "calls/number_composition.h"
 #include "core/text.h"
 #include "dialing/link_watch.h"
 #include "dialing/phone_call.h"
+#include "platform/process/waiter.h"
 #include "screen/layout.h"
 
 namespace vox {
@@ -205,6 +207,65 @@ IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::s
     }
     LinkWatch watch(devices.waiter, link);
     devices.waiter.Wait(over);
+  }
+}
+
+bool TakeIncomingEvents(const std::vector<LineEvent>& events, IncomingRing& ring) {
+  for (const LineEvent& event : events) {
+    if (event.kind == LineEventKind::Incoming) {
+      ring.ringing = true;
+      ring.number = event.number;
+      ring.name = event.name;
+    } else if (event.kind == LineEventKind::IncomingGone) {
+      ring.ringing = false;
+    } else if (event.kind == LineEventKind::Lost) {
+      ring.ringing = false;
+      return false;
+    }
+  }
+  return true;
+}
+
+namespace {
+
+// Until a key, the line's data or its wake time.
+void SleepOnLine(Devices& devices, const Line& line) {
+  std::vector<std::unique_ptr<ScopedWatch>> watches;
+  for (int fd : line.WaitFds())
+    watches.push_back(std::make_unique<ScopedWatch>(devices.waiter, fd));
+  const std::optional<MonoTime> wake = line.NextWake();
+  devices.waiter.Wait(wake ? std::optional<int64_t>(MonoMs(*wake)) : std::nullopt);
+}
+
+}  // namespace
+
+IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
+                          const std::string& caller) {
+  ShowIncomingOffer(ctx.kit, caller);
+  Devices& devices = ctx.devices();
+  bool answering = false;
+  for (;;) {
+    if (std::optional<KeyEvent> key = devices.keyboard.ReadKey()) {
+      if (key->IsPlain(ascii::kEnter) && !answering) {
+        answering = true;  // taken once the line says the call is active
+        line.Send({LineCommandKind::Answer, ""}, devices.clock.Now());
+      } else if (key->IsPlain(ascii::kEsc)) {
+        ring.ringing = false;
+        line.Send({LineCommandKind::Reject, ""}, devices.clock.Now());
+        return IncomingEnd::Rejected;
+      }
+      continue;  // other keys wait for the answer
+    }
+    for (const LineEvent& event : line.Pump(devices.clock.Now())) {
+      switch (event.kind) {
+        case LineEventKind::Answered: ring.ringing = false; return IncomingEnd::Answered;
+        case LineEventKind::IncomingGone:
+        case LineEventKind::Refused:
+        case LineEventKind::Lost: ring.ringing = false; return IncomingEnd::StoppedRinging;
+        default: break;
+      }
+    }
+    SleepOnLine(devices, line);
   }
 }
 

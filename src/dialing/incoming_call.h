@@ -6,7 +6,9 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
+#include "calls/line.h"
 #include "dialing/dial_context.h"
 #include "phonelist/phone_list.h"
 #include "records/call_record.h"
@@ -81,5 +83,16 @@ void ShowIncomingOffer(ScreenKit& kit, const std::string& caller);
 // or no RING has come for a while (the caller gave up): the window then
 // closes by itself. Sleeps until a key, the phone's data or that moment.
 IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::string& caller);
+
+// What a line driven by commands told of calls coming in, taken into ring
+// (Incoming: ringing, the caller's number and name; IncomingGone: over).
+// False when the line said it is lost.
+bool TakeIncomingEvents(const std::vector<LineEvent>& events, IncomingRing& ring);
+
+// The same window for a line driven by commands: Enter sends Answer, and the
+// call is taken once the line says Answered; Esc sends Reject; the caller
+// giving up, a refusal or the line lost close it. Sleeps on the line.
+IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
+                          const std::string& caller);
 
 }  // namespace vox

@@ -62,7 +62,7 @@ class PhoneSteps : public LineSteps {
   }
 
   std::unique_ptr<Line> Listen(DialContext& ctx, CallState& call) const override {
-    return std::make_unique<PhoneLine>(ctx.Link(), call.phone);
+    return std::make_unique<PhoneLine>(ctx.Link(), call.phone, ctx.devices().clock);
   }
 
   PrepareResult Prepare(DialContext& ctx) const override { return PreparePhone(ctx); }

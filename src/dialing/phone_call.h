@@ -11,6 +11,7 @@
 #include "dialing/call_state.h"
 #include "dialing/dial_context.h"
 #include "dialing/modem_control.h"
+#include "lines/phone/phone_number_parts.h"
 #include "records/call_record.h"
 
 namespace vox {
@@ -21,15 +22,6 @@ namespace vox {
 // user changed it from the landline default, and a refusal of it is a note
 // on row 25, not a stop. No register line and no hang-up command.
 PrepareResult PreparePhone(DialContext& ctx);
-
-// The number's dialled part and its tones: what follows the first "~" or
-// "|" is not dialled with the number but sent as tones once the call is
-// answered (an extension, a voicemail PIN, the calling card's second half).
-struct PhoneNumberParts {
-  std::string dialled;  // the characters a phone dials: digits, "+", "*", "#"; or a sip: address
-  std::string tones;    // from the first "~" or "|" on, that character kept
-};
-PhoneNumberParts SplitPhoneNumber(const std::string& text);
 
 // Reads what is waiting into the watch.
 void ReadPhoneAnswers(ModemLink& link, PhoneWatch& watch);

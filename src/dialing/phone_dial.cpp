@@ -15,8 +15,6 @@ constexpr int kDialAnswerMs = 8000;  // a phone answers a dial at once; as Await
 constexpr int kListingAnswerMs = 3000;
 constexpr int kStatusRoom = 36;  // row 25 up to the status-row date
 
-bool IsPhoneDigit(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
-
 // Sleeps and reads until done(escaped) or the time is over. Keys typed
 // meanwhile are used up, as in the wait for a modem's OK (a key left waiting
 // would wake every sleep at once); whether the latest look read Esc is for
@@ -44,23 +42,6 @@ void ReadPhoneAnswers(ModemLink& link, PhoneWatch& watch) {
     if (chunk.empty()) break;  // a count without data must not hold the loop
     FeedPhoneWatch(watch, chunk);
   }
-}
-
-PhoneNumberParts SplitPhoneNumber(const std::string& text) {
-  PhoneNumberParts parts;
-  const size_t split = text.find_first_of("~|");
-  const std::string head = text.substr(0, split);
-  // A SIP address is dialled whole (a line that knows no such address
-  // refuses it); a prefix put before it is no part of it.
-  if (const size_t address = head.find("sip:"); address != std::string::npos) {
-    for (char c : head.substr(address))
-      if (c != ' ') parts.dialled += c;
-  } else {
-    for (char c : head)
-      if (IsPhoneDigit(c) || c == '+') parts.dialled += c;
-  }
-  if (split != std::string::npos) parts.tones = text.substr(split);
-  return parts;
 }
 
 namespace {

@@ -33,6 +33,11 @@ void ShowTimer(DialContext& ctx) {
   ShowTimerWindow(ctx.kit);
 }
 
+// " Press a key when ready.": tones after the number stopped at a bar.
+void ShowWaitForKey(TextScreen& screen) {
+  ShowStatusText(screen, {.blankedCols = kTimerTextWidth}, " Press a key when ready.");
+}
+
 // A line that keeps the call (a phone) keeps it while it is timed, its port
 // open: the other side hanging up ends the call as Esc does, and Esc or Q
 // end it on the line too. The call counts as started, so that a line that
@@ -50,28 +55,46 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
   call.timed = true;
   call.taken = TakenStage::Timed;
   call.notesCursorLine = 0;
-  ctx.steps->Carry(ctx, call, {LineCommandKind::HandOver, ""});
+  CarryCommand(ctx, call, {LineCommandKind::HandOver, ""});
+  // A serial line is there while its link is; a line driven by commands
+  // until it says it is lost.
+  bool lineThere = ctx.link || call.ByCommands();
+  bool waitingForKey = false;  // the tones stopped at a bar: the next key goes on
   for (bool over = false; !over;) {
     ShowStatusClock(devices.screen, devices.clock);
-    UpdateCallTimer(devices.screen, devices.clock, record);
-    if (ctx.link)  // a line gone meanwhile: the timer goes on without it
-      for (const LineEvent& event : line.Pump(devices.clock.Now()))
+    if (!waitingForKey) UpdateCallTimer(devices.screen, devices.clock, record);
+    if (lineThere) {  // a line gone meanwhile: the timer goes on without it
+      for (const LineEvent& event : line.Pump(devices.clock.Now())) {
+        if (event.kind == LineEventKind::Lost) lineThere = false;
+        if (event.kind == LineEventKind::WaitsForKey) {
+          waitingForKey = true;
+          ShowWaitForKey(devices.screen);
+        }
         for (const CallEffect& effect : session.OnLineEvent(event, devices.clock.Now()))
           over = over || effect.kind == CallEffect::Kind::Ended;
+      }
+    }
     if (over) {  // the other side hung up
-      ctx.steps->MakeSureCallEnded(ctx, call, true);
+      MakeSureCallEnded(ctx, call, true);
       break;
     }
     std::optional<KeyEvent> key = devices.keyboard.ReadKey();
     if (!key) {
-      SleepForCall(devices, ctx.link ? &line : nullptr, std::nullopt);
+      SleepForCall(devices, lineThere ? &line : nullptr, std::nullopt);
+      continue;
+    }
+    if (waitingForKey) {  // the key is used up: the tones go on
+      waitingForKey = false;
+      ShowTimer(ctx);
+      CarryCommand(ctx, call, {LineCommandKind::Proceed, ""});
       continue;
     }
     for (const CallEffect& effect :
          session.OnKey(CallKeyOf(*key), static_cast<char>(key->code), devices.clock.Now())) {
       if (effect.kind == CallEffect::Kind::OpenNotes)
         EditNotes(ctx.kit, kTimerNotesTitle, record, call.notesCursorLine);
-      if (effect.kind == CallEffect::Kind::Command) ctx.steps->Carry(ctx, call, effect.command);
+      if (effect.kind == CallEffect::Kind::Command && lineThere)
+        CarryCommand(ctx, call, effect.command);
       if (effect.kind == CallEffect::Kind::Ended) over = true;
     }
   }
@@ -93,7 +116,7 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
 }  // namespace
 
 TakeResult TakeCall(DialContext& ctx, CallState& call, CallRecord& record) {
-  if (ctx.steps->Traits().keepsCall && ctx.link) {
+  if (call.ByCommands() || (ctx.steps->Traits().keepsCall && ctx.link)) {
     // No hang-up command: on a phone it would end the call the user takes.
     TimeTheKeptCall(ctx, call, record);
     return TakeResult::Ended;

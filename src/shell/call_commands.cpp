@@ -1,5 +1,6 @@
 #include "shell/call_commands.h"
 
+#include "calls/number_composition.h"
 #include "dialing/call_progress.h"
 #include "dialing/call_window.h"
 #include "dialing/dial_cycle.h"
@@ -14,7 +15,6 @@
 #include "records/call_timer.h"
 #include "records/end_call.h"
 #include "records/status_line.h"
-#include "shell/bus_line_steps.h"
 #include "shell/dial_queue.h"
 #include "shell/idle_phone.h"
 #include "shell/log_commands.h"
@@ -29,6 +29,7 @@ DialContext CallContext(Program& program) {
   ctx.steps = program.lineSteps.get();
   ctx.link = program.call.link.get();
   ctx.problemLines = &program.problemLines;
+  ctx.tryCounter = program.main.tryCounter;
   return ctx;
 }
 
@@ -89,8 +90,18 @@ Route OpenCallAttempt(Program& program) {
   ShowTryLabel(program.kit.screen(), program.main.tryCounter, true);
   CloseLink(program);
   program.traps.Set(Trap::ModemPortMessage);
+  // A line driven by commands may be open already, waiting for calls to
+  // come in; in phone mode the port may be.
+  program.call.line = TakeIdleLine(program);
+  try {
+    if (!program.call.line && program.lineOpener)
+      program.call.line = program.lineOpener->OpenLine(program.settings);
+  } catch (const LineUnavailable& unavailable) {
+    program.call.refusal = unavailable.what();
+    return Route::ModemRefused;
+  }
+  if (program.call.line) return Route::DialCycle;
   if (!program.modem) throw RuntimeFailure("no modem port is configured");
-  // In phone mode the port is open already, waiting for calls to come in.
   program.call.link = TakeIdlePhone(program);
   try {
     if (!program.call.link)
@@ -134,7 +145,19 @@ Route DialANumberManually(Program& program) {
   return OpenCallAttempt(program);
 }
 
+// A dial on a line driven by commands: the session prepares the line and
+// dials, then the progress screen, all from the one wait. A failure from
+// here on resumes the loop, as on the progress screen.
+Route DialOnTheLine(Program& program) {
+  program.traps.Set(Trap::CallProgress);
+  DialContext ctx = CallContext(program);
+  CallRecord& call = program.callRecord;
+  call.number = RemoveIgnoredFromCall(call.number, program.settings.ignoreNumbers, call.cardUsed);
+  return RouteAfterProgress(program, RunLineCall(ctx, program.call, call));
+}
+
 Route RunDialCycle(Program& program) {
+  if (program.call.ByCommands()) return DialOnTheLine(program);
   DialContext ctx = CallContext(program);
   switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
     case DialCycleResult::Dialled: return Route::CallProgress;
@@ -158,7 +181,7 @@ Route ShowCallProgress(Program& program) {
 Route ContinueCallProgress(Program& program) { return RunProgressLoop(program); }
 
 Route ResumeCallProgress(Program& program) {
-  if (!program.call.link) return Route::RestartPath;  // no call left to resume
+  if (!program.call.link && !program.call.line) return Route::RestartPath;  // no call left
   Devices& devices = program.devices;
   ShowStatusClock(devices.screen, devices.clock);
   devices.waiter.Wait(devices.clock.NextTickMs());
@@ -186,19 +209,20 @@ Route TimeIncomingCall(Program& program) {
 Route OfferTheIncomingCall(Program& program) {
   program.traps.Set(Trap::RestartPath);
   IdlePhone& idle = program.idlePhone;
-  if (!idle.link) return Route::MainScreenReentry;
+  if (!idle.Open()) return Route::MainScreenReentry;
   DialContext ctx = CallContext(program);
   ctx.link = idle.link.get();
   const int entry = MatchCaller(program.list, idle.ring.number, program.settings);
   const std::string caller = CallerText(program.list, entry, idle.ring.number, idle.ring.name);
-  // A service's call, or a serial phone's RING.
-  std::optional<IncomingEnd> end = OfferServiceCall(ctx, idle.ring, caller);
-  if (!end) end = OfferIncomingCall(ctx, idle.ring, caller);
+  // A line driven by commands tells the call; a serial phone rings.
+  const IncomingEnd end = idle.line ? OfferLineCall(ctx, *idle.line, idle.ring, caller)
+                                    : OfferIncomingCall(ctx, idle.ring, caller);
   // The window stood over the list: the restart path draws it all again.
-  if (*end != IncomingEnd::Answered) return Route::RestartPath;
+  if (end != IncomingEnd::Answered) return Route::RestartPath;
   StartFreshCall(program.call);
   program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number, idle.ring.name);
   program.call.link = std::move(idle.link);
+  program.call.line = std::move(idle.line);
   ctx.link = program.call.link.get();
   ShowCallWindow(ctx, program.callRecord);
   return Route::TakeCall;
@@ -211,19 +235,17 @@ Route TellModemRefused(Program& program) {
 }
 
 Route ReleaseLostModem(Program& program) {
-  const std::optional<std::string> service =
-      program.call.link ? ServiceLinkName(*program.call.link) : std::nullopt;
   CloseLink(program);
   program.idlePhone.link.reset();
+  program.idlePhone.line.reset();
   program.kit.Beep();
   // A call started with keypad tones is being timed: the user may still be
   // talking on the handset, so its timer goes on without the modem.
   const std::string said = std::exchange(program.state.lostLineText, std::string());
   if (program.call.callStarted) return Route::TakeCall;
-  // A line that says why it went away (a SIP phone program that ended) is
-  // told in its words; a service's phone gone has no modem to fix either.
+  // A line that says why it went away (a SIP phone program that ended, a
+  // service's phone gone) is told in its words.
   if (!said.empty()) ShowModemRefusal(program.kit, said);
-  else if (service) ShowModemRefusal(program.kit, *service + " went away: the call was not made.");
   else ShowModemErrorLine(program.kit);
   return Route::RestartPath;
 }
@@ -257,14 +279,14 @@ namespace {
 // menu..." does), a started one unless "/H". A taken landline call has no
 // line left: the modem hung up when it was taken.
 void EndOnTheLine(Program& program, bool taken) {
-  if (!program.call.link) return;
+  if (!program.call.link && !program.call.ByCommands()) return;
   DialContext ctx = CallContext(program);
   // A started call ends as Esc ends it (hang-up suppression may leave a
   // landline modem's command out); an attempt is hung up whatever the options.
   const LineCommandKind end = taken ? LineCommandKind::EndCall : LineCommandKind::HangUp;
   try {
-    ctx.steps->Carry(ctx, program.call, {end, ""});  // a line gone has nothing left to end
-  } catch (const StopRequested&) {                   // a second signal: no more waiting
+    CarryCommand(ctx, program.call, {end, ""});  // a line gone has nothing left to end
+  } catch (const StopRequested&) {               // a second signal: no more waiting
   }
 }
 

@@ -201,6 +201,7 @@ Route RunProgram(Program& program, Route first, Route stop) {
   // the modem port is closed and its lock released.
   program.call.CloseLink();
   program.idlePhone.link.reset();
+  program.idlePhone.line.reset();
   return route;
 }
 

@@ -1,10 +1,20 @@
 #include "shell/idle_phone.h"
 
-#include "shell/bus_line_steps.h"
-
 namespace vox {
 
 namespace {
+
+// What the line told while another screen than the list waited. A line
+// driven by commands tells a call once, not ring by ring: one that still
+// rings stays offered.
+void TakeLineEvents(IdlePhone& idle, MonoTime now) {
+  try {
+    if (!TakeIncomingEvents(idle.line->Pump(now), idle.ring)) idle.line.reset();
+  } catch (const RuntimeFailure&) {
+    idle.line.reset();
+  }
+  if (!idle.line) idle.ring = IncomingRing{};
+}
 
 // What the phone said while another screen than the list waited (nobody read
 // the port) is old: a RING in it may be long over. A call still ringing rings
@@ -12,9 +22,6 @@ namespace {
 void DropOldWords(IdlePhone& idle) {
   try {
     idle.link->CheckLine();
-    // A service tells a call once, not ring by ring: one that still rings
-    // stays offered.
-    if (WatchServiceRing(*idle.link, idle.ring)) return;
     while (idle.link->ModemWaiting() != 0 && !idle.link->ReadModem().empty()) {
     }
   } catch (const RuntimeFailure&) {
@@ -23,32 +30,72 @@ void DropOldWords(IdlePhone& idle) {
   idle.ring = IncomingRing{};
 }
 
+void Remember(Program& program) {
+  program.idlePhone.port = program.settings.portNumber;
+  program.idlePhone.speed = program.settings.bitsPerSecond;
+  program.idlePhone.ring = IncomingRing{};
+}
+
+// The line the settings name, when it is one driven by commands that
+// reports calls coming in. False when the settings name a serial port.
+bool OpenIdleLine(Program& program) {
+  if (!program.lineOpener) return false;
+  std::unique_ptr<Line> line;
+  try {
+    line = program.lineOpener->OpenLine(program.settings);
+  } catch (const RuntimeFailure&) {
+    return true;  // a line named but not there: a call attempt says what is wrong
+  }
+  if (!line) return false;
+  if (line->Traits().reportsIncoming) {
+    program.idlePhone.line = std::move(line);
+    Remember(program);
+  }
+  return true;
+}
+
 }  // namespace
 
 void OpenIdlePhone(Program& program) {
+  IdlePhone& idle = program.idlePhone;
+  if (idle.line) return TakeLineEvents(idle, program.devices.clock.Now());
+  if (OpenIdleLine(program)) return;
   if (!program.lineSteps->Traits().reportsIncoming || !program.modem) return;
-  if (program.idlePhone.link) return DropOldWords(program.idlePhone);
+  if (idle.link) return DropOldWords(idle);
   try {
-    program.idlePhone.link = program.modem->OpenModemLink(
+    idle.link = program.modem->OpenModemLink(
         {.number = program.settings.portNumber, .bitsPerSecond = program.settings.bitsPerSecond});
-    program.idlePhone.port = program.settings.portNumber;
-    program.idlePhone.speed = program.settings.bitsPerSecond;
-    program.idlePhone.ring = IncomingRing{};
+    Remember(program);
     // Opened now, or again after the phone was away: it may have been
-    // reset, and a phone says who calls only when asked to. A service
-    // always says.
-    if (!IsServiceLink(*program.idlePhone.link))
-      PrepareForIncomingCalls(program.devices, *program.idlePhone.link, program.idlePhone.ring);
+    // reset, and a phone says who calls only when asked to.
+    PrepareForIncomingCalls(program.devices, *idle.link, idle.ring);
   } catch (const RuntimeFailure&) {
-    program.idlePhone.link.reset();
+    idle.link.reset();
   }
 }
 
-std::unique_ptr<ModemLink> TakeIdlePhone(Program& program) {
+namespace {
+
+// The idle port or line is the one the settings name now (else it is closed).
+bool StillNamed(Program& program) {
   IdlePhone& idle = program.idlePhone;
-  if (idle.port != program.settings.portNumber || idle.speed != program.settings.bitsPerSecond)
-    idle.link.reset();  // the settings name another port now
-  return std::move(idle.link);
+  if (idle.port == program.settings.portNumber && idle.speed == program.settings.bitsPerSecond)
+    return true;
+  idle.link.reset();
+  idle.line.reset();
+  return false;
+}
+
+}  // namespace
+
+std::unique_ptr<ModemLink> TakeIdlePhone(Program& program) {
+  if (!StillNamed(program)) return nullptr;
+  return std::move(program.idlePhone.link);
+}
+
+std::unique_ptr<Line> TakeIdleLine(Program& program) {
+  if (!StillNamed(program)) return nullptr;
+  return std::move(program.idlePhone.line);
 }
 
 IdlePhoneWake::IdlePhoneWake(Program& program) : program_(program) {
@@ -58,15 +105,23 @@ IdlePhoneWake::IdlePhoneWake(Program& program) : program_(program) {
 IdlePhoneWake::~IdlePhoneWake() { program_.kit.SetWakeSource(nullptr); }
 
 int IdlePhoneWake::WakeFd() const {
-  return program_.idlePhone.link ? program_.idlePhone.link->WaitFd() : -1;
+  const IdlePhone& idle = program_.idlePhone;
+  if (idle.line) {
+    const std::vector<int> fds = idle.line->WaitFds();
+    return fds.empty() ? -1 : fds.front();
+  }
+  return idle.link ? idle.link->WaitFd() : -1;
 }
 
 bool IdlePhoneWake::Woken() {
   IdlePhone& idle = program_.idlePhone;
+  if (idle.line) {
+    TakeLineEvents(idle, program_.devices.clock.Now());
+    return idle.ring.ringing;
+  }
   if (!idle.link) return false;
   try {
     idle.link->CheckLine();
-    if (WatchServiceRing(*idle.link, idle.ring)) return idle.ring.ringing;
     while (idle.link->ModemWaiting() != 0) {
       const std::string chunk = idle.link->ReadModem();
       if (chunk.empty()) break;

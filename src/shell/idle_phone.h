@@ -10,19 +10,24 @@
 
 namespace vox {
 
-// Opens the port in phone mode when it is not open yet and prepares the
-// phone for calls coming in (PrepareForIncomingCalls); when it is open,
-// drops what the phone said while nobody listened. A port that cannot
-// be opened now (the phone not plugged in, another program holding it) is
-// left closed without a word: a call attempt then says what is wrong.
+// Opens the line the settings name when it is driven by commands and
+// reports calls coming in (a telephony service, a SIP phone), else the port
+// in phone mode, when it is not open yet, and prepares the phone for calls
+// coming in (PrepareForIncomingCalls); when it is open, takes what the line
+// told, or drops what the phone said while nobody listened. A line that
+// cannot be opened now (the phone not plugged in, another program holding
+// it) is left closed without a word: a call attempt then says what is wrong.
 void OpenIdlePhone(Program& program);
 
 // The open port for a call attempt, when it is the port and speed the
 // settings name (else it is closed, and nullptr).
 std::unique_ptr<ModemLink> TakeIdlePhone(Program& program);
+// The same for the idle line driven by commands.
+std::unique_ptr<Line> TakeIdleLine(Program& program);
 
 // While it lives, the kit's waits for a key end with Key::Wake when the
-// idle phone rings (RING came). A port that fails is closed.
+// idle phone rings (RING came, or the line told of a call coming in). A
+// port or line that fails is closed.
 class IdlePhoneWake : public WakeSource {
  public:
   explicit IdlePhoneWake(Program& program);

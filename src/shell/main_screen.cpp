@@ -75,8 +75,8 @@ Key RunList(Program& program) {
   PickOptions options;
   // In phone mode the wait also watches the phone's port, for calls coming in.
   std::optional<IdlePhoneWake> wake;
-  if (program.idlePhone.link) wake.emplace(program);
-  options.exitKeys = program.idlePhone.link ? kListExitKeys.With(Key::Wake) : kListExitKeys;
+  if (program.idlePhone.Open()) wake.emplace(program);
+  options.exitKeys = program.idlePhone.Open() ? kListExitKeys.With(Key::Wake) : kListExitKeys;
   options.mouse = MousePick::DoubleClick;
   options.marking = true;
   options.marks = program.state.marks;

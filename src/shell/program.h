@@ -14,7 +14,6 @@
 #include "dialing/call_state.h"
 #include "dialing/incoming_call.h"
 #include "dialing/line_steps.h"
-#include "lines/dbus/service_connector.h"
 #include "phonelist/command_line.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/phone_list.h"
@@ -72,12 +71,16 @@ struct DispatchStats {
 };
 
 // A line that reports calls coming in (a phone): its port while no call
-// uses it, and what it said.
+// uses it (or the line itself, for a line driven by commands), and what it
+// said.
 struct IdlePhone {
   std::unique_ptr<ModemLink> link;
+  std::unique_ptr<Line> line;
   int port = 0;  // the settings it was opened with
   int speed = 0;
   IncomingRing ring;
+
+  bool Open() const { return link || line; }
 };
 
 struct Program {
@@ -92,8 +95,10 @@ struct Program {
   std::filesystem::path dir;  // where the settings, list and log files live
   std::string commandTail;    // the command line as typed after the program name
   ModemConnector* modem = nullptr;
-  // Which ports name a telephony service instead of a device (nullptr: none do).
-  const ServiceConnector* services = nullptr;
+  // The lines driven by commands (a telephony service, a SIP phone) that a
+  // port's settings may name; it gives none for a port that names a serial
+  // device (nullptr: no port names one).
+  LineOpener* lineOpener = nullptr;
   // VOXTREL_PHONE=1 in the environment: phone mode without "/P".
   bool phoneModeByEnvironment = false;
   // The kind of line the program calls through ("/P": a phone, else the

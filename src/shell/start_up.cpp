@@ -2,7 +2,6 @@
 
 #include "phonelist/command_line.h"
 #include "shell/banner.h"
-#include "shell/bus_line_steps.h"
 
 namespace vox {
 
@@ -13,10 +12,7 @@ Route StartUp(Program& program) {
   CommandLine commandLine = ParseCommandLine(program.commandTail);
   state.listBaseName = commandLine.listBaseName;
   state.hangUpSuppressed = commandLine.hangUpSuppressed;
-  program.lineSteps = WithServiceLines(
-      MakeLineSteps(commandLine.phoneMode || program.phoneModeByEnvironment), [&program] {
-        return program.services && program.services->NamesService(program.settings.portNumber);
-      });
+  program.lineSteps = MakeLineSteps(commandLine.phoneMode || program.phoneModeByEnvironment);
 
   kit.StartScreenKit(true, attr::kShadow);
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});

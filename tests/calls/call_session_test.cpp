@@ -34,6 +34,8 @@ std::vector<std::string> Names(const CallEffects& effects) {
           case LineCommandKind::SendTones: names.push_back("tones " + e.command.text); break;
           case LineCommandKind::HangUp: names.emplace_back("hang up"); break;
           case LineCommandKind::EndCall: names.emplace_back("end call"); break;
+          case LineCommandKind::Prepare: names.emplace_back("prepare"); break;
+          case LineCommandKind::Dial: names.push_back("dial " + e.command.text); break;
           default: names.emplace_back("command"); break;
         }
         break;
@@ -42,6 +44,7 @@ std::vector<std::string> Names(const CallEffects& effects) {
       case Kind::OpenKeypadBox: names.push_back(std::string("box ") + e.digit); break;
       case Kind::OpenNotes: names.emplace_back("notes"); break;
       case Kind::Abandoned: names.emplace_back("abandoned"); break;
+      case Kind::Dialing: names.emplace_back("dialing"); break;
       case Kind::Ended: names.emplace_back("ended"); break;
     }
   }
@@ -71,6 +74,80 @@ TEST(CallSession, DialWaitHoldsTheLineUntilItIsOver) {
   EXPECT_EQ(session.View().status, CallStatus::ProgressWord);
   EXPECT_EQ(session.View().progressWord, "RINGING");
   EXPECT_EQ(session.NextWake(), std::nullopt);  // the progress screen waits on keys and the line
+}
+
+LineEvent Dialled(std::chrono::seconds dialTime) {
+  LineEvent event = Event(LineEventKind::Dialled);
+  event.dialTime = dialTime;
+  return event;
+}
+
+TEST(CallSession, BeginPreparesThenDialsThenWaitsTheDialTime) {
+  CallSession session(kPhone, {});
+  EXPECT_EQ(Names(session.Begin("5550111")), std::vector<std::string>{"prepare"});
+  EXPECT_TRUE(session.ReadsLine());
+  EXPECT_EQ(session.NextWake(), std::nullopt);  // the line's own time-outs decide
+  // An incoming call's end from before the attempt is old news here.
+  EXPECT_TRUE(session.OnLineEvent(Event(LineEventKind::IncomingGone), At(0ms)).empty());
+  EXPECT_EQ(Names(session.OnLineEvent(Event(LineEventKind::Prepared), At(10ms))),
+            (std::vector<std::string>{"dialing", "dial 5550111"}));
+  // The far end rings before the dial's answer: shown once the screen is up.
+  EXPECT_TRUE(session.OnLineEvent(Event(LineEventKind::Ringing), At(20ms)).empty());
+  EXPECT_EQ(Names(session.OnLineEvent(Dialled(0s), At(30ms))),
+            (std::vector<std::string>{"top", "redraw"}));
+  EXPECT_EQ(session.View().progressWord, "Ringing...");
+
+  CallSession waits(kLandline, {});
+  waits.Begin("5550111");
+  waits.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
+  EXPECT_TRUE(waits.OnLineEvent(Dialled(3s), At(100ms)).empty());
+  EXPECT_EQ(waits.NextWake(), At(3100ms));
+  EXPECT_FALSE(waits.ReadsLine());
+}
+
+TEST(CallSession, WhatEndsTheDialBeforeTheProgressScreen) {
+  struct Case {
+    const char* what;
+    bool prepared;  // the line said Prepared first
+    LineEvent event;
+    CallEnd end;
+    std::string_view told;  // the refusal's or the loss's text
+  };
+  LineEvent explained = Event(LineEventKind::Refused, "486");
+  explained.explanation = "The SIP phone refused the call (486).";
+  const Case cases[] = {
+      {"refused ready", false, Event(LineEventKind::Refused, "ERROR"), CallEnd::Refused,
+       "The line answered ERROR when it was made ready: nothing was dialled."},
+      {"refused dial", true, explained, CallEnd::Refused, "The SIP phone refused the call (486)."},
+      {"silent", false, Event(LineEventKind::NotResponding), CallEnd::NotResponding, ""},
+      {"lost dialling", true, Event(LineEventKind::Lost, "The phone went away."), CallEnd::Lost,
+       "The phone went away."},
+  };
+  for (const Case& c : cases) {
+    CallSession session(kPhone, {});
+    session.Begin("5550111");
+    if (c.prepared) session.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
+    EXPECT_EQ(EndOf(session.OnLineEvent(c.event, At(10ms))), c.end) << c.what;
+    const CallView& view = session.View();
+    EXPECT_EQ(c.end == CallEnd::Lost ? view.lostBecause : view.refusal, c.told) << c.what;
+    EXPECT_TRUE(session.Ended()) << c.what;
+  }
+}
+
+TEST(CallSession, EscWhileTheLineGetsReadyOrDials) {
+  CallSession preparing(kPhone, {});
+  preparing.Begin("5550111");
+  EXPECT_TRUE(preparing.OnKey(CallKey::Enter, 0, At(0ms)).empty());
+  EXPECT_EQ(Names(preparing.OnKey(CallKey::Esc, 0, At(0ms))), std::vector<std::string>{"ended"});
+
+  // The dial may be out: hung up, as Esc before the call started.
+  CallSession dialling(kPhone, {});
+  dialling.Begin("5550111");
+  dialling.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
+  const CallEffects effects = dialling.OnKey(CallKey::Esc, 0, At(10ms));
+  EXPECT_EQ(Names(effects), (std::vector<std::string>{"redraw", "hang up", "ended"}));
+  EXPECT_EQ(EndOf(effects), CallEnd::Restart);
+  EXPECT_EQ(dialling.View().status, CallStatus::Returning);
 }
 
 TEST(CallSession, KeysInTheDialWait) {

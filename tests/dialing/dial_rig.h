@@ -13,20 +13,28 @@
 
 namespace vox::test {
 
-// Lets the fake waiter sleep exactly until the modem's next reply is due.
-class ModemSource : public TimedSource {
- public:
-  explicit ModemSource(sim::HayesModem& modem) : modem_(modem) {}
-  std::optional<int64_t> NextEventMs() override { return modem_.NextOutputMs(); }
-
- private:
-  sim::HayesModem& modem_;
-};
-
 // The made-up descriptor the simulated modem's links report: the fake waiter
 // knows it, so a wait that watches it while replies lie unread comes straight
 // back, as poll() on the real port does.
 inline constexpr int kSimulatedModemFd = 1000;
+
+// Lets the fake waiter sleep exactly until the modem's next reply is due.
+// Given the waiter, only while it watches the modem's descriptor, as poll()
+// wakes for the real port: a wait that does not watch it sleeps through the
+// reply.
+class ModemSource : public TimedSource {
+ public:
+  explicit ModemSource(sim::HayesModem& modem, const FakeWaiter* waiter = nullptr)
+      : modem_(modem), waiter_(waiter) {}
+  std::optional<int64_t> NextEventMs() override {
+    if (waiter_ && !waiter_->Watching(kSimulatedModemFd)) return std::nullopt;
+    return modem_.NextOutputMs();
+  }
+
+ private:
+  sim::HayesModem& modem_;
+  const FakeWaiter* waiter_;
+};
 inline void AttachModem(FakeWaiter& waiter, sim::HayesModem& modem) {
   waiter.AttachDescriptor(kSimulatedModemFd, [&modem] { return modem.Ready() > 0; });
 }

@@ -30,10 +30,11 @@ class BusLineTest : public ::testing::Test {
              const std::string& name) {
     bus.StartMock(mock, name);
     driver = bus.Connect();
-    link = std::make_unique<ServiceLink>(OpenVoiceService(
-        *ChooseService(choice), [this](const std::string& n) { return bus.Environment(n); },
-        bus::PollSleep, [](const std::string&) {}));
-    line = std::make_unique<BusLine>(*link);
+    line = std::make_unique<BusLine>(
+        OpenVoiceService(
+            *ChooseService(choice), [this](const std::string& n) { return bus.Environment(n); },
+            bus::PollSleep, [](const std::string&) {}),
+        /*tildeSeconds=*/1);
   }
   void StartOfono() { Start("ofono", {"--system", "-t", "ofono"}, kOfono); }
   void StartModemManager() {
@@ -69,15 +70,15 @@ class BusLineTest : public ::testing::Test {
 
   test::PrivateBus bus;
   std::unique_ptr<bus::Connection> driver;
-  std::unique_ptr<ServiceLink> link;
   std::unique_ptr<BusLine> line;
   MonoTime now{};
 };
 
 TEST_F(BusLineTest, SessionTakesTheAnsweredCallAndEndsItWhenTheOtherSideHangsUp) {
   StartOfono();
-  CallSession session(line->Traits(), {.tonesAfterAnswer = "~123"});
-  Send(LineCommandKind::Dial, "+4930555011");
+  CallSession session(line->Traits(), {});
+  Send(LineCommandKind::Dial, "+4930555011~12|3");
+  ASSERT_TRUE(PumpUntil(Kind::Dialled));
   session.Start({}, now);
   ASSERT_TRUE(PumpUntil(Kind::Dialling));
   const std::string call = std::string(kOfonoModem) + "/voicecall01";
@@ -89,17 +90,23 @@ TEST_F(BusLineTest, SessionTakesTheAnsweredCallAndEndsItWhenTheOtherSideHangsUp)
   OfonoCallState(call, "active");
   const auto answered = PumpUntil(Kind::Answered);
   ASSERT_TRUE(answered);
-  // The session takes the call and sends the tones that follow the number.
+  // The session takes the call; the line sends the tones that follow the
+  // number: after the tilde's second, then up to the bar, the rest once a
+  // key was pressed.
   const CallEffects effects = session.OnLineEvent(*answered, now);
   bool taken = false;
-  for (const CallEffect& effect : effects) {
-    if (effect.kind == CallEffect::Kind::Command) line->Send(effect.command, now);
+  for (const CallEffect& effect : effects)
     if (effect.kind == CallEffect::Kind::Ended) taken = effect.end == CallEnd::TakeCall;
-  }
   EXPECT_TRUE(taken);
+  EXPECT_TRUE(test::MockCallsOf(*driver, kOfono, kOfonoModem, "SendTones").empty());
+  EXPECT_EQ(line->NextWake(), now + std::chrono::seconds(1));
+  now += std::chrono::seconds(1);
+  ASSERT_TRUE(PumpUntil(Kind::WaitsForKey));
+  Send(LineCommandKind::Proceed);
   const auto tones = test::MockCallsOf(*driver, kOfono, kOfonoModem, "SendTones");
-  ASSERT_EQ(tones.size(), 1u);
-  EXPECT_EQ(tones[0][0].AsText(), "123");
+  ASSERT_EQ(tones.size(), 2u);
+  EXPECT_EQ(tones[0][0].AsText(), "12");
+  EXPECT_EQ(tones[1][0].AsText(), "3");
 
   CallSession timed(line->Traits(), {});
   timed.StartTimed(now);
@@ -162,20 +169,15 @@ TEST_F(BusLineTest, CallersNumberAndNameComeAsTheScreenShowsText) {
   EXPECT_EQ(incoming->name, "J\x94rg M\x81ller ");  // code page 437, the bell a blank
 }
 
-TEST_F(BusLineTest, PhoneGoneMidCallIsLostAndTheLinkSaysSo) {
+TEST_F(BusLineTest, PhoneGoneMidCallIsLostInWords) {
   StartOfono();
   Send(LineCommandKind::Dial, "5550111");
   ASSERT_TRUE(PumpUntil(Kind::Dialling));
   bus.StopMock();
   const auto lost = PumpUntil(Kind::Lost);
   ASSERT_TRUE(lost);
-  EXPECT_EQ(lost->words, "oFono modem /ril_0 went away.");
-  try {
-    link->CheckLine();
-    FAIL() << "no failure";
-  } catch (const RuntimeFailure& failure) {
-    EXPECT_EQ(failure.kind(), FailureKind::Lost);
-  }
+  EXPECT_EQ(lost->words, "oFono modem /ril_0 went away: the call was not made.");
+  EXPECT_TRUE(line->WaitFds().empty());  // nothing more to wait for
 }
 
 TEST_F(BusLineTest, RefusedCommandIsARefusalWithTheServicesWords) {

@@ -1,5 +1,5 @@
 // The phone's line: the phone's answers in, events out, its questions asked
-// on the clock second.
+// on the clock's tick and their answers read on the next.
 #include "lines/phone/phone_line.h"
 
 #include <gtest/gtest.h>
@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "memory_link.h"
+#include "support/fake_clock.h"
 
 namespace vox::test {
 namespace {
@@ -17,10 +18,12 @@ MonoTime At(int64_t ms) { return MonoTime(std::chrono::milliseconds(ms)); }
 struct Rig {
   MemoryLink link;
   PhoneWatch watch;
-  PhoneLine line{link, watch};
+  FakeClock clock;  // its ticks fall on whole seconds of At
+  PhoneLine line{link, watch, clock};
 
   std::vector<LineEventKind> Feed(const std::string& bytes, int64_t ms) {
     link.incoming += bytes;
+    clock.SetNowMs(ms);
     std::vector<LineEventKind> kinds;
     for (const LineEvent& event : line.Pump(At(ms))) kinds.push_back(event.kind);
     return kinds;
@@ -34,26 +37,50 @@ struct Rig {
 
 using Kinds = std::vector<LineEventKind>;
 
+// Each tick reads the answer to the listing asked on the tick before and
+// asks the next; meanwhile the port does not wake the program (the answer
+// and its echo would wake it twice more a second).
 TEST(PhoneLine, FollowsTheCallUntilItIsAnswered) {
   Rig rig;
   EXPECT_TRUE(rig.Feed("", 1000).empty());
-  EXPECT_EQ(rig.link.written, "AT+CLCC\r");  // asked on the clock second
-  EXPECT_EQ(rig.line.NextWake(), At(4000));  // an answer never given is given up
-  EXPECT_EQ(rig.Listing(2, 1100), Kinds{LineEventKind::Dialling});
-  EXPECT_EQ(rig.line.NextWake(), At(2000));  // the next second's question
-  EXPECT_TRUE(rig.Feed("", 1500).empty());
-  EXPECT_EQ(rig.link.written, "AT+CLCC\r");  // not twice in one second
-  EXPECT_TRUE(rig.Feed("", 2000).empty());
-  EXPECT_EQ(rig.Listing(3, 2100), Kinds{LineEventKind::Ringing});
-  EXPECT_TRUE(rig.Listing(3, 3100).empty());  // told once
-  rig.Feed("", 4000);
-  EXPECT_EQ(rig.Listing(0, 4100), Kinds{LineEventKind::Answered});
+  EXPECT_EQ(rig.link.written, "AT+CLCC\r");
+  EXPECT_TRUE(rig.line.WaitFds().empty());
+  EXPECT_EQ(rig.line.NextWake(), At(2000));  // the next tick
+  EXPECT_TRUE(rig.Feed("", 1500).empty());   // a key's wake: not twice in one second
+  EXPECT_EQ(rig.link.written, "AT+CLCC\r");
+  EXPECT_EQ(rig.Listing(2, 2000), Kinds{LineEventKind::Dialling});
+  EXPECT_EQ(rig.link.written, "AT+CLCC\rAT+CLCC\r");  // read, and asked again at once
+  EXPECT_EQ(rig.Listing(3, 3000), Kinds{LineEventKind::Ringing});
+  EXPECT_TRUE(rig.Listing(3, 4000).empty());  // told once
+  EXPECT_EQ(rig.Listing(0, 5000), Kinds{LineEventKind::Answered});
   const std::string asked = rig.link.written;
-  rig.Feed("", 5000);
-  EXPECT_EQ(rig.link.written, asked);  // answered: nothing to ask until the call is timed
-  rig.line.Send({LineCommandKind::HandOver, ""}, At(5100));
+  EXPECT_EQ(rig.line.WaitFds(), std::vector<int>{7});  // answered: the port alone wakes it
+  EXPECT_EQ(rig.line.NextWake(), std::nullopt);
   rig.Feed("", 6000);
+  EXPECT_EQ(rig.link.written, asked);  // nothing to ask until the call is timed
+  rig.line.Send({LineCommandKind::HandOver, ""}, At(6100));
+  rig.Feed("", 6100);
   EXPECT_EQ(rig.link.written, asked + "AT+CLCC\r");
+}
+
+// A tick falls where the wall clock's second turns, which the monotonic
+// clock knows nothing of; an answer that is not whole by a tick is read on
+// the next, and a listing never answered is asked again after 3 seconds.
+TEST(PhoneLine, AsksOnTheWallClocksTickAndGivesUpASilentListing) {
+  Rig rig;
+  rig.clock.StepWallClockMs(400);  // the wall's seconds turn at 600 of each monotonic second
+  rig.Feed("", 1000);
+  EXPECT_EQ(rig.line.NextWake(), At(1600));
+  EXPECT_TRUE(rig.Feed("\r\n+CLCC: 1,0,2,0,0", 1600).empty());
+  EXPECT_EQ(rig.link.written, "AT+CLCC\r");  // the answer is not whole yet
+  EXPECT_EQ(rig.line.NextWake(), At(2600));
+  EXPECT_EQ(rig.Feed("\r\n\r\nOK\r\n", 2600), Kinds{LineEventKind::Dialling});
+  EXPECT_EQ(rig.link.written, "AT+CLCC\rAT+CLCC\r");
+  rig.Feed("", 3600);
+  rig.Feed("", 4600);
+  EXPECT_EQ(rig.link.written, "AT+CLCC\rAT+CLCC\r");
+  rig.Feed("", 5600);
+  EXPECT_EQ(rig.link.written, "AT+CLCC\rAT+CLCC\rAT+CLCC\r");
 }
 
 TEST(PhoneLine, WordsAndAVanishedCallEndTheAttempt) {
@@ -71,40 +98,43 @@ TEST(PhoneLine, WordsAndAVanishedCallEndTheAttempt) {
   for (const Case& c : cases) {
     Rig rig;
     rig.Feed("", 1000);
-    rig.Listing(2, 1100);
-    if (c.answersAListing) rig.Feed("", 2000);
+    rig.Listing(2, 2000);
     const std::string asked = rig.link.written;
-    EXPECT_EQ(rig.Feed(c.bytes, 2100), Kinds{c.kind}) << c.bytes;
-    rig.Feed("", 3000);
+    EXPECT_EQ(rig.Feed(c.bytes, 3000), Kinds{c.kind}) << c.bytes;
+    rig.Feed("", 4000);
     EXPECT_EQ(rig.link.written, asked) << c.bytes;  // an ended call is not asked about
   }
   // An ERROR that no command awaits (a late answer to one given up on) ends
   // nothing: the call is asked about on.
   Rig rig;
   rig.Feed("", 1000);
-  rig.Listing(2, 1100);
-  EXPECT_TRUE(rig.Feed("\r\n+CME ERROR: 30\r\n", 1200).empty());
-  rig.Feed("", 2000);
-  EXPECT_EQ(rig.link.written, "AT+CLCC\rAT+CLCC\r");
+  rig.Listing(2, 2000);
+  EXPECT_TRUE(rig.Feed("\r\n+CME ERROR: 30\r\n\r\nOK\r\n", 3000).empty());
+  EXPECT_EQ(rig.link.written, "AT+CLCC\rAT+CLCC\rAT+CLCC\r");
 }
 
+// Tones wait for no tick: while one is queued or awaits its answer, the
+// port wakes the program, so that each follows the answer to the one before.
 TEST(PhoneLine, ATimedCallSendsItsTonesOneByOneAndHearsTheHangUp) {
   Rig rig;
   rig.Feed("", 1000);
-  rig.Listing(0, 1100);
-  rig.line.Send({LineCommandKind::HandOver, ""}, At(1200));
-  rig.line.Send({LineCommandKind::SendTones, "12"}, At(1200));
+  rig.Listing(0, 2000);
+  rig.line.Send({LineCommandKind::HandOver, ""}, At(2200));
+  rig.Feed("", 2200);  // listed again
+  rig.line.Send({LineCommandKind::SendTones, "12"}, At(2300));
+  EXPECT_EQ(rig.line.WaitFds(), std::vector<int>{7});
   rig.link.written.clear();
-  rig.Feed("", 1300);
+  rig.Feed("\r\n+CLCC: 1,0,0,0,0\r\n\r\nOK\r\n", 2300);
   EXPECT_EQ(rig.link.written, "AT+VTS=1\r");
-  rig.Feed("", 2000);
-  EXPECT_EQ(rig.link.written, "AT+VTS=1\r");  // the listing waits for the tone's answer
-  rig.Feed("\r\nOK\r\n", 2100);
-  EXPECT_EQ(rig.link.written, "AT+VTS=1\rAT+VTS=2\r");
-  rig.Feed("\r\nOK\r\n", 2200);
+  EXPECT_EQ(rig.line.NextWake(), At(5300));  // a tone's answer never given is given up
   rig.Feed("", 3000);
-  EXPECT_EQ(rig.link.written, "AT+VTS=1\rAT+VTS=2\rAT+CLCC\r");
-  EXPECT_EQ(rig.Feed("\r\nOK\r\n", 3100), Kinds{LineEventKind::RemoteHungUp});
+  EXPECT_EQ(rig.link.written, "AT+VTS=1\r");  // the listing waits for the tone's answer
+  rig.Feed("\r\nOK\r\n", 3100);
+  EXPECT_EQ(rig.link.written, "AT+VTS=1\rAT+VTS=2\r");
+  rig.Feed("\r\nOK\r\n", 3200);
+  EXPECT_EQ(rig.link.written, "AT+VTS=1\rAT+VTS=2\rAT+CLCC\r");  // the tick missed, made up
+  EXPECT_TRUE(rig.line.WaitFds().empty());
+  EXPECT_EQ(rig.Feed("\r\nOK\r\n", 4000), Kinds{LineEventKind::RemoteHungUp});
 }
 
 }  // namespace

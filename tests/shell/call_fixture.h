@@ -131,7 +131,7 @@ class CallShell : public Shell {
   std::vector<Step> steps_;
   size_t next_ = 0;
   int64_t lastActionMs_ = 0;
-  ModemSource source_{modem};
+  ModemSource source_{modem, &machine.waiter};
   Watcher watcher_{*this};
 };
 

@@ -279,6 +279,51 @@ TEST(PhoneCall, KeypadTonesDuringTheCallGoOutOneAtATime) {
   ExpectNoModemCommands(shell);
 }
 
+// A phone call wakes the program once a second, as the clock on row 25
+// does, while it rings and while it is timed, also where the wall clock's
+// second turns at another moment than the monotonic one's; the other side's
+// hang-up still ends the call within the second.
+TEST(PhoneCall, ACallWakesOnceASecondAndStillEndsPromptly) {
+  constexpr int64_t kAnswerMs = 40000, kHangUpMs = 40000, kStretchMs = 30000;
+  sim::ModemRules rules = PhoneHangingUpAfter(kHangUpMs / 1000);
+  rules.phone->answerAfterMs = kAnswerMs;
+  rules.phone->noAnswerAfterMs = 2 * kAnswerMs;
+  CallShell shell(rules);
+  shell.machine.clock.StepWallClockMs(400);
+  StartInPhoneMode(shell);
+  std::vector<int64_t> wakes;  // over each stretch: ringing, then timed
+  int64_t fromMs = 0, fromWaits = 0, notesMs = 0;
+  for (const std::string shown : {" Ringing...", " Call timer: OO:OO:O1"}) {
+    shell.When([&, shown] { return shell.StatusShows(shown); },
+               [&] {
+                 fromMs = shell.machine.clock.NowMs();
+                 fromWaits = shell.machine.waiter.Waits();
+               });
+    shell.When([&] { return shell.machine.clock.NowMs() >= fromMs + kStretchMs; },
+               [&] { wakes.push_back(shell.machine.waiter.Waits() - fromWaits); });
+  }
+  shell.When([&] { return FinalNotesShown(shell); },
+             [&] {
+               notesMs = shell.machine.clock.NowMs();
+               shell.PressNow(key::F(1));
+             });
+  shell.Press(key::kEnter);
+  ASSERT_TRUE(shell.RunUntil(Route::MainScreenReentry, Route::MainScreenFull));
+  ASSERT_EQ(wakes.size(), 2u);
+  for (const int64_t count : wakes) {
+    EXPECT_GE(count, kStretchMs / 1000 - 1);
+    EXPECT_LE(count, kStretchMs / 1000 + 1);
+  }
+  const auto& received = shell.modem.Lines();
+  const auto dialled = std::find_if(received.begin(), received.end(), [](const auto& line) {
+    return line.text.rfind("ATD", 0) == 0;
+  });
+  ASSERT_NE(dialled, received.end());
+  const int64_t hungUpMs = dialled->ms + kAnswerMs + kHangUpMs;
+  EXPECT_GE(notesMs, hungUpMs);
+  EXPECT_LE(notesMs, hungUpMs + 1200);
+}
+
 // Esc while it rings cancels the call on the phone with AT+CHUP (ATH where
 // the phone refuses that), and so does Esc while a slow phone has not yet
 // answered the dial, at once; Esc in the timer ends the taken call there too.

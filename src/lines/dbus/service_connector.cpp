@@ -1,8 +1,8 @@
 #include "lines/dbus/service_connector.h"
 
+#include "lines/dbus/bus_line.h"
 #include "lines/dbus/line_choice.h"
 #include "lines/dbus/open_voice_service.h"
-#include "lines/dbus/service_link.h"
 #include "platform/text/charset_conversion.h"
 
 namespace vox {
@@ -12,15 +12,15 @@ namespace vox {
 ServiceUnavailable::ServiceUnavailable(const std::string& what)
     : LineUnavailable(TransliterateToCp437(what), FailureKind::Missing) {}
 
-ServiceConnector::ServiceConnector(ModemConnector& serial, EnvironmentLookup environment,
-                                   std::function<void(const std::string&)> note)
-    : serial_(serial), environment_(std::move(environment)), note_(std::move(note)) {}
+ServiceLineOpener::ServiceLineOpener(EnvironmentLookup environment,
+                                     std::function<void(const std::string&)> note)
+    : environment_(std::move(environment)), note_(std::move(note)) {}
 
-std::optional<std::string> ServiceConnector::Named(int portNumber) const {
+std::optional<std::string> ServiceLineOpener::Named(int portNumber) const {
   return environment_("VOXTREL_COM" + std::to_string(portNumber));
 }
 
-bool ServiceConnector::NamesService(int portNumber) const {
+bool ServiceLineOpener::NamesService(int portNumber) const {
   const std::optional<std::string> named = Named(portNumber);
   if (!named) return false;
   try {
@@ -30,21 +30,20 @@ bool ServiceConnector::NamesService(int portNumber) const {
   }
 }
 
-std::unique_ptr<ModemLink> ServiceConnector::OpenModemLink(const ModemPort& port) {
-  const std::optional<std::string> named = Named(port.number);
-  std::optional<ServiceChoice> choice;
+std::unique_ptr<Line> ServiceLineOpener::OpenLine(const Settings& settings) {
+  const std::optional<std::string> named = Named(settings.portNumber);
+  if (!named) return nullptr;
   try {
-    if (named) choice = ChooseService(*named);
-    if (!choice) return serial_.OpenModemLink(port);
+    const std::optional<ServiceChoice> choice = ChooseService(*named);
+    if (!choice) return nullptr;
     // Opening asks the service a few questions, each answered at once (a
     // modem being powered up takes its seconds); the call's own waits are
     // the program's waiter's.
-    return std::make_unique<ServiceLink>(
-        OpenVoiceService(*choice, environment_, bus::PollSleep, note_));
+    return std::make_unique<BusLine>(OpenVoiceService(*choice, environment_, bus::PollSleep, note_),
+                                     settings.tildeSeconds);
   } catch (const ServiceUnavailable&) {
     throw;
   } catch (const RuntimeFailure& failure) {
-    if (!named || (!choice && !NamesService(port.number))) throw;  // the serial port's own failure
     throw ServiceUnavailable(failure.what());
   }
 }

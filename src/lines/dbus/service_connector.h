@@ -1,13 +1,15 @@
 #pragma once
-// The ports of the call road when VOXTREL_COMn may name a telephony service
+// The lines of the ports whose VOXTREL_COMn names a telephony service
 // ("ofono", "pipewire", "modemmanager", ...): such a port opens the
-// service's link, any other the serial port as before.
+// service's BusLine; for any other port there is none (its serial device is
+// the serial lines').
 
 #include <functional>
 #include <memory>
 #include <optional>
 #include <string>
 
+#include "calls/line.h"
 #include "lines/serial/modem_link.h"
 #include "lines/serial/serial_modem_link.h"
 
@@ -21,22 +23,20 @@ class ServiceUnavailable : public LineUnavailable {
   explicit ServiceUnavailable(const std::string& what);
 };
 
-class ServiceConnector : public ModemConnector {
+class ServiceLineOpener : public LineOpener {
  public:
   // note shows what opening does meanwhile ("Powering up the modem...").
-  ServiceConnector(ModemConnector& serial, EnvironmentLookup environment,
-                   std::function<void(const std::string&)> note);
+  ServiceLineOpener(EnvironmentLookup environment, std::function<void(const std::string&)> note);
 
-  // Throws ServiceUnavailable for a service that cannot be reached, and
-  // what the serial connector throws for a device.
-  std::unique_ptr<ModemLink> OpenModemLink(const ModemPort& port) override;
+  // The service's line for the port the settings name; nullptr when its
+  // VOXTREL_COMn names no service. Throws ServiceUnavailable.
+  std::unique_ptr<Line> OpenLine(const Settings& settings) override;
   // Whether VOXTREL_COM<portNumber> names a service (rightly or not).
   bool NamesService(int portNumber) const;
 
  private:
   std::optional<std::string> Named(int portNumber) const;
 
-  ModemConnector& serial_;
   EnvironmentLookup environment_;
   std::function<void(const std::string&)> note_;
 };

@@ -3,9 +3,15 @@
 #include <utility>
 #include <variant>
 
+#include "core/text.h"
+
 namespace vox {
 
 namespace {
+
+// A phone answers a dial at once; one that does not is taken as dialling
+// after this, and the call's events tell the rest.
+constexpr std::chrono::seconds kDialAnswerTime{8};
 
 bool IsToneDigit(char c) {
   return (c >= '0' && c <= '9') || c == '*' || c == '#' || (c >= 'A' && c <= 'D');
@@ -42,8 +48,10 @@ std::vector<int> SipLine::WaitFds() const {
 
 std::optional<MonoTime> SipLine::NextWake() const {
   if (!events_.empty() || control_->HasPending()) return MonoTime{};  // told at once
-  if (!tones_.empty() && !waitingForKey_ && tonesFrom_) return tonesFrom_;
-  return std::nullopt;
+  std::optional<MonoTime> wake;
+  if (!tones_.empty() && !waitingForKey_ && tonesFrom_) wake = tonesFrom_;
+  if (dialAwaited_ && dialAnswerDue_ && (!wake || *dialAnswerDue_ < *wake)) wake = dialAnswerDue_;
+  return wake;
 }
 
 void SipLine::Tell(LineEventKind kind, std::string words) {
@@ -53,14 +61,24 @@ void SipLine::Tell(LineEventKind kind, std::string words) {
   events_.push_back(std::move(event));
 }
 
+void SipLine::Lose(const RuntimeFailure& failure) {
+  lost_ = true;
+  Tell(LineEventKind::Lost, "The connection to the SIP phone at " + control_->Address().Text() +
+                                " was lost (" + failure.what() + "). Start baresip -d again.");
+}
+
 void SipLine::Command(SipCommandKind kind, const std::string& params) {
   if (lost_) return;
   try {
     control_->Send(kind, params);
   } catch (const RuntimeFailure& failure) {
-    lost_ = true;
-    Tell(LineEventKind::Lost, failure.what());
+    Lose(failure);
   }
+}
+
+bool SipLine::OfOurCall(const SipEvent& event) {
+  if (callId_.empty()) callId_ = event.id;
+  return event.id.empty() || event.id == callId_;
 }
 
 void SipLine::Send(const LineCommand& command, MonoTime now) {
@@ -71,7 +89,9 @@ void SipLine::Send(const LineCommand& command, MonoTime now) {
       tonesAfterAnswer_ = parts.tones;
       tones_.clear();
       state_ = CallState::Dialling;
+      callId_.clear();
       dialAwaited_ = true;
+      dialAnswerDue_ = now + kDialAnswerTime;
       Command(SipCommandKind::Dial, parts.target);
       break;
     }
@@ -83,16 +103,21 @@ void SipLine::Send(const LineCommand& command, MonoTime now) {
       waitingForKey_ = false;
       tonesFrom_ = now;
       break;
-    case LineCommandKind::HandOver: break;  // the call stays with the SIP phone
+    case LineCommandKind::HandOver:  // the call stays with the SIP phone
+    case LineCommandKind::Cancel:
+    case LineCommandKind::MakeSureEnded: break;
     case LineCommandKind::EndCall:
     case LineCommandKind::HangUp:
     case LineCommandKind::Reject:
-      state_ = CallState::None;
       tones_.clear();
-      Command(SipCommandKind::HangUp);
+      // A call that ended of itself (busy, hung up there) has nothing left to end.
+      if (std::exchange(state_, CallState::None) != CallState::None)
+        Command(SipCommandKind::HangUp);
       break;
     case LineCommandKind::Answer:
-      state_ = CallState::Answered;
+      if (state_ != CallState::Incoming) break;
+      state_ = CallState::Answering;
+      acceptAwaited_ = true;
       Command(SipCommandKind::Accept);
       break;
   }
@@ -103,9 +128,16 @@ void SipLine::TakeEvent(const SipEvent& event) {
     case SipEventKind::Incoming:
       if (state_ != CallState::None) return;  // one call at a time
       state_ = CallState::Incoming;
+      callId_ = event.id;
       Tell(LineEventKind::Incoming);
-      events_.back().number = event.peer;
+      // From the socket: shown and logged, never a command to the terminal.
+      events_.back().number = PrintableOnly(event.peer);
       return;
+    default: break;
+  }
+  if (state_ == CallState::None || !OfOurCall(event)) return;
+  switch (event.kind) {
+    case SipEventKind::Incoming: return;
     case SipEventKind::Ringing:
       if (state_ == CallState::Dialling) {
         state_ = CallState::Ringing;
@@ -122,8 +154,10 @@ void SipLine::TakeEvent(const SipEvent& event) {
     case SipEventKind::Closed: {
       const CallState was = std::exchange(state_, CallState::None);
       tones_.clear();
+      acceptAwaited_ = false;
       if (was == CallState::Answered) Tell(LineEventKind::RemoteHungUp, event.reason);
-      else if (was == CallState::Incoming) Tell(LineEventKind::IncomingGone, event.reason);
+      else if (was == CallState::Incoming || was == CallState::Answering)
+        Tell(LineEventKind::IncomingGone, event.reason);
       else if (was != CallState::None)
         Tell(BusyReason(event.reason) ? LineEventKind::Busy : LineEventKind::NoAnswer,
              event.reason);
@@ -133,8 +167,20 @@ void SipLine::TakeEvent(const SipEvent& event) {
 }
 
 void SipLine::TakeResponse(const SipResponse& response) {
-  if (!dialAwaited_) return;  // the answers to hang-ups, tones and accepts say nothing new
+  if (acceptAwaited_ && state_ == CallState::Answering) {
+    acceptAwaited_ = false;
+    if (response.ok) {
+      state_ = CallState::Answered;
+      Tell(LineEventKind::Answered);
+    } else {
+      state_ = CallState::None;
+      Tell(LineEventKind::Refused, response.data);
+    }
+    return;
+  }
+  if (!dialAwaited_) return;  // the answers to hang-ups and tones say nothing new
   dialAwaited_ = false;
+  dialAnswerDue_.reset();
   if (response.ok) {
     Tell(LineEventKind::Dialled);
     return;
@@ -170,9 +216,13 @@ std::vector<LineEvent> SipLine::Pump(MonoTime now) {
         else if (const auto* response = std::get_if<SipResponse>(&message)) TakeResponse(*response);
       }
     } catch (const RuntimeFailure& failure) {
-      lost_ = true;
-      Tell(LineEventKind::Lost, failure.what());
+      Lose(failure);
     }
+  }
+  if (dialAwaited_ && dialAnswerDue_ && now >= *dialAnswerDue_) {
+    dialAwaited_ = false;
+    dialAnswerDue_.reset();
+    Tell(LineEventKind::Dialled);
   }
   SendTonesDue(now);
   return std::exchange(events_, {});

@@ -146,6 +146,31 @@ TEST(SipControl, APhoneThatCannotBeUsedIsToldByAddress) {
   }
 }
 
+// A phone that never answers the dial command is taken as dialling after
+// 8 seconds on the line's clock, as a phone that answers late may be.
+TEST(SipLineEvents, ADialWithoutAnAnswerIsDiallingAfterEightSeconds) {
+  const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
+  sockaddr_in address{};
+  address.sin_family = AF_INET;
+  address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t length = sizeof address;
+  ASSERT_EQ(::bind(listener, reinterpret_cast<sockaddr*>(&address), sizeof address), 0);
+  ASSERT_EQ(::listen(listener, 1), 0);
+  ::getsockname(listener, reinterpret_cast<sockaddr*>(&address), &length);
+  SipLine line(SipControl::Open(SipControlAddress{"127.0.0.1", ntohs(address.sin_port)}, 100), 1);
+  const int peer = ::accept(listener, nullptr, nullptr);
+  const MonoTime start{std::chrono::seconds(100)};
+  line.Send({LineCommandKind::Dial, "5550111"}, start);
+  EXPECT_TRUE(line.Pump(start + std::chrono::milliseconds(7999)).empty());
+  EXPECT_EQ(line.NextWake(), start + std::chrono::seconds(8));
+  const std::vector<LineEvent> events = line.Pump(start + std::chrono::seconds(8));
+  ASSERT_EQ(events.size(), 1u);
+  EXPECT_EQ(events[0].kind, LineEventKind::Dialled);
+  EXPECT_EQ(line.NextWake(), std::nullopt);
+  ::close(peer);
+  ::close(listener);
+}
+
 // A peer on the control port that sends what no phone sends.
 TEST(SipControl, AMessagePastTheLimitClosesTheConnection) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
