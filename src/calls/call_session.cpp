@@ -94,6 +94,8 @@ CallEffects CallSession::ShowTop() {
 
 CallEffects CallSession::Begin(std::string number) {
   phase_ = Phase::Preparing;
+  cancelAsked_ = false;
+  keyAwaited_ = false;
   ended_ = false;
   wakeAt_.reset();
   number_ = std::move(number);
@@ -111,11 +113,27 @@ CallEffects CallSession::OnDialEvent(const LineEvent& event, MonoTime now) {
   switch (event.kind) {
     case LineEventKind::Prepared:
       if (phase_ != Phase::Preparing) return {};
+      // Esc while a line that does not cut its preparation short got ready.
+      if (std::exchange(cancelAsked_, false)) return Finish(CallEnd::Restart);
       phase_ = Phase::AwaitingDial;
       return {Effect(CallEffect::Kind::Dialing), Command(LineCommandKind::Dial, number_)};
     case LineEventKind::Dialled:
       if (phase_ != Phase::AwaitingDial) return {};
+      // Esc while the dial went out counts as Esc in the dial wait: a line
+      // that keeps its call ends it, a landline's goes with its port.
+      if (std::exchange(cancelAsked_, false))
+        return traits_.keepsCall ? EndAttempt(now) : Finish(CallEnd::Restart);
       return Start(event.dialTime, now);
+    case LineEventKind::WaitsForKey: keyAwaited_ = true; return {};
+    case LineEventKind::Cancelled:
+      cancelAsked_ = false;
+      switch (event.cancelledTo) {
+        case CancelledTo::Restart: return Finish(CallEnd::Restart);
+        case CancelledTo::List: return Finish(CallEnd::LeftToList);
+        case CancelledTo::EndAttempt: return EndAttempt(now);
+        case CancelledTo::Talk: return Finish(CallEnd::TakeCall);
+      }
+      return {};
     case LineEventKind::Refused:
       return Refuse(event, phase_ == Phase::Preparing
                                ? " when it was made ready: nothing was dialled."
@@ -131,6 +149,18 @@ CallEffects CallSession::OnDialEvent(const LineEvent& event, MonoTime now) {
       }
       return {};
   }
+}
+
+CallEffects CallSession::OnDialKey(CallKey key) {
+  // Esc asks the line to cut its step short (it says where that leads);
+  // Enter may end one of its waits early; any key is the one a bar waits for.
+  const bool awaited = std::exchange(keyAwaited_, false);
+  if (key == CallKey::Esc) {
+    cancelAsked_ = true;
+    return {Command(LineCommandKind::Cancel)};
+  }
+  if (key == CallKey::Enter || awaited) return {Command(LineCommandKind::Proceed)};
+  return {};
 }
 
 CallEffects CallSession::Start(seconds dialTime, MonoTime now) {
@@ -201,8 +231,8 @@ CallEffects CallSession::TakeCall(MonoTime) { return Finish(CallEnd::TakeCall); 
 
 CallEffects CallSession::OnKey(CallKey key, char digit, MonoTime now) {
   switch (phase_) {
-    case Phase::Preparing: return key == CallKey::Esc ? Finish(CallEnd::Restart) : CallEffects{};
-    case Phase::AwaitingDial: return key == CallKey::Esc ? EndAttempt(now) : CallEffects{};
+    case Phase::Preparing:
+    case Phase::AwaitingDial: return OnDialKey(key);
     case Phase::DialWait:
       // Enter only ends the wait early; Esc leaves at once, without a hang-up
       // command: closing the line drops it.

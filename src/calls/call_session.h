@@ -109,8 +109,11 @@ class CallSession {
   // A dial on a line driven by commands: Prepare goes out; once the line is
   // Prepared the try label and "Dialing..." are drawn (a Dialing effect) and
   // Dial with number goes out; Dialled starts the session as Start does.
-  // Esc while the line gets ready leaves for the restart path; once the dial
-  // is out, Esc hangs up as it does before the call started.
+  // Meanwhile Esc sends Cancel (the line's Cancelled says where the attempt
+  // goes: Restart, LeftToList, the attempt ended as Esc before the call
+  // started ends it, or TakeCall; a line that cannot cut its step short
+  // goes on, and the session leaves once the step is done), Enter sends
+  // Proceed, and after a WaitsForKey any key sends Proceed.
   CallEffects Begin(std::string number);
   // The dial command is out: the session waits dialTime (none: at once; Esc
   // leaves for the restart path, Enter ends it early), then shows the top of
@@ -161,6 +164,7 @@ class CallSession {
   CallEffects OnProgressEvent(const LineEvent& event, MonoTime now);
   CallEffects OnTimedEvent(const LineEvent& event);
   CallEffects OnDialEvent(const LineEvent& event, MonoTime now);
+  CallEffects OnDialKey(CallKey key);
   CallEffects Refuse(const LineEvent& event, std::string_view unexplained);
 
   LineTraits traits_;
@@ -174,7 +178,9 @@ class CallSession {
   std::string shownWord_;           // the latest word shown, so a word repeated is not drawn again
   std::vector<LineEvent> held_;     // told during a wait that does not read the line
   MonoTime heldAt_{};
-  std::string number_;  // Begin: what Dial sends once the line is prepared
+  std::string number_;        // Begin: what Dial sends once the line is prepared
+  bool cancelAsked_ = false;  // Esc sent Cancel while the line prepared or dialled
+  bool keyAwaited_ = false;   // the line waits for a key (WaitsForKey)
 };
 
 }  // namespace vox

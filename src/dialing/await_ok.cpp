@@ -46,12 +46,4 @@ AwaitResult AwaitOK(DialContext& ctx) {
   }
 }
 
-AwaitResult AwaitAnswerTo(DialContext& ctx, const std::string& line) {
-  if (!IsEscape(line)) return AwaitOK(ctx);
-  if (WaitSeconds(ctx, 1) == WaitEnd::Esc) return AwaitResult::Cancelled;
-  ctx.Link().CheckLine();
-  ctx.Link().ReadAllWaiting();
-  return AwaitResult::Done;
-}
-
 }  // namespace vox

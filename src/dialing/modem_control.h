@@ -34,20 +34,10 @@ std::optional<WaitEnd> PollKey(DialContext& ctx);
 // with a failure of kind Lost.
 WaitEnd WaitSeconds(DialContext& ctx, int seconds);
 
-// The escape "+++" is no command line: a modem takes it only after a guard
-// time of silence, with no CR, and with silence after it again.
-bool IsEscape(const std::string& line);
-
-// Writes one command line; the escape is written as a modem takes it (a
-// second of silence before it, and after it a second from when it has left
-// the port; only Esc cuts these short). False when Esc cut a guard time short.
-bool WriteCommandLine(DialContext& ctx, const std::string& line);
-
 // Writes the hang-up command: command lines split at "^M" with a 1-second
 // wait after each; Esc in a wait leaves the rest out.
 struct HangUpSent {
-  std::string lastLine;  // the last command line written
-  bool escaped = false;  // Esc ended its last wait (or a guard time of an escape)
+  bool escaped = false;  // Esc ended one of its waits (or a guard time of an escape)
 };
 HangUpSent SendHangUp(DialContext& ctx);
 
@@ -63,13 +53,6 @@ enum class AwaitResult {
 // is an answer, not silence.
 AwaitResult AwaitOK(DialContext& ctx);
 
-// AwaitOK for the command line just written, except that the escape gets
-// none: a modem already in command mode (as while it is prepared) answers it
-// with nothing, one on line with OK. Its wait is AwaitOK's first second, and
-// what the modem sent by then is dropped, so that the escape's OK is not
-// taken for the answer to the next line.
-AwaitResult AwaitAnswerTo(DialContext& ctx, const std::string& line);
-
 enum class PrepareResult {
   Done,
   CancelledToRestart,
@@ -82,11 +65,6 @@ enum class PrepareResult {
 // that refuses the register line (many USB modems and phones have no S8 or
 // S11) is told about on row 25 for 2 seconds and prepared on.
 PrepareResult PrepareModem(DialContext& ctx);
-
-// The window text for a command the modem refused: "The modem answered
-// ERROR to COMMAND. Change the SETTING in Configure Voxtrel."
-std::string RefusalText(const std::string& answer, const std::string& command,
-                        const std::string& setting);
 
 // A window telling why nothing was dialled (ctx.refusal's text and the like),
 // and a wait for a key; then back to the list. The caller has closed the port.

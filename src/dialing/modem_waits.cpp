@@ -31,38 +31,12 @@ WaitEnd WaitUntil(DialContext& ctx, int64_t deadline, bool enterEnds) {
   }
 }
 
-constexpr int64_t kGuardMs = 1000;  // the escape's guard time (register S12 at its default)
-
-// A write returns once its characters are queued, so the modem's silence
-// after the escape begins only when its three characters have left the
-// port: 10 bits each at 7E1, 11 with the second stop bit at 110 bits per
-// second and below.
-int64_t EscapeSendingMs(int bitsPerSecond) {
-  if (bitsPerSecond <= 0) return 0;
-  const int64_t bits = int64_t{3} * (bitsPerSecond <= 110 ? 11 : 10);
-  return (bits * 1000 + bitsPerSecond - 1) / bitsPerSecond;
-}
-
 }  // namespace
 
 WaitEnd WaitSeconds(DialContext& ctx, int seconds) {
   // Measured on the monotonic clock: a wait never ends early, also not when
   // the time of day passes midnight.
   return WaitUntil(ctx, ctx.devices().clock.NowMs() + std::max(seconds, 1) * int64_t{1000}, true);
-}
-
-bool IsEscape(const std::string& line) { return line == "+++"; }
-
-bool WriteCommandLine(DialContext& ctx, const std::string& line) {
-  if (!IsEscape(line)) {
-    ctx.Link().WriteModemLine(line);
-    return true;
-  }
-  Clock& clock = ctx.devices().clock;
-  if (WaitUntil(ctx, clock.NowMs() + kGuardMs, false) == WaitEnd::Esc) return false;
-  ctx.Link().WriteModem(line);
-  return WaitUntil(ctx, clock.NowMs() + EscapeSendingMs(ctx.settings.bitsPerSecond) + kGuardMs,
-                   false) != WaitEnd::Esc;
 }
 
 }  // namespace vox

@@ -1,8 +1,10 @@
 // Dialling, tones and hanging up through a phone.
 #include <algorithm>
 
+#include "dialing/line_command.h"
 #include "dialing/link_watch.h"
 #include "dialing/phone_call.h"
+#include "lines/phone/phone_line.h"
 #include "records/status_line.h"
 #include "screen/key_wait.h"
 #include "screen/status_text.h"
@@ -81,65 +83,32 @@ CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std:
 }
 
 PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number) {
-  const PhoneNumberParts parts = SplitPhoneNumber(number);
-  call.phone = PhoneWatch{};
-  call.phone.tones = parts.tones;
-  // The ";" makes it a voice call: without it a phone starts a data call.
-  const std::string command = "ATD" + parts.dialled + ";";
-  // A phone slow to answer may be dialling already: Esc must not wait for it.
-  // BUSY, NO ANSWER, NO CARRIER or NO DIALTONE may be the dial's answer.
-  call.phone.awaitingDial = true;
-  const AwaitedAnswer answer =
-      SendAndAwait(ctx, call.phone, command, kDialAnswerMs, EscInWait::Ends);
-  call.phone.awaitingDial = false;
-  if (answer.escaped) return PhoneDialResult::Cancelled;
-  if (answer.kind != CommandAnswer::Kind::Error) return PhoneDialResult::Dialled;
-  ctx.refusal = "The phone answered " + call.phone.refusal + " to " + command +
-                ": the number was not dialled. Check it and the dial prefix.";
-  EndListedPhoneCall(ctx, call.phone);  // a phone that dials all the same is not left so
-  return PhoneDialResult::Refused;
+  PhoneLine line(ctx.Link(), call.phone, ctx.settings, ctx.devices().clock);
+  const LineEvent outcome = CarryLineCommand(ctx, line, {LineCommandKind::Dial, number});
+  switch (outcome.kind) {
+    case LineEventKind::Dialled: return PhoneDialResult::Dialled;
+    case LineEventKind::Cancelled: return PhoneDialResult::Cancelled;
+    case LineEventKind::Refused: ctx.refusal = outcome.explanation; return PhoneDialResult::Refused;
+    default: break;
+  }
+  throw RuntimeFailure("the phone went away while it dialled", FailureKind::Lost);
 }
 
 void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tones) {
-  TextScreen& screen = ctx.kit.screen();
-  for (char c : tones) {
-    if (c == '~') {
-      WaitSeconds(ctx, ctx.settings.tildeSeconds);  // cut short, it only hurries the tones
-    } else if (c == '|') {
-      ShowStatusText(screen, {.blankedCols = kStatusRoom}, " Press a key when ready.");
-      Devices& devices = ctx.devices();
-      WaitForKey(devices, {.dropTypedAhead = true, .clickAnswers = false, .eachSecond = [&] {
-                             ShowStatusClock(devices.screen, devices.clock);
-                           }});
-      ShowStatusText(screen, {.blankedCols = kStatusRoom, .textCol = 2}, "Sending tones...");
-    } else if (IsPhoneDigit(c)) {
-      PhoneCommand(ctx, watch, std::string("AT+VTS=") + c);
-    }
-  }
+  PhoneLine line(ctx.Link(), watch, ctx.settings, ctx.devices().clock);
+  CarryLineCommand(ctx, line, {LineCommandKind::SendTones, tones});
 }
 
 void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch) {
   if (!ctx.link) return;
-  try {
-    if (!watch.listingUnsupported) {
-      watch.listedThisTime = false;
-      watch.listedState = -1;
-      const CommandAnswer::Kind answer = PhoneCommand(ctx, watch, "AT+CLCC", kListingAnswerMs);
-      if (answer == CommandAnswer::Kind::Ok && !ListedOurCall(watch)) return;
-    }
-  } catch (const RuntimeFailure&) {
-    return;  // a phone gone has no call left to end
-  }
-  HangUpPhone(ctx, watch);  // listed, or the phone cannot tell: ended to be sure
+  PhoneLine line(*ctx.link, watch, ctx.settings, ctx.devices().clock);
+  CarryLineCommand(ctx, line, {LineCommandKind::MakeSureEnded, ""});
 }
 
 void HangUpPhone(DialContext& ctx, PhoneWatch& watch) {
   if (!ctx.link) return;  // a phone that went away has no call to end
-  try {
-    if (PhoneCommand(ctx, watch, "AT+CHUP") == CommandAnswer::Kind::Error)
-      PhoneCommand(ctx, watch, "ATH");
-  } catch (const RuntimeFailure&) {
-  }
+  PhoneLine line(*ctx.link, watch, ctx.settings, ctx.devices().clock);
+  CarryLineCommand(ctx, line, {LineCommandKind::HangUp, ""});
 }
 
 }  // namespace vox

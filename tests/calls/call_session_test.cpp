@@ -35,6 +35,8 @@ std::vector<std::string> Names(const CallEffects& effects) {
           case LineCommandKind::HangUp: names.emplace_back("hang up"); break;
           case LineCommandKind::EndCall: names.emplace_back("end call"); break;
           case LineCommandKind::Prepare: names.emplace_back("prepare"); break;
+          case LineCommandKind::Cancel: names.emplace_back("cancel"); break;
+          case LineCommandKind::Proceed: names.emplace_back("proceed"); break;
           case LineCommandKind::Dial: names.push_back("dial " + e.command.text); break;
           default: names.emplace_back("command"); break;
         }
@@ -134,20 +136,67 @@ TEST(CallSession, WhatEndsTheDialBeforeTheProgressScreen) {
   }
 }
 
-TEST(CallSession, EscWhileTheLineGetsReadyOrDials) {
+TEST(CallSession, KeysWhileTheLineGetsReadyOrDials) {
+  CallSession session(kLandline, {});
+  session.Begin("5550111");
+  EXPECT_TRUE(session.OnKey(CallKey::Other, 'x', At(0ms)).empty());
+  EXPECT_EQ(Names(session.OnKey(CallKey::Enter, 0, At(0ms))), std::vector<std::string>{"proceed"});
+  // After a bar any key is the one awaited, once.
+  session.OnLineEvent(Event(LineEventKind::WaitsForKey), At(0ms));
+  EXPECT_EQ(Names(session.OnKey(CallKey::Other, 'x', At(0ms))),
+            std::vector<std::string>{"proceed"});
+  EXPECT_TRUE(session.OnKey(CallKey::Other, 'x', At(0ms)).empty());
+  EXPECT_EQ(Names(session.OnKey(CallKey::Esc, 0, At(0ms))), std::vector<std::string>{"cancel"});
+  EXPECT_FALSE(session.Ended());  // the line says where that leads
+}
+
+TEST(CallSession, WhereACancelledStepLeads) {
+  struct Case {
+    CancelledTo to;
+    CallEnd end;
+    std::vector<std::string> effects;
+  };
+  const Case cases[] = {
+      {CancelledTo::Restart, CallEnd::Restart, {"ended"}},
+      {CancelledTo::List, CallEnd::LeftToList, {"ended"}},
+      {CancelledTo::EndAttempt, CallEnd::Restart, {"redraw", "hang up", "ended"}},
+      {CancelledTo::Talk, CallEnd::TakeCall, {"ended"}},
+  };
+  for (const Case& c : cases) {
+    CallSession session(kPhone, {});
+    session.Begin("5550111");
+    session.OnKey(CallKey::Esc, 0, At(0ms));
+    LineEvent cancelled = Event(LineEventKind::Cancelled);
+    cancelled.cancelledTo = c.to;
+    const CallEffects effects = session.OnLineEvent(cancelled, At(10ms));
+    EXPECT_EQ(Names(effects), c.effects) << static_cast<int>(c.to);
+    EXPECT_EQ(EndOf(effects), c.end) << static_cast<int>(c.to);
+  }
+}
+
+// A line that goes on with its step after Esc (its preparation is at once,
+// or its dial command cannot be cut short): the session leaves when it is
+// done, as Esc in the dial wait would; a call the line keeps is hung up.
+TEST(CallSession, EscThatTheLineCannotCutShort) {
   CallSession preparing(kPhone, {});
   preparing.Begin("5550111");
-  EXPECT_TRUE(preparing.OnKey(CallKey::Enter, 0, At(0ms)).empty());
-  EXPECT_EQ(Names(preparing.OnKey(CallKey::Esc, 0, At(0ms))), std::vector<std::string>{"ended"});
+  preparing.OnKey(CallKey::Esc, 0, At(0ms));
+  EXPECT_EQ(Names(preparing.OnLineEvent(Event(LineEventKind::Prepared), At(10ms))),
+            std::vector<std::string>{"ended"});
 
-  // The dial may be out: hung up, as Esc before the call started.
-  CallSession dialling(kPhone, {});
-  dialling.Begin("5550111");
-  dialling.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
-  const CallEffects effects = dialling.OnKey(CallKey::Esc, 0, At(10ms));
-  EXPECT_EQ(Names(effects), (std::vector<std::string>{"redraw", "hang up", "ended"}));
-  EXPECT_EQ(EndOf(effects), CallEnd::Restart);
-  EXPECT_EQ(dialling.View().status, CallStatus::Returning);
+  struct Case {
+    LineTraits traits;
+    std::vector<std::string> effects;
+  };
+  for (const Case& c : {Case{kLandline, {"ended"}}, Case{kPhone, {"redraw", "hang up", "ended"}}}) {
+    CallSession dialling(c.traits, {});
+    dialling.Begin("5550111");
+    dialling.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
+    dialling.OnKey(CallKey::Esc, 0, At(10ms));
+    const CallEffects effects = dialling.OnLineEvent(Dialled(3s), At(20ms));
+    EXPECT_EQ(Names(effects), c.effects);
+    EXPECT_EQ(EndOf(effects), CallEnd::Restart);
+  }
 }
 
 TEST(CallSession, KeysInTheDialWait) {

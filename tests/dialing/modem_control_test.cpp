@@ -324,7 +324,6 @@ TEST(SendHangUp, WritesEachCommandLineWithItsWait) {
     rig.settings.hangUpCommand = c.command;
     const HangUpSent sent = SendHangUp(rig.ctx);
     EXPECT_EQ(rig.LineTexts(), c.lines) << c.command;
-    EXPECT_EQ(sent.lastLine, c.lines.back()) << c.command;
     const auto& lines = rig.modem.Lines();
     for (size_t i = 0; i < lines.size(); ++i)
       EXPECT_EQ(lines[i].ms - rig.machine.clock.StartMs(), 1000 * int64_t(i)) << c.command;

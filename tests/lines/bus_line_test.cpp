@@ -78,9 +78,11 @@ TEST_F(BusLineTest, SessionTakesTheAnsweredCallAndEndsItWhenTheOtherSideHangsUp)
   StartOfono();
   CallSession session(line->Traits(), {});
   Send(LineCommandKind::Dial, "+4930555011~12|3");
-  ASSERT_TRUE(PumpUntil(Kind::Dialled));
+  std::vector<LineEvent> before;
+  ASSERT_TRUE(PumpUntil(Kind::Dialling, &before));
+  ASSERT_FALSE(before.empty());
+  EXPECT_EQ(before.front().kind, Kind::Dialled);  // told at once, before the call's state
   session.Start({}, now);
-  ASSERT_TRUE(PumpUntil(Kind::Dialling));
   const std::string call = std::string(kOfonoModem) + "/voicecall01";
   OfonoCallState(call, "alerting");
   const auto ringing = PumpUntil(Kind::Ringing);

@@ -137,5 +137,26 @@ TEST(PhoneLine, ATimedCallSendsItsTonesOneByOneAndHearsTheHangUp) {
   EXPECT_EQ(rig.Feed("\r\nOK\r\n", 4000), Kinds{LineEventKind::RemoteHungUp});
 }
 
+// A phone that reports its call's state of itself is no longer asked: its
+// lines are the call's states, read as they come (the port wakes the line),
+// a line cut between two reads included.
+TEST(PhoneLine, APhoneThatReportsItsCallUnaskedIsNotPolled) {
+  Rig rig;
+  rig.Feed("", 1000);
+  EXPECT_EQ(rig.Feed("\r\n^ORIG:1,0\r\n", 1200), Kinds{LineEventKind::Dialling});
+  EXPECT_EQ(rig.line.WaitFds(), std::vector<int>{7});  // the listing's answer is awaited too
+  EXPECT_TRUE(rig.Listing(2, 1300).empty());
+  EXPECT_EQ(rig.line.NextWake(), std::nullopt);
+  EXPECT_EQ(rig.Feed("\r\n^CONF", 1500), Kinds{});
+  EXPECT_EQ(rig.Feed(":1\r\n", 1600), Kinds{LineEventKind::Ringing});
+  for (int64_t ms = 2000; ms <= 5000; ms += 1000) rig.Feed("", ms);
+  EXPECT_EQ(rig.link.written, "AT+CLCC\r");  // asked once, before the phone told
+  EXPECT_EQ(rig.Feed("\r\n^CONN:1,0\r\n", 5500), Kinds{LineEventKind::Answered});
+  rig.line.Send({LineCommandKind::HandOver, ""}, At(6000));
+  rig.Feed("", 6000);
+  EXPECT_EQ(rig.Feed("\r\n^CEND:1,12,104,16\r\n", 9300), Kinds{LineEventKind::RemoteHungUp});
+  EXPECT_EQ(rig.link.written, "AT+CLCC\r");
+}
+
 }  // namespace
 }  // namespace vox::test

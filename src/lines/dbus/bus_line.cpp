@@ -238,6 +238,7 @@ void BusLine::Send(const LineCommand& command, MonoTime now) {
       return;
     case LineCommandKind::HangUp:
     case LineCommandKind::EndCall:
+    case LineCommandKind::MakeSureEnded:  // a call that ended of itself is left alone
       tones_.clear();
       if (!state_.call.empty() && !state_.ended) Run([&] { service_->HangUp(state_.call); });
       state_.dialling = false;
@@ -249,9 +250,7 @@ void BusLine::Send(const LineCommand& command, MonoTime now) {
       if (!state_.incoming.empty()) Run([&] { service_->Answer(state_.incoming); });
       return;
     case LineCommandKind::HandOver:
-    case LineCommandKind::Cancel:
-    case LineCommandKind::MakeSureEnded:
-      return;  // the call stays as it is; the service ends its own
+    case LineCommandKind::Cancel: return;  // the call stays as it is
   }
 }
 

@@ -50,6 +50,13 @@ class HayesLine : public Line {
         settings_(settings),
         hangUpSuppressed_(hangUpSuppressed),
         runner_(link, nullptr) {}
+  HayesLine(ModemLink& link, CallText text, const Settings& settings, bool hangUpSuppressed)
+      : link_(link),
+        response_(text.response),
+        lastChunk_(text.lastChunk),
+        settings_(settings),
+        hangUpSuppressed_(hangUpSuppressed),
+        runner_(link, nullptr) {}
 
   LineTraits Traits() const override { return {}; }
   std::vector<int> WaitFds() const override;

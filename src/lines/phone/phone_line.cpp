@@ -5,6 +5,7 @@
 #include "core/failure.h"
 #include "lines/hayes/hayes_scripts.h"
 #include "lines/phone/phone_number_parts.h"
+#include "lines/phone/unasked_state.h"
 #include "settings/default_settings.h"
 
 namespace vox {
@@ -45,7 +46,8 @@ LineTraits PhoneLine::Traits() const {
 // the next tick; a tone's answer is awaited at once, so that the next tone
 // follows it.
 bool PhoneLine::OnlyListingAwaited() const {
-  return !over_ && watch_.asking && !watch_.awaitingCommand && watch_.toneQueue.empty();
+  return !over_ && !reportsUnasked_ && watch_.asking && !watch_.awaitingCommand &&
+         watch_.toneQueue.empty();
 }
 
 std::vector<int> PhoneLine::WaitFds() const {
@@ -65,7 +67,8 @@ std::optional<MonoTime> PhoneLine::NextWake() const {
   if (running_ != Running::None) return runner_.NextWake();
   if (over_ || idle_) return std::nullopt;
   if (watch_.awaitingCommand) return MonoTime(milliseconds(watch_.commandSentMs + kGiveUpToneMs));
-  if (watch_.listingUnsupported) return std::nullopt;
+  // A phone that tells its call's state of itself is not asked: its port wakes the line.
+  if (watch_.listingUnsupported || reportsUnasked_) return std::nullopt;
   return nextAsk_;
 }
 
@@ -105,7 +108,8 @@ bool PhoneLine::Ends(const LineEvent& event) const {
 // not come for 3 seconds) and no tone's answer is awaited.
 void PhoneLine::AskWhenDue(MonoTime now) {
   // A tick missed for a tone's answer is made up as soon as it has come.
-  if (watch_.listingUnsupported || watch_.awaitingCommand || now < nextAsk_) return;
+  if (reportsUnasked_ || watch_.listingUnsupported || watch_.awaitingCommand || now < nextAsk_)
+    return;
   nextAsk_ = clock_.NextTick();
   if (watch_.asking && now - MonoTime(std::chrono::milliseconds(watch_.askedMs)) < kGiveUpListing)
     return;
@@ -136,6 +140,10 @@ std::vector<LineEvent> PhoneLine::Pump(MonoTime now) {
     const std::string chunk = link_.ReadModem();
     if (chunk.empty()) break;  // a count without data must not hold the loop
     FeedPhoneWatch(watch_, chunk);
+    if (const std::optional<PhoneCallStatus> status = unasked_.Feed(chunk)) {
+      reportsUnasked_ = true;
+      watch_.status = *status;
+    }
   }
   std::vector<LineEvent> events = Look();
   // A call that has ended, or been answered, is not asked about again
@@ -319,8 +327,9 @@ std::vector<LineEvent> PhoneLine::PumpCommand(MonoTime now) {
   try {
     steps = runner_.Pump(now, end);
   } catch (const RuntimeFailure&) {
-    // A phone gone has no call left to end: the way out goes on.
-    if (running_ != Running::Ending) throw;
+    // A phone gone has no call left to end: the way out goes on (also
+    // after a refused dial).
+    if (running_ != Running::Ending && (running_ != Running::Dial || refusal_.empty())) throw;
     runner_.Stop();
     end = ScriptEnd{};
   }

@@ -7,7 +7,9 @@
 //
 // The listing's answer is read on the next tick, when the next one is asked:
 // the program wakes once a second for the clock anyway, and waking for the
-// answer (and its echo) would make that three times.
+// answer (and its echo) would make that three times. A phone that reports
+// the call's state unasked (lines/phone/unasked_state.h) is not asked at
+// all: its port wakes the line when it tells something.
 //
 // Made with the settings, it is the whole line, its commands and outcomes:
 //   Prepare   Note "Preparing the modem...", "AT" (a refusal: Refused),
@@ -31,6 +33,7 @@
 
 #include "calls/line.h"
 #include "calls/phone_watch.h"
+#include "lines/phone/unasked_state.h"
 #include "lines/serial/command_script.h"
 #include "lines/serial/modem_link.h"
 #include "platform/process/clock.h"
@@ -48,6 +51,14 @@ class PhoneLine : public Line {
   PhoneLine(ModemLink& link, const Settings& settings, Clock& clock)
       : link_(link),
         watch_(ownWatch_),
+        clock_(clock),
+        settings_(settings),
+        runner_(link, &ownWatch_),
+        idle_(true) {}
+  // The same with the call's watch.
+  PhoneLine(ModemLink& link, PhoneWatch& watch, const Settings& settings, Clock& clock)
+      : link_(link),
+        watch_(watch),
         clock_(clock),
         settings_(settings),
         runner_(link, &watch_),
@@ -106,6 +117,9 @@ class PhoneLine : public Line {
   // nothing is asked and nothing pumped but a command's steps.
   bool idle_ = false;
   PhoneCallStatus toldStatus_ = PhoneCallStatus::Unknown;
+  UnaskedStateReader unasked_;
+  // The phone told the call's state unasked ("^CONN:"...): it is not polled.
+  bool reportsUnasked_ = false;
   bool toldResult_ = false;
 };
 

@@ -103,9 +103,16 @@ void SipLine::Send(const LineCommand& command, MonoTime now) {
       waitingForKey_ = false;
       tonesFrom_ = now;
       break;
-    case LineCommandKind::HandOver:  // the call stays with the SIP phone
+    case LineCommandKind::HandOver: break;  // the call stays with the SIP phone
     case LineCommandKind::Cancel:
-    case LineCommandKind::MakeSureEnded: break;
+      // Esc before the dial's answer: the phone may be dialling, so the
+      // attempt ends as Esc before the call started ends it (hung up).
+      if (!std::exchange(dialAwaited_, false)) break;
+      dialAnswerDue_.reset();
+      Tell(LineEventKind::Cancelled);
+      events_.back().cancelledTo = CancelledTo::EndAttempt;
+      break;
+    case LineCommandKind::MakeSureEnded:
     case LineCommandKind::EndCall:
     case LineCommandKind::HangUp:
     case LineCommandKind::Reject:

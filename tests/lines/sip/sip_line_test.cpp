@@ -147,7 +147,8 @@ TEST(SipControl, APhoneThatCannotBeUsedIsToldByAddress) {
 }
 
 // A phone that never answers the dial command is taken as dialling after
-// 8 seconds on the line's clock, as a phone that answers late may be.
+// 8 seconds on the line's clock, as a phone that answers late may be; Esc
+// meanwhile ends the attempt.
 TEST(SipLineEvents, ADialWithoutAnAnswerIsDiallingAfterEightSeconds) {
   const int listener = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
@@ -167,6 +168,15 @@ TEST(SipLineEvents, ADialWithoutAnAnswerIsDiallingAfterEightSeconds) {
   ASSERT_EQ(events.size(), 1u);
   EXPECT_EQ(events[0].kind, LineEventKind::Dialled);
   EXPECT_EQ(line.NextWake(), std::nullopt);
+
+  // Esc before the answer: the attempt ends as before the call started.
+  const MonoTime again = start + std::chrono::seconds(20);
+  line.Send({LineCommandKind::Dial, "5550111"}, again);
+  line.Send({LineCommandKind::Cancel, ""}, again);
+  const std::vector<LineEvent> cancelled = line.Pump(again + std::chrono::seconds(8));
+  ASSERT_EQ(cancelled.size(), 1u);
+  EXPECT_EQ(cancelled[0].kind, LineEventKind::Cancelled);
+  EXPECT_EQ(cancelled[0].cancelledTo, CancelledTo::EndAttempt);
   ::close(peer);
   ::close(listener);
 }
