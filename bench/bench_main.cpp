@@ -347,6 +347,7 @@ void PrintTerminalRows(const Options& options) {
     const char* term;
     std::string answer;
     std::map<std::string, std::string> env;
+    std::string position = Command{}.positionAnswer;  // "" none
   };
   const std::string xterm = "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c";
   const std::string tmux = "\x1b[>84;0;0c\x1b[?1;2;4c";
@@ -356,7 +357,7 @@ void PrintTerminalRows(const Options& options) {
        "xterm-256color",
        Command{}.identityAnswer,
        {}},
-      {"xterm-256color, no answer", "xterm-256color", "", {}},
+      {"xterm-256color, no answer", "xterm-256color", "", {}, ""},
       {"xterm-256color inside tmux (TMUX set)", "xterm-256color", xterm, {{"TMUX", "/tmp/t,1,0"}}},
       {"tmux-256color", "tmux-256color", tmux, {{"TMUX", "/tmp/t,1,0"}}},
       {"screen", "screen", tmux, {{"STY", "1.pts-0.host"}}},
@@ -369,6 +370,7 @@ void PrintTerminalRows(const Options& options) {
       command->env["TERM"] = terminal.term;
       command->env.insert(terminal.env.begin(), terminal.env.end());
       command->identityAnswer = terminal.answer;
+      command->positionAnswer = terminal.position;
     }
     const ScreenBytes ours = MeasureScreenBytes(voxtrel, options.runs);
     ScreenBytes theirs;
@@ -448,6 +450,7 @@ void PrintAnswerRows(const Options& options, const Samples& floor) {
   for (const Answer& answer : answers) {
     Command command = VoxtrelCommand(options);
     command.identityAnswer = answer.bytes;
+    if (answer.bytes.empty()) command.positionAnswer.clear();
     Samples samples;
     for (int run = 0; run < options.runs; ++run) MeasureOnce(command, samples);
     const double ms = Median(samples.startupMs);

@@ -90,12 +90,15 @@ PtyLaunch::PtyLaunch(const Command& command) {
   if (pid_ == 0) RunChild(command);
   fcntl(master_, F_SETFL, fcntl(master_, F_GETFL) | O_NONBLOCK);
   identityAnswer_ = command.identityAnswer;
+  positionAnswer_ = command.positionAnswer;
 }
 
 // The primary device attributes query ends the program's question.
 void PtyLaunch::AnswerQueries(const char* chunk, size_t size) {
-  if (!identityAnswer_.empty() &&
-      std::string_view(chunk, size).find("\x1b[c") != std::string_view::npos)
+  const std::string_view text(chunk, size);
+  if (!positionAnswer_.empty() && text.find("\x1b[6n") != std::string_view::npos)
+    Send(positionAnswer_);
+  if (!identityAnswer_.empty() && text.find("\x1b[c") != std::string_view::npos)
     Send(identityAnswer_);
 }
 

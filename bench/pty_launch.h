@@ -27,6 +27,10 @@ struct Command {
   // attributes queries): by default an emulator that names no terminal a
   // program would know, as libvterm does; "" answers nothing.
   std::string identityAnswer = "\x1b[>0;100;0c\x1b[?1;2c";
+  // Where the cursor is when the program asks (the position report), after
+  // it wrote a glyph and a repeat of it from a row's start: as libvterm and
+  // xterm answer, which repeat it; "" answers nothing.
+  std::string positionAnswer = "\x1b[2;3R";
 };
 
 // What a read of the terminal gave: how many bytes and when the last came.
@@ -83,6 +87,7 @@ class PtyLaunch {
   pid_t pid_ = -1;
   int64_t spawnUs_ = 0;
   std::string identityAnswer_;
+  std::string positionAnswer_;
 };
 
 // The time from just before the fork to the end of a program that does

@@ -1,4 +1,5 @@
 #include <algorithm>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -80,9 +81,25 @@ size_t Count(const std::string& text, std::string_view what) {
 
 bool IsMacroLetter(char c) { return c >= 'A' && c <= 'J'; }
 
+// A SIP address ("sip:" before the number's own waits, up to them) is
+// dialled as typed.
+std::optional<std::pair<size_t, size_t>> SipAddressIn(const std::string& text) {
+  const size_t end = std::min(text.find_first_of(kOwnWaits), text.size());
+  const size_t at = text.substr(0, end).find("sip:");
+  if (at == std::string::npos) return std::nullopt;
+  return std::pair{at, end};
+}
+
+std::string WithoutSipAddress(const std::string& text) {
+  const auto address = SipAddressIn(text);
+  if (!address) return text;
+  return text.substr(0, address->first) + text.substr(address->second);
+}
+
 void CheckComposed(const ComposedNumber& composed, const Settings& s, size_t longestPart) {
-  Require(std::none_of(composed.text.begin(), composed.text.end(), IsMacroLetter),
-          "a macro letter is left in the composed number");
+  const std::string outsideAddress = WithoutSipAddress(composed.text);
+  Require(std::none_of(outsideAddress.begin(), outsideAddress.end(), IsMacroLetter),
+          "a macro letter is left in the composed number outside a SIP address");
   Require(composed.cardUsed == s.options.cardCall, "cardUsed is not the toggle");
   // The expansion stops once the text passes 500 characters; on a card
   // call the number is expanded before the prefixes and the card join it,
@@ -150,7 +167,7 @@ int FuzzDialString(const uint8_t* data, size_t size) {
     Require(LoggedNumber(record) ==
                 dialled.substr(0, bar) + dialled.substr(bar + 1 + dialledCard.size()),
             "the calling-card number would be logged");
-  } else {
+  } else if (!SipAddressIn(composed.text)) {
     Require(dialled == text, "a call without the card dials other than RemoveIgnored gives");
   }
 

@@ -32,14 +32,41 @@ std::string WithoutMarks(std::string text, std::string_view marks) {
   return text;
 }
 
+// What the two toggles put around a number: before it, and after its part
+// up to its own waits (the calling card's bar and number).
+struct Surround {
+  std::string before;
+  std::string after;
+};
+
+Surround Prefixes(const Settings& s) {
+  Surround around{s.options.prefixCall ? s.dialPrefix : "", ""};
+  if (!s.options.cardCall) return around;
+  around.before = WithoutMarks(around.before, std::string_view(&kCardBar, 1)) +
+                  WithoutMarks(s.cardPrefix, kOwnWaits);
+  around.after = kCardBar + WithoutMarks(s.cardNumber, kOwnWaits);
+  return around;
+}
+
 std::string PutPrefixes(const std::string& number, const Settings& s) {
-  std::string text = s.options.prefixCall ? s.dialPrefix : "";
-  if (!s.options.cardCall) return text + number;
-  text = WithoutMarks(text, std::string_view(&kCardBar, 1));
-  const std::string cardPrefix = WithoutMarks(s.cardPrefix, kOwnWaits);
-  const std::string card = WithoutMarks(s.cardNumber, kOwnWaits);
+  const Surround around = Prefixes(s);
   const size_t own = std::min(number.find_first_of(kOwnWaits), number.size());
-  return text + cardPrefix + number.substr(0, own) + kCardBar + card + number.substr(own);
+  return around.before + number.substr(0, own) + around.after + number.substr(own);
+}
+
+// A SIP address, from "sip:" before the number's own waits up to them or
+// the end: what a SIP line dials, as it was typed. Its capitals are no
+// macros and nothing in it is a number to ignore.
+struct AddressSpan {
+  size_t at = 0;
+  size_t end = 0;
+};
+
+std::optional<AddressSpan> FindSipAddress(const std::string& text) {
+  const size_t end = std::min(text.find_first_of(kOwnWaits), text.size());
+  const size_t at = text.substr(0, end).find("sip:");
+  if (at == std::string::npos) return std::nullopt;
+  return AddressSpan{at, end};
 }
 
 bool IsMacroLetter(char c) { return c >= kFirstMacro && c < kFirstMacro + kMacroCount; }
@@ -109,7 +136,29 @@ std::string WithoutEveryOccurrence(const std::string& text, const std::string& p
 
 }  // namespace
 
+namespace {
+
+// The address stays as it is; what the toggles put around it and the
+// number's own waits and tones after it are composed as for any number.
+ComposedNumber ComposeAroundAddress(const std::string& number, AddressSpan address,
+                                    const Settings& settings) {
+  const Surround around = Prefixes(settings);
+  std::string before = around.before + number.substr(0, address.at);
+  std::string after = around.after + number.substr(address.end);
+  const bool beforeExpanded = ExpandMacros(before, settings);
+  const bool afterExpanded = ExpandMacros(after, settings);
+  ComposedNumber composed;
+  composed.text = before + number.substr(address.at, address.end - address.at) + after;
+  composed.macrosCutOff = !beforeExpanded || !afterExpanded;
+  composed.cardUsed = settings.options.cardCall;
+  return composed;
+}
+
+}  // namespace
+
 ComposedNumber ComposeNumber(const std::string& number, const Settings& settings) {
+  if (const std::optional<AddressSpan> address = FindSipAddress(number))
+    return ComposeAroundAddress(number, *address, settings);
   ComposedNumber composed;
   // A macro may bring the number's own waits: they are looked for in the
   // expanded number. (Expanding a part first gives the same text as
@@ -129,6 +178,10 @@ std::string RemoveIgnored(std::string text, const std::string& ignore) {
 
 std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore,
                                   bool cardUsed) {
+  if (const std::optional<AddressSpan> address = FindSipAddress(text))
+    return RemoveIgnored(text.substr(0, address->at), ignore) +
+           text.substr(address->at, address->end - address->at) +
+           RemoveIgnoredFromCall(text.substr(address->end), ignore, cardUsed);
   const size_t bar = text.find(kCardBar);
   if (!cardUsed || bar == std::string::npos) return RemoveIgnored(text, ignore);
   return RemoveIgnored(text.substr(0, bar), ignore) + kCardBar +

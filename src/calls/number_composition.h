@@ -20,7 +20,8 @@ struct ComposedNumber {
 // the two toggles, then the macro letters A to J replaced by the macro texts
 // (always the leftmost occurrence of the first letter in A..J order, then
 // again from A). The calling-card part follows the dialled number, before
-// the number's own waits and tones (from its first "~" or bar on).
+// the number's own waits and tones (from its first "~" or bar on). A SIP
+// address in the number ("sip:" up to those waits) is left as typed.
 ComposedNumber ComposeNumber(const std::string& number, const Settings& settings);
 
 // text without any occurrence of ignore, also one that only forms when an
@@ -32,7 +33,7 @@ std::string RemoveIgnored(std::string text, const std::string& ignore);
 // parts before and after it lose their occurrences each on its own. Taking
 // the bar out (numbers to ignore holding a bar, or one that spans it) would
 // dial the card number in the same command and put it into the call log,
-// which cuts the logged number at that bar.
+// which cuts the logged number at that bar. A SIP address keeps all it holds.
 std::string RemoveIgnoredFromCall(const std::string& text, const std::string& ignore,
                                   bool cardUsed);
 

@@ -187,9 +187,7 @@ IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::s
                    : IncomingEnd::StoppedRinging;
       }
       if (key->IsPlain(ascii::kEsc)) {
-        ring.ringing = false;
-        PhoneWatch watch;
-        HangUpPhone(ctx, watch);
+        RejectIncomingCall(ctx, ring);
         return IncomingEnd::Rejected;
       }
       continue;  // other keys wait for the answer
@@ -250,8 +248,7 @@ IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
         answering = true;  // taken once the line says the call is active
         line.Send({LineCommandKind::Answer, ""}, devices.clock.Now());
       } else if (key->IsPlain(ascii::kEsc)) {
-        ring.ringing = false;
-        line.Send({LineCommandKind::Reject, ""}, devices.clock.Now());
+        RejectLineCall(line, ring, devices.clock.Now());
         return IncomingEnd::Rejected;
       }
       continue;  // other keys wait for the answer
@@ -267,6 +264,17 @@ IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
     }
     SleepOnLine(devices, line);
   }
+}
+
+void RejectLineCall(Line& line, IncomingRing& ring, MonoTime now) {
+  ring.ringing = false;
+  line.Send({LineCommandKind::Reject, ""}, now);
+}
+
+void RejectIncomingCall(DialContext& ctx, IncomingRing& ring) {
+  ring.ringing = false;
+  PhoneWatch watch;
+  HangUpPhone(ctx, watch);
 }
 
 }  // namespace vox

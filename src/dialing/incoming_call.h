@@ -95,4 +95,11 @@ bool TakeIncomingEvents(const std::vector<LineEvent>& events, IncomingRing& ring
 IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
                           const std::string& caller);
 
+// Ends the call offered on ctx's phone (AT+CHUP): Esc in the offer window,
+// or the program on its way out while the window is up, since the phone
+// would ring on after the program has gone.
+void RejectIncomingCall(DialContext& ctx, IncomingRing& ring);
+// The same on a line driven by commands (Reject).
+void RejectLineCall(Line& line, IncomingRing& ring, MonoTime now);
+
 }  // namespace vox

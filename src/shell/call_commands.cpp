@@ -292,6 +292,21 @@ void EndOnTheLine(Program& program, bool taken) {
 
 }  // namespace
 
+Route RejectCallForStop(Program& program) {
+  program.devices.waiter.TakeStop();
+  IdlePhone& idle = program.idlePhone;
+  if (!idle.Open()) return Route::Exit;  // the phone went away: nothing rings on
+  DialContext ctx = CallContext(program);
+  ctx.link = idle.link.get();
+  try {
+    if (idle.line) RejectLineCall(*idle.line, idle.ring, program.devices.clock.Now());
+    else RejectIncomingCall(ctx, idle.ring);
+  } catch (const StopRequested&) {   // a second signal: no more waiting
+  } catch (const RuntimeFailure&) {  // a line gone has nothing left ringing
+  }
+  return Route::Exit;
+}
+
 Route EndCallForStop(Program& program) {
   program.devices.waiter.TakeStop();
   CallState& call = program.call;

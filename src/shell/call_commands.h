@@ -47,6 +47,10 @@ Route EndTheCall(Program& program);
 // is logged with its length so far and its notes as typed, then the run
 // ends. Nothing here waits for a key: the user is gone, or going.
 Route EndCallForStop(Program& program);
+// A stop signal came while a call coming in was offered: it is rejected on
+// the line, as Esc would, so that the phone does not ring on; then the run
+// ends.
+Route RejectCallForStop(Program& program);
 // Whether a stop signal during route finds a call on its road.
 bool IsCallRoute(Route route);
 

@@ -130,6 +130,7 @@ Route Dispatch(Program& program, Route route) {
     case Route::ModemRefused: return TellModemRefused(program);
     case Route::ModemLost: return ReleaseLostModem(program);
     case Route::StopDuringCall: return EndCallForStop(program);
+    case Route::StopDuringOffer: return RejectCallForStop(program);
     case Route::ListChangedElsewhere: return TellOfListChangedElsewhere(program);
     case Route::NotEnoughMemoryScreen: return ShowProblemScreen(program, Problem::NotEnoughMemory);
     case Route::MissingFilesScreen: return ShowProblemScreen(program, Problem::MissingFiles);
@@ -155,10 +156,14 @@ Route RunProgram(Program& program, Route first, Route stop) {
     } catch (const StopRequested& stop) {
       // Everything the handler held is gone by now, but the port of a call
       // (the call's state keeps it): the call is ended on the line and a
-      // taken one logged first. The caller ends the run.
+      // taken one logged first; a call offered is rejected, not left to
+      // ring. The caller ends the run.
       const bool first = program.stopSignal == 0;
       program.stopSignal = stop.signal;
-      route = first && IsCallRoute(running) ? Route::StopDuringCall : Route::Exit;
+      route = !first                           ? Route::Exit
+              : IsCallRoute(running)           ? Route::StopDuringCall
+              : running == Route::IncomingRing ? Route::StopDuringOffer
+                                               : Route::Exit;
     } catch (const FileChangedElsewhere& changed) {
       // Not a failure of this program: nothing was replaced, its text was
       // kept, and the user is told before the other program's list is read.

@@ -39,6 +39,7 @@ enum class Route {
   ModemRefused,          // the modem refused a command (Program::call.refusal): a window, the list
   ModemLost,             // the modem went away during a call: the port released, back to the list
   StopDuringCall,        // a stop signal in a call: ended on the line, a taken one logged, the end
+  StopDuringOffer,       // a stop signal while a call coming in is offered: rejected, the end
   ListChangedElsewhere,  // a save found the list changed by another program: row 25, a key, restart
   NotEnoughMemoryScreen,
   MissingFilesScreen,

@@ -99,6 +99,19 @@ TEST(ComposeNumber, PrefixesAndMacros) {
          s.macros[2] = "42";
        },
        "1|(42)"},
+      // A SIP line dials the address as typed: its capitals are no macros.
+      // What the toggles put around it, and the tones after it, are composed.
+      {"a SIP address", "sip:Alice.BJ@Example.com", [](Settings& s) { s.macros.fill("7"); },
+       "sip:Alice.BJ@Example.com"},
+      {"a SIP address with a prefix, the card and tones", "sip:BOB@HOST~1A",
+       [](Settings& s) {
+         s.options.prefixCall = true;
+         s.options.cardCall = true;
+         s.dialPrefix = "9";
+         s.cardNumber = "4711";
+         s.macros[0] = "2";
+       },
+       "90-sip:BOB@HOST|4711~12"},
   };
   for (const Case& c : cases) {
     Settings s = DefaultSettings();
@@ -199,6 +212,10 @@ TEST(RemoveIgnoredFromCall, KeepsTheBarBeforeTheCardNumber) {
       {"1-2|1-2", "1-", true, "2|2"},                // each side on its own
       {"0-555|1-2|1-2", "|", true, "0-555|1-21-2"},  // the card's bar is the first
       {"555|0101", "|", false, "5550101"},           // no card: the plain rule
+      // A SIP address loses nothing; what stands around it does.
+      {"sip:1-999-5550101@host", "1-999-", false, "sip:1-999-5550101@host"},
+      {"1-999-sip:1-999-1@h|1-999-9~1-999-", "1-999-", true, "sip:1-999-1@h|9~"},
+      {"555~sip:1-999-", "1-999-", false, "555~sip:"},  // tones, no address
   };
   for (const Case& c : cases)
     EXPECT_EQ(RemoveIgnoredFromCall(c.text, c.ignore, c.cardUsed), c.result)

@@ -83,8 +83,9 @@ TEST(SimulatorRealClients, ChatDialsThroughTheHayesModem) {
 }
 
 // Connects to the simulator's TCP port, sends lines and gives what came
-// back within the time.
-std::string TcpExchange(int port, const std::vector<std::string>& lines, int waitMs) {
+// back up to the last line's final answer (an OK or ERROR for each), or
+// what came within 10 seconds.
+std::string TcpExchange(int port, const std::vector<std::string>& lines) {
   const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
   sockaddr_in address{};
   address.sin_family = AF_INET;
@@ -98,10 +99,17 @@ std::string TcpExchange(int port, const std::vector<std::string>& lines, int wai
     const std::string bytes = line + "\r";
     EXPECT_EQ(::write(fd, bytes.data(), bytes.size()), static_cast<ssize_t>(bytes.size()));
   }
+  auto finalAnswers = [](const std::string& text) {
+    size_t count = 0;
+    for (const char* word : {"\r\nOK\r\n", "\r\nERROR\r\n"})
+      for (size_t at = text.find(word); at != std::string::npos; at = text.find(word, at + 1))
+        ++count;
+    return count;
+  };
   std::string received;
   pollfd p{fd, POLLIN, 0};
   char buffer[256];
-  while (::poll(&p, 1, waitMs) == 1) {
+  while (finalAnswers(received) < lines.size() && ::poll(&p, 1, 10000) == 1) {
     const ssize_t n = ::read(fd, buffer, sizeof buffer);
     if (n <= 0) break;
     received.append(buffer, static_cast<size_t>(n));
@@ -117,9 +125,9 @@ TEST(SimulatorTcp, ServesThePhoneConnectionAfterConnection) {
   TempDir dir;
   SimulatorProcess phone((dir / "sim.log").string(), {"--profile", "phone", "--tcp", "0"});
   ASSERT_GT(phone.TcpPort(), 0);
-  EXPECT_EQ(TcpExchange(phone.TcpPort(), {"ATE0", "AT+CGMI"}, 500),
+  EXPECT_EQ(TcpExchange(phone.TcpPort(), {"ATE0", "AT+CGMI"}),
             "ATE0\r\r\nOK\r\n\r\nVoxtrel\r\n\r\nOK\r\n");
-  EXPECT_EQ(TcpExchange(phone.TcpPort(), {"AT+CLCC"}, 500), "\r\nOK\r\n");
+  EXPECT_EQ(TcpExchange(phone.TcpPort(), {"AT+CLCC"}), "\r\nOK\r\n");
 }
 
 // The telephony daemon's phone simulator driver and AT drivers: the TCP

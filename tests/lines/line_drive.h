@@ -95,6 +95,7 @@ struct LineRig {
 // The kinds told, in order.
 inline std::vector<LineEventKind> KindsOf(const std::vector<Told>& told) {
   std::vector<LineEventKind> kinds;
+  kinds.reserve(told.size());
   for (const Told& t : told) kinds.push_back(t.kind);
   return kinds;
 }

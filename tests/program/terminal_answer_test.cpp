@@ -1,7 +1,8 @@
 // The built program on terminals that answer its question of what they are
 // late, split, twice or never: the first screen never waits for the answer,
 // the answer is never read as keys, no key typed with it is lost, and an
-// answer that says xterm switches the repeats of glyphs on whenever it comes.
+// answer that says xterm (or that the terminal repeated a glyph) switches the
+// repeats of glyphs on whenever it comes.
 
 #include <gtest/gtest.h>
 #include <unistd.h>
@@ -21,6 +22,8 @@ namespace {
 constexpr const char* kF1 = "\x1bOP";
 constexpr const char* kXtermAnswer = "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c";
 constexpr const char* kUnknownAnswer = "\x1b[>0;100;0c\x1b[?1;2c";
+// The cursor's position after the probe's glyph and its repeat, put down twice.
+constexpr const char* kRepeatedProbe = "\x1b[2;3R";
 
 // Three entries: a "c" read from an answer would jump to Charlie.
 std::string ListFile() {
@@ -57,6 +60,9 @@ TEST(TerminalAnswer, TheFirstScreenNeverWaitsAndTheAnswerIsNeverAKey) {
       {"split in its numbers", {{0, "\x1b[>41;3"}, {150, "88;0c\x1b[?6"}, {150, "4;1cG"}}, true},
       {"twice", {{100, kXtermAnswer}, {100, std::string(kXtermAnswer) + "G"}}, true},
       {"an unknown terminal, late", {{300, std::string(kUnknownAnswer) + "G"}}, false},
+      {"an unknown terminal that repeated the glyph, late",
+       {{300, std::string(kRepeatedProbe) + kUnknownAnswer + "G"}},
+       true},
       {"never", {{0, "G"}}, false},
   };
   for (const Case& c : cases) {

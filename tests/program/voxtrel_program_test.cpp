@@ -475,6 +475,35 @@ TEST(VoxtrelProgram, EachTerminalsBytesShowTheSameCells) {
   }
 }
 
+std::string WithoutTrailingBlanks(std::string text) {
+  text.erase(text.find_last_not_of(' ') + 1);
+  return text;
+}
+
+// A row of capture-pane -e without its colour sequences: the line-drawing
+// set, between shift out and shift in (which carry over to the next row),
+// as the single lines it shows.
+std::string Glyphs(const std::string& row, bool& lineDrawing) {
+  const std::map<char, std::string> lines = {{'q', "\u2500"}, {'x', "\u2502"}, {'l', "\u250c"},
+                                             {'k', "\u2510"}, {'m', "\u2514"}, {'j', "\u2518"},
+                                             {'t', "\u251c"}, {'u', "\u2524"}, {'w', "\u252c"},
+                                             {'v', "\u2534"}, {'n', "\u253c"}};
+  std::string text;
+  for (size_t i = 0; i < row.size(); ++i) {
+    if (row[i] == '\x0e' || row[i] == '\x0f') {
+      lineDrawing = row[i] == '\x0e';
+    } else if (row[i] == '\x1b') {
+      i = row.find_first_of("ABCDHJKm", i + 2);
+      if (i == std::string::npos) break;
+    } else if (auto line = lines.find(row[i]); lineDrawing && line != lines.end()) {
+      text += line->second;
+    } else {
+      text += row[i];
+    }
+  }
+  return WithoutTrailingBlanks(text);
+}
+
 // A real tmux server of the test's own, on a socket in a private folder.
 class TmuxServer {
  public:
@@ -489,19 +518,21 @@ class TmuxServer {
         "tmux -S '" + socket_ + "' -f '" + config_ + "' " + arguments + " >/dev/null 2>&1";
     return std::system(command.c_str());
   }
-  // The window's rows as tmux holds them, each without its trailing blanks.
+  // The window's rows as tmux holds them, each without its trailing blanks,
+  // the cells of the line-drawing set as the glyphs tmux shows for them.
   std::vector<std::string> Rows() const {
     std::vector<std::string> rows;
-    const std::string command = "tmux -S '" + socket_ + "' capture-pane -p 2>/dev/null";
+    const std::string command = "tmux -S '" + socket_ + "' capture-pane -p -e 2>/dev/null";
     FILE* pipe = ::popen(command.c_str(), "r");
     if (pipe == nullptr) return rows;
     std::string text;
     char chunk[4096];
     for (size_t got; (got = std::fread(chunk, 1, sizeof chunk, pipe)) > 0;) text.append(chunk, got);
     ::pclose(pipe);
+    bool lineDrawing = false;
     for (size_t start = 0, end; (end = text.find('\n', start)) != std::string::npos;
          start = end + 1)
-      rows.push_back(text.substr(start, end - start));
+      rows.push_back(Glyphs(text.substr(start, end - start), lineDrawing));
     return rows;
   }
 
@@ -509,14 +540,11 @@ class TmuxServer {
   std::string socket_, config_;
 };
 
-std::string WithoutTrailingBlanks(std::string text) {
-  text.erase(text.find_last_not_of(' ') + 1);
-  return text;
-}
-
 // Inside a real tmux, which takes the repeats of single bytes and the clear
 // in colour the program sends it there, the window holds the same screen as
 // a terminal that gets every cell: the first one and the one after a resize.
+// Also where the program does not know it runs in tmux (TMUX unset, an
+// xterm's TERM) and asks the terminal, which answers as tmux does.
 TEST(VoxtrelProgram, InsideARealTmuxTheWindowHoldsTheSameScreen) {
   ASSERT_EQ(std::system("tmux -V >/dev/null 2>&1"), 0) << "tmux is not installed";
   ProgramRun reference;
@@ -531,29 +559,40 @@ TEST(VoxtrelProgram, InsideARealTmuxTheWindowHoldsTheSameScreen) {
   reference.terminal.Send(kEsc);
   EXPECT_TRUE(reference.terminal.WaitForEnd());
 
-  TempDir dir;
-  dir.Write("vxtr.cnf", SettingsFileBytes());
-  dir.Write("vxtr.lst", ListFile(30));
-  TmuxServer tmux(dir);
-  ASSERT_EQ(tmux.Run("new-session -d -x 80 -y 25 -c '" + dir.path().string() +
-                     "' -e LANG=C.UTF-8 -e LC_ALL= -e VOXTREL_COM1= -- '" VOXTREL_BINARY "'"),
-            0);
-  auto showsExpected = [&] {
-    for (int attempt = 0; attempt < 250; ++attempt) {
-      if (tmux.Rows() == expected) return true;
-      ::usleep(20000);  // tmux works apart from the test; its pane is polled
-    }
-    return false;
+  const struct {
+    const char* what;
+    const char* command;
+  } cases[] = {
+      {"known to be tmux", "exec '" VOXTREL_BINARY "'"},
+      {"asking the terminal", "unset TMUX; TERM=xterm-256color exec '" VOXTREL_BINARY "'"},
   };
-  auto describe = [&] {
-    std::string text;
-    for (const std::string& row : tmux.Rows()) text += row + "\n";
-    return text;
-  };
-  EXPECT_TRUE(showsExpected()) << describe();
-  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 24"), 0);
-  ASSERT_EQ(tmux.Run("resize-window -x 80 -y 25"), 0);
-  EXPECT_TRUE(showsExpected()) << "after the resize:\n" << describe();
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    dir.Write("vxtr.cnf", SettingsFileBytes());
+    dir.Write("vxtr.lst", ListFile(30));
+    TmuxServer tmux(dir);
+    ASSERT_EQ(
+        tmux.Run("new-session -d -x 80 -y 25 -c '" + dir.path().string() +
+                 "' -e LANG=C.UTF-8 -e LC_ALL= -e VOXTREL_COM1= -- sh -c \"" + c.command + "\""),
+        0);
+    auto showsExpected = [&] {
+      for (int attempt = 0; attempt < 250; ++attempt) {
+        if (tmux.Rows() == expected) return true;
+        ::usleep(20000);  // tmux works apart from the test; its pane is polled
+      }
+      return false;
+    };
+    auto describe = [&] {
+      std::string text;
+      for (const std::string& row : tmux.Rows()) text += row + "\n";
+      return text;
+    };
+    EXPECT_TRUE(showsExpected()) << describe();
+    ASSERT_EQ(tmux.Run("resize-window -x 80 -y 24"), 0);
+    ASSERT_EQ(tmux.Run("resize-window -x 80 -y 25"), 0);
+    EXPECT_TRUE(showsExpected()) << "after the resize:\n" << describe();
+  }
 }
 
 }  // namespace

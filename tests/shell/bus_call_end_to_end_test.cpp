@@ -6,7 +6,9 @@
 #include <gtest/gtest.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -142,9 +144,27 @@ void Ring(bus::Connection& driver, const std::string& number) {
              {Value::Path(call), properties});
 }
 
+// Whether the call of Ring is still there: its Hangup removes it.
+bool CallObjectThere(bus::Connection& driver) {
+  try {
+    driver.Call({kOfono,
+                 std::string(kModem) + "/voicecall07",
+                 "org.freedesktop.DBus.Properties",
+                 "GetAll",
+                 {Value::Text("org.ofono.VoiceCall")}});
+    return true;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+// How the offer of a call coming in ends: Enter, Esc, or a stop signal,
+// which rejects the call as Esc does rather than leave it ringing.
+enum class OfferEnd { Answered, Rejected, Stopped };
+
 TEST(BusCallEndToEnd, ACallComingInNamesItsEntryAndIsAnsweredAndLoggedOrRejected) {
-  for (const bool answer : {true, false}) {
-    SCOPED_TRACE(answer ? "answered" : "rejected");
+  for (const OfferEnd end : {OfferEnd::Answered, OfferEnd::Rejected, OfferEnd::Stopped}) {
+    SCOPED_TRACE(static_cast<int>(end));
     TempDir dir;
     PrivateBus bus;
     bus.StartMock({"--system", "-t", "ofono"}, kOfono);
@@ -167,16 +187,22 @@ TEST(BusCallEndToEnd, ACallComingInNamesItsEntryAndIsAnsweredAndLoggedOrRejected
     ASSERT_TRUE(terminal.PumpUntil(
         [&] { return ScreenShows(terminal, "Incoming call from Ada Mobile"); }, 15000))
         << ScreenText(terminal);
-    if (!answer) {
-      terminal.Send("\x1b");
-      ASSERT_TRUE(terminal.PumpUntil(
-          [&] {
-            return !ScreenShows(terminal, "Incoming call from") &&
-                   RowShows(terminal, 10, "ENTER=dial");
-          },
-          15000));
-      const auto calls = driver->Call({kOfono, kModem, "org.ofono.VoiceCallManager", "GetCalls"});
-      EXPECT_TRUE(calls.at(0).Items().empty());  // the call was hung up
+    if (end != OfferEnd::Answered) {
+      if (end == OfferEnd::Stopped) {
+        terminal.Signal(SIGTERM);
+        const std::optional<PtyTerminal::Ending> ending = terminal.WaitForEnd(10000);
+        ASSERT_TRUE(ending);
+        EXPECT_EQ(ending->code, 128 + SIGTERM);
+      } else {
+        terminal.Send("\x1b");
+        ASSERT_TRUE(terminal.PumpUntil(
+            [&] {
+              return !ScreenShows(terminal, "Incoming call from") &&
+                     RowShows(terminal, 10, "ENTER=dial");
+            },
+            15000));
+      }
+      EXPECT_FALSE(CallObjectThere(*driver));  // hung up (the template lists no such call)
       EXPECT_FALSE(std::filesystem::exists(dir / "vxtr.log"));
     } else {
       terminal.Send("\r");
@@ -194,6 +220,7 @@ TEST(BusCallEndToEnd, ACallComingInNamesItsEntryAndIsAnsweredAndLoggedOrRejected
       EXPECT_NE(log.find("Ada Mobile"), std::string::npos) << log;
       EXPECT_NE(log.find("  Telephone number: +49305550111"), std::string::npos) << log;
     }
+    if (end == OfferEnd::Stopped) continue;
     terminal.Send("\x1b");
     EXPECT_TRUE(terminal.WaitForEnd(10000));
   }

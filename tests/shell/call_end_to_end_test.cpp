@@ -255,7 +255,8 @@ TEST(CallEndToEnd, AStopSignalDuringATakenCallLogsItFirst) {
           terminal.PumpUntil([&] { return rowShows(25, " Lift phone and press ENTER"); }, 30000));
       terminal.Send("\r");
     }
-    ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Call timer: OO:OO:O1"); }, 30000));
+    ASSERT_TRUE(terminal.PumpUntil([&] { return CallTimerSeconds(terminal) >= 1; }, 30000))
+        << ScreenText(terminal);
     terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(5)));
     ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(2, "Type your comments"); }, 5000));
     terminal.Send("Ask for Tom.");
@@ -397,7 +398,8 @@ TEST(CallEndToEnd, APhoneCallsAndIsCalledThroughTheRealPort) {
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));
 
   terminal.Send("\r");  // Adams: answered after 4 seconds, hung up 2 seconds later
-  ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(25, " Call timer: OO:OO:O1"); }, 20000));
+  ASSERT_TRUE(terminal.PumpUntil([&] { return CallTimerSeconds(terminal) >= 1; }, 20000))
+      << ScreenText(terminal);
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(2, "Call's length was:"); }, 15000));
   terminal.PressKey(static_cast<VTermKey>(VTERM_KEY_FUNCTION(1)));
   ASSERT_TRUE(terminal.PumpUntil([&] { return rowShows(10, "ENTER=dial"); }, 10000));

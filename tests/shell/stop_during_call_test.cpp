@@ -140,5 +140,25 @@ TEST(StopDuringCall, AnAttemptIsEndedOnTheLineAndNotLogged) {
   }
 }
 
+// A signal while a call coming in is offered: the call is rejected on the
+// phone, as Esc rejects it, rather than left ringing after the run ends.
+TEST(StopDuringCall, ACallOfferedIsRejectedOnThePhone) {
+  for (int sig : {SIGTERM, SIGHUP, SIGINT}) {
+    SCOPED_TRACE(sig);
+    sim::ModemRules rules = *sim::ProfileRules("phone");
+    rules.phone->incoming = sim::PhoneRules::Incoming{"5550111", 5000};
+    CallShell shell(rules);
+    shell.program.phoneModeByEnvironment = true;
+    shell.When([&] { return shell.Row(13).find("Incoming call from Baker") != std::string::npos; },
+               Signal(sig));
+    shell.StartWithList(3);
+    EXPECT_TRUE(shell.AllStepsDone());
+    EXPECT_EQ(shell.program.stopSignal, sig);
+    EXPECT_EQ(shell.ModemLines().back(), "AT+CHUP");
+    EXPECT_EQ(shell.modem.PhoneCallState(), std::nullopt);
+    EXPECT_FALSE(std::filesystem::exists(shell.dir / "vxtr.log"));
+  }
+}
+
 }  // namespace
 }  // namespace vox::test

@@ -206,9 +206,12 @@ void PtyTerminal::ForwardAnswers() {
   std::string answers;
   while (size_t n = vterm_output_read(vterm_, buffer, sizeof buffer)) answers.append(buffer, n);
   if (scriptedIdentity_)
-    answers = std::regex_replace(answers, std::regex("\x1b\\[[>?][0-9;]*c"), "");
+    answers =
+        std::regex_replace(answers, std::regex("\x1b\\[[>?][0-9;]*c|\x1b\\[[0-9]+;[0-9]+R"), "");
   else if (!identityAnswer_.empty())
     answers = std::regex_replace(answers, std::regex("\x1b\\[>[0-9;]*c"), identityAnswer_);
+  if (!positionAnswer_.empty())
+    answers = std::regex_replace(answers, std::regex("\x1b\\[[0-9]+;[0-9]+R"), positionAnswer_);
   if (!answers.empty()) Send(answers);
 }
 

@@ -57,8 +57,12 @@ class PtyTerminal {
   // program knows): "\x1b[>41;388;0c" answers as xterm does. Every other
   // answer the emulator gives goes back to the child as a terminal's would.
   void AnswerIdentityWith(std::string answer) { identityAnswer_ = std::move(answer); }
-  // The emulated terminal answers neither device attributes query: the test
-  // sends the answers itself (late, split, twice) or none at all.
+  // What it answers to the question of where the cursor is, in place of
+  // libvterm's own: a terminal that does not move as libvterm does.
+  void AnswerPositionWith(std::string answer) { positionAnswer_ = std::move(answer); }
+  // The emulated terminal answers neither device attributes query nor the
+  // cursor's position: the test sends the answers itself (late, split,
+  // twice) or none at all.
   void ScriptIdentityAnswers() { scriptedIdentity_ = true; }
   // How many times the child has asked the terminal what it is.
   int IdentityQueries() const;
@@ -120,6 +124,7 @@ class PtyTerminal {
   bool cursorVisible_ = true;
   std::string output_;  // everything the child wrote
   std::string identityAnswer_;
+  std::string positionAnswer_;
   bool scriptedIdentity_ = false;
 };
 

@@ -131,6 +131,9 @@ void SipLine::Send(const LineCommand& command, MonoTime now) {
 }
 
 void SipLine::TakeEvent(const SipEvent& event) {
+  // The phone tells of a call it dials only after its answer to the dial:
+  // what comes before is of an earlier call (the close of one just hung up).
+  if (dialAwaited_ && event.kind != SipEventKind::Incoming) return;
   switch (event.kind) {
     case SipEventKind::Incoming:
       if (state_ != CallState::None) return;  // one call at a time

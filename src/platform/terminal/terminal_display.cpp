@@ -7,7 +7,10 @@
 #include <cerrno>
 #include <climits>
 #include <cwchar>
+#include <map>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "platform/terminal/curses_api.h"
 #include "platform/terminal/glyph_fallback.h"
@@ -63,7 +66,8 @@ std::string TooSmallText(int cols, int rows) {
   return "Voxtrel needs 80 x 25, not " + size + ".";
 }
 
-TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux)
+TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux,
+                                 bool decLineDrawing)
     : colours_(colours), repeatsAnyGlyph_(repeatsAnyGlyph) {
   if (insideTmux) sequences_.TakeTmuxFacilities();
   pairColours_.fill({-1, -1});
@@ -73,7 +77,7 @@ TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph,
       if (p.pair >= 0 && p.pair < static_cast<int>(pairColours_.size()))
         pairColours_[p.pair] = {p.fg, p.bg};
   }
-  ChooseGlyphs();
+  ChooseGlyphs(decLineDrawing && sequences_.SwitchesToLineDrawing());
   Invalidate();  // curses sends what it has queued (the alternate screen) first
 }
 
@@ -82,7 +86,12 @@ TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph,
 // line-drawing set where it has the character, else an ASCII look-alike. A
 // block the set lacks is a blank in reverse video, which keeps the logo's
 // letters whole where line drawing has no block (an ISO-8859-1 xterm).
-void TerminalDisplay::ChooseGlyphs() {
+void TerminalDisplay::ChooseGlyphs(bool decLineDrawing) {
+  // The single lines of code page 437 and their letters in the DEC special
+  // graphics set, which shows them as the same Unicode glyphs.
+  constexpr std::pair<uint8_t, char> kDecLines[] = {
+      {0xC4, 'q'}, {0xB3, 'x'}, {0xDA, 'l'}, {0xBF, 'k'}, {0xC0, 'm'}, {0xD9, 'j'},
+      {0xC3, 't'}, {0xB4, 'u'}, {0xC2, 'w'}, {0xC1, 'v'}, {0xC5, 'n'}};
   const std::string charset = LocaleCharset();
   for (int byte = 0; byte < 256; ++byte) {
     Glyph& glyph = glyphs_[byte];
@@ -92,6 +101,12 @@ void TerminalDisplay::ChooseGlyphs() {
     if (std::optional<std::string> encoded = EncodeExactly(utf8, charset);
         encoded && !encoded->empty() && wcwidth(wide) == 1) {
       glyph.bytes = *encoded;
+      for (const auto& [line, letter] : kDecLines) {
+        // Only where the description maps the letter to itself.
+        const bool mapsToItself = (NCURSES_ACS(letter) & A_CHARTEXT) == static_cast<chtype>(letter);
+        if (decLineDrawing && line == cp437 && glyph.bytes.size() > 1 && mapsToItself)
+          glyph.lineDrawingByte = letter;
+      }
       continue;
     }
     if (IsBlock(cp437)) {
@@ -237,22 +252,21 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
                    sequences_.WrapsAtRightMargin();
   if (!wrapsHere) out_ += sequences_.MoveTo(termRow, termCol, cursorRow_, cursorCol_);
   wrapRow_ = -1;
+  const Glyph* shownGlyph = &glyph;
+  const Glyph lineDrawn = LineDrawn(glyph);
+  if (glyph.lineDrawingByte != 0 && CheaperLineDrawn(glyph, lineDrawn, look, termCol, length)) {
+    shownGlyph = &lineDrawn;
+    look.lineDrawing = true;
+  }
   out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());
   look_ = look;
-  // A glyph of several bytes is repeated only where the terminal is known
-  // to do it: tmux, for one, leaves it alone.
-  const bool repeatable = glyph.bytes.size() == 1 || repeatsAnyGlyph_;
-  // A repeat that stops one short of the window's last column makes some
-  // emulators (libvterm's) wrap before the next character: the run's last
-  // cell goes out as itself.
-  const int repeated = termCol + length == placement_.cols - 1 ? length - 1 : length;
-  std::string repeat = repeatable && repeated > 1 ? sequences_.Repeat(glyph.bytes, repeated) : "";
-  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
-    out_ += repeat;
-    if (repeated < length) out_ += glyph.bytes;
-  } else {
-    for (int i = 0; i < length; ++i) out_ += glyph.bytes;
-  }
+  // An erased cell takes the colours only, not bold, blink or reverse; and
+  // the cursor waiting to wrap is still on the row before, where an erase
+  // would land.
+  const bool erasable =
+      IsBlank(cell.ch) && !look.bold && !look.blink && !look.reverse && !wrapsHere;
+  if (erasable && EraseRun(termRow, termCol, length)) return;
+  out_ += RunBytes(*shownGlyph, termCol, length);
   cursorRow_ = termRow;
   cursorCol_ = termCol + length;
   // After the window's last column the cursor waits to wrap; where it is
@@ -262,6 +276,70 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
     wrapRow_ = row;
     cursorRow_ = cursorCol_ = -1;
   }
+}
+
+// The run's bytes: a single byte character repeated where the terminal can
+// and that is shorter, a glyph of several bytes only where the terminal is
+// known to repeat it (tmux, for one, leaves it alone).
+std::string TerminalDisplay::RunBytes(const Glyph& glyph, int termCol, int length) const {
+  const bool repeatable = glyph.bytes.size() == 1 || repeatsAnyGlyph_;
+  // A repeat that stops one short of the window's last column makes some
+  // emulators (libvterm's) wrap before the next character: the run's last
+  // cell goes out as itself.
+  const int repeated = termCol + length == placement_.cols - 1 ? length - 1 : length;
+  std::string repeat = repeatable && repeated > 1 ? sequences_.Repeat(glyph.bytes, repeated) : "";
+  std::string literal;
+  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
+    literal = repeat;
+    if (repeated < length) literal += glyph.bytes;
+    return literal;
+  }
+  for (int i = 0; i < length; ++i) literal += glyph.bytes;
+  return literal;
+}
+
+// The glyph as its byte of the line-drawing set.
+TerminalDisplay::Glyph TerminalDisplay::LineDrawn(const Glyph& glyph) {
+  Glyph lineDrawn = glyph;
+  if (glyph.lineDrawingByte != 0) lineDrawn.bytes.assign(1, glyph.lineDrawingByte);
+  lineDrawn.lineDrawing = true;
+  return lineDrawn;
+}
+
+// A run of a line in the line-drawing set costs the switch there and back
+// but one byte a cell, and is repeated wherever single bytes are.
+bool TerminalDisplay::CheaperLineDrawn(const Glyph& glyph, const Glyph& lineDrawn,
+                                       const TerminalLook& look, int termCol, int length) const {
+  const TerminalLook from = look_.value_or(TerminalLook{});
+  TerminalLook drawnLook = look;
+  drawnLook.lineDrawing = true;
+  const size_t plain = sequences_.ChangeLook(from, look, look_.has_value()).size() +
+                       RunBytes(glyph, termCol, length).size();
+  const size_t lined = sequences_.ChangeLook(from, drawnLook, look_.has_value()).size() +
+                       RunBytes(lineDrawn, termCol, length).size() +
+                       sequences_.ChangeLook(drawnLook, look, true).size();
+  return lined < plain;
+}
+
+// Blanks in the look just set, erased instead of written where the terminal
+// erases in the colours set and that is shorter, the cursor then placed
+// after them: to the line's end when the run ends the window's row.
+bool TerminalDisplay::EraseRun(int termRow, int termCol, int length) {
+  const Glyph& blank = glyphs_[' '];
+  const bool toLineEnd = termCol + length == placement_.cols;
+  std::string erase = toLineEnd ? sequences_.EraseToLineEnd() : "";
+  if (erase.empty()) erase = sequences_.EraseCells(length);
+  if (erase.empty()) return false;
+  // Past the erased cells the cursor has to be placed again; at the line's
+  // end it is placed exactly by the next run anyway.
+  const std::string past =
+      toLineEnd ? "" : sequences_.MoveTo(termRow, termCol + length, termRow, termCol);
+  if (erase.size() + past.size() >= RunBytes(blank, termCol, length).size()) return false;
+  out_ += erase;
+  out_ += past;
+  cursorRow_ = termRow;
+  cursorCol_ = toLineEnd ? termCol : termCol + length;
+  return true;
 }
 
 // The unchanged cells between two changed ones on a row go out again when
@@ -281,11 +359,11 @@ bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, Gap gap) const {
   return move.empty() || bytes <= move.size();
 }
 
-// Each changed cell, and short runs of unchanged cells between two changed
-// ones, in runs of the same character and look.
-void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
-  const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
-  const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
+// Each changed cell (against shown, nullptr when nothing is known), and
+// short runs of unchanged cells between two changed ones, in runs of the
+// same character and look.
+void TerminalDisplay::RowRuns(int row, const Cell* line, const Cell* shown,
+                              std::vector<Run>& runs) const {
   std::array<bool, kScreenCols> send{};
   int lastChanged = -1;
   for (int col = 0; col < kScreenCols; ++col) {
@@ -306,9 +384,113 @@ void TerminalDisplay::DrawRow(int row, const TextScreen::Cells& cells) {
     int length = 1;
     while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
       ++length;
-    DrawRun(row, col, line[col], length);
+    runs.push_back({.row = row, .col = col, .length = length, .cell = line[col]});
     col += length;
   }
+}
+
+// The cell most of those to draw are: the background's pattern, as a rule.
+std::optional<Cell> TerminalDisplay::CommonestCell(const TextScreen::Cells& cells) const {
+  std::map<std::pair<uint8_t, uint8_t>, int> counts;
+  for (size_t i = 0; i < cells.size(); ++i)
+    if (!drawn_ || (*drawn_)[i] != cells[i]) ++counts[{cells[i].ch, cells[i].attr}];
+  if (counts.empty()) return std::nullopt;
+  auto commonest = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+    return a.second < b.second;
+  });
+  return Cell{commonest->first.first, commonest->first.second};
+}
+
+// A row all of whose cells are to be drawn, many of them the fill, is
+// first filled whole with it (one repeat where the terminal has one), and
+// only the rest drawn over it.
+bool TerminalDisplay::FillsRow(int row, const TextScreen::Cells& cells, const Cell& fill) const {
+  constexpr int kLeastFilled = 4;
+  if (row == kScreenRows - 1 && placement_.HoldsLastCell() && sequences_.LastCellScrolls())
+    return false;
+  int filled = 0;
+  for (int col = 0; col < kScreenCols; ++col) {
+    const size_t i = static_cast<size_t>(row) * kScreenCols + static_cast<size_t>(col);
+    if (drawn_ && (*drawn_)[i] == cells[i]) return false;
+    filled += cells[i] == fill;
+  }
+  return filled >= kLeastFilled;
+}
+
+// The look a run of cell goes out in, for ordering runs by look.
+TerminalLook TerminalDisplay::RunLook(const Cell& cell) const {
+  const Glyph& glyph = glyphs_[cell.ch];
+  TerminalLook look = LookOf(cell.attr);
+  look.lineDrawing = glyph.lineDrawing;
+  if (glyph.inverse) look.reverse = !look.reverse;
+  if (IsBlank(cell.ch)) look.underline = false;
+  return look;
+}
+
+// The runs to draw, against what the terminal will show once the rows fill
+// fills (with it) have been filled.
+std::vector<TerminalDisplay::Run> TerminalDisplay::RunsToDraw(
+    const TextScreen::Cells& cells, const std::vector<int>& filledRows,
+    const std::optional<Cell>& fill) const {
+  std::vector<Run> runs;
+  std::array<Cell, kScreenCols> filledRow{};
+  if (fill) filledRow.fill(*fill);
+  for (int row = 0; row < kScreenRows; ++row) {
+    const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
+    const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
+    if (std::find(filledRows.begin(), filledRows.end(), row) != filledRows.end())
+      shown = filledRow.data();
+    RowRuns(row, line, shown, runs);
+  }
+  return runs;
+}
+
+// Every run of one look after another, the looks in the order they first
+// come: fewer changes of colour for more cursor moves.
+std::vector<TerminalDisplay::Run> TerminalDisplay::ByLook(const std::vector<Run>& runs) const {
+  std::vector<TerminalLook> looks;
+  std::vector<std::pair<size_t, size_t>> byLook;  // look's place, run's
+  for (size_t i = 0; i < runs.size(); ++i) {
+    const TerminalLook look = RunLook(runs[i].cell);
+    auto at = std::find(looks.begin(), looks.end(), look);
+    if (at == looks.end()) at = looks.insert(looks.end(), look);
+    byLook.emplace_back(static_cast<size_t>(at - looks.begin()), i);
+  }
+  std::sort(byLook.begin(), byLook.end());
+  std::vector<Run> sorted;
+  sorted.reserve(runs.size());
+  for (const auto& [look, run] : byLook) sorted.push_back(runs[run]);
+  return sorted;
+}
+
+// The shortest of the ways of ordering the update: row by row or by look,
+// each with and without filling the rows that can be filled first.
+void TerminalDisplay::DrawCells(const TextScreen::Cells& cells) {
+  const Emitter start{cursorRow_, cursorCol_, wrapRow_, look_, out_};
+  std::optional<Emitter> best;
+  auto compose = [&](const std::vector<int>& filledRows, const std::optional<Cell>& fill,
+                     const std::vector<Run>& runs) {
+    std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
+        std::tie(start.cursorRow, start.cursorCol, start.wrapRow, start.look, start.out);
+    for (int row : filledRows) DrawRun(row, 0, *fill, kScreenCols);
+    for (const Run& run : runs) DrawRun(run.row, run.col, run.cell, run.length);
+    if (!best || out_.size() < best->out.size())
+      best = Emitter{cursorRow_, cursorCol_, wrapRow_, look_, out_};
+  };
+  std::vector<std::pair<std::vector<int>, std::optional<Cell>>> fillings{{{}, std::nullopt}};
+  if (std::optional<Cell> fill = CommonestCell(cells)) {
+    std::vector<int> rows;
+    for (int row = 0; row < kScreenRows; ++row)
+      if (FillsRow(row, cells, *fill)) rows.push_back(row);
+    if (!rows.empty()) fillings.emplace_back(rows, fill);
+  }
+  for (const auto& [rows, fill] : fillings) {
+    const std::vector<Run> runs = RunsToDraw(cells, rows, fill);
+    compose(rows, fill, runs);
+    compose(rows, fill, ByLook(runs));
+  }
+  std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
+      std::tie(best->cursorRow, best->cursorCol, best->wrapRow, best->look, best->out);
 }
 
 void TerminalDisplay::PlaceCursor(const CursorState& cursor) {
@@ -347,7 +529,7 @@ void TerminalDisplay::Present(const TextScreen& screen) {
   if (drawn_ && drawnCursor_ && drawnVersion_ == screen.Version()) return;
 
   const TextScreen::Cells& cells = screen.AllCells();
-  for (int row = 0; row < kScreenRows; ++row) DrawRow(row, cells);
+  DrawCells(cells);
   drawn_ = cells;
   drawnVersion_ = screen.Version();
   PlaceCursor(screen.Cursor());

@@ -1,7 +1,8 @@
 #pragma once
 // Sends the TextScreen to the terminal: each code page 437 byte as its glyph,
 // each attribute as the terminal's colours, only the cells that changed since
-// the last time, composed here into one write. curses keeps the terminal's
+// the last time, composed here into one write (the shortest of a few orders
+// of the changed runs, each cell exact). curses keeps the terminal's
 // modes, keys and the message on a too small terminal; its own screen stays
 // untouched, so it never repaints over this one. The 80 x 25 screen stands in
 // the middle of a larger window, the cells around it blank in the terminal's
@@ -12,6 +13,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/terminal/colour_map.h"
 #include "platform/terminal/screen_placement.h"
@@ -29,8 +31,12 @@ class TerminalDisplay {
   // Glyphs the locale's character set cannot show fall back to line drawing
   // and ASCII look-alikes. repeatsAnyGlyph: the terminal is known to repeat
   // a glyph of several bytes too; insideTmux: the bytes go to tmux, which
-  // repeats single bytes and clears in the colour set. curses must be set up.
-  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux = false);
+  // repeats single bytes and clears in the colour set; decLineDrawing: the
+  // description's line-drawing set is known to show the single lines as the
+  // same glyphs as the locale's set (xterm's and tmux's, also in UTF-8),
+  // one byte each. curses must be set up.
+  TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph, bool insideTmux = false,
+                  bool decLineDrawing = false);
 
   void Present(const TextScreen& screen);
   // The terminal has said it repeats a glyph of several bytes too.
@@ -44,22 +50,47 @@ class TerminalDisplay {
   struct Glyph {
     std::string bytes = " ";  // in the locale's character set
     bool lineDrawing = false;
-    bool inverse = false;  // a block shown as a blank in reverse video
+    bool inverse = false;      // a block shown as a blank in reverse video
+    char lineDrawingByte = 0;  // the same glyph in one byte of the line-drawing set
   };
-  void ChooseGlyphs();
+  void ChooseGlyphs(bool decLineDrawing);
   bool ShowTooSmall(const ScreenPlacement& placement);
   void Forget();
   void SyncCursesBlank();
   void ClearWindow();
   void ClearInBlack();
   void DrawRun(int row, int col, const Cell& cell, int length);
+  std::string RunBytes(const Glyph& glyph, int termCol, int length) const;
+  static Glyph LineDrawn(const Glyph& glyph);
+  bool CheaperLineDrawn(const Glyph& glyph, const Glyph& lineDrawn, const TerminalLook& look,
+                        int termCol, int length) const;
+  bool EraseRun(int termRow, int termCol, int length);
   // Unchanged cells of a row between the changed columns before and after.
   struct Gap {
     int before = 0;
     int after = 0;
   };
   bool GapCheaperSent(const Cell* line, int row, Gap gap) const;
-  void DrawRow(int row, const TextScreen::Cells& cells);
+  struct Run {
+    int row = 0;
+    int col = 0;
+    int length = 0;
+    Cell cell;
+  };
+  // What composing an update changes: where the cursor and the look are.
+  struct Emitter {
+    int cursorRow, cursorCol, wrapRow;
+    std::optional<TerminalLook> look;
+    std::string out;
+  };
+  void RowRuns(int row, const Cell* line, const Cell* shown, std::vector<Run>& runs) const;
+  std::optional<Cell> CommonestCell(const TextScreen::Cells& cells) const;
+  bool FillsRow(int row, const TextScreen::Cells& cells, const Cell& fill) const;
+  TerminalLook RunLook(const Cell& cell) const;
+  std::vector<Run> RunsToDraw(const TextScreen::Cells& cells, const std::vector<int>& filledRows,
+                              const std::optional<Cell>& fill) const;
+  std::vector<Run> ByLook(const std::vector<Run>& runs) const;
+  void DrawCells(const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;
   void Send();

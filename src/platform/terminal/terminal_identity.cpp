@@ -47,16 +47,33 @@ bool IdentityAnswers::Continues(const TerminalInput& input) const {
   switch (held_.size()) {
     case 0: return IsPlain(input, ascii::kEsc);
     case 1: return IsPlain(input, '[');
-    case 2: return IsPlain(input, '>') || IsPlain(input, '?');
+    case 2:
+      return IsPlain(input, '>') || IsPlain(input, '?') ||
+             (IsParameter(input) && input.code != ';');
     default: return held_.size() < kLongestAnswer && IsParameter(input);
   }
 }
 
+// "ESC [ row ; col R" for the probe's row; any other position is not the
+// answer to this program's question.
+bool IdentityAnswers::CompletesPosition(const TerminalInput& input) const {
+  if (held_.size() < 3 || held_[2].code == '>' || held_[2].code == '?' || !IsPlain(input, 'R'))
+    return false;
+  const std::vector<int> numbers = Numbers(held_, 2);
+  return numbers.size() == 2 && numbers[0] == kRepeatProbeRow + 1;
+}
+
 void IdentityAnswers::Complete() {
+  if (held_[2].code != '>' && held_[2].code != '?') {
+    // The glyph and its repeat took two columns: the cursor is at the third.
+    repeatsAnyGlyph_ = repeatsAnyGlyph_ || Numbers(held_, 2)[1] == 3;
+    held_.clear();
+    return;
+  }
   if (held_[2].code == '>') {
     std::vector<int> numbers = Numbers(held_, 3);
-    repeatsAnyGlyph_ =
-        numbers.size() >= 2 && numbers[0] == kXtermId && numbers[1] >= kXtermPatchRepeatingAnyGlyph;
+    repeatsAnyGlyph_ = repeatsAnyGlyph_ || (numbers.size() >= 2 && numbers[0] == kXtermId &&
+                                            numbers[1] >= kXtermPatchRepeatingAnyGlyph);
   } else {
     answered_ = true;  // the primary answer comes last
   }
@@ -70,7 +87,9 @@ void IdentityAnswers::Release(std::deque<TerminalInput>& out) {
 
 void IdentityAnswers::Feed(const TerminalInput& input, int64_t nowMs,
                            std::deque<TerminalInput>& out) {
-  if (held_.size() >= 3 && IsPlain(input, 'c')) return Complete();
+  const bool identityEnds =
+      held_.size() >= 3 && IsPlain(input, 'c') && (held_[2].code == '>' || held_[2].code == '?');
+  if (identityEnds || CompletesPosition(input)) return Complete();
   if (!Continues(input)) {
     const bool startsAgain = IsPlain(input, ascii::kEsc);
     Release(out);

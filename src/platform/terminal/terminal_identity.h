@@ -1,6 +1,9 @@
 #pragma once
 // What the terminal says it is: whether it is known to repeat any glyph with
-// the description's repeat sequence, not only a single byte. The question
+// the description's repeat sequence, not only a single byte, by its name or
+// because it did: a glyph of several bytes and a repeat of it go out before
+// the question, and the cursor's position, asked for after them, shows
+// whether the terminal put the glyph down twice. The question
 // goes out at start and nothing waits for it: the first screen is drawn at
 // once without repeats, and the answer, whenever it comes and however the
 // terminal's bytes are split, is taken out of the keyboard's input, so it is
@@ -20,9 +23,15 @@ namespace vox {
 // The secondary device attributes query, which names the terminal, then the
 // primary one, which every terminal answers: its answer ends the reply.
 inline constexpr std::string_view kIdentityQuery = "\x1b[>c\x1b[c";
+// The cursor position report's question, asked after a glyph of several
+// bytes and its repeat by one were written from the start of the row
+// kRepeatProbeRow (0-based; no key's sequence names that row), before the
+// identity query.
+inline constexpr std::string_view kPositionQuery = "\x1b[6n";
+inline constexpr int kRepeatProbeRow = 1;
 
 // Reads the answers out of the terminal's input. Only the start of an
-// answer is held back (an Esc, "[", ">" or "?", digits and ";"): while the
+// answer is held back (an Esc, "[", ">", "?" or a digit, digits and ";"): while the
 // terminal has been asked and has not answered yet for a short while, and
 // otherwise to the end of what has come in one burst.
 class IdentityAnswers {
@@ -39,7 +48,7 @@ class IdentityAnswers {
   // When Expire next has something to give back; nullopt: nothing held.
   std::optional<int64_t> WakeMs() const;
 
-  // The terminal said it is one that repeats any glyph.
+  // The terminal said it is one that repeats any glyph, or did it.
   bool RepeatsAnyGlyph() const { return repeatsAnyGlyph_; }
   bool Answered() const { return answered_; }
 
@@ -52,6 +61,7 @@ class IdentityAnswers {
   bool Awaiting(int64_t nowMs) const;
   bool Continues(const TerminalInput& input) const;
   void Complete();
+  bool CompletesPosition(const TerminalInput& input) const;
   void Release(std::deque<TerminalInput>& out);
 
   std::optional<int64_t> askedAtMs_;

@@ -1,6 +1,7 @@
 #include "platform/terminal/terminal_sequences.h"
 
 #include <string_view>
+#include <utility>
 
 #include "platform/terminal/curses_api.h"
 
@@ -74,6 +75,22 @@ TerminalSequences::TerminalSequences() {
   rmacs_ = StringCapability("rmacs");
   cup_ = StringCapability("cup");
   cuf_ = StringCapability("cuf");
+  cuf1_ = StringCapability("cuf1");
+  cub_ = StringCapability("cub");
+  cub1_ = StringCapability("cub1");
+  cud_ = StringCapability("cud");
+  cuu_ = StringCapability("cuu");
+  cuu1_ = StringCapability("cuu1");
+  // A line feed may come out as a carriage return too (the terminal's
+  // output translation): a move by one row only where it is no line feed.
+  cud1_ = StringCapability("cud1");
+  if (cud1_ == "\n") cud1_.clear();
+  vpa_ = StringCapability("vpa");
+  cr_ = StringCapability("cr");
+  home_ = StringCapability("home");
+  nel_ = StringCapability("nel");
+  ech_ = StringCapability("ech");
+  el_ = StringCapability("el");
   hpa_ = StringCapability("hpa");
   clear_ = StringCapability("clear");
   csr_ = StringCapability("csr");
@@ -109,24 +126,109 @@ std::string TerminalSequences::WholeScrollRegion(int rows) const {
   return rows > 0 ? WithParameters(csr_, 0, rows - 1) : "";
 }
 
-std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
-  if (row == fromRow && col == fromCol) return "";
-  std::string best = WithParameters(cup_, row, col);
-  if (row == fromRow && fromCol >= 0) {
-    std::string alternative = col > fromCol ? WithParameters(cuf_, col - fromCol) : "";
-    std::string column = WithParameters(hpa_, col);
-    if (alternative.empty() || (!column.empty() && column.size() < alternative.size()))
-      alternative = column;
-    if (!alternative.empty() && alternative.size() < best.size()) best = alternative;
+namespace {
+
+// The shorter of two ways, an empty one counting as none.
+void KeepShorter(std::string& best, std::string candidate) {
+  if (!candidate.empty() && (best.empty() || candidate.size() < best.size()))
+    best = std::move(candidate);
+}
+
+// One step times count where that is shorter than the step with a count.
+constexpr int kMostSingleSteps = 4;
+
+}  // namespace
+
+// Composing sequences with their parameters is the costliest part of an
+// update (each way of ordering it asks for the same few again): each is
+// made once.
+const std::string& TerminalSequences::Parameterised(const std::string& capability, int a,
+                                                    int b) const {
+  // The capability by its place in this object, so that a copy's own
+  // sequences are found.
+  const auto place = static_cast<uint64_t>(reinterpret_cast<const char*>(&capability) -
+                                           reinterpret_cast<const char*>(this));
+  constexpr int kParameterBits = 24;
+  constexpr uint64_t kParameterMask = (uint64_t{1} << kParameterBits) - 1;
+  const uint64_t key = place << (2 * kParameterBits) |
+                       (static_cast<uint64_t>(a) & kParameterMask) << kParameterBits |
+                       (static_cast<uint64_t>(b) & kParameterMask);
+  auto [at, added] = made_.try_emplace(key);
+  if (added) at->second = WithParameters(capability, a, b);
+  return at->second;
+}
+
+std::string TerminalSequences::Steps(const std::string& single, const std::string& counted,
+                                     int count) const {
+  std::string best = count == 1 && !single.empty() ? single : Parameterised(counted, count);
+  if (!single.empty() && count <= kMostSingleSteps) {
+    std::string repeated;
+    for (int i = 0; i < count; ++i) repeated += single;
+    KeepShorter(best, repeated);
   }
   return best;
 }
 
+// Within the row: "" when already there or when there is no way.
+std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
+  if (col == fromCol) return "";
+  std::string best = Parameterised(hpa_, col);
+  if (col > fromCol) KeepShorter(best, Steps(cuf1_, cuf_, col - fromCol));
+  if (col < fromCol) KeepShorter(best, Steps(cub1_, cub_, fromCol - col));
+  if (!cr_.empty()) KeepShorter(best, cr_ + (col > 0 ? Steps(cuf1_, cuf_, col) : ""));
+  return best;
+}
+
+// Within the column.
+std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
+  if (row == fromRow) return "";
+  std::string best = Parameterised(vpa_, row);
+  if (row > fromRow) KeepShorter(best, Steps(cud1_, cud_, row - fromRow));
+  if (row < fromRow) KeepShorter(best, Steps(cuu1_, cuu_, fromRow - row));
+  return best;
+}
+
+std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
+  if (row == fromRow && col == fromCol) return "";
+  // An update is composed a few ways over, with mostly the same moves.
+  constexpr int kBits = 16;
+  constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
+  const uint64_t key = (static_cast<uint64_t>(row) & kMask) << (3 * kBits) |
+                       (static_cast<uint64_t>(col) & kMask) << (2 * kBits) |
+                       (static_cast<uint64_t>(fromRow) & kMask) << kBits |
+                       (static_cast<uint64_t>(fromCol) & kMask);
+  constexpr size_t kMostMovesKept = 4096;
+  if (auto known = moves_.find(key); known != moves_.end()) return known->second;
+  if (moves_.size() >= kMostMovesKept) moves_.clear();
+  return moves_[key] = ShortestMove(row, col, fromRow, fromCol);
+}
+
+std::string TerminalSequences::ShortestMove(int row, int col, int fromRow, int fromCol) const {
+  std::string best = Parameterised(cup_, row, col);
+  if (row == 0 && col == 0) KeepShorter(best, home_);
+  if (fromRow < 0 || fromCol < 0) return best;
+  const std::string across = AcrossRow(col, fromCol);
+  const std::string along = AlongColumn(row, fromRow);
+  if ((col == fromCol || !across.empty()) && (row == fromRow || !along.empty()))
+    KeepShorter(best, along + across);
+  // The next line's start, then along it.
+  if (row == fromRow + 1 && !nel_.empty() && (col == 0 || !AcrossRow(col, 0).empty()))
+    KeepShorter(best, nel_ + AcrossRow(col, 0));
+  return best;
+}
+
+std::string TerminalSequences::EraseCells(int count) const {
+  if (!backColourErase_ || count <= 0) return "";
+  return Parameterised(ech_, count);
+}
+
+std::string TerminalSequences::EraseToLineEnd() const { return backColourErase_ ? el_ : ""; }
+
 std::string TerminalSequences::Repeat(std::string_view glyph, int count) const {
   if (rep_.empty() || glyph.empty() || glyph[0] == '\0' || count <= 0) return "";
-  if (glyph.size() == 1) return WithParameters(rep_, static_cast<unsigned char>(glyph[0]), count);
+  if (glyph.size() == 1) return Parameterised(rep_, static_cast<unsigned char>(glyph[0]), count);
   constexpr char kMark = 'X';
-  std::string text = WithParameters(rep_, kMark, count);
+  const std::string& text = Parameterised(rep_, kMark, count);
   if (text.empty() || text[0] != kMark || text.find(kMark, 1) != std::string::npos) return "";
   return std::string(glyph) + text.substr(1);
 }

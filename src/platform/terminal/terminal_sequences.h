@@ -6,8 +6,10 @@
 // reverse (and underline) change at once.
 
 #include <array>
+#include <cstdint>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 
 namespace vox {
 
@@ -34,8 +36,15 @@ class TerminalSequences {
   // clears in the background colour set.
   void TakeTmuxFacilities();
 
-  // Cursor to row, col (0-based), from fromRow, fromCol (-1 when unknown).
+  // Cursor to row, col (0-based), from fromRow, fromCol (-1 when unknown):
+  // the shortest of the description's absolute and relative moves.
   std::string MoveTo(int row, int col, int fromRow, int fromCol) const;
+  // count cells from the cursor on blank in the colours set, the cursor
+  // staying ("" when the description cannot, or does not erase in colour).
+  std::string EraseCells(int count) const;
+  // The cells from the cursor to the end of the line blank in the colours
+  // set, the cursor staying ("" when the description cannot).
+  std::string EraseToLineEnd() const;
   // From the look the terminal has to another; known is false when what the
   // terminal has is not known (then everything is set anew).
   std::string ChangeLook(const TerminalLook& from, const TerminalLook& to, bool known) const;
@@ -55,6 +64,11 @@ class TerminalSequences {
   // whether the terminal repeats it is for the caller to know (tmux leaves
   // a UTF-8 glyph alone).
   std::string Repeat(std::string_view glyph, int count) const;
+  // The line-drawing set is switched to by a character set sequence of its
+  // own (not by an attribute, which would be another font).
+  bool SwitchesToLineDrawing() const {
+    return !smacs_.empty() && !rmacs_.empty() && !charsetBySgr_;
+  }
   // A cleared screen takes the background colour set at the time.
   bool ClearsInBackground() const { return backColourErase_; }
 
@@ -66,11 +80,17 @@ class TerminalSequences {
 
  private:
   std::string Colour(bool foreground, int colour) const;
+  const std::string& Parameterised(const std::string& capability, int a, int b = 0) const;
+  std::string Steps(const std::string& single, const std::string& counted, int count) const;
+  std::string ShortestMove(int row, int col, int fromRow, int fromCol) const;
+  std::string AcrossRow(int col, int fromCol) const;
+  std::string AlongColumn(int row, int fromRow) const;
   std::string CombinedChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
   std::string SeparateChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
 
   std::string sgr0_, bold_, blink_, reverse_, underline_, smacs_, rmacs_;
   std::string cup_, cuf_, hpa_, clear_, csr_;
+  std::string cuf1_, cub_, cub1_, cud_, cud1_, cuu_, cuu1_, vpa_, cr_, home_, nel_, ech_, el_;
   std::string setaf_, setab_;
   bool ansiForm_ = false;  // every attribute and colour sequence is ESC [ ... m
   bool lastCellScrolls_ = false;
@@ -81,6 +101,9 @@ class TerminalSequences {
   std::array<std::string, kColours> fgParams_{}, bgParams_{};               // "34", "38;5;12"
   std::string boldParams_, blinkParams_, reverseParams_, underlineParams_;  // "1", "5", "7", "4"
   bool charsetBySgr_ = false;  // line drawing is an ESC [ ... m too: a reset ends it
+  // Sequences made with their parameters, by capability and parameters.
+  mutable std::unordered_map<uint64_t, std::string> made_;
+  mutable std::unordered_map<uint64_t, std::string> moves_;  // by to and from
 };
 
 }  // namespace vox

@@ -21,8 +21,11 @@
 #include "platform/terminal/terminal_identity.h"
 #include "platform/terminal/terminal_keyboard.h"
 #include "platform/terminal/terminal_pointer.h"
+#include "platform/terminal/terminal_sequences.h"
 #include "platform/terminal/terminal_speaker.h"
 #include "platform/terminal/window_size.h"
+#include "platform/text/charset_conversion.h"
+#include "platform/text/cp437.h"
 
 namespace vox {
 
@@ -96,14 +99,40 @@ bool EnvironmentHas(const char* name) {
   return value != nullptr && *value != '\0';
 }
 
+// The background's shade in the locale's character set, repeated once from
+// the start of the probe's row, where it takes several bytes: the cursor's
+// position after it shows whether the terminal repeats such a glyph. The
+// screen is cleared before anything is drawn.
+std::string RepeatProbe() {
+  constexpr char kShade = static_cast<char>(0xB0);
+  const std::optional<std::string> shade =
+      EncodeExactly(Cp437ToUtf8(std::string(1, kShade)), LocaleCharset());
+  if (!shade || shade->size() < 2) return "";
+  const TerminalSequences sequences;
+  const std::string repeat = sequences.Repeat(*shade, 2);
+  if (repeat.empty()) return "";
+  return sequences.MoveTo(kRepeatProbeRow, 0, -1, -1) + repeat + std::string(kPositionQuery);
+}
+
 // Asks the terminal what it is, where a repeat sequence could use the answer.
 // Nothing waits for it: the keyboard takes it out of the input whenever it
 // comes. True when the question went out.
 bool AskTerminalIdentity() {
   if (Capability("rep").empty()) return false;
   if (!MayAskTerminal(TerminalType(), EnvironmentHas("TMUX"), EnvironmentHas("STY"))) return false;
-  return ::write(STDOUT_FILENO, kIdentityQuery.data(), kIdentityQuery.size()) ==
-         static_cast<ssize_t>(kIdentityQuery.size());
+  // The position first: the identity's primary answer ends the reply.
+  const std::string question = RepeatProbe() + std::string(kIdentityQuery);
+  return ::write(STDOUT_FILENO, question.data(), question.size()) ==
+         static_cast<ssize_t>(question.size());
+}
+
+// xterm and tmux show the line-drawing set's single lines as the same
+// glyphs as UTF-8's box lines (libvterm, for xterm's description, and a
+// real tmux were seen to); the linux console in UTF-8 leaves the set's
+// switch alone, and screen was not tried: they keep the locale's glyphs.
+bool LineDrawingShowsUnicodeLines() {
+  const std::string term = TerminalType();
+  return EnvironmentHas("TMUX") || term.rfind("xterm", 0) == 0 || term.rfind("tmux", 0) == 0;
 }
 
 // The window-size request, "ESC [ 8 ; rows ; cols t", for at least the
@@ -154,7 +183,7 @@ SCREEN* StartCurses() {
 struct TerminalSession::Parts {
   Parts(SCREEN* curses, const ColourMap& colours, bool askedIdentity)
       : curses(curses),
-        display(colours, false, EnvironmentHas("TMUX")),
+        display(colours, false, EnvironmentHas("TMUX"), LineDrawingShowsUnicodeLines()),
         keyboard(
             [this] {
               PinCursesSize(TerminalWindowSize(), true);

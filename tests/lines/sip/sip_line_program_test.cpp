@@ -155,9 +155,12 @@ TEST_F(SipLineProgram, ARingingCallSleepsAndAPhoneLostBeforeTheAnswerIsTold) {
 }
 
 // A far end that lets it ring and then refuses (486 Busy Here), and a
-// number nobody has there (404 Not Found): each is redialled.
+// number nobody has there (404 Not Found): each is redialled. The program
+// shows the ringing about a second after the dial, once it has asked the
+// phone; the refusal 5 seconds after the far end rang leaves a slow
+// (sanitizer) build room to show it.
 TEST_F(SipLineProgram, AFarEndThatDoesNotAnswerIsRedialled) {
-  ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .rejectAfterSeconds = 3}));
+  ASSERT_NO_FATAL_FAILURE(StartPhones({.user = "5550111", .rejectAfterSeconds = 5}));
   ASSERT_NO_FATAL_FAILURE(StartProgram(PhoneControl()));
   terminal.Send("\r");
   ASSERT_TRUE(Shows("Ringing...", 10000)) << Screen() << phone->Log() << far->Log();

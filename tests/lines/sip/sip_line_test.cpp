@@ -93,6 +93,25 @@ TEST(SipLineEvents, ABusyFarEndAndAnUnknownNumber) {
   }
 }
 
+// A call hung up and the next dialled at once: the phone tells that the
+// first one closed after the new dial went out. That is no end of the new
+// call, which rings.
+TEST(SipLineEvents, TheCloseOfACallHungUpIsNoEndOfTheNext) {
+  Phones phones({.user = "5550111"});
+  ASSERT_TRUE(phones.far.Started() && phones.phone.Started());
+  std::unique_ptr<SipLine> line = phones.Line();
+  std::vector<LineEvent> seen;
+  line->Send({LineCommandKind::Dial, "5550111"}, Now());
+  ASSERT_TRUE(PumpUntil(*line, LineEventKind::Ringing, seen));
+  line->Send({LineCommandKind::HangUp, ""}, Now());
+  line->Send({LineCommandKind::Dial, "5550111"}, Now());
+  seen.clear();
+  ASSERT_TRUE(PumpUntil(*line, LineEventKind::Ringing, seen));
+  for (const LineEvent& event : seen)
+    EXPECT_TRUE(event.kind == LineEventKind::Dialled || event.kind == LineEventKind::Ringing)
+        << static_cast<int>(event.kind) << " " << event.words;
+}
+
 TEST(SipLineEvents, AnIncomingCallIsOfferedAndGoneWhenTheCallerGivesUp) {
   Phones phones({.user = "5550111"});
   ASSERT_TRUE(phones.far.Started() && phones.phone.Started());

@@ -29,12 +29,16 @@ int ResizeJustBeforeTheSleep(int reportFd) {
     raised = true;
   });
   Report(reportFd, "ready");
-  waiter.Wait(std::nullopt);  // a key ends it
+  // As the program's waits do: a wait may end for input that is no key.
+  while (!keyboard.ReadKey()) waiter.Wait(std::nullopt);
   return 0;
 }
 
 TEST(TerminalWaiterTest, ResizeThatComesJustBeforeTheSleepIsNotMissed) {
   PtyTerminal terminal;
+  // Nothing but the key below is typed: an answer to the question of what
+  // the terminal is would end the sleep by itself, a resize slept through or not.
+  terminal.ScriptIdentityAnswers();
   terminal.Start({{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}}, ResizeJustBeforeTheSleep);
   ASSERT_EQ(terminal.NextReport(), "ready");
   EXPECT_EQ(terminal.NextReport(2000), "resized");

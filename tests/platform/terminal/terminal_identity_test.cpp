@@ -57,6 +57,12 @@ TEST(TerminalIdentity, TheAnswerIsTakenOutWholeHoweverItComes) {
       {"screen", {{0, "\x1b[>83;40903;0c\x1b[?1;2c"}}, "", false, true},
       {"libvterm", {{0, "\x1b[>0;100;0c\x1b[?1;2c"}}, "", false, true},
       {"no secondary answer", {{0, "\x1b[?6c"}}, "", false, true},
+      // The cursor after the probe's glyph and its repeat: at the third
+      // column where the terminal put the glyph down twice.
+      {"libvterm, the glyph repeated", {{0, "\x1b[2;3R\x1b[>0;100;0c\x1b[?1;2c"}}, "", true, true},
+      {"the repeat left out", {{0, "\x1b[2;2R\x1b[>0;100;0c\x1b[?1;2c"}}, "", false, true},
+      {"the position split", {{0, "\x1b[2"}, {300, ";3R\x1b[?1;2c"}}, "", true, true},
+      {"a position on another row", {{0, "\x1b[1;3R"}}, "\x1b[1;3R", false, false},
       {"late, a second after", {{1000, kXterm}}, "", true, true},
       {"split after its Esc", {{300, "\x1b"}, {600, "[>41;388;0c\x1b[?1;2c"}}, "", true, true},
       {"split in its numbers",

@@ -379,7 +379,8 @@ TEST_F(TerminalSessionTest, LoneEscArrivesQuickly) {
 }
 
 // The shade glyph's run goes out as one glyph and a repeat only where the
-// terminal says it is xterm, never inside tmux or screen, whatever answers.
+// terminal says it is xterm or has shown it repeats such a glyph (libvterm
+// does), never inside tmux or screen, whatever answers.
 // Nothing waits for the answer: a run drawn after it has come shows it.
 TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownToDoIt) {
   struct Case {
@@ -387,18 +388,20 @@ TEST_F(TerminalSessionTest, AGlyphOfSeveralBytesIsRepeatedOnlyOnATerminalKnownTo
     std::string answer;  // to the secondary device attributes; "" libvterm's own
     std::map<std::string, std::string> env;
     bool repeated;
+    std::string position = "";  // the cursor's after the probe; "" libvterm's own
   };
   const Case cases[] = {
       {"xterm", "\x1b[>41;388;0c", {}, true},
       {"xterm inside tmux", "\x1b[>41;388;0c", {{"TMUX", "/tmp/tmux-0/default,1,0"}}, false},
       {"xterm inside screen", "\x1b[>41;388;0c", {{"STY", "1.pts-0.host"}}, false},
-      {"tmux answering", "\x1b[>84;0;0c", {}, false},
-      {"an unknown terminal", "", {}, false},
+      {"tmux answering, the repeat left out", "\x1b[>84;0;0c", {}, false, "\x1b[2;2R"},
+      {"libvterm, which repeats it", "", {}, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     PtyTerminal pty;
     pty.AnswerIdentityWith(c.answer);
+    pty.AnswerPositionWith(c.position);
     auto env = Environment("xterm-256color");
     env.insert(c.env.begin(), c.env.end());
     pty.Start(env, SampleProgram);
