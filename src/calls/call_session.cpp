@@ -94,7 +94,6 @@ CallEffects CallSession::ShowTop() {
 
 CallEffects CallSession::Begin(std::string number) {
   phase_ = Phase::Preparing;
-  cancelAsked_ = false;
   keyAwaited_ = false;
   ended_ = false;
   wakeAt_.reset();
@@ -113,20 +112,13 @@ CallEffects CallSession::OnDialEvent(const LineEvent& event, MonoTime now) {
   switch (event.kind) {
     case LineEventKind::Prepared:
       if (phase_ != Phase::Preparing) return {};
-      // Esc while a line that does not cut its preparation short got ready.
-      if (std::exchange(cancelAsked_, false)) return Finish(CallEnd::Restart);
       phase_ = Phase::AwaitingDial;
       return {Effect(CallEffect::Kind::Dialing), Command(LineCommandKind::Dial, number_)};
     case LineEventKind::Dialled:
       if (phase_ != Phase::AwaitingDial) return {};
-      // Esc while the dial went out counts as Esc in the dial wait: a line
-      // that keeps its call ends it, a landline's goes with its port.
-      if (std::exchange(cancelAsked_, false))
-        return traits_.keepsCall ? EndAttempt(now) : Finish(CallEnd::Restart);
       return Start(event.dialTime, now);
     case LineEventKind::WaitsForKey: keyAwaited_ = true; return {};
     case LineEventKind::Cancelled:
-      cancelAsked_ = false;
       switch (event.cancelledTo) {
         case CancelledTo::Restart: return Finish(CallEnd::Restart);
         case CancelledTo::List: return Finish(CallEnd::LeftToList);
@@ -152,13 +144,12 @@ CallEffects CallSession::OnDialEvent(const LineEvent& event, MonoTime now) {
 }
 
 CallEffects CallSession::OnDialKey(CallKey key) {
-  // Esc asks the line to cut its step short (it says where that leads);
-  // Enter may end one of its waits early; any key is the one a bar waits for.
+  // Esc asks the line to cut its step short: the line says where that
+  // leads (Cancelled), or uses the key up and goes on with its step (a
+  // modem's hang-up, a bar's key). Enter may end one of its waits early;
+  // any key is the one a bar waits for.
   const bool awaited = std::exchange(keyAwaited_, false);
-  if (key == CallKey::Esc) {
-    cancelAsked_ = true;
-    return {Command(LineCommandKind::Cancel)};
-  }
+  if (key == CallKey::Esc) return {Command(LineCommandKind::Cancel)};
   if (key == CallKey::Enter || awaited) return {Command(LineCommandKind::Proceed)};
   return {};
 }

@@ -111,9 +111,8 @@ class CallSession {
   // Dial with number goes out; Dialled starts the session as Start does.
   // Meanwhile Esc sends Cancel (the line's Cancelled says where the attempt
   // goes: Restart, LeftToList, the attempt ended as Esc before the call
-  // started ends it, or TakeCall; a line that cannot cut its step short
-  // goes on, and the session leaves once the step is done), Enter sends
-  // Proceed, and after a WaitsForKey any key sends Proceed.
+  // started ends it, or TakeCall; a line that uses the key up goes on),
+  // Enter sends Proceed, and after a WaitsForKey any key sends Proceed.
   CallEffects Begin(std::string number);
   // The dial command is out: the session waits dialTime (none: at once; Esc
   // leaves for the restart path, Enter ends it early), then shows the top of
@@ -178,9 +177,8 @@ class CallSession {
   std::string shownWord_;           // the latest word shown, so a word repeated is not drawn again
   std::vector<LineEvent> held_;     // told during a wait that does not read the line
   MonoTime heldAt_{};
-  std::string number_;        // Begin: what Dial sends once the line is prepared
-  bool cancelAsked_ = false;  // Esc sent Cancel while the line prepared or dialled
-  bool keyAwaited_ = false;   // the line waits for a key (WaitsForKey)
+  std::string number_;       // Begin: what Dial sends once the line is prepared
+  bool keyAwaited_ = false;  // the line waits for a key (WaitsForKey)
 };
 
 }  // namespace vox

@@ -174,29 +174,17 @@ TEST(CallSession, WhereACancelledStepLeads) {
   }
 }
 
-// A line that goes on with its step after Esc (its preparation is at once,
-// or its dial command cannot be cut short): the session leaves when it is
-// done, as Esc in the dial wait would; a call the line keeps is hung up.
-TEST(CallSession, EscThatTheLineCannotCutShort) {
-  CallSession preparing(kPhone, {});
-  preparing.Begin("5550111");
-  preparing.OnKey(CallKey::Esc, 0, At(0ms));
-  EXPECT_EQ(Names(preparing.OnLineEvent(Event(LineEventKind::Prepared), At(10ms))),
-            std::vector<std::string>{"ended"});
-
-  struct Case {
-    LineTraits traits;
-    std::vector<std::string> effects;
-  };
-  for (const Case& c : {Case{kLandline, {"ended"}}, Case{kPhone, {"redraw", "hang up", "ended"}}}) {
-    CallSession dialling(c.traits, {});
-    dialling.Begin("5550111");
-    dialling.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
-    dialling.OnKey(CallKey::Esc, 0, At(10ms));
-    const CallEffects effects = dialling.OnLineEvent(Dialled(3s), At(20ms));
-    EXPECT_EQ(Names(effects), c.effects);
-    EXPECT_EQ(EndOf(effects), CallEnd::Restart);
-  }
+// A line that uses Esc up and goes on with its step (a modem's hang-up
+// seconds, a preparation done at once): the session goes on with it.
+TEST(CallSession, EscThatTheLineUsesUp) {
+  CallSession session(kPhone, {});
+  session.Begin("5550111");
+  session.OnKey(CallKey::Esc, 0, At(0ms));
+  EXPECT_EQ(Names(session.OnLineEvent(Event(LineEventKind::Prepared), At(10ms))),
+            (std::vector<std::string>{"dialing", "dial 5550111"}));
+  session.OnKey(CallKey::Esc, 0, At(20ms));
+  EXPECT_TRUE(session.OnLineEvent(Dialled(3s), At(30ms)).empty());  // the dial wait
+  EXPECT_EQ(session.NextWake(), At(3030ms));
 }
 
 TEST(CallSession, KeysInTheDialWait) {

@@ -45,8 +45,6 @@ struct LineRig {
   sim::HayesModem modem;
   sim::SimulatedModemLink link{modem};
 
-  int64_t SinceMs(int64_t startMs) const { return clock.ElapsedMs() + clock.StartMs() - startMs; }
-
   // Sends command and runs until an event of a kind in ends comes, or
   // limitMs has passed. Gives every event told on the way.
   std::vector<Told> Drive(Line& line, const LineCommand& command, std::vector<LineEventKind> ends,
