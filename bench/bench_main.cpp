@@ -22,6 +22,7 @@
 #include <vector>
 
 #include "call_scenarios.h"
+#include "line_choice.h"
 #include "list_timing.h"
 #include "pty_launch.h"
 #include "sort_timing.h"
@@ -50,8 +51,10 @@ struct Options {
   int idleSeconds = 10;
   size_t hostileMb = 100;        // also the long call log
   size_t mostRecords = 1000000;  // records past the 300 entries, the largest case
-  std::string only;              // "terminals" or "memory": that table alone
+  std::string only;              // "terminals", "memory", "calls", "lines", "trace": that alone
   std::string label;             // the build's name in the memory row
+  std::string valgrind = "/usr/bin/valgrind";
+  std::string traceOut;  // --only trace: callgrind's output file
 };
 
 BenchPrograms Programs(const Options& options) {
@@ -181,23 +184,21 @@ struct Row {
 };
 
 // The call rows: Voxtrel's figures only (the others have no calls).
-void PrintCallRows(size_t columns, const CallScenarios& calls, const std::string& stretch) {
-  auto cells = [&](const std::optional<CallFigures>& figures,
-                   const std::function<std::string(const CallFigures&)>& text) {
-    std::vector<std::string> row(columns, "");
-    row.back() = figures ? text(*figures) : "not built yet";
-    return row;
+void PrintCallRows(size_t columns, const std::vector<CallRow>& calls, const std::string& stretch) {
+  auto cells = [&](const CallRow& row, const std::function<std::string(const CallFigures&)>& text) {
+    std::vector<std::string> cells(columns, "");
+    cells.back() = row.figures ? text(*row.figures) : row.missing;
+    return cells;
   };
-  const std::pair<const char*, const std::optional<CallFigures>*> screens[] = {
-      {"call progress on a silent modem", &calls.progress}, {"call timer running", &calls.timer}};
-  for (const auto& [name, figures] : screens) {
-    PrintRow(std::string("wake-ups, ") + name + ", " + stretch,
-             cells(*figures, [](const CallFigures& f) { return std::to_string(f.wakeUps); }),
-             "one per clock second at most");
-    PrintRow(std::string("CPU time, ") + name + ", " + stretch,
-             cells(*figures, [](const CallFigures& f) { return Fixed(f.cpuMs, 0) + " ms"; }), "");
-    PrintRow(std::string("clock second drawn after the real second, worst, ") + name,
-             cells(*figures,
+  for (const CallRow& row : calls) {
+    PrintRow("wake-ups, " + row.screen + ", " + stretch,
+             cells(row, [](const CallFigures& f) { return std::to_string(f.wakeUps); }),
+             row.clockShown ? "one per clock second at most" : "0");
+    PrintRow("CPU time, " + row.screen + ", " + stretch,
+             cells(row, [](const CallFigures& f) { return Fixed(f.cpuMs, 0) + " ms"; }), "");
+    if (!row.clockShown) continue;
+    PrintRow("clock second drawn after the real second, worst, " + row.screen,
+             cells(row,
                    [](const CallFigures& f) {
                      return Fixed(f.worstLateMs, 1) + " ms (" + std::to_string(f.secondsDrawn) +
                             " of " + std::to_string(f.secondsPassed) + " seconds drawn)";
@@ -207,7 +208,7 @@ void PrintCallRows(size_t columns, const CallScenarios& calls, const std::string
 }
 
 void PrintTable(const std::vector<Command>& commands, const std::vector<Samples>& samples,
-                const std::vector<Idle>& idle, const CallScenarios& calls, double launchMs,
+                const std::vector<Idle>& idle, const std::vector<CallRow>& calls, double launchMs,
                 int idleSeconds) {
   std::printf("| figure |");
   for (const Command& command : commands) std::printf(" %s |", command.label.c_str());
@@ -402,6 +403,35 @@ void PrintMemoryRow(const Options& options) {
               Fixed(Median(ours.libraries), 0).c_str());
 }
 
+// The program under callgrind on the way the memory table measures: started
+// on the list of 300 entries, its first screen, one bar move and out by Esc
+// (SIGTERM if it has not ended). Once with the answer of an emulator that
+// names no known terminal, once with xterm's: the functions that run are
+// what bench/first_screen_text.sh lays out side by side.
+void TraceFirstScreen(const Options& options) {
+  const std::string answers[] = {Command{}.identityAnswer,
+                                 "\x1b[>41;388;0c\x1b[?64;1;2;6;9;15;18;21;22c"};
+  int run = 0;
+  for (const std::string& answer : answers) {
+    Command command = VoxtrelCommand(options);
+    command.identityAnswer = answer;
+    command.argv = {options.valgrind,
+                    "--tool=callgrind",
+                    "--demangle=no",
+                    "--compress-strings=no",
+                    "--callgrind-out-file=" + options.traceOut + "." + std::to_string(run++),
+                    options.voxtrel};
+    PtyLaunch launch(command);
+    // Under valgrind everything takes tens of times as long.
+    launch.ReadUntilQuiet(std::chrono::milliseconds(3000), std::chrono::seconds(120));
+    launch.Send(kDownKey);
+    launch.ReadUntilQuiet(std::chrono::milliseconds(2000), std::chrono::seconds(30));
+    launch.Send("\x1b");
+    launch.ReadUntilQuiet(std::chrono::milliseconds(5000), std::chrono::seconds(60));
+    launch.Stop();
+  }
+}
+
 // The first screen never waits for the terminal to say what it is: its time
 // with an xterm that answers at once, an emulator that names no known
 // terminal, and a terminal that never answers, beside the floor's.
@@ -427,6 +457,30 @@ void PrintAnswerRows(const Options& options, const Samples& floor) {
     std::printf("| Voxtrel, %s | %s |\n", answer.label,
                 WithRatio(ms, Median(floor.startupMs), " ms", 1).c_str());
   }
+}
+
+// The same binary with each kind of line chosen: the landline path's
+// figures beside those of the lines it does not choose.
+void PrintLineChoiceRows(const Options& options) {
+  std::printf(
+      "\n| line chosen (VOXTREL_COM1), same binary | spawn to last byte of the first screen | "
+      "peak memory (VmHWM) | shared libraries mapped |\n|---|---|---|---|\n");
+  const std::vector<LineStart> starts = MeasureStartPerLine(Programs(options), options.runs);
+  const LineStart& none = starts.front();
+  for (const LineStart& start : starts) {
+    if (!start.started) {
+      std::printf("| %s | not started | - | - |\n", start.line.c_str());
+      continue;
+    }
+    std::printf(
+        "| %s | %s | %s | %d |\n", start.line.c_str(),
+        WithRatio(start.startMs, none.startMs, " ms", 1).c_str(),
+        WithRatio(static_cast<double>(start.hwmKiB), static_cast<double>(none.hwmKiB), " KiB", 0)
+            .c_str(),
+        start.sharedLibraries);
+  }
+  std::printf(
+      "(ratios to the program with no modem; figures once the line is ready for the list)\n");
 }
 
 // Start-up with records past the 300 entries, beside the floor's.
@@ -467,6 +521,8 @@ std::optional<Options> ParseOptions(int argc, char** argv) {
     else if (name == "--work") options.work = value;
     else if (name == "--only") options.only = value;
     else if (name == "--label") options.label = value;
+    else if (name == "--valgrind") options.valgrind = value;
+    else if (name == "--trace-out") options.traceOut = value;
     else if (name == "--runs") options.runs = std::max(1, std::atoi(value.c_str()));
     else if (name == "--idle-seconds") options.idleSeconds = std::max(1, std::atoi(value.c_str()));
     else if (name == "--hostile-mb") options.hostileMb = std::strtoul(value.c_str(), nullptr, 10);
@@ -497,6 +553,21 @@ int Run(const Options& options) {
     PrintMemoryRow(options);
     return 0;
   }
+  if (options.only == "lines") {
+    PrintLineChoiceRows(options);
+    return 0;
+  }
+  if (options.only == "calls") {
+    std::printf("| figure | Voxtrel | goal |\n|---|---|---|\n");
+    PrintCallRows(1, MeasureCalls(Programs(options), options.idleSeconds),
+                  std::to_string(options.idleSeconds) + " s");
+    return 0;
+  }
+  if (options.only == "trace") {
+    if (options.traceOut.empty()) return 2;
+    TraceFirstScreen(options);
+    return 0;
+  }
   std::vector<Command> commands = {FloorCommand(options)};
   if (access(options.abook.c_str(), X_OK) == 0) commands.push_back(AbookCommand(options));
   commands.push_back(VoxtrelCommand(options));
@@ -512,10 +583,9 @@ int Run(const Options& options) {
     }
   }
   std::vector<Idle> idle = MeasureIdle(commands, options.idleSeconds);
-  // Without the simulator, or with a program that has no call screens, the
-  // call rows say "not built yet".
-  CallScenarios calls;
-  if (!options.modemSim.empty()) calls = MeasureCalls(Programs(options), options.idleSeconds);
+  // Without the simulator the modem's rows say "not built yet"; without
+  // baresip the SIP phone's say it did not start.
+  const std::vector<CallRow> calls = MeasureCalls(Programs(options), options.idleSeconds);
   double launchMs = Median(launches);
 
   std::printf(
@@ -527,6 +597,7 @@ int Run(const Options& options) {
   PrintPagerRows(options);
   PrintSortRows(options);
   PrintRecordsPastRows(options, samples[0]);
+  PrintLineChoiceRows(options);
   PrintAnswerRows(options, samples[0]);
   PrintTerminalRows(options);
   return 0;
@@ -542,7 +613,9 @@ int main(int argc, char** argv) {
                  "usage: voxtrel_bench --voxtrel PATH --floor PATH [--modem-sim PATH]\n"
                  "                     [--abook PATH] [--runs N] [--idle-seconds S]\n"
                  "                     [--hostile-mb MB] [--most-records N] [--work DIR]\n"
-                 "                     [--only terminals|memory] [--label BUILD]\n");
+                 "                     [--only terminals|memory|calls|lines]\n"
+                 "                     [--label BUILD]\n"
+                 "                     [--only trace --trace-out FILE [--valgrind PATH]]\n");
     return 2;
   }
   int status = bench::Run(*options);

@@ -1,15 +1,16 @@
 #include "call_scenarios.h"
 
-#include <fcntl.h>
-#include <sys/wait.h>
 #include <unistd.h>
-#include <csignal>
-#include <ctime>
 
 #include <filesystem>
 #include <fstream>
+#include <map>
+#include <memory>
+#include <utility>
 #include <vector>
 
+#include "baresip_process.h"
+#include "modem_simulator.h"
 #include "phonelist/phone_list.h"
 #include "pty_launch.h"
 #include "support/settings_file_bytes.h"
@@ -19,52 +20,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// Short, so that no cursor move of a partial update falls inside them.
+// Short, so that no cursor move or repeat of a partial update falls inside
+// them ("Ringing..." replaces "Dialing...": only "Ring" is sent).
 constexpr const char* kWaitingText = "Lift phone";
+constexpr const char* kRingingText = "Ring";
+constexpr const char* kDialingText = "Dialing";
 constexpr const char* kTimerText = "Call timer";
 constexpr int kScreenWaitMs = 20000;
 
-// The simulator on a pseudo-terminal of its own: silent after any dial of a
-// number ending in 0. It ends when its standard input (a pipe from here) does.
-class Simulator {
- public:
-  explicit Simulator(const std::string& path) {
-    int out[2], in[2];
-    if (pipe2(out, O_CLOEXEC) != 0 || pipe2(in, O_CLOEXEC) != 0) return;
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], STDIN_FILENO);
-      dup2(out[1], STDOUT_FILENO);
-      execl(path.c_str(), path.c_str(), "--watch-stdin", "--nothing-digit", "0",
-            static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(out[1]);
-    close(in[0]);
-    stdin_ = in[1];
-    char c;
-    while (read(out[0], &c, 1) == 1 && c != '\n') device_ += c;
-    close(out[0]);
-  }
-  ~Simulator() {
-    if (stdin_ >= 0) close(stdin_);
-    if (pid_ > 0) {
-      kill(pid_, SIGTERM);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  Simulator(const Simulator&) = delete;
-  Simulator& operator=(const Simulator&) = delete;
-  const std::string& device() const { return device_; }
-
- private:
-  pid_t pid_ = -1;
-  int stdin_ = -1;
-  std::string device_;
-};
-
 // Reads until the terminal output so far holds text, or the time is up.
-bool ReadUntilShown(PtyLaunch& launch, std::string& seen, const std::string& text) {
+bool ReadUntilShown(PtyLaunch& launch, const std::string& text) {
+  std::string seen;
   int64_t end = NowUs() + static_cast<int64_t>(kScreenWaitMs) * 1000;
   while (NowUs() < end) {
     for (auto& [at, chunk] : launch.ReadFor(100)) seen += chunk;
@@ -93,43 +59,130 @@ CallFigures Watch(PtyLaunch& launch, int seconds) {
   return figures;
 }
 
-}  // namespace
+// One screen of a run: the key that leads to it ("" for the screen the
+// program starts on) and a text that shows it is up.
+struct Step {
+  std::string key;
+  std::string shown;
+  std::string screen;
+  bool clockShown = true;
+};
 
-CallScenarios MeasureCalls(const BenchPrograms& programs, int seconds) {
-  const std::string& modemSim = programs.modemSim;
-  CallScenarios scenarios;
-  if (access(modemSim.c_str(), X_OK) != 0) return scenarios;
-  Simulator sim(modemSim);
-  if (sim.device().empty()) return scenarios;
-  fs::path dir = fs::path(programs.work) / "call";
+// The program in dir (the settings and a list of one entry with number)
+// with VOXTREL_COM1 and the other variables of env: each step's screen
+// watched in turn. A screen that does not come ends the run; its row and
+// the later ones say so.
+void RunSteps(const BenchPrograms& programs, const fs::path& dir, const std::string& number,
+              const std::map<std::string, std::string>& env, const std::vector<Step>& steps,
+              int seconds, std::vector<CallRow>& rows) {
   fs::create_directories(dir);
   std::ofstream(dir / "vxtr.cnf", std::ios::binary) << vox::test::SettingsFileBytes();
   vox::PhoneEntry entry;
-  entry.name = "Silent Line";
-  entry.note = "The modem says nothing after the dial";
-  entry.number = "555-0100";
+  entry.name = "Far End";
+  entry.note = "The line under test";
+  entry.number = number;
   std::ofstream(dir / "vxtr.lst", std::ios::binary) << vox::EntryRecord(entry);
-
-  // "/H": no hang-up command before the dial, so the screen comes sooner.
   Command command{"Voxtrel",
-                  {programs.voxtrel, "/H"},
+                  {programs.voxtrel, "/H"},  // no hang-up before the dial: sooner there
                   dir.string(),
-                  {{"TERM", "xterm-256color"},
-                   {"LANG", "C.UTF-8"},
-                   {"HOME", dir.string()},
-                   {"VOXTREL_COM1", sim.device()}}};
+                  {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}, {"HOME", dir.string()}}};
+  command.env.insert(env.begin(), env.end());
   PtyLaunch launch(command);
-  launch.ReadUntilQuiet(std::chrono::milliseconds(300));
-  launch.Send("\r");
-  std::string seen;
-  if (!ReadUntilShown(launch, seen, kWaitingText)) return scenarios;
-  scenarios.progress = Watch(launch, seconds);
-  // Enter takes the call: the port is closed and the timer runs.
-  launch.Send("\r");
-  seen.clear();
-  if (ReadUntilShown(launch, seen, kTimerText)) scenarios.timer = Watch(launch, seconds);
+  // A phone is prepared for the list (a few commands, each awaited) before
+  // a key is taken.
+  launch.ReadUntilQuiet(std::chrono::milliseconds(1500));
+  bool reached = true;
+  for (const Step& step : steps) {
+    CallRow row{step.screen, std::nullopt, "not shown", step.clockShown};
+    if (reached && !step.key.empty()) {
+      launch.Send(step.key);
+      reached = ReadUntilShown(launch, step.shown);
+    }
+    if (reached) row.figures = Watch(launch, seconds);
+    rows.push_back(row);
+  }
   launch.Stop();
-  return scenarios;
+}
+
+void AddMissing(std::vector<CallRow>& rows, const std::vector<Step>& steps,
+                const std::string& why) {
+  for (const Step& step : steps) rows.push_back({step.screen, std::nullopt, why, step.clockShown});
+}
+
+void MeasureLandline(const BenchPrograms& programs, int seconds, std::vector<CallRow>& rows) {
+  const std::vector<Step> steps = {{"\r", kWaitingText, "call progress on a silent modem"},
+                                   // Enter takes the call: the port is closed, the timer runs.
+                                   {"\r", kTimerText, "call timer running"}};
+  if (access(programs.modemSim.c_str(), X_OK) != 0) return AddMissing(rows, steps, "not built yet");
+  // Silent after any dial of a number ending in 0.
+  Simulator sim(programs.modemSim, {"--nothing-digit", "0"});
+  if (sim.device().empty()) return AddMissing(rows, steps, "no simulator");
+  RunSteps(programs, fs::path(programs.work) / "landline", "555-0100",
+           {{"VOXTREL_COM1", sim.device()}}, steps, seconds, rows);
+}
+
+// The phone profile: a number ending in 8 is listed as dialled until its
+// NO ANSWER after 30 seconds, any other is answered after 4; the program
+// asks for the call's state.
+void MeasurePhone(const BenchPrograms& programs, int seconds, std::vector<CallRow>& rows) {
+  const std::string line = ", phone on its serial port";
+  const std::vector<Step> ringing = {
+      {"", "", "list screen" + line + " (watching for calls)", false},
+      {"\r", kDialingText, "call progress" + line + ", not answered"}};
+  const std::vector<Step> answered = {{"\r", kTimerText, "call timer running" + line}};
+  if (access(programs.modemSim.c_str(), X_OK) != 0) {
+    AddMissing(rows, ringing, "not built yet");
+    return AddMissing(rows, answered, "not built yet");
+  }
+  const std::map<std::string, std::string> phoneMode = {{"VOXTREL_PHONE", "1"}};
+  for (const auto& [number, steps] : {std::pair{"555-0108", ringing}, {"555-0101", answered}}) {
+    Simulator sim(programs.modemSim, {"--profile", "phone"});
+    if (sim.device().empty()) {
+      AddMissing(rows, steps, "no simulator");
+      continue;
+    }
+    auto env = phoneMode;
+    env["VOXTREL_COM1"] = sim.device();
+    RunSteps(programs, fs::path(programs.work) / "phone", number, env, steps, seconds, rows);
+  }
+}
+
+// The program's SIP phone and a far end on loopback; the far end answers at
+// once or lets it ring.
+void MeasureSip(const BenchPrograms& programs, int seconds, std::vector<CallRow>& rows) {
+  const std::string line = ", SIP phone";
+  const std::vector<Step> ringing = {{"\r", kRingingText, "call progress" + line + ", ringing"}};
+  const std::vector<Step> answered = {{"\r", kTimerText, "call timer running" + line}};
+  for (const auto& [autoAnswer, steps] : {std::pair{false, ringing}, {true, answered}}) {
+    const fs::path dir = fs::path(programs.work) / (autoAnswer ? "sip-answered" : "sip-ringing");
+    vox::test::BaresipProcess far(
+        dir / "far",
+        {.user = "5550111", .autoAnswer = autoAnswer, .hangUpAfterSeconds = 4 * seconds});
+    if (!far.Started()) {
+      AddMissing(rows, steps, "baresip did not start");
+      continue;
+    }
+    vox::test::BaresipProcess phone(
+        dir / "phone", {.user = "voxtrel", .domain = "127.0.0.1:" + std::to_string(far.SipPort())});
+    if (!phone.Started()) {
+      AddMissing(rows, steps, "baresip did not start");
+      continue;
+    }
+    RunSteps(programs, dir, "555-0111",
+             {{"VOXTREL_COM1", "sip:127.0.0.1:" + std::to_string(phone.ControlPort())},
+              {"VOXTREL_PHONE", ""}},
+             steps, seconds, rows);
+  }
+}
+
+}  // namespace
+
+std::vector<CallRow> MeasureCalls(const BenchPrograms& programs, int seconds) {
+  std::vector<CallRow> rows;
+  MeasureLandline(programs, seconds, rows);
+  MeasurePhone(programs, seconds, rows);
+  MeasureSip(programs, seconds, rows);
+  return rows;
 }
 
 }  // namespace bench

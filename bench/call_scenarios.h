@@ -1,12 +1,13 @@
 #pragma once
-// The program during a call, against the modem simulator: the call progress
-// screen waiting on a modem that says nothing after the dial, then the call
-// timer running once the call is taken. For each: wake-ups and CPU time over
-// a stretch, and how late after each real clock second the terminal got the
-// redrawn clock.
+// The program during calls on each kind of line, against real stand-ins: the
+// landline modem and the phone on its serial port (the modem simulator and
+// its phone profile), and a SIP phone (two baresip processes on loopback).
+// For each screen: wake-ups and CPU time over a stretch, and how late after
+// each real clock second the terminal got the redrawn clock.
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "bench_programs.h"
 
@@ -20,12 +21,16 @@ struct CallFigures {
   int secondsPassed = 0;   // whole seconds the clock turned meanwhile
 };
 
-struct CallScenarios {
-  std::optional<CallFigures> progress;  // nullopt: the program has no such screen
-  std::optional<CallFigures> timer;
+// One screen on one line: its figures, or why there are none.
+struct CallRow {
+  std::string screen;  // "call timer running, phone on its serial port"
+  std::optional<CallFigures> figures;
+  std::string missing;     // when figures is empty: "not built yet", "baresip not found"
+  bool clockShown = true;  // a screen with a clock (not the idle list)
 };
 
-// The scenario's files go in a folder of programs.work.
-CallScenarios MeasureCalls(const BenchPrograms& programs, int seconds);
+// The scenarios' files go in folders of programs.work; each watch lasts
+// seconds.
+std::vector<CallRow> MeasureCalls(const BenchPrograms& programs, int seconds);
 
 }  // namespace bench

@@ -3,7 +3,8 @@
 # program in a pseudo-terminal beside the floor (a trivial ncurses program
 # built here) and abook where it is installed, then prints the table.
 # Options go to the benchmark: --runs N, --idle-seconds S, --hostile-mb MB,
-# --only terminals (the bytes per terminal alone). --build-types first: the
+# --only terminals (the bytes per terminal alone), --only calls (the call
+# screens' wake-ups per line alone), --only lines (start-up per line chosen). --build-types first: the
 # peak memory of the Release, RelWithDebInfo and MinSizeRel builds.
 # Not a test: it asserts nothing; the figures depend on the machine. JOBS=N
 # limits the build's parallel jobs (all CPUs otherwise).

@@ -20,10 +20,12 @@ cd "$(dirname "$0")/.."
 # libcurl and libxml2: voxtrel-import's CardDAV address books; radicale,
 # apache2-utils (htpasswd) and openssl: the server its tests read them from.
 # tmux: the program is run inside a real tmux (tests/program/).
+# valgrind: bench/first_screen_text.sh lists the functions the first screen
+# runs with its callgrind.
 packages=(g++ cmake make pkg-config libncurses-dev libgtest-dev libgmock-dev libvterm-dev libicu-dev groff-base man-db dpkg-dev
           file python3-vobject abook lintian desktop-file-utils
           gammu gnokii-cli ppp ofono dbus-daemon libsystemd-dev python3-dbusmock tmux
-          nlohmann-json3-dev baresip-core
+          nlohmann-json3-dev baresip-core valgrind
           libcurl4-openssl-dev libxml2-dev radicale apache2-utils openssl)
 if [ "${1:-}" = "--test-tools" ]; then
   shift

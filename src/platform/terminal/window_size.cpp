@@ -21,9 +21,7 @@ WindowSize TerminalWindowSize() {
   return curses;
 }
 
-WindowSize CursesSizeFor(WindowSize real) {
-  return {std::clamp(real.rows, 1, kScreenRows), std::clamp(real.cols, 1, kScreenCols)};
-}
+WindowSize CursesSizeFor(WindowSize real) { return {std::clamp(real.rows, 1, kScreenRows), 1}; }
 
 void PinCursesSize(WindowSize real, bool started) {
   const WindowSize pinned = CursesSizeFor(real);

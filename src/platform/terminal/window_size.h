@@ -1,10 +1,13 @@
 #pragma once
 // The size of the user's terminal window, and the size curses is told it
-// has. Only the 80 x 25 screen is ever drawn, and the display places it
-// itself, so curses never needs more: its three copies of the window
-// (hundreds of megabytes for a window of thousands of rows and columns,
-// not given back after it shrinks) stay the screen's size, and its sizes,
-// which end at 32767, never overflow.
+// has. The display composes and places the 80 x 25 screen itself and
+// curses never draws a cell, so curses is given a window of one column:
+// its three copies of the window (about 56 KB each at 80 x 25 in wide
+// cells, hundreds of megabytes for a window of thousands of rows and
+// columns, not given back after it shrinks) take a few hundred bytes, and
+// its sizes, which end at 32767, never overflow. Its rows stay the
+// window's, up to the screen's: curses leaves the cursor on its last row
+// when the program ends.
 
 namespace vox {
 
@@ -22,7 +25,8 @@ inline constexpr int kLargestWindowSide = 32767;
 // curses' own where the terminal cannot say.
 WindowSize TerminalWindowSize();
 
-// What curses is given for a window of real's size: no more than the screen.
+// What curses is given for a window of real's size: its rows, no more than
+// the screen's, and one column.
 WindowSize CursesSizeFor(WindowSize real);
 
 // Tells curses the size for the window it now has: before curses starts
