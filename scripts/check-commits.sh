@@ -10,6 +10,7 @@ since="2027-01-05T01:00:00Z"
 # Nothing else is let by.
 known_long=(
   b0b8a645  # 75: "Decisions: a SIP address is dialled as typed; events before ..."
+  fe5ec601  # 75: "bench/README: figures of the run after the display's and ..."
 )
 if ! git rev-parse --git-dir >/dev/null 2>&1; then
   echo "commits: not a git checkout, nothing to check"
