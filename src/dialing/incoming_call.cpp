@@ -91,7 +91,23 @@ std::string_view CallerNumberPart(std::string_view number) {
 
 }  // namespace
 
-void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring) {
+namespace {
+
+std::unique_ptr<PhoneLine> WatchingLine(ModemLink& link, const Settings& settings, Clock& clock) {
+  auto line = std::make_unique<PhoneLine>(link, settings, clock);
+  line->WatchIncoming();
+  return line;
+}
+
+}  // namespace
+
+std::unique_ptr<Line> IdlePhoneLine(ModemLink& link, const Settings& settings, Clock& clock) {
+  return WatchingLine(link, settings, clock);
+}
+
+std::unique_ptr<Line> PrepareForIncomingCalls(Devices& devices, ModemLink& link,
+                                              const Settings& settings, IncomingRing& ring) {
+  std::unique_ptr<PhoneLine> line = WatchingLine(link, settings, devices.clock);
   LinkWatch watch(devices.waiter, link);
   for (std::string_view command : kIncomingCallCommands) {
     const int answered = ring.answers;
@@ -104,18 +120,14 @@ void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ri
       while (link.ModemWaiting() != 0) {
         const std::string chunk = link.ReadModem();
         if (chunk.empty()) break;
-        FeedIncomingRing(ring, chunk, devices.clock.NowMs());
+        FeedIncomingRing(ring, chunk, devices.clock.NowMs());  // the commands' answers
+        TakeIncomingEvents(line->Hear(chunk, devices.clock.Now()), ring);
       }
       if (ring.answers != answered) break;
-      if (devices.clock.NowMs() >= deadline) return;  // nobody answers: asking more is no use
+      if (devices.clock.NowMs() >= deadline) return line;  // nobody answers: asking more is no use
       devices.waiter.Wait(deadline);
     }
   }
-}
-
-std::unique_ptr<Line> IdlePhoneLine(ModemLink& link, const Settings& settings, Clock& clock) {
-  auto line = std::make_unique<PhoneLine>(link, settings, clock);
-  line->WatchIncoming();
   return line;
 }
 

@@ -38,15 +38,17 @@ void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs)
 inline constexpr std::string_view kIncomingCallCommands[] = {"AT", "AT+CMEE=2", "AT+CLIP=1",
                                                              "AT+CRC=1"};
 
-// Sends those commands one at a time, each waiting up to 2 seconds for its
-// answer; a ring meanwhile is kept in ring. Keys typed meanwhile are dropped,
-// as the main list drops keys typed before it waits.
-void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring);
-
 // The serial phone's line over link while the list waits: it tells its
 // rings as Incoming and the caller giving up as IncomingGone, and takes
 // Answer (ATA) and Reject (AT+CHUP).
 std::unique_ptr<Line> IdlePhoneLine(ModemLink& link, const Settings& settings, Clock& clock);
+
+// The same, once those commands were sent one at a time, each waiting up
+// to 2 seconds for its answer; a ring meanwhile is told to ring and kept
+// in the line (which tells when its caller gives up). Keys typed meanwhile
+// are dropped, as the main list drops keys typed before it waits.
+std::unique_ptr<Line> PrepareForIncomingCalls(Devices& devices, ModemLink& link,
+                                              const Settings& settings, IncomingRing& ring);
 
 // The 1-based entry whose number ends in the most of the same digits as
 // number, at least seven of them (the first such entry of the list when

@@ -79,8 +79,7 @@ void OpenIdlePhone(Program& program) {
     Remember(program);
     // Opened now, or again after the phone was away: it may have been
     // reset, and a phone says who calls only when asked to.
-    PrepareForIncomingCalls(program.devices, *idle.link, idle.ring);
-    WatchIdlePort(program);
+    idle.line = PrepareForIncomingCalls(program.devices, *idle.link, program.settings, idle.ring);
   } catch (const RuntimeFailure&) {
     idle.Close();
   }

@@ -229,16 +229,17 @@ TEST(PhoneLine, TellsItsRingsAsCallsComingIn) {
   }
 }
 
-// The one waiter wakes the line when the ringing call counts as given up.
+// The one waiter wakes the line when the ringing call counts as given up;
+// a ring another reader heard counts as one the line read.
 TEST(PhoneLine, WakesWhenTheCallerHasGivenUp) {
   IdleRig rig;
   EXPECT_EQ(rig.line.WaitFds(), std::vector<int>{7});
   EXPECT_EQ(rig.line.NextWake(), std::nullopt);
-  rig.Feed("\r\nRING\r\n", 1000);
+  ASSERT_EQ(rig.line.Hear("\r\nRING\r\n", At(1000)).size(), 1u);
   EXPECT_EQ(rig.line.NextWake(), At(9000));
   rig.Feed("\r\nRING\r\n", 5000);
   EXPECT_EQ(rig.line.NextWake(), At(13000));
-  rig.Feed("", 13000);
+  EXPECT_EQ(rig.Feed("", 13000), Told{"Gone"});
   EXPECT_EQ(rig.line.NextWake(), std::nullopt);
 }
 

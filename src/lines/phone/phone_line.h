@@ -34,6 +34,8 @@
 // caller, the caller giving up IncomingGone (lines/phone/incoming_rings.h).
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "calls/line.h"
 #include "calls/phone_watch.h"
@@ -89,6 +91,11 @@ class PhoneLine : public Line {
   // From now on, while no call or command of its own is under way, the
   // port is read for calls coming in.
   void WatchIncoming() { watchesIncoming_ = true; }
+  // What another reader took from the port meanwhile (the commands that ask
+  // the phone to name its callers): its rings, told as Pump tells them.
+  std::vector<LineEvent> Hear(std::string_view chunk, MonoTime now) {
+    return rings_.Read(chunk, now);
+  }
 
  private:
   std::vector<LineEvent> Look();
