@@ -89,10 +89,6 @@ std::string_view CallerNumberPart(std::string_view number) {
   return number;
 }
 
-}  // namespace
-
-namespace {
-
 std::unique_ptr<PhoneLine> WatchingLine(ModemLink& link, const Settings& settings, Clock& clock) {
   auto line = std::make_unique<PhoneLine>(link, settings, clock);
   line->WatchIncoming();
@@ -200,11 +196,7 @@ void SleepOnLine(Devices& devices, const Line& line) {
   devices.waiter.Wait(wake ? std::optional<int64_t>(MonoMs(*wake)) : std::nullopt);
 }
 
-}  // namespace
-
-namespace {
-
-// Answer: whether the call was taken.
+// Answers the call on a line whose commands take the device's time: whether it was taken.
 bool AnswerLineCall(DialContext& ctx, Line& line, IncomingRing& ring) {
   ring.ringing = false;
   return CarryLineCommand(ctx, line, {LineCommandKind::Answer, ""}).kind ==

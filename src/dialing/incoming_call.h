@@ -1,7 +1,8 @@
 #pragma once
-// A call that comes in through the phone while the program waits on its
-// main list (phone mode): the phone's RING and "+CLIP" lines, the list
-// entry the caller's number belongs to, and the window that offers the call.
+// A call that comes in while the program waits on its main list: the
+// serial phone's line that watches for it (its port prepared to name the
+// caller), the list entry the caller's number belongs to, and the window
+// that offers the call on any line that reports calls coming in.
 
 #include <cstdint>
 #include <memory>
