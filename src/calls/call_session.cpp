@@ -77,6 +77,7 @@ CallEffects CallSession::Finish(CallEnd end) {
 
 CallEffects CallSession::ShowTop() {
   phase_ = Phase::Progress;
+  progressShown_ = true;
   wakeAt_.reset();
   if (view_.keypadTones) view_.status = CallStatus::CallTimer;
   else if (traits_.knowsAnswer)
@@ -98,6 +99,7 @@ CallEffects CallSession::Begin(std::string number) {
   ended_ = false;
   wakeAt_.reset();
   number_ = std::move(number);
+  progressShown_ = false;
   return {Command(LineCommandKind::Prepare)};
 }
 
@@ -155,7 +157,9 @@ CallEffects CallSession::OnDialKey(CallKey key) {
 }
 
 CallEffects CallSession::Start(seconds dialTime, MonoTime now) {
-  if (dialTime <= seconds{0}) return ShowTop();
+  // The shortest wait a line asks for (a split dial's first part brought
+  // its result) is none.
+  if (dialTime <= seconds{1}) return ShowTop();
   phase_ = Phase::DialWait;
   wakeAt_ = now + dialTime;
   return {};
@@ -163,6 +167,7 @@ CallEffects CallSession::Start(seconds dialTime, MonoTime now) {
 
 void CallSession::Resume() {
   phase_ = Phase::Progress;
+  progressShown_ = true;
   ended_ = false;
   wakeAt_.reset();
   held_.clear();

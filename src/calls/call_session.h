@@ -114,7 +114,8 @@ class CallSession {
   // started ends it, or TakeCall; a line that uses the key up goes on),
   // Enter sends Proceed, and after a WaitsForKey any key sends Proceed.
   CallEffects Begin(std::string number);
-  // The dial command is out: the session waits dialTime (none: at once; Esc
+  // The dial command is out: the session waits dialTime (a second or less:
+  // none, the result is read at once; Esc
   // leaves for the restart path, Enter ends it early), then shows the top of
   // the progress screen. What the line tells meanwhile counts from then on.
   CallEffects Start(std::chrono::seconds dialTime, MonoTime now);
@@ -146,6 +147,9 @@ class CallSession {
   // On the progress screen itself (not in one of its waits): the call timer
   // of a started call runs there.
   bool InProgress() const { return phase_ == Phase::Progress; }
+  // The progress screen was drawn in this dial (or taken up again by
+  // Resume): the dial and the wait for it are over.
+  bool ProgressShown() const { return progressShown_; }
   // Whether the line is to be read now: a line that acts at once in every
   // wait (it sends its tones on its own time; the session keeps or drops
   // what it tells by where it stands), any other while it gets ready and
@@ -183,6 +187,7 @@ class CallSession {
   MonoTime heldAt_{};
   std::string number_;       // Begin: what Dial sends once the line is prepared
   bool keyAwaited_ = false;  // the line waits for a key (WaitsForKey)
+  bool progressShown_ = false;
 };
 
 }  // namespace vox

@@ -8,8 +8,11 @@
 #include "core/failure.h"
 #include "dialing/call_window.h"
 #include "dialing/keypad_tones.h"
-#include "dialing/line_steps.h"
+#include "dialing/line_command.h"
 #include "dialing/modem_control.h"
+#include "lines/hayes/hayes_line.h"
+#include "lines/phone/phone_line.h"
+#include "lines/phone/phone_number_parts.h"
 #include "phonelist/version_box.h"
 #include "platform/process/waiter.h"
 #include "records/call_timer.h"
@@ -138,7 +141,9 @@ ProgressEnd EndFor(DialContext& ctx, CallState& call, CallEnd end) {
     case CallEnd::LeftToList: LeaveToList(ctx, call); return {ProgressExit::LeftToList};
     case CallEnd::Refused:
       call.refusal = call.session ? call.session->View().refusal : "";
-      LeaveToList(ctx, call);
+      // A serial line that refused to get ready or to dial leaves its
+      // window to the refusal's.
+      if (!call.link || (call.session && call.session->ProgressShown())) LeaveToList(ctx, call);
       return {ProgressExit::Refused};
     case CallEnd::NotResponding:
       ShowModemNotResponding(ctx.kit, ctx.problemLines);
@@ -183,8 +188,57 @@ void ReturnToTheMenu(DialContext& ctx, CallState& call) {
   DrawVersionBox(ctx.kit);
 }
 
+namespace {
+
+// A serial line's command that takes the device's own time, waited out on
+// the screen until its Acknowledged (or Cancelled).
+void CarryAndWait(DialContext& ctx, CallState& call, const LineCommand& command) {
+  CarryLineCommand(ctx, *call.line, command);
+}
+
+// A command of a serial line: a landline modem's hang-ups wait out its
+// seconds (one gone meanwhile does not stop the way out); a phone keeps its
+// call until told (its call ends with its own hang-up, "/H" or not) and
+// sends tones one command each until the call is timed, when they queue on
+// the line. Preparing, dialling and the user's keys are the session's to
+// follow.
+void CarrySerialCommand(DialContext& ctx, CallState& call, const LineCommand& command) {
+  const bool phone = call.line->Traits().keepsCall;
+  switch (command.kind) {
+    case LineCommandKind::EndCall:
+    case LineCommandKind::HangUp:
+      if (phone) return CarryAndWait(ctx, call, command);
+      try {
+        CarryAndWait(ctx, call, command);
+      } catch (const RuntimeFailure&) {
+      }
+      return;
+    case LineCommandKind::SendTones:
+      if (phone && !call.timed) return CarryAndWait(ctx, call, command);
+      break;
+    case LineCommandKind::HandOver:
+      if (!phone) return;  // the taken call's hang-up is TakeCall's
+      break;
+    case LineCommandKind::MakeSureEnded: return CarryAndWait(ctx, call, command);
+    default: break;
+  }
+  call.line->Send(command, ctx.devices().clock.Now());
+}
+
+// The serial port's line over the call's open link.
+std::unique_ptr<Line> ListenOnPort(DialContext& ctx, CallState& call) {
+  if (ctx.serialPhone)
+    return std::make_unique<PhoneLine>(ctx.Link(), call.phone, ctx.settings, ctx.devices().clock);
+  return std::make_unique<HayesLine>(
+      ctx.Link(), HayesLine::CallText{.response = call.modemResponse, .lastChunk = call.lastChunk},
+      ctx.settings, ctx.hangUpSuppressed);
+}
+
+}  // namespace
+
 void CarryCommand(DialContext& ctx, CallState& call, const LineCommand& command) {
-  if (!call.ByCommands()) return ctx.steps->Carry(ctx, call, command);
+  if (!call.line) return;  // a line gone has nothing left to end
+  if (call.link) return CarrySerialCommand(ctx, call, command);
   try {
     call.line->Send(command, ctx.devices().clock.Now());
   } catch (const RuntimeFailure&) {
@@ -194,23 +248,27 @@ void CarryCommand(DialContext& ctx, CallState& call, const LineCommand& command)
 }
 
 void MakeSureCallEnded(DialContext& ctx, CallState& call, bool farEnd) {
+  if (!call.line) return;
   // A line driven by commands knows whether it still holds a call.
-  if (call.ByCommands()) return CarryCommand(ctx, call, {LineCommandKind::HangUp, ""});
-  ctx.steps->MakeSureCallEnded(ctx, call, farEnd);
+  if (!call.link) return CarryCommand(ctx, call, {LineCommandKind::HangUp, ""});
+  // A landline modem cannot hold one; NO CARRIER said so of a phone's call
+  // gone from its list: nothing left to end.
+  if (!call.line->Traits().keepsCall) return;
+  if (farEnd && call.phone.status == PhoneCallStatus::Gone) return;
+  CarryCommand(ctx, call, {LineCommandKind::MakeSureEnded, ""});
 }
+
+void OpenPortLine(DialContext& ctx, CallState& call) { call.line = ListenOnPort(ctx, call); }
 
 void StartCallSession(DialContext& ctx, CallState& call) {
   CallSessionOptions options;
   options.keypadTones = ctx.settings.options.keypadTones;
   options.redialPause = RedialPause(ctx.settings);
   options.callStarted = call.callStarted;
-  if (call.ByCommands()) {  // such a line sends the tones after the number itself
-    call.session.emplace(call.line->Traits(), options);
-    return;
-  }
-  call.line = ctx.steps->Listen(ctx, call);
-  options.tonesAfterAnswer = call.phone.tones;
-  call.session.emplace(ctx.steps->Traits(), options);
+  if (!call.line) OpenPortLine(ctx, call);
+  // A line driven by commands sends the tones after the number itself.
+  if (call.link) options.tonesAfterAnswer = call.phone.tones;
+  call.session.emplace(call.line->Traits(), options);
 }
 
 std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, CallRecord& record,
@@ -248,23 +306,40 @@ std::optional<ProgressEnd> ApplyCallEffects(DialContext& ctx, CallState& call, C
   return std::nullopt;
 }
 
+namespace {
+// The progress loop itself, from the pass it is at.
+ProgressEnd RunProgressLoop(DialContext& ctx, CallState& call, CallRecord& record);
+}  // namespace
+
 ProgressEnd RunCallProgress(DialContext& ctx, CallState& call, CallRecord& record) {
   StartCallSession(ctx, call);
   if (std::optional<ProgressEnd> end =
           ApplyCallEffects(ctx, call, record, call.session->Start({}, ctx.devices().clock.Now())))
     return *end;
-  return ContinueCallProgress(ctx, call, record);
+  return RunProgressLoop(ctx, call, record);
 }
 
 ProgressEnd RunLineCall(DialContext& ctx, CallState& call, CallRecord& record) {
+  // A phone on the port sends what follows the number's first "~" or "|"
+  // as tones once the far end answers.
+  if (call.link && ctx.serialPhone) call.phone.tones = SplitPhoneNumber(record.number).tones;
   StartCallSession(ctx, call);
   if (std::optional<ProgressEnd> end =
           ApplyCallEffects(ctx, call, record, call.session->Begin(record.number)))
     return *end;
-  return ContinueCallProgress(ctx, call, record);
+  return RunProgressLoop(ctx, call, record);
 }
 
 ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& record) {
+  // A serial line's preparation or dial cut short by a failure is not taken
+  // up again: the pass goes on from the progress screen, read afresh.
+  if (call.link && call.session && !call.session->ProgressShown()) call.line.reset();
+  return RunProgressLoop(ctx, call, record);
+}
+
+namespace {
+
+ProgressEnd RunProgressLoop(DialContext& ctx, CallState& call, CallRecord& record) {
   Devices& devices = ctx.devices();
   if (!call.session || call.session->Ended() || !call.line) {
     // A new pass after a failure abandoned a way out of the screen.
@@ -291,6 +366,9 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
     const bool reading = session.ReadsLine();
     if (reading) {
       for (const LineEvent& event : line.Pump(devices.clock.Now())) {
+        if (event.kind == LineEventKind::Note) ShowLineNote(devices.screen, event);
+        // Only a key pressed from now on goes on from a serial line's bar.
+        if (event.kind == LineEventKind::WaitsForKey && call.link) ctx.kit.FlushKeys();
         const CallEffects effects = session.OnLineEvent(event, devices.clock.Now());
         if (std::optional<ProgressEnd> end = ApplyCallEffects(ctx, call, record, effects))
           return *end;
@@ -305,6 +383,8 @@ ProgressEnd ContinueCallProgress(DialContext& ctx, CallState& call, CallRecord& 
     SleepForCall(devices, reading ? &line : nullptr, session.NextWake());
   }
 }
+
+}  // namespace
 
 void SleepForCall(Devices& devices, const Line* line, std::optional<MonoTime> wake) {
   MonoTime until = devices.clock.NextTick();

@@ -29,21 +29,25 @@ struct ProgressEnd {
 // The key as the call session knows it.
 CallKey CallKeyOf(const KeyEvent& key);
 
-// A session for the dial just made, reading the line over the call's link
-// (or the call's own line, when it is driven by commands).
+// The line of the serial port (its landline modem or phone, as ctx says)
+// over the call's open link.
+void OpenPortLine(DialContext& ctx, CallState& call);
+
+// A session for the call's line (the serial port's opened first when the
+// call has none yet).
 void StartCallSession(DialContext& ctx, CallState& call);
 
 // A command of the session carried out: sent to a line driven by commands
-// (one gone meanwhile does not stop a hang-up), else by the serial line's
-// steps, which wait on the screen.
+// (one gone meanwhile does not stop a hang-up); a serial line's hang-ups and
+// a phone's tones before the call is timed are waited out on the screen.
 void CarryCommand(DialContext& ctx, CallState& call, const LineCommand& command);
 // The call was left for a result, or the far end hung up (farEnd): a line
 // that may still hold the call makes sure it ends.
 void MakeSureCallEnded(DialContext& ctx, CallState& call, bool farEnd);
 
-// A dial on a line driven by commands (CallState::ByCommands): the session
-// prepares the line, dials record.number and goes on to the progress screen,
-// all fed from the one wait.
+// A dial on the call's line: the session prepares the line, dials
+// record.number, waits out its dial time and goes on to the progress
+// screen, all fed from the one wait.
 ProgressEnd RunLineCall(DialContext& ctx, CallState& call, CallRecord& record);
 
 // The session started (the top of the screen drawn), then its loop.

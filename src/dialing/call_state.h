@@ -33,14 +33,11 @@ struct CallState {
   std::string refusal;      // why nothing was dialled, when the modem refused a command
   PhoneWatch phone;         // a phone: what it told of the call
   std::unique_ptr<ModemLink> link;
-  // What the line tells over the link, and the session it tells it to:
-  // from the dial command to the end of the call. Both go with the link.
+  // The call's line (over the link, for a serial port's modem or phone) and
+  // the session it tells what happens: from the attempt's opening to the end
+  // of the call. Both go with the link.
   std::unique_ptr<Line> line;
   std::optional<CallSession> session;
-
-  // The line is the call's connection itself and takes every step as a
-  // command (a telephony service's, a SIP phone's): no serial link under it.
-  bool ByCommands() const { return line && !link; }
 
   // Closes the link (drops DTR), and with it the line and the session.
   void CloseLink() {

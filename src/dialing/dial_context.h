@@ -1,6 +1,6 @@
 #pragma once
 // What the dialing operations work with: the screen and devices, the
-// settings, the open modem link and the steps of the kind of line. One
+// settings, the open modem link and the kind of serial line. One
 // context lives for one step of a call attempt. Waits say what ended them
 // (modem_control.h's WaitEnd); no flag outlives a wait.
 
@@ -14,8 +14,6 @@
 
 namespace vox {
 
-class LineSteps;
-
 struct DialContext {
   ScreenKit& kit;
   const Settings& settings;
@@ -23,9 +21,8 @@ struct DialContext {
   // The open link, owned by the call in progress (CallState::link); closing
   // it is destroying it.
   ModemLink* link = nullptr;
-  // The steps of the kind of line the program was started with (never null
-  // once the shell has made its context).
-  const LineSteps* steps = nullptr;
+  // The serial port holds a phone (on its AT port), not a landline modem.
+  bool serialPhone = false;
   // Where the words of the window that ends the program go (the program's
   // problem lines), so that they are still told once the screen is gone.
   std::vector<std::string>* problemLines = nullptr;

@@ -2,7 +2,6 @@
 
 #include "dialing/call_progress.h"
 #include "dialing/call_window.h"
-#include "dialing/line_steps.h"
 #include "dialing/modem_control.h"
 #include "records/call_notes.h"
 #include "records/call_timer.h"
@@ -58,7 +57,7 @@ void TimeTheKeptCall(DialContext& ctx, CallState& call, CallRecord& record) {
   CarryCommand(ctx, call, {LineCommandKind::HandOver, ""});
   // A serial line is there while its link is; a line driven by commands
   // until it says it is lost.
-  bool lineThere = ctx.link || call.ByCommands();
+  bool lineThere = ctx.link || (call.line && !call.link);
   bool waitingForKey = false;  // the tones stopped at a bar: the next key goes on
   for (bool over = false; !over;) {
     ShowStatusClock(devices.screen, devices.clock);
@@ -116,7 +115,7 @@ void TimeTheCall(DialContext& ctx, CallState& call, CallRecord& record) {
 }  // namespace
 
 TakeResult TakeCall(DialContext& ctx, CallState& call, CallRecord& record) {
-  if (call.ByCommands() || (ctx.steps->Traits().keepsCall && ctx.link)) {
+  if ((call.line && !call.link) || (ctx.serialPhone && ctx.link)) {
     // No hang-up command: on a phone it would end the call the user takes.
     TimeTheKeptCall(ctx, call, record);
     return TakeResult::Ended;

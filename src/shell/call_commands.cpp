@@ -3,7 +3,6 @@
 #include "calls/number_composition.h"
 #include "dialing/call_progress.h"
 #include "dialing/call_window.h"
-#include "dialing/dial_cycle.h"
 #include "dialing/incoming_call.h"
 #include "dialing/keypad_tones.h"
 #include "dialing/list_call.h"
@@ -26,7 +25,7 @@ namespace {
 DialContext CallContext(Program& program) {
   DialContext ctx{program.kit, program.settings};
   ctx.hangUpSuppressed = program.state.hangUpSuppressed;
-  ctx.steps = program.lineSteps.get();
+  ctx.serialPhone = program.serialPhone;
   ctx.link = program.call.link.get();
   ctx.problemLines = &program.problemLines;
   ctx.tryCounter = program.main.tryCounter;
@@ -111,10 +110,9 @@ Route OpenCallAttempt(Program& program) {
     program.call.refusal = unavailable.what();
     return Route::ModemRefused;
   }
-  if (program.call.link->DsrDown()) {
-    ctx.link = program.call.link.get();
-    AskModemReady(ctx);
-  }
+  ctx.link = program.call.link.get();
+  if (program.call.link->DsrDown()) AskModemReady(ctx);
+  OpenPortLine(ctx, program.call);
   return Route::DialCycle;
 }
 
@@ -145,29 +143,34 @@ Route DialANumberManually(Program& program) {
   return OpenCallAttempt(program);
 }
 
-// A dial on a line driven by commands: the session prepares the line and
-// dials, then the progress screen, all from the one wait. A failure from
-// here on resumes the loop, as on the progress screen.
-Route DialOnTheLine(Program& program) {
-  program.traps.Set(Trap::CallProgress);
+// A dial on the call's line: the session prepares the line and dials, then
+// the progress screen, all from the one wait. A failure from here on
+// resumes the loop, as on the progress screen; on a serial port only once
+// the progress screen is drawn (before, one goes where the trap set while
+// the port opened, or by an earlier dial, says).
+Route RunDialCycle(Program& program) {
+  if (!program.call.line) throw RuntimeFailure("the modem link is not open");
+  const bool onPort = program.call.link != nullptr;
+  if (!onPort) program.traps.Set(Trap::CallProgress);
   DialContext ctx = CallContext(program);
   CallRecord& call = program.callRecord;
   call.number = RemoveIgnoredFromCall(call.number, program.settings.ignoreNumbers, call.cardUsed);
-  return RouteAfterProgress(program, RunLineCall(ctx, program.call, call));
-}
-
-Route RunDialCycle(Program& program) {
-  if (program.call.ByCommands()) return DialOnTheLine(program);
-  DialContext ctx = CallContext(program);
-  switch (DialCycle(ctx, program.call, program.callRecord, program.main.tryCounter)) {
-    case DialCycleResult::Dialled: return Route::CallProgress;
-    case DialCycleResult::Taken: return Route::TakeCall;
-    case DialCycleResult::ToRestart:
-    case DialCycleResult::Cancelled: return Route::RestartPath;
-    case DialCycleResult::Refused: program.call.refusal = ctx.refusal; return Route::ModemRefused;
-    case DialCycleResult::ToList: LeaveToList(ctx, program.call); return ReturnToList(program);
+  const auto progressShown = [&program] {
+    const CallState& state = program.call;
+    return state.session && state.session->ProgressShown();
+  };
+  ProgressEnd end{ProgressExit::Restart};
+  try {
+    end = RunLineCall(ctx, program.call, call);
+  } catch (...) {
+    if (onPort && progressShown()) program.traps.Set(Trap::CallProgress);
+    throw;
   }
-  return Route::RestartPath;
+  if (onPort && progressShown()) program.traps.Set(Trap::CallProgress);
+  // Enter while a serial line dialled the first part of a split call: the
+  // call is taken on its own route.
+  if (onPort && !progressShown() && end.exit == ProgressExit::TakeCall) return Route::TakeCall;
+  return RouteAfterProgress(program, end);
 }
 
 Route ShowCallProgress(Program& program) {
@@ -278,7 +281,7 @@ namespace {
 // menu..." does), a started one unless "/H". A taken landline call has no
 // line left: the modem hung up when it was taken.
 void EndOnTheLine(Program& program, bool taken) {
-  if (!program.call.link && !program.call.ByCommands()) return;
+  if (!program.call.link && !program.call.line) return;
   DialContext ctx = CallContext(program);
   // A started call ends as Esc ends it (hang-up suppression may leave a
   // landline modem's command out); an attempt is hung up whatever the options.

@@ -72,7 +72,7 @@ void OpenIdlePhone(Program& program) {
   if (idle.link) return DropOldWords(program);
   if (idle.line) return TakeLineEvents(idle, program.devices.clock.Now());
   if (OpenIdleLine(program)) return;
-  if (!program.lineSteps->Traits().reportsIncoming || !program.modem) return;
+  if (!program.serialPhone || !program.modem) return;  // a landline modem tells no calls
   try {
     idle.link = program.modem->OpenModemLink(
         {.number = program.settings.portNumber, .bitsPerSecond = program.settings.bitsPerSecond});

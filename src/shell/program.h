@@ -13,7 +13,6 @@
 
 #include "dialing/call_state.h"
 #include "dialing/incoming_call.h"
-#include "dialing/line_steps.h"
 #include "phonelist/command_line.h"
 #include "phonelist/list_lock.h"
 #include "phonelist/phone_list.h"
@@ -106,9 +105,9 @@ struct Program {
   LineOpener* lineOpener = nullptr;
   // VOXTREL_PHONE=1 in the environment: phone mode without "/P".
   bool phoneModeByEnvironment = false;
-  // The kind of line the program calls through ("/P": a phone, else the
-  // landline modem), chosen at start-up: the call road asks it its steps.
-  std::unique_ptr<LineSteps> lineSteps = MakeLineSteps(false);
+  // What the serial port holds ("/P": a phone, else the landline modem),
+  // chosen at start-up: the call's line on the port is made for it.
+  bool serialPhone = false;
   // What every save writes through: the system's calls, or a test's.
   FileSystemCalls* files = &RealFileSystemCalls();
 

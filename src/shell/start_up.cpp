@@ -12,7 +12,7 @@ Route StartUp(Program& program) {
   CommandLine commandLine = ParseCommandLine(program.commandTail);
   state.listBaseName = commandLine.listBaseName;
   state.hangUpSuppressed = commandLine.hangUpSuppressed;
-  program.lineSteps = MakeLineSteps(commandLine.phoneMode || program.phoneModeByEnvironment);
+  program.serialPhone = commandLine.phoneMode || program.phoneModeByEnvironment;
 
   kit.StartScreenKit(true, attr::kShadow);
   kit.SetInputStyle({.cursorAtStart = true, .replaceOnType = true});
