@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_sequences.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -38,8 +39,46 @@ std::string StringCapability(const char* name) {
 
 bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
 
+// The common form of a parameterised sequence (bytes as they are, "%i",
+// "%p1" or "%p2" each printed at once by "%d", "%%") made here, as tiparm
+// would: its stack machine costs many times more, on every cursor move
+// priced. false for any other form.
+bool PlainlyParameterised(const std::string& capability, int a, int b, std::string& text) {
+  text.clear();
+  bool hasPushed = false;  // a parameter waits to be printed
+  int pushed = 0;
+  for (size_t i = 0; i < capability.size(); ++i) {
+    const char c = capability[i];
+    if (c == '$' && capability.compare(i, 2, "$<") == 0) return false;
+    if (c != '%') {
+      if (hasPushed) return false;
+      text += c;
+      continue;
+    }
+    if (++i == capability.size()) return false;
+    const char op = capability[i];
+    if (op == 'd' && hasPushed) {
+      text += std::to_string(pushed);
+      hasPushed = false;
+    } else if (op == 'p' && !hasPushed && i + 1 < capability.size() &&
+               (capability[i + 1] == '1' || capability[i + 1] == '2')) {
+      pushed = capability[++i] == '1' ? a : b;
+      hasPushed = true;
+    } else if (op == 'i' && !hasPushed) {
+      ++a;
+      ++b;
+    } else if (op == '%' && !hasPushed) {
+      text += '%';
+    } else {
+      return false;
+    }
+  }
+  return !hasPushed;
+}
+
 std::string WithParameters(const std::string& capability, int a, int b = 0) {
   if (capability.empty()) return "";
+  if (std::string text; PlainlyParameterised(capability, a, b, text)) return text;
   char* text = tiparm(capability.c_str(), a, b);
   return text ? WithoutPadding(text) : "";
 }
@@ -188,8 +227,8 @@ std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
   return best;
 }
 
-std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
-  if (row == fromRow && col == fromCol) return "";
+const std::string& TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
+  if (row == fromRow && col == fromCol) return none_;
   // An update is composed a few ways over, with mostly the same moves.
   constexpr int kBits = 16;
   constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
@@ -217,12 +256,14 @@ std::string TerminalSequences::ShortestMove(int row, int col, int fromRow, int f
   return best;
 }
 
-std::string TerminalSequences::EraseCells(int count) const {
-  if (!backColourErase_ || count <= 0) return "";
+const std::string& TerminalSequences::EraseCells(int count) const {
+  if (!backColourErase_ || count <= 0) return none_;
   return Parameterised(ech_, count);
 }
 
-std::string TerminalSequences::EraseToLineEnd() const { return backColourErase_ ? el_ : ""; }
+const std::string& TerminalSequences::EraseToLineEnd() const {
+  return backColourErase_ ? el_ : none_;
+}
 
 std::string TerminalSequences::Repeat(std::string_view glyph, int count) const {
   if (rep_.empty() || glyph.empty() || glyph[0] == '\0' || count <= 0) return "";
@@ -269,9 +310,38 @@ std::string TerminalSequences::SeparateChange(const TerminalLook& from, const Te
   return text;
 }
 
-std::string TerminalSequences::ChangeLook(const TerminalLook& from, const TerminalLook& to,
+namespace {
+
+// A look in 23 bits, or nullopt for colours outside them.
+std::optional<uint64_t> LookKey(const TerminalLook& look) {
+  constexpr int kMostColour = 510;
+  if (look.fg < -1 || look.fg > kMostColour || look.bg < -1 || look.bg > kMostColour)
+    return std::nullopt;
+  uint64_t key = static_cast<uint64_t>(look.fg + 1) << 9 | static_cast<uint64_t>(look.bg + 1);
+  for (bool flag : {look.bold, look.blink, look.reverse, look.underline, look.lineDrawing})
+    key = key << 1 | (flag ? 1 : 0);
+  return key;
+}
+
+}  // namespace
+
+// An update asks for the same few changes between its few looks over and
+// over: each is made once.
+const std::string& TerminalSequences::ChangeLook(const TerminalLook& from, const TerminalLook& to,
+                                                 bool known) const {
+  if (known && from == to) return none_;
+  constexpr int kLookBits = 23;
+  const std::optional<uint64_t> fromKey = LookKey(known ? from : TerminalLook{});
+  const std::optional<uint64_t> toKey = LookKey(to);
+  if (!fromKey || !toKey) return uncached_ = LookChange(from, to, known);
+  const uint64_t key = (*fromKey << kLookBits | *toKey) << 1 | (known ? 1 : 0);
+  auto [at, added] = changes_.try_emplace(key);
+  if (added) at->second = LookChange(from, to, known);
+  return at->second;
+}
+
+std::string TerminalSequences::LookChange(const TerminalLook& from, const TerminalLook& to,
                                           bool known) const {
-  if (known && from == to) return "";
   // Unknown: everything off first, then only what the new look has.
   std::string text = known ? "" : sgr0_;
   const TerminalLook start = known ? from : TerminalLook{};
