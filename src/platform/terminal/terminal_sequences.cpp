@@ -197,9 +197,16 @@ const std::string& TerminalSequences::Parameterised(const std::string& capabilit
   return at->second;
 }
 
+// For a move priced once (the move is kept): made anew where that is
+// cheap, so that only what tiparm had to make is kept.
+std::string TerminalSequences::Made(const std::string& capability, int a, int b) const {
+  if (std::string text; PlainlyParameterised(capability, a, b, text)) return text;
+  return Parameterised(capability, a, b);
+}
+
 std::string TerminalSequences::Steps(const std::string& single, const std::string& counted,
                                      int count) const {
-  std::string best = count == 1 && !single.empty() ? single : Parameterised(counted, count);
+  std::string best = count == 1 && !single.empty() ? single : Made(counted, count);
   if (!single.empty() && count <= kMostSingleSteps) {
     std::string repeated;
     for (int i = 0; i < count; ++i) repeated += single;
@@ -211,7 +218,7 @@ std::string TerminalSequences::Steps(const std::string& single, const std::strin
 // Within the row: "" when already there or when there is no way.
 std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
   if (col == fromCol) return "";
-  std::string best = Parameterised(hpa_, col);
+  std::string best = Made(hpa_, col);
   if (col > fromCol) KeepShorter(best, Steps(cuf1_, cuf_, col - fromCol));
   if (col < fromCol) KeepShorter(best, Steps(cub1_, cub_, fromCol - col));
   if (!cr_.empty()) KeepShorter(best, cr_ + (col > 0 ? Steps(cuf1_, cuf_, col) : ""));
@@ -221,7 +228,7 @@ std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
 // Within the column.
 std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
   if (row == fromRow) return "";
-  std::string best = Parameterised(vpa_, row);
+  std::string best = Made(vpa_, row);
   if (row > fromRow) KeepShorter(best, Steps(cud1_, cud_, row - fromRow));
   if (row < fromRow) KeepShorter(best, Steps(cuu1_, cuu_, fromRow - row));
   return best;
@@ -243,7 +250,7 @@ const std::string& TerminalSequences::MoveTo(int row, int col, int fromRow, int 
 }
 
 std::string TerminalSequences::ShortestMove(int row, int col, int fromRow, int fromCol) const {
-  std::string best = Parameterised(cup_, row, col);
+  std::string best = Made(cup_, row, col);
   if (row == 0 && col == 0) KeepShorter(best, home_);
   if (fromRow < 0 || fromCol < 0) return best;
   const std::string across = AcrossRow(col, fromCol);

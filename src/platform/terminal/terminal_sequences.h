@@ -83,6 +83,7 @@ class TerminalSequences {
  private:
   std::string Colour(bool foreground, int colour) const;
   const std::string& Parameterised(const std::string& capability, int a, int b = 0) const;
+  std::string Made(const std::string& capability, int a, int b = 0) const;
   std::string Steps(const std::string& single, const std::string& counted, int count) const;
   std::string ShortestMove(int row, int col, int fromRow, int fromCol) const;
   std::string AcrossRow(int col, int fromCol) const;
