@@ -4,9 +4,6 @@ namespace vox {
 
 namespace {
 
-constexpr int64_t kAskEveryMs = 1000;
-constexpr int64_t kGiveUpAnswerMs = 3000;
-
 bool StartsWith(std::string_view text, std::string_view start) {
   return text.substr(0, start.size()) == start;
 }
@@ -120,14 +117,6 @@ void FeedPhoneWatch(PhoneWatch& watch, std::string_view chunk) {
 
 bool ListedOurCall(const PhoneWatch& watch) {
   return watch.listedThisTime && StatusOf(watch.listedState) != PhoneCallStatus::Unknown;
-}
-
-bool TimeToAskPhone(const PhoneWatch& watch, int64_t nowMs) {
-  if (watch.listingUnsupported) return false;
-  if (watch.asking) return nowMs - watch.askedMs >= kGiveUpAnswerMs;
-  // Once a clock second: the waits wake on the second, not a second after
-  // the last question.
-  return nowMs / kAskEveryMs != watch.askedMs / kAskEveryMs;
 }
 
 }  // namespace vox

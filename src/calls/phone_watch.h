@@ -66,8 +66,4 @@ void FeedPhoneWatch(PhoneWatch& watch, std::string_view chunk);
 // (outgoing: dialling, ringing, active or held).
 bool ListedOurCall(const PhoneWatch& watch);
 
-// Whether "AT+CLCC" is to be written now: once a clock second while no answer is
-// awaited (an answer that never comes is given up after 3 seconds).
-bool TimeToAskPhone(const PhoneWatch& watch, int64_t nowMs);
-
 }  // namespace vox

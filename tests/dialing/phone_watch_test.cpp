@@ -90,7 +90,6 @@ TEST(PhoneWatch, TellsWordsRefusalsAndAPhoneWithoutListings) {
     }
     EXPECT_EQ(watch.result, c.result);
     EXPECT_EQ(watch.listingUnsupported, c.unsupported);
-    EXPECT_EQ(TimeToAskPhone(watch, 5000), !c.unsupported);
   }
 }
 
@@ -148,16 +147,6 @@ TEST(PhoneWatch, AResultWordAnswersTheDial) {
     }
   }
   EXPECT_EQ(CallResultWord("BUSY NOW"), CallResult::None);
-}
-
-TEST(PhoneWatch, AsksOnceAClockSecond) {
-  PhoneWatch watch;
-  watch.askedMs = 1200;
-  EXPECT_FALSE(TimeToAskPhone(watch, 1999));
-  EXPECT_TRUE(TimeToAskPhone(watch, 2000));
-  watch.asking = true;  // no answer yet: given up after 3 seconds
-  EXPECT_FALSE(TimeToAskPhone(watch, 4000));
-  EXPECT_TRUE(TimeToAskPhone(watch, 4200));
 }
 
 TEST(PhoneNumber, TonesFollowTheFirstTildeOrBar) {
