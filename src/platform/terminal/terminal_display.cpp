@@ -505,14 +505,18 @@ void TerminalDisplay::ByLook(const std::vector<Run>& runs, std::vector<uint16_t>
     order[starts[lookOfRun_[run]]++] = static_cast<uint16_t>(run);
 }
 
-void TerminalDisplay::Compose(const Way& way) {
-  for (int row = 0; row < kScreenRows; ++row)
+// Priced, a way stops as soon as it has cost more than most.
+void TerminalDisplay::Compose(const Way& way, size_t most) {
+  for (int row = 0; row < kScreenRows; ++row) {
     if (way.filledRows & (uint32_t{1} << row)) DrawRun(row, 0, way.fill, kScreenCols);
+    if (counting_ && counted_ > most) return;
+  }
   const std::vector<Run>& runs = *way.runs;
   const size_t count = way.order ? way.order->size() : runs.size();
   for (size_t i = 0; i < count; ++i) {
     const Run& run = runs[way.order ? (*way.order)[i] : i];
     DrawRun(run.row, run.col, run.cell, run.length);
+    if (counting_ && counted_ > most) return;
   }
 }
 
@@ -548,18 +552,20 @@ void TerminalDisplay::DrawCells(const TextScreen::Cells& cells) {
   size_t best = 0;
   size_t fewest = SIZE_MAX;
   counting_ = true;
-  for (size_t way = 0; way < static_cast<size_t>(2 * fillings); ++way) {
+  // The filling ways, the shortest as a rule, first: the others then stop
+  // early. Of ways as short, the first in the list is taken.
+  for (size_t way = static_cast<size_t>(2 * fillings); way-- > 0;) {
     restart();
     counted_ = 0;
-    Compose(ways[way]);
-    if (counted_ < fewest) {
+    Compose(ways[way], fewest);
+    if (counted_ <= fewest) {
       fewest = counted_;
       best = way;
     }
   }
   counting_ = false;
   restart();
-  Compose(ways[best]);
+  Compose(ways[best], SIZE_MAX);
 }
 
 void TerminalDisplay::PlaceCursor(const CursorState& cursor) {

@@ -94,7 +94,7 @@ class TerminalDisplay {
     const std::vector<Run>* runs = nullptr;
     const std::vector<uint16_t>* order = nullptr;
   };
-  void Compose(const Way& way);
+  void Compose(const Way& way, size_t most);
   void RowRuns(int row, const Cell* line, const Cell* shown, std::vector<Run>& runs) const;
   std::optional<Cell> CommonestCell(const TextScreen::Cells& cells) const;
   bool FillsRow(int row, const TextScreen::Cells& cells, const Cell& fill) const;

@@ -258,8 +258,10 @@ std::string TerminalSequences::ShortestMove(int row, int col, int fromRow, int f
   if ((col == fromCol || !across.empty()) && (row == fromRow || !along.empty()))
     KeepShorter(best, along + across);
   // The next line's start, then along it.
-  if (row == fromRow + 1 && !nel_.empty() && (col == 0 || !AcrossRow(col, 0).empty()))
-    KeepShorter(best, nel_ + AcrossRow(col, 0));
+  if (row == fromRow + 1 && !nel_.empty()) {
+    const std::string fromStart = AcrossRow(col, 0);
+    if (col == 0 || !fromStart.empty()) KeepShorter(best, nel_ + fromStart);
+  }
   return best;
 }
 
