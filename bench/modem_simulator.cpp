@@ -13,13 +13,15 @@ Simulator::Simulator(const std::string& path, const std::vector<std::string>& op
   // It ends when its standard input (a pipe from here) does.
   std::vector<std::string> words = {path, "--watch-stdin"};
   words.insert(words.end(), options.begin(), options.end());
+  // Made before the fork: the child only duplicates descriptors and execs.
+  std::vector<char*> argv;
+  argv.reserve(words.size() + 1);
+  for (std::string& word : words) argv.push_back(word.data());
+  argv.push_back(nullptr);
   pid_ = fork();
   if (pid_ == 0) {
     dup2(in[0], STDIN_FILENO);
     dup2(out[1], STDOUT_FILENO);
-    std::vector<char*> argv;
-    for (std::string& word : words) argv.push_back(word.data());
-    argv.push_back(nullptr);
     execv(path.c_str(), argv.data());
     _exit(127);
   }

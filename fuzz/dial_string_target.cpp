@@ -82,22 +82,26 @@ size_t Count(const std::string& text, std::string_view what) {
 bool IsMacroLetter(char c) { return c >= 'A' && c <= 'J'; }
 
 // A SIP address ("sip:" before the number's own waits, up to them) is
-// dialled as typed.
-std::optional<std::pair<size_t, size_t>> SipAddressIn(const std::string& text) {
-  const size_t end = std::min(text.find_first_of(kOwnWaits), text.size());
-  const size_t at = text.substr(0, end).find("sip:");
+// dialled as typed: it is looked for in the typed number, as the prefixes
+// put around it may bring waits of their own.
+std::optional<std::string> SipAddressIn(const std::string& typed) {
+  const size_t end = std::min(typed.find_first_of(kOwnWaits), typed.size());
+  const size_t at = typed.substr(0, end).find("sip:");
   if (at == std::string::npos) return std::nullopt;
-  return std::pair{at, end};
+  return typed.substr(at, end - at);
 }
 
-std::string WithoutSipAddress(const std::string& text) {
-  const auto address = SipAddressIn(text);
-  if (!address) return text;
-  return text.substr(0, address->first) + text.substr(address->second);
+std::string WithoutSipAddress(const std::string& composed,
+                              const std::optional<std::string>& address) {
+  if (!address) return composed;
+  const size_t at = composed.find(*address);
+  Require(at != std::string::npos, "a SIP address is not in the composed number as typed");
+  return composed.substr(0, at) + composed.substr(at + address->size());
 }
 
-void CheckComposed(const ComposedNumber& composed, const Settings& s, size_t longestPart) {
-  const std::string outsideAddress = WithoutSipAddress(composed.text);
+void CheckComposed(const ComposedNumber& composed, const std::string& typed, const Settings& s,
+                   size_t longestPart) {
+  const std::string outsideAddress = WithoutSipAddress(composed.text, SipAddressIn(typed));
   Require(std::none_of(outsideAddress.begin(), outsideAddress.end(), IsMacroLetter),
           "a macro letter is left in the composed number outside a SIP address");
   Require(composed.cardUsed == s.options.cardCall, "cardUsed is not the toggle");
@@ -132,7 +136,7 @@ int FuzzDialString(const uint8_t* data, size_t size) {
     longestPart = std::max(longestPart, macro.size());
 
   ComposedNumber composed = ComposeNumber(fields[0], settings);
-  CheckComposed(composed, settings, longestPart);
+  CheckComposed(composed, fields[0], settings, longestPart);
 
   std::string text = RemoveIgnored(composed.text, settings.ignoreNumbers);
   Require(text == RemovedOneByOne(composed.text, settings.ignoreNumbers),

@@ -6,8 +6,9 @@
 
 #include "calls/number_composition.h"
 #include "core/text.h"
+#include "dialing/line_command.h"
 #include "dialing/link_watch.h"
-#include "dialing/phone_call.h"
+#include "lines/phone/phone_line.h"
 #include "platform/process/waiter.h"
 #include "screen/layout.h"
 
@@ -15,8 +16,7 @@ namespace vox {
 
 namespace {
 
-constexpr size_t kMatchDigits = 7;    // fewer digits say too little of who calls
-constexpr int64_t kRingGapMs = 8000;  // phones ring every 3 to 5 seconds
+constexpr size_t kMatchDigits = 7;  // fewer digits say too little of who calls
 constexpr size_t kLineLimit = 100;
 constexpr int64_t kCommandAnswerMs = 2000;
 
@@ -65,24 +65,6 @@ size_t CommonEnd(const std::string& a, const std::string& b) {
 
 }  // namespace
 
-ClipCaller ReadClipLine(std::string_view line) {
-  line.remove_prefix(std::min(line.size(), std::string_view("+CLIP:").size()));
-  // The fields, split at the commas outside quotes.
-  std::vector<std::string> fields(1);
-  bool quoted = false;
-  for (char c : line) {
-    if (c == '"') quoted = !quoted;
-    else if (c == ',' && !quoted) fields.emplace_back();
-    else fields.back() += c;
-  }
-  constexpr size_t kNameField = 4;
-  ClipCaller caller;
-  caller.number = WithoutOuterBlanks(PrintableOnly(fields[0]));
-  if (fields.size() > kNameField)
-    caller.name = WithoutOuterBlanks(PrintableOnly(fields[kNameField]));
-  return caller;
-}
-
 void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs) {
   for (char c : chunk) {
     if (c == '\r' || c == '\n') {
@@ -107,9 +89,21 @@ std::string_view CallerNumberPart(std::string_view number) {
   return number;
 }
 
+std::unique_ptr<PhoneLine> WatchingLine(ModemLink& link, const Settings& settings, Clock& clock) {
+  auto line = std::make_unique<PhoneLine>(link, settings, clock);
+  line->WatchIncoming();
+  return line;
+}
+
 }  // namespace
 
-void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring) {
+std::unique_ptr<Line> IdlePhoneLine(ModemLink& link, const Settings& settings, Clock& clock) {
+  return WatchingLine(link, settings, clock);
+}
+
+std::unique_ptr<Line> PrepareForIncomingCalls(Devices& devices, ModemLink& link,
+                                              const Settings& settings, IncomingRing& ring) {
+  std::unique_ptr<PhoneLine> line = WatchingLine(link, settings, devices.clock);
   LinkWatch watch(devices.waiter, link);
   for (std::string_view command : kIncomingCallCommands) {
     const int answered = ring.answers;
@@ -122,13 +116,15 @@ void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ri
       while (link.ModemWaiting() != 0) {
         const std::string chunk = link.ReadModem();
         if (chunk.empty()) break;
-        FeedIncomingRing(ring, chunk, devices.clock.NowMs());
+        FeedIncomingRing(ring, chunk, devices.clock.NowMs());  // the commands' answers
+        TakeIncomingEvents(line->Hear(chunk, devices.clock.Now()), ring);
       }
       if (ring.answers != answered) break;
-      if (devices.clock.NowMs() >= deadline) return;  // nobody answers: asking more is no use
+      if (devices.clock.NowMs() >= deadline) return line;  // nobody answers: asking more is no use
       devices.waiter.Wait(deadline);
     }
   }
+  return line;
 }
 
 int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings) {
@@ -173,41 +169,6 @@ void ShowIncomingOffer(ScreenKit& kit, const std::string& caller) {
   kit.HideCursor();
 }
 
-IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::string& caller) {
-  ShowIncomingOffer(ctx.kit, caller);
-  Devices& devices = ctx.devices();
-  ModemLink& link = ctx.Link();
-  for (;;) {
-    if (std::optional<KeyEvent> key = devices.keyboard.ReadKey()) {
-      if (key->IsPlain(ascii::kEnter)) {
-        ring.ringing = false;
-        PhoneWatch watch;
-        return PhoneCommand(ctx, watch, "ATA") == CommandAnswer::Kind::Ok
-                   ? IncomingEnd::Answered
-                   : IncomingEnd::StoppedRinging;
-      }
-      if (key->IsPlain(ascii::kEsc)) {
-        RejectIncomingCall(ctx, ring);
-        return IncomingEnd::Rejected;
-      }
-      continue;  // other keys wait for the answer
-    }
-    link.CheckLine();
-    while (link.ModemWaiting() != 0) {
-      const std::string chunk = link.ReadModem();
-      if (chunk.empty()) break;
-      FeedIncomingRing(ring, chunk, devices.clock.NowMs());
-    }
-    const int64_t over = ring.lastRingMs + kRingGapMs;
-    if (!ring.ringing || devices.clock.NowMs() >= over) {
-      ring.ringing = false;
-      return IncomingEnd::StoppedRinging;
-    }
-    LinkWatch watch(devices.waiter, link);
-    devices.waiter.Wait(over);
-  }
-}
-
 bool TakeIncomingEvents(const std::vector<LineEvent>& events, IncomingRing& ring) {
   for (const LineEvent& event : events) {
     if (event.kind == LineEventKind::Incoming) {
@@ -235,26 +196,38 @@ void SleepOnLine(Devices& devices, const Line& line) {
   devices.waiter.Wait(wake ? std::optional<int64_t>(MonoMs(*wake)) : std::nullopt);
 }
 
+// Answers the call on a line whose commands take the device's time: whether it was taken.
+bool AnswerLineCall(DialContext& ctx, Line& line, IncomingRing& ring) {
+  ring.ringing = false;
+  return CarryLineCommand(ctx, line, {LineCommandKind::Answer, ""}).kind ==
+         LineEventKind::Acknowledged;
+}
+
 }  // namespace
 
 IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
                           const std::string& caller) {
   ShowIncomingOffer(ctx.kit, caller);
   Devices& devices = ctx.devices();
+  const bool atOnce = line.Traits().actsAtOnce;
   bool answering = false;
   for (;;) {
     if (std::optional<KeyEvent> key = devices.keyboard.ReadKey()) {
+      if (key->IsPlain(ascii::kEnter) && !atOnce)
+        return AnswerLineCall(ctx, line, ring) ? IncomingEnd::Answered
+                                               : IncomingEnd::StoppedRinging;
       if (key->IsPlain(ascii::kEnter) && !answering) {
         answering = true;  // taken once the line says the call is active
         line.Send({LineCommandKind::Answer, ""}, devices.clock.Now());
       } else if (key->IsPlain(ascii::kEsc)) {
-        RejectLineCall(line, ring, devices.clock.Now());
+        RejectLineCall(ctx, line, ring);
         return IncomingEnd::Rejected;
       }
       continue;  // other keys wait for the answer
     }
     for (const LineEvent& event : line.Pump(devices.clock.Now())) {
       switch (event.kind) {
+        case LineEventKind::Incoming: TakeIncomingEvents({event}, ring); break;  // caller named
         case LineEventKind::Answered: ring.ringing = false; return IncomingEnd::Answered;
         case LineEventKind::IncomingGone:
         case LineEventKind::Refused:
@@ -266,15 +239,11 @@ IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
   }
 }
 
-void RejectLineCall(Line& line, IncomingRing& ring, MonoTime now) {
+void RejectLineCall(DialContext& ctx, Line& line, IncomingRing& ring) {
   ring.ringing = false;
-  line.Send({LineCommandKind::Reject, ""}, now);
-}
-
-void RejectIncomingCall(DialContext& ctx, IncomingRing& ring) {
-  ring.ringing = false;
-  PhoneWatch watch;
-  HangUpPhone(ctx, watch);
+  const LineCommand reject{LineCommandKind::Reject, ""};
+  if (line.Traits().actsAtOnce) line.Send(reject, ctx.devices().clock.Now());
+  else CarryLineCommand(ctx, line, reject);
 }
 
 }  // namespace vox

@@ -1,15 +1,18 @@
 #pragma once
-// A call that comes in through the phone while the program waits on its
-// main list (phone mode): the phone's RING and "+CLIP" lines, the list
-// entry the caller's number belongs to, and the window that offers the call.
+// A call that comes in while the program waits on its main list: the
+// serial phone's line that watches for it (its port prepared to name the
+// caller), the list entry the caller's number belongs to, and the window
+// that offers the call on any line that reports calls coming in.
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
 
 #include "calls/line.h"
 #include "dialing/dial_context.h"
+#include "lines/phone/clip_line.h"
 #include "phonelist/phone_list.h"
 #include "records/call_record.h"
 
@@ -36,10 +39,17 @@ void FeedIncomingRing(IncomingRing& ring, std::string_view chunk, int64_t nowMs)
 inline constexpr std::string_view kIncomingCallCommands[] = {"AT", "AT+CMEE=2", "AT+CLIP=1",
                                                              "AT+CRC=1"};
 
-// Sends those commands one at a time, each waiting up to 2 seconds for its
-// answer; a ring meanwhile is kept in ring. Keys typed meanwhile are dropped,
-// as the main list drops keys typed before it waits.
-void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ring);
+// The serial phone's line over link while the list waits: it tells its
+// rings as Incoming and the caller giving up as IncomingGone, and takes
+// Answer (ATA) and Reject (AT+CHUP).
+std::unique_ptr<Line> IdlePhoneLine(ModemLink& link, const Settings& settings, Clock& clock);
+
+// The same, once those commands were sent one at a time, each waiting up
+// to 2 seconds for its answer; a ring meanwhile is told to ring and kept
+// in the line (which tells when its caller gives up). Keys typed meanwhile
+// are dropped, as the main list drops keys typed before it waits.
+std::unique_ptr<Line> PrepareForIncomingCalls(Devices& devices, ModemLink& link,
+                                              const Settings& settings, IncomingRing& ring);
 
 // The 1-based entry whose number ends in the most of the same digits as
 // number, at least seven of them (the first such entry of the list when
@@ -49,14 +59,6 @@ void PrepareForIncomingCalls(Devices& devices, ModemLink& link, IncomingRing& ri
 // An entry's number counts up to its first "~" or "|", macros
 // expanded; only digits are compared, as the import keeps a number's digits.
 int MatchCaller(const PhoneList& list, const std::string& number, const Settings& settings);
-
-// What a "+CLIP: "<number>",<type>[,<subaddr>,<satype>[,"<name>"[,...]]]"
-// line tells of the caller, printable characters only.
-struct ClipCaller {
-  std::string number;
-  std::string name;
-};
-ClipCaller ReadClipLine(std::string_view line);
 
 // Who calls, as the window names it: the entry's name, else the name the
 // phone gave, else the number, else "Unknown caller".
@@ -79,27 +81,25 @@ enum class IncomingEnd {
 // The window "Incoming call from CALLER" and how to answer it.
 void ShowIncomingOffer(ScreenKit& kit, const std::string& caller);
 
-// The window "Incoming call from CALLER" until Enter answers, Esc rejects,
-// or no RING has come for a while (the caller gave up): the window then
-// closes by itself. Sleeps until a key, the phone's data or that moment.
-IncomingEnd OfferIncomingCall(DialContext& ctx, IncomingRing& ring, const std::string& caller);
-
-// What a line driven by commands told of calls coming in, taken into ring
+// What a line told of calls coming in, taken into ring
 // (Incoming: ringing, the caller's number and name; IncomingGone: over).
 // False when the line said it is lost.
 bool TakeIncomingEvents(const std::vector<LineEvent>& events, IncomingRing& ring);
 
-// The same window for a line driven by commands: Enter sends Answer, and the
-// call is taken once the line says Answered; Esc sends Reject; the caller
-// giving up, a refusal or the line lost close it. Sleeps on the line.
+// The window "Incoming call from CALLER" until Enter answers, Esc rejects,
+// or the caller gives up: the window then closes by itself. Enter sends
+// Answer: a line that acts at once has taken the call once it says
+// Answered, one whose commands take the device's time (a serial phone's
+// ATA) once Answer is done. Esc sends Reject, carried to its end on such a
+// line. A refusal or the line lost close it too. Sleeps on the line.
 IncomingEnd OfferLineCall(DialContext& ctx, Line& line, IncomingRing& ring,
                           const std::string& caller);
 
-// Ends the call offered on ctx's phone (AT+CHUP): Esc in the offer window,
-// or the program on its way out while the window is up, since the phone
-// would ring on after the program has gone.
-void RejectIncomingCall(DialContext& ctx, IncomingRing& ring);
-// The same on a line driven by commands (Reject).
-void RejectLineCall(Line& line, IncomingRing& ring, MonoTime now);
+// Ends the call offered on line (Reject): Esc in the offer window, or the
+// program on its way out while the window is up, since the phone would
+// ring on after the program has gone. A line that acts at once is only
+// told; one whose commands take the device's time (a serial phone's
+// AT+CHUP) is carried through to the end of its command.
+void RejectLineCall(DialContext& ctx, Line& line, IncomingRing& ring);
 
 }  // namespace vox

@@ -13,9 +13,7 @@ namespace vox {
 
 namespace {
 
-constexpr int kDialAnswerMs = 8000;  // a phone answers a dial at once; as AwaitOK's 1 + 7 s
 constexpr int kListingAnswerMs = 3000;
-constexpr int kStatusRoom = 36;  // row 25 up to the status-row date
 
 // Sleeps and reads until done(escaped) or the time is over. Keys typed
 // meanwhile are used up, as in the wait for a modem's OK (a key left waiting

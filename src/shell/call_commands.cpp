@@ -209,18 +209,18 @@ Route TimeIncomingCall(Program& program) {
 Route OfferTheIncomingCall(Program& program) {
   program.traps.Set(Trap::RestartPath);
   IdlePhone& idle = program.idlePhone;
-  if (!idle.Open()) return Route::MainScreenReentry;
+  if (!idle.line) return Route::MainScreenReentry;
   DialContext ctx = CallContext(program);
   ctx.link = idle.link.get();
   const int entry = MatchCaller(program.list, idle.ring.number, program.settings);
   const std::string caller = CallerText(program.list, entry, idle.ring.number, idle.ring.name);
-  // A line driven by commands tells the call; a serial phone rings.
-  const IncomingEnd end = idle.line ? OfferLineCall(ctx, *idle.line, idle.ring, caller)
-                                    : OfferIncomingCall(ctx, idle.ring, caller);
+  const IncomingEnd end = OfferLineCall(ctx, *idle.line, idle.ring, caller);
   // The window stood over the list: the restart path draws it all again.
   if (end != IncomingEnd::Answered) return Route::RestartPath;
   StartFreshCall(program.call);
   program.callRecord = AnsweredCallRecord(program.list, entry, idle.ring.number, idle.ring.name);
+  // A serial phone's call goes on over its port, read by the call's own steps.
+  if (idle.link) idle.line.reset();
   program.call.link = std::move(idle.link);
   program.call.line = std::move(idle.line);
   ctx.link = program.call.link.get();
@@ -236,8 +236,7 @@ Route TellModemRefused(Program& program) {
 
 Route ReleaseLostModem(Program& program) {
   CloseLink(program);
-  program.idlePhone.link.reset();
-  program.idlePhone.line.reset();
+  program.idlePhone.Close();
   program.kit.Beep();
   // A call started with keypad tones is being timed: the user may still be
   // talking on the handset, so its timer goes on without the modem.
@@ -299,8 +298,7 @@ Route RejectCallForStop(Program& program) {
   DialContext ctx = CallContext(program);
   ctx.link = idle.link.get();
   try {
-    if (idle.line) RejectLineCall(*idle.line, idle.ring, program.devices.clock.Now());
-    else RejectIncomingCall(ctx, idle.ring);
+    if (idle.line) RejectLineCall(ctx, *idle.line, idle.ring);
   } catch (const StopRequested&) {   // a second signal: no more waiting
   } catch (const RuntimeFailure&) {  // a line gone has nothing left ringing
   }

@@ -205,8 +205,7 @@ Route RunProgram(Program& program, Route first, Route stop) {
   // However the run ends (a problem screen, the modem that does not answer),
   // the modem port is closed and its lock released.
   program.call.CloseLink();
-  program.idlePhone.link.reset();
-  program.idlePhone.line.reset();
+  program.idlePhone.Close();
   return route;
 }
 

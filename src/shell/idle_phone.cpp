@@ -4,30 +4,41 @@ namespace vox {
 
 namespace {
 
-// What the line told while another screen than the list waited. A line
-// driven by commands tells a call once, not ring by ring: one that still
-// rings stays offered.
+// What the line told. A line driven by commands tells a call once, not
+// ring by ring: one that still rings stays offered. A line that fails is
+// closed, with the port it reads.
 void TakeLineEvents(IdlePhone& idle, MonoTime now) {
   try {
-    if (!TakeIncomingEvents(idle.line->Pump(now), idle.ring)) idle.line.reset();
+    if (!TakeIncomingEvents(idle.line->Pump(now), idle.ring)) idle.Close();
   } catch (const RuntimeFailure&) {
-    idle.line.reset();
+    idle.Close();
   }
-  if (!idle.line) idle.ring = IncomingRing{};
+  if (!idle.Open()) idle.ring = IncomingRing{};
+}
+
+// The serial phone's line over the idle port, nothing heard yet.
+void WatchIdlePort(Program& program) {
+  IdlePhone& idle = program.idlePhone;
+  idle.line.reset();
+  idle.line = IdlePhoneLine(*idle.link, program.settings, program.devices.clock);
+  idle.ring = IncomingRing{};
 }
 
 // What the phone said while another screen than the list waited (nobody read
 // the port) is old: a RING in it may be long over. A call still ringing rings
 // again within seconds.
-void DropOldWords(IdlePhone& idle) {
+void DropOldWords(Program& program) {
+  IdlePhone& idle = program.idlePhone;
   try {
     idle.link->CheckLine();
     while (idle.link->ModemWaiting() != 0 && !idle.link->ReadModem().empty()) {
     }
   } catch (const RuntimeFailure&) {
-    idle.link.reset();
+    idle.Close();
+    idle.ring = IncomingRing{};
+    return;
   }
-  idle.ring = IncomingRing{};
+  WatchIdlePort(program);
 }
 
 void Remember(Program& program) {
@@ -58,19 +69,19 @@ bool OpenIdleLine(Program& program) {
 
 void OpenIdlePhone(Program& program) {
   IdlePhone& idle = program.idlePhone;
+  if (idle.link) return DropOldWords(program);
   if (idle.line) return TakeLineEvents(idle, program.devices.clock.Now());
   if (OpenIdleLine(program)) return;
   if (!program.lineSteps->Traits().reportsIncoming || !program.modem) return;
-  if (idle.link) return DropOldWords(idle);
   try {
     idle.link = program.modem->OpenModemLink(
         {.number = program.settings.portNumber, .bitsPerSecond = program.settings.bitsPerSecond});
     Remember(program);
     // Opened now, or again after the phone was away: it may have been
     // reset, and a phone says who calls only when asked to.
-    PrepareForIncomingCalls(program.devices, *idle.link, idle.ring);
+    idle.line = PrepareForIncomingCalls(program.devices, *idle.link, program.settings, idle.ring);
   } catch (const RuntimeFailure&) {
-    idle.link.reset();
+    idle.Close();
   }
 }
 
@@ -81,8 +92,7 @@ bool StillNamed(Program& program) {
   IdlePhone& idle = program.idlePhone;
   if (idle.port == program.settings.portNumber && idle.speed == program.settings.bitsPerSecond)
     return true;
-  idle.link.reset();
-  idle.line.reset();
+  idle.Close();
   return false;
 }
 
@@ -90,11 +100,12 @@ bool StillNamed(Program& program) {
 
 std::unique_ptr<ModemLink> TakeIdlePhone(Program& program) {
   if (!StillNamed(program)) return nullptr;
+  program.idlePhone.line.reset();  // the call reads the port in its own steps
   return std::move(program.idlePhone.link);
 }
 
 std::unique_ptr<Line> TakeIdleLine(Program& program) {
-  if (!StillNamed(program)) return nullptr;
+  if (!StillNamed(program) || program.idlePhone.link) return nullptr;
   return std::move(program.idlePhone.line);
 }
 
@@ -106,31 +117,15 @@ IdlePhoneWake::~IdlePhoneWake() { program_.kit.SetWakeSource(nullptr); }
 
 int IdlePhoneWake::WakeFd() const {
   const IdlePhone& idle = program_.idlePhone;
-  if (idle.line) {
-    const std::vector<int> fds = idle.line->WaitFds();
-    return fds.empty() ? -1 : fds.front();
-  }
-  return idle.link ? idle.link->WaitFd() : -1;
+  if (!idle.line) return -1;
+  const std::vector<int> fds = idle.line->WaitFds();
+  return fds.empty() ? -1 : fds.front();
 }
 
 bool IdlePhoneWake::Woken() {
   IdlePhone& idle = program_.idlePhone;
-  if (idle.line) {
-    TakeLineEvents(idle, program_.devices.clock.Now());
-    return idle.ring.ringing;
-  }
-  if (!idle.link) return false;
-  try {
-    idle.link->CheckLine();
-    while (idle.link->ModemWaiting() != 0) {
-      const std::string chunk = idle.link->ReadModem();
-      if (chunk.empty()) break;
-      FeedIncomingRing(idle.ring, chunk, program_.devices.clock.NowMs());
-    }
-  } catch (const RuntimeFailure&) {
-    idle.link.reset();  // unplugged or gone: no more calls to see until it is back
-    return false;
-  }
+  if (!idle.line) return false;
+  TakeLineEvents(idle, program_.devices.clock.Now());
   return idle.ring.ringing;
 }
 

@@ -26,8 +26,8 @@ std::unique_ptr<ModemLink> TakeIdlePhone(Program& program);
 std::unique_ptr<Line> TakeIdleLine(Program& program);
 
 // While it lives, the kit's waits for a key end with Key::Wake when the
-// idle phone rings (RING came, or the line told of a call coming in). A
-// port or line that fails is closed.
+// idle line tells of a call coming in (a serial phone's ring included). A
+// line that fails is closed, with its port.
 class IdlePhoneWake : public WakeSource {
  public:
   explicit IdlePhoneWake(Program& program);

@@ -70,9 +70,9 @@ struct DispatchStats {
   long long passes = 0;  // routes dispatched
 };
 
-// A line that reports calls coming in (a phone): its port while no call
-// uses it (or the line itself, for a line driven by commands), and what it
-// said.
+// A line that reports calls coming in (a phone) while no call uses it, and
+// what it said. A serial phone's port is link, and line reads it; a line
+// driven by commands is line alone.
 struct IdlePhone {
   std::unique_ptr<ModemLink> link;
   std::unique_ptr<Line> line;
@@ -81,6 +81,11 @@ struct IdlePhone {
   IncomingRing ring;
 
   bool Open() const { return link || line; }
+  // The line first: it reads the port.
+  void Close() {
+    line.reset();
+    link.reset();
+  }
 };
 
 struct Program {

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "memory_link.h"
+#include "settings/default_settings.h"
 #include "support/fake_clock.h"
 
 namespace vox::test {
@@ -156,6 +157,129 @@ TEST(PhoneLine, APhoneThatReportsItsCallUnaskedIsNotPolled) {
   rig.Feed("", 6000);
   EXPECT_EQ(rig.Feed("\r\n^CEND:1,12,104,16\r\n", 9300), Kinds{LineEventKind::RemoteHungUp});
   EXPECT_EQ(rig.link.written, "AT+CLCC\r");
+}
+
+// The phone while the list waits: its rings in, calls coming in out. A
+// step's events are written "Incoming NUMBER/NAME" or "Gone".
+struct IdleRig {
+  MemoryLink link;
+  FakeClock clock;
+  Settings settings = DefaultSettings();
+  PhoneLine line{link, settings, clock};
+  IdleRig() { line.WatchIncoming(); }
+
+  std::vector<std::string> Feed(const std::string& bytes, int64_t ms) {
+    link.incoming += bytes;
+    clock.SetNowMs(ms);
+    std::vector<std::string> told;
+    for (const LineEvent& event : line.Pump(At(ms))) {
+      if (event.kind == LineEventKind::Incoming)
+        told.push_back("Incoming " + event.number + "/" + event.name);
+      else if (event.kind == LineEventKind::IncomingGone) told.push_back("Gone");
+      else told.push_back("other");
+    }
+    return told;
+  }
+};
+
+using Told = std::vector<std::string>;
+
+TEST(PhoneLine, TellsItsRingsAsCallsComingIn) {
+  struct Step {
+    int64_t ms;
+    const char* bytes;
+    Told told;
+  };
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+  } cases[] = {
+      {"a ring with its caller",
+       {{0, "\r\nRING\r\n\r\n+CLIP: \"+4930123\",145\r\n", {"Incoming +4930123/"}}}},
+      {"the caller named after the ring, then each ring",
+       {{0, "\r\nRING\r\n", {"Incoming /"}},
+        {100, "\r\n+CLIP: \"+4930123\",145,,,\"Baker\"\r\n", {"Incoming +4930123/Baker"}},
+        {4000,
+         "\r\nRING\r\n\r\n+CLIP: \"+4930123\",145,,,\"Baker\"\r\n",
+         {"Incoming +4930123/Baker"}}}},
+      {"+CRING of a voice call, the number withheld",
+       {{0, "\r\n+CRING: VOICE\r\n\r\n+CLIP: \"\",128\r\n", {"Incoming /"}}}},
+      {"a ring cut between two reads", {{0, "\r\nRI", {}}, {50, "NG\r\n", {"Incoming /"}}}},
+      {"no voice call, no ring, no answer",
+       {{0, "\r\n+CRING: FAX\r\n\r\nOK\r\n\r\n+CLIP: \"5550111\",129\r\n", {}},
+        {100, "\r\nNO CARRIER\r\n", {}}}},
+      {"NO CARRIER: the caller gave up",
+       {{0, "\r\nRING\r\n", {"Incoming /"}}, {3000, "\r\nNO CARRIER\r\n", {"Gone"}}}},
+      {"rung and given up in one read",
+       {{0, "\r\nRING\r\n\r\nNO CARRIER\r\n", {"Incoming /", "Gone"}}}},
+      {"no ring for 8 seconds: the caller gave up",
+       {{0, "\r\nRING\r\n", {"Incoming /"}},
+        {4000, "\r\nRING\r\n", {"Incoming /"}},
+        {11999, "", {}},
+        {12000, "", {"Gone"}},
+        {13000, "", {}}}},
+      {"a ring that comes late still counts",
+       {{0, "\r\nRING\r\n", {"Incoming /"}}, {9000, "\r\nRING\r\n", {"Incoming /"}}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    IdleRig rig;
+    for (const Step& step : c.steps) EXPECT_EQ(rig.Feed(step.bytes, step.ms), step.told) << step.ms;
+    EXPECT_EQ(rig.link.written, "");  // the phone is only listened to
+  }
+}
+
+// The one waiter wakes the line when the ringing call counts as given up;
+// a ring another reader heard counts as one the line read.
+TEST(PhoneLine, WakesWhenTheCallerHasGivenUp) {
+  IdleRig rig;
+  EXPECT_EQ(rig.line.WaitFds(), std::vector<int>{7});
+  EXPECT_EQ(rig.line.NextWake(), std::nullopt);
+  ASSERT_EQ(rig.line.Hear("\r\nRING\r\n", At(1000)).size(), 1u);
+  EXPECT_EQ(rig.line.NextWake(), At(9000));
+  rig.Feed("\r\nRING\r\n", 5000);
+  EXPECT_EQ(rig.line.NextWake(), At(13000));
+  EXPECT_EQ(rig.Feed("", 13000), Told{"Gone"});
+  EXPECT_EQ(rig.line.NextWake(), std::nullopt);
+}
+
+// A line that follows a call of its own leaves rings to the one that watches.
+TEST(PhoneLine, OnlyTheWatchingLineReadsRings) {
+  MemoryLink link;
+  FakeClock clock;
+  const Settings settings = DefaultSettings();
+  PhoneLine line(link, settings, clock);
+  link.incoming = "\r\nRING\r\n";
+  EXPECT_TRUE(line.Pump(At(0)).empty());
+  EXPECT_EQ(link.incoming, "\r\nRING\r\n");
+}
+
+// Answer and Reject end the ringing: the answer's OK takes the call.
+TEST(PhoneLine, AnswersOrRejectsTheCallComingIn) {
+  struct Case {
+    LineCommandKind command;
+    const char* written;
+    const char* answer;
+    LineEventKind outcome;
+  } cases[] = {
+      {LineCommandKind::Answer, "ATA\r", "\r\nOK\r\n", LineEventKind::Acknowledged},
+      {LineCommandKind::Answer, "ATA\r", "\r\nNO CARRIER\r\n\r\nERROR\r\n",
+       LineEventKind::IncomingGone},
+      {LineCommandKind::Reject, "AT+CHUP\r", "\r\nOK\r\n", LineEventKind::Acknowledged},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.written);
+    IdleRig rig;
+    rig.Feed("\r\nRING\r\n", 0);
+    rig.line.Send({c.command, ""}, At(100));
+    rig.line.Pump(At(100));
+    EXPECT_EQ(rig.link.written, c.written);
+    rig.link.incoming = c.answer;
+    std::vector<LineEventKind> kinds;
+    for (const LineEvent& event : rig.line.Pump(At(200))) kinds.push_back(event.kind);
+    EXPECT_EQ(kinds, Kinds{c.outcome});
+    EXPECT_TRUE(rig.Feed("", 9000).empty());  // no longer ringing: nobody gave up
+  }
 }
 
 }  // namespace

@@ -65,6 +65,7 @@ std::optional<MonoTime> PhoneLine::NextWake() const {
   using std::chrono::milliseconds;
   if (toldAt_) return toldAt_;
   if (running_ != Running::None) return runner_.NextWake();
+  if (idle_ && watchesIncoming_) return rings_.GivenUpAt();
   if (over_ || idle_) return std::nullopt;
   if (watch_.awaitingCommand) return MonoTime(milliseconds(watch_.commandSentMs + kGiveUpToneMs));
   // A phone that tells its call's state of itself is not asked: its port wakes the line.
@@ -134,7 +135,7 @@ void PhoneLine::SendQueuedTone(MonoTime now) {
 
 std::vector<LineEvent> PhoneLine::Pump(MonoTime now) {
   if (toldAt_ || running_ != Running::None) return PumpCommand(now);
-  if (idle_) return {};
+  if (idle_) return watchesIncoming_ ? PumpIncoming(now) : std::vector<LineEvent>{};
   link_.CheckLine();
   while (link_.ModemWaiting() != 0) {
     const std::string chunk = link_.ReadModem();
@@ -153,6 +154,21 @@ std::vector<LineEvent> PhoneLine::Pump(MonoTime now) {
   if (over_) return events;
   if (timed_) SendQueuedTone(now);
   AskWhenDue(now);
+  return events;
+}
+
+std::vector<LineEvent> PhoneLine::PumpIncoming(MonoTime now) {
+  link_.CheckLine();
+  std::vector<LineEvent> events;
+  while (link_.ModemWaiting() != 0) {
+    const std::string chunk = link_.ReadModem();
+    if (chunk.empty()) break;
+    const std::vector<LineEvent> read = rings_.Read(chunk, now);
+    events.insert(events.end(), read.begin(), read.end());
+  }
+  // A ring read now counts before the gap is measured.
+  const std::vector<LineEvent> gone = rings_.Check(now);
+  events.insert(events.end(), gone.begin(), gone.end());
   return events;
 }
 
@@ -380,6 +396,7 @@ void PhoneLine::Send(const LineCommand& command, MonoTime now) {
     case LineCommandKind::Answer:
     case LineCommandKind::Reject: {
       watch_ = PhoneWatch{};
+      rings_ = IncomingRings{};  // answered or refused: it rings no more
       Script script;
       if (command.kind == LineCommandKind::Answer)
         script.push_back(PhoneCommandStep("ATA", kCommandAnswerMs));

@@ -28,11 +28,18 @@
 //   HandOver  the call is timed from now: Acknowledged
 //   Answer    "ATA": Acknowledged, or IncomingGone when it is not taken
 //   Reject    as HangUp
+//
+// One made to watch for calls coming in (WatchIncoming) reads the port
+// while no call of its own is under way: a ring tells Incoming with the
+// caller, the caller giving up IncomingGone (lines/phone/incoming_rings.h).
 
 #include <string>
+#include <string_view>
+#include <vector>
 
 #include "calls/line.h"
 #include "calls/phone_watch.h"
+#include "lines/phone/incoming_rings.h"
 #include "lines/phone/unasked_state.h"
 #include "lines/serial/command_script.h"
 #include "lines/serial/modem_link.h"
@@ -81,6 +88,14 @@ class PhoneLine : public Line {
   void Send(const LineCommand& command, MonoTime now) override;
 
   const PhoneWatch& Watch() const { return watch_; }
+  // From now on, while no call or command of its own is under way, the
+  // port is read for calls coming in.
+  void WatchIncoming() { watchesIncoming_ = true; }
+  // What another reader took from the port meanwhile (the commands that ask
+  // the phone to name its callers): its rings, told as Pump tells them.
+  std::vector<LineEvent> Hear(std::string_view chunk, MonoTime now) {
+    return rings_.Read(chunk, now);
+  }
 
  private:
   std::vector<LineEvent> Look();
@@ -92,6 +107,7 @@ class PhoneLine : public Line {
   void Start(Running what, Script script, MonoTime now);
   void Tell(LineEventKind kind, MonoTime now);
   std::vector<LineEvent> PumpCommand(MonoTime now);
+  std::vector<LineEvent> PumpIncoming(MonoTime now);
   LineEvent Outcome(const ScriptEnd& end);
   Script Preparation() const;
   Script DialScript(const std::string& number);
@@ -121,6 +137,8 @@ class PhoneLine : public Line {
   // The phone told the call's state unasked ("^CONN:"...): it is not polled.
   bool reportsUnasked_ = false;
   bool toldResult_ = false;
+  bool watchesIncoming_ = false;
+  IncomingRings rings_;
 };
 
 }  // namespace vox
