@@ -91,8 +91,8 @@ std::optional<std::string> SipAddressIn(const std::string& typed) {
   return typed.substr(at, end - at);
 }
 
-std::string WithoutSipAddress(const std::string& composed, const std::string& typed) {
-  const std::optional<std::string> address = SipAddressIn(typed);
+std::string WithoutSipAddress(const std::string& composed,
+                              const std::optional<std::string>& address) {
   if (!address) return composed;
   const size_t at = composed.find(*address);
   Require(at != std::string::npos, "a SIP address is not in the composed number as typed");
@@ -101,7 +101,7 @@ std::string WithoutSipAddress(const std::string& composed, const std::string& ty
 
 void CheckComposed(const ComposedNumber& composed, const std::string& typed, const Settings& s,
                    size_t longestPart) {
-  const std::string outsideAddress = WithoutSipAddress(composed.text, typed);
+  const std::string outsideAddress = WithoutSipAddress(composed.text, SipAddressIn(typed));
   Require(std::none_of(outsideAddress.begin(), outsideAddress.end(), IsMacroLetter),
           "a macro letter is left in the composed number outside a SIP address");
   Require(composed.cardUsed == s.options.cardCall, "cardUsed is not the toggle");

@@ -6,8 +6,8 @@
 #include <algorithm>
 #include <cerrno>
 #include <climits>
+#include <cstdint>
 #include <cwchar>
-#include <map>
 #include <tuple>
 #include <utility>
 #include <vector>
@@ -77,6 +77,7 @@ TerminalDisplay::TerminalDisplay(const ColourMap& colours, bool repeatsAnyGlyph,
       if (p.pair >= 0 && p.pair < static_cast<int>(pairColours_.size()))
         pairColours_[p.pair] = {p.fg, p.bg};
   }
+  for (int attr = 0; attr < 256; ++attr) attrLooks_[attr] = LookOf(static_cast<uint8_t>(attr));
   ChooseGlyphs(decLineDrawing && sequences_.SwitchesToLineDrawing());
   Invalidate();  // curses sends what it has queued (the alternate screen) first
 }
@@ -235,14 +236,10 @@ TerminalLook TerminalDisplay::LookOf(uint8_t attr) const {
 // byte character repeated where the terminal can and that is shorter.
 void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   const Glyph& glyph = glyphs_[cell.ch];
-  TerminalLook look = LookOf(cell.attr);
-  look.lineDrawing = glyph.lineDrawing;
-  if (glyph.inverse) look.reverse = !look.reverse;
   // Every cell goes out in its own colours, also where they cannot be seen
   // (a blank's foreground, a full block's background): fonts that leave a
   // gap around a block show its background as a seam.
-  // An underline (a highlight without colours) belongs to the letters only.
-  if (IsBlank(cell.ch)) look.underline = false;
+  TerminalLook look = RunLook(cell);
   const int termRow = placement_.top + row;
   const int termCol = placement_.left + col;
   // Continuing after a full row lands at the next row's start only where
@@ -250,15 +247,18 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   // wraps there.
   bool wrapsHere = col == 0 && wrapRow_ >= 0 && row == wrapRow_ + 1 && placement_.FillsWidth() &&
                    sequences_.WrapsAtRightMargin();
-  if (!wrapsHere) out_ += sequences_.MoveTo(termRow, termCol, cursorRow_, cursorCol_);
+  if (!wrapsHere) Emit(sequences_.MoveTo(termRow, termCol, cursorRow_, cursorCol_));
   wrapRow_ = -1;
   const Glyph* shownGlyph = &glyph;
-  const Glyph lineDrawn = LineDrawn(glyph);
-  if (glyph.lineDrawingByte != 0 && CheaperLineDrawn(glyph, lineDrawn, look, termCol, length)) {
-    shownGlyph = &lineDrawn;
-    look.lineDrawing = true;
+  std::optional<Glyph> lineDrawn;
+  if (glyph.lineDrawingByte != 0) {
+    lineDrawn = LineDrawn(glyph);
+    if (CheaperLineDrawn(glyph, *lineDrawn, look, termCol, length)) {
+      shownGlyph = &*lineDrawn;
+      look.lineDrawing = true;
+    }
   }
-  out_ += sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value());
+  Emit(sequences_.ChangeLook(look_.value_or(TerminalLook{}), look, look_.has_value()));
   look_ = look;
   // An erased cell takes the colours only, not bold, blink or reverse; and
   // the cursor waiting to wrap is still on the row before, where an erase
@@ -266,7 +266,7 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   const bool erasable =
       IsBlank(cell.ch) && !look.bold && !look.blink && !look.reverse && !wrapsHere;
   if (erasable && EraseRun(termRow, termCol, length)) return;
-  out_ += RunBytes(*shownGlyph, termCol, length);
+  EmitRun(RunBytes(*shownGlyph, termCol, length), *shownGlyph);
   cursorRow_ = termRow;
   cursorCol_ = termCol + length;
   // After the window's last column the cursor waits to wrap; where it is
@@ -278,24 +278,45 @@ void TerminalDisplay::DrawRun(int row, int col, const Cell& cell, int length) {
   }
 }
 
+// While the ways of an update are priced their bytes are only counted.
+void TerminalDisplay::Emit(const std::string& bytes) {
+  if (counting_) counted_ += bytes.size();
+  else out_ += bytes;
+}
+
+void TerminalDisplay::EmitRun(const RunForm& form, const Glyph& glyph) {
+  if (counting_) {
+    counted_ += Size(form, glyph);
+    return;
+  }
+  out_ += form.repeat;
+  for (int i = 0; i < form.literalCells; ++i) out_ += glyph.bytes;
+}
+
+size_t TerminalDisplay::Size(const RunForm& form, const Glyph& glyph) {
+  return form.repeat.size() + glyph.bytes.size() * static_cast<size_t>(form.literalCells);
+}
+
 // The run's bytes: a single byte character repeated where the terminal can
 // and that is shorter, a glyph of several bytes only where the terminal is
 // known to repeat it (tmux, for one, leaves it alone).
-std::string TerminalDisplay::RunBytes(const Glyph& glyph, int termCol, int length) const {
+TerminalDisplay::RunForm TerminalDisplay::RunBytes(const Glyph& glyph, int termCol,
+                                                   int length) const {
   const bool repeatable = glyph.bytes.size() == 1 || repeatsAnyGlyph_;
   // A repeat that stops one short of the window's last column makes some
   // emulators (libvterm's) wrap before the next character: the run's last
   // cell goes out as itself.
   const int repeated = termCol + length == placement_.cols - 1 ? length - 1 : length;
-  std::string repeat = repeatable && repeated > 1 ? sequences_.Repeat(glyph.bytes, repeated) : "";
-  std::string literal;
-  if (!repeat.empty() && repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
-    literal = repeat;
-    if (repeated < length) literal += glyph.bytes;
-    return literal;
+  RunForm form;
+  if (repeatable && repeated > 1) form.repeat = sequences_.Repeat(glyph.bytes, repeated);
+  if (!form.repeat.empty() &&
+      form.repeat.size() < glyph.bytes.size() * static_cast<size_t>(repeated)) {
+    form.literalCells = length - repeated;
+    return form;
   }
-  for (int i = 0; i < length; ++i) literal += glyph.bytes;
-  return literal;
+  form.repeat.clear();
+  form.literalCells = length;
+  return form;
 }
 
 // The glyph as its byte of the line-drawing set.
@@ -314,9 +335,9 @@ bool TerminalDisplay::CheaperLineDrawn(const Glyph& glyph, const Glyph& lineDraw
   TerminalLook drawnLook = look;
   drawnLook.lineDrawing = true;
   const size_t plain = sequences_.ChangeLook(from, look, look_.has_value()).size() +
-                       RunBytes(glyph, termCol, length).size();
+                       Size(RunBytes(glyph, termCol, length), glyph);
   const size_t lined = sequences_.ChangeLook(from, drawnLook, look_.has_value()).size() +
-                       RunBytes(lineDrawn, termCol, length).size() +
+                       Size(RunBytes(lineDrawn, termCol, length), lineDrawn) +
                        sequences_.ChangeLook(drawnLook, look, true).size();
   return lined < plain;
 }
@@ -327,16 +348,21 @@ bool TerminalDisplay::CheaperLineDrawn(const Glyph& glyph, const Glyph& lineDraw
 bool TerminalDisplay::EraseRun(int termRow, int termCol, int length) {
   const Glyph& blank = glyphs_[' '];
   const bool toLineEnd = termCol + length == placement_.cols;
-  std::string erase = toLineEnd ? sequences_.EraseToLineEnd() : "";
-  if (erase.empty()) erase = sequences_.EraseCells(length);
-  if (erase.empty()) return false;
+  const std::string* erase = toLineEnd ? &sequences_.EraseToLineEnd() : nullptr;
+  if (!erase || erase->empty()) erase = &sequences_.EraseCells(length);
+  if (erase->empty()) return false;
   // Past the erased cells the cursor has to be placed again; at the line's
   // end it is placed exactly by the next run anyway.
-  const std::string past =
-      toLineEnd ? "" : sequences_.MoveTo(termRow, termCol + length, termRow, termCol);
-  if (erase.size() + past.size() >= RunBytes(blank, termCol, length).size()) return false;
-  out_ += erase;
-  out_ += past;
+  const size_t blanks = Size(RunBytes(blank, termCol, length), blank);
+  if (!toLineEnd) {
+    const std::string& past = sequences_.MoveTo(termRow, termCol + length, termRow, termCol);
+    if (erase->size() + past.size() >= blanks) return false;
+    Emit(*erase);
+    Emit(past);
+  } else {
+    if (erase->size() >= blanks) return false;
+    Emit(*erase);
+  }
   cursorRow_ = termRow;
   cursorCol_ = toLineEnd ? termCol : termCol + length;
   return true;
@@ -350,11 +376,11 @@ bool TerminalDisplay::GapCheaperSent(const Cell* line, int row, Gap gap) const {
   if (after - before - 1 > kLongestGapSentAgain) return false;
   size_t bytes = 0;
   for (int col = before + 1; col < after; ++col) {
-    if (LookOf(line[col].attr) != LookOf(line[before].attr)) return false;
+    if (attrLooks_[line[col].attr] != attrLooks_[line[before].attr]) return false;
     bytes += glyphs_[line[col].ch].bytes.size();
   }
   const int termRow = placement_.top + row;
-  const std::string move =
+  const std::string& move =
       sequences_.MoveTo(termRow, placement_.left + after, termRow, placement_.left + before + 1);
   return move.empty() || bytes <= move.size();
 }
@@ -384,21 +410,36 @@ void TerminalDisplay::RowRuns(int row, const Cell* line, const Cell* shown,
     int length = 1;
     while (col + length < kScreenCols && send[col + length] && line[col + length] == line[col])
       ++length;
-    runs.push_back({.row = row, .col = col, .length = length, .cell = line[col]});
+    runs.push_back({.row = static_cast<int16_t>(row),
+                    .col = static_cast<int16_t>(col),
+                    .length = static_cast<int16_t>(length),
+                    .cell = line[col]});
     col += length;
   }
 }
 
-// The cell most of those to draw are: the background's pattern, as a rule.
+// The cell most of those to draw are: the background's pattern, as a rule;
+// of cells as many, the first by character and attribute.
 std::optional<Cell> TerminalDisplay::CommonestCell(const TextScreen::Cells& cells) const {
-  std::map<std::pair<uint8_t, uint8_t>, int> counts;
+  std::array<uint16_t, kScreenRows * kScreenCols> keys;
+  size_t count = 0;
   for (size_t i = 0; i < cells.size(); ++i)
-    if (!drawn_ || (*drawn_)[i] != cells[i]) ++counts[{cells[i].ch, cells[i].attr}];
-  if (counts.empty()) return std::nullopt;
-  auto commonest = std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
-    return a.second < b.second;
-  });
-  return Cell{commonest->first.first, commonest->first.second};
+    if (!drawn_ || (*drawn_)[i] != cells[i])
+      keys[count++] = static_cast<uint16_t>(cells[i].ch << 8 | cells[i].attr);
+  if (count == 0) return std::nullopt;
+  std::sort(keys.begin(), keys.begin() + static_cast<std::ptrdiff_t>(count));
+  uint16_t commonest = keys[0];
+  size_t most = 0;
+  for (size_t start = 0; start < count;) {
+    size_t end = start + 1;
+    while (end < count && keys[end] == keys[start]) ++end;
+    if (end - start > most) {
+      most = end - start;
+      commonest = keys[start];
+    }
+    start = end;
+  }
+  return Cell{static_cast<uint8_t>(commonest >> 8), static_cast<uint8_t>(commonest & 0xFF)};
 }
 
 // A row all of whose cells are to be drawn, many of them the fill, is
@@ -417,80 +458,114 @@ bool TerminalDisplay::FillsRow(int row, const TextScreen::Cells& cells, const Ce
   return filled >= kLeastFilled;
 }
 
-// The look a run of cell goes out in, for ordering runs by look.
+// The look a run of cell goes out in.
 TerminalLook TerminalDisplay::RunLook(const Cell& cell) const {
   const Glyph& glyph = glyphs_[cell.ch];
-  TerminalLook look = LookOf(cell.attr);
+  TerminalLook look = attrLooks_[cell.attr];
   look.lineDrawing = glyph.lineDrawing;
   if (glyph.inverse) look.reverse = !look.reverse;
+  // An underline (a highlight without colours) belongs to the letters only.
   if (IsBlank(cell.ch)) look.underline = false;
   return look;
 }
 
-// The runs to draw, against what the terminal will show once the rows fill
-// fills (with it) have been filled.
-std::vector<TerminalDisplay::Run> TerminalDisplay::RunsToDraw(
-    const TextScreen::Cells& cells, const std::vector<int>& filledRows,
-    const std::optional<Cell>& fill) const {
-  std::vector<Run> runs;
+// The runs to draw, against what the terminal will show once the rows
+// filledRows names have been filled with fill.
+void TerminalDisplay::RunsToDraw(const TextScreen::Cells& cells, uint32_t filledRows,
+                                 const Cell& fill, std::vector<Run>& runs) const {
+  runs.clear();
   std::array<Cell, kScreenCols> filledRow{};
-  if (fill) filledRow.fill(*fill);
+  filledRow.fill(fill);
   for (int row = 0; row < kScreenRows; ++row) {
     const Cell* line = &cells[static_cast<size_t>(row) * kScreenCols];
     const Cell* shown = drawn_ ? &(*drawn_)[static_cast<size_t>(row) * kScreenCols] : nullptr;
-    if (std::find(filledRows.begin(), filledRows.end(), row) != filledRows.end())
-      shown = filledRow.data();
+    if (filledRows & (uint32_t{1} << row)) shown = filledRow.data();
     RowRuns(row, line, shown, runs);
   }
-  return runs;
 }
 
 // Every run of one look after another, the looks in the order they first
 // come: fewer changes of colour for more cursor moves.
-std::vector<TerminalDisplay::Run> TerminalDisplay::ByLook(const std::vector<Run>& runs) const {
-  std::vector<TerminalLook> looks;
-  std::vector<std::pair<size_t, size_t>> byLook;  // look's place, run's
-  for (size_t i = 0; i < runs.size(); ++i) {
-    const TerminalLook look = RunLook(runs[i].cell);
-    auto at = std::find(looks.begin(), looks.end(), look);
-    if (at == looks.end()) at = looks.insert(looks.end(), look);
-    byLook.emplace_back(static_cast<size_t>(at - looks.begin()), i);
+void TerminalDisplay::ByLook(const std::vector<Run>& runs, std::vector<uint16_t>& order) {
+  looks_.clear();
+  lookOfRun_.clear();
+  for (const Run& run : runs) {
+    const TerminalLook look = RunLook(run.cell);
+    auto at = std::find(looks_.begin(), looks_.end(), look);
+    if (at == looks_.end()) at = looks_.insert(looks_.end(), look);
+    lookOfRun_.push_back(static_cast<uint16_t>(at - looks_.begin()));
   }
-  std::sort(byLook.begin(), byLook.end());
-  std::vector<Run> sorted;
-  sorted.reserve(runs.size());
-  for (const auto& [look, run] : byLook) sorted.push_back(runs[run]);
-  return sorted;
+  // Counted out by look: where each look's runs start, then each run there.
+  std::vector<size_t>& starts = lookStarts_;
+  starts.assign(looks_.size() + 1, 0);
+  for (uint16_t look : lookOfRun_) ++starts[look + 1];
+  for (size_t look = 1; look < starts.size(); ++look) starts[look] += starts[look - 1];
+  order.resize(runs.size());
+  for (size_t run = 0; run < runs.size(); ++run)
+    order[starts[lookOfRun_[run]]++] = static_cast<uint16_t>(run);
+}
+
+// Priced, a way stops as soon as it has cost more than most.
+void TerminalDisplay::Compose(const Way& way, size_t most) {
+  for (int row = 0; row < kScreenRows; ++row) {
+    if (way.filledRows & (uint32_t{1} << row)) DrawRun(row, 0, way.fill, kScreenCols);
+    if (counting_ && counted_ > most) return;
+  }
+  const std::vector<Run>& runs = *way.runs;
+  const size_t count = way.order ? way.order->size() : runs.size();
+  for (size_t i = 0; i < count; ++i) {
+    const Run& run = runs[way.order ? (*way.order)[i] : i];
+    DrawRun(run.row, run.col, run.cell, run.length);
+    if (counting_ && counted_ > most) return;
+  }
 }
 
 // The shortest of the ways of ordering the update: row by row or by look,
-// each with and without filling the rows that can be filled first.
+// each with and without filling the rows that can be filled first. Each
+// way is priced by counting its bytes; only the shortest is made.
 void TerminalDisplay::DrawCells(const TextScreen::Cells& cells) {
-  const Emitter start{cursorRow_, cursorCol_, wrapRow_, look_, out_};
-  std::optional<Emitter> best;
-  auto compose = [&](const std::vector<int>& filledRows, const std::optional<Cell>& fill,
-                     const std::vector<Run>& runs) {
-    std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
-        std::tie(start.cursorRow, start.cursorCol, start.wrapRow, start.look, start.out);
-    for (int row : filledRows) DrawRun(row, 0, *fill, kScreenCols);
-    for (const Run& run : runs) DrawRun(run.row, run.col, run.cell, run.length);
-    if (!best || out_.size() < best->out.size())
-      best = Emitter{cursorRow_, cursorCol_, wrapRow_, look_, out_};
-  };
-  std::vector<std::pair<std::vector<int>, std::optional<Cell>>> fillings{{{}, std::nullopt}};
-  if (std::optional<Cell> fill = CommonestCell(cells)) {
-    std::vector<int> rows;
+  static_assert(kScreenRows <= 32, "a bit a row");
+  static_assert(kScreenRows * kScreenCols <= UINT16_MAX, "a run's place in 16 bits");
+  uint32_t filledRows = 0;
+  Cell fill;
+  if (std::optional<Cell> commonest = CommonestCell(cells)) {
+    fill = *commonest;
     for (int row = 0; row < kScreenRows; ++row)
-      if (FillsRow(row, cells, *fill)) rows.push_back(row);
-    if (!rows.empty()) fillings.emplace_back(rows, fill);
+      if (FillsRow(row, cells, fill)) filledRows |= uint32_t{1} << row;
   }
-  for (const auto& [rows, fill] : fillings) {
-    const std::vector<Run> runs = RunsToDraw(cells, rows, fill);
-    compose(rows, fill, runs);
-    compose(rows, fill, ByLook(runs));
+  const int fillings = filledRows != 0 ? 2 : 1;
+  std::array<Way, 4> ways;
+  for (int filling = 0; filling < fillings; ++filling) {
+    const uint32_t rows = filling == 0 ? 0 : filledRows;
+    RunsToDraw(cells, rows, fill, runs_[filling]);
+    ByLook(runs_[filling], byLook_[filling]);
+    ways[2 * filling] = {.filledRows = rows, .fill = fill, .runs = &runs_[filling]};
+    ways[2 * filling + 1] = {
+        .filledRows = rows, .fill = fill, .runs = &runs_[filling], .order = &byLook_[filling]};
   }
-  std::tie(cursorRow_, cursorCol_, wrapRow_, look_, out_) =
-      std::tie(best->cursorRow, best->cursorCol, best->wrapRow, best->look, best->out);
+  const int startRow = cursorRow_, startCol = cursorCol_, startWrap = wrapRow_;
+  const std::optional<TerminalLook> startLook = look_;
+  auto restart = [&] {
+    std::tie(cursorRow_, cursorCol_, wrapRow_, look_) =
+        std::tie(startRow, startCol, startWrap, startLook);
+  };
+  size_t best = 0;
+  size_t fewest = SIZE_MAX;
+  counting_ = true;
+  // The filling ways, the shortest as a rule, first: the others then stop
+  // early. Of ways as short, the first in the list is taken.
+  for (size_t way = static_cast<size_t>(2 * fillings); way-- > 0;) {
+    restart();
+    counted_ = 0;
+    Compose(ways[way], fewest);
+    if (counted_ <= fewest) {
+      fewest = counted_;
+      best = way;
+    }
+  }
+  counting_ = false;
+  restart();
+  Compose(ways[best], SIZE_MAX);
 }
 
 void TerminalDisplay::PlaceCursor(const CursorState& cursor) {

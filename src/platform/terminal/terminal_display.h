@@ -60,7 +60,16 @@ class TerminalDisplay {
   void ClearWindow();
   void ClearInBlack();
   void DrawRun(int row, int col, const Cell& cell, int length);
-  std::string RunBytes(const Glyph& glyph, int termCol, int length) const;
+  // A run's bytes: a repeat of the glyph (empty where none is shorter),
+  // then the glyph once for each of literalCells.
+  struct RunForm {
+    std::string repeat;
+    int literalCells = 0;
+  };
+  RunForm RunBytes(const Glyph& glyph, int termCol, int length) const;
+  static size_t Size(const RunForm& form, const Glyph& glyph);
+  void EmitRun(const RunForm& form, const Glyph& glyph);
+  void Emit(const std::string& bytes);
   static Glyph LineDrawn(const Glyph& glyph);
   bool CheaperLineDrawn(const Glyph& glyph, const Glyph& lineDrawn, const TerminalLook& look,
                         int termCol, int length) const;
@@ -72,24 +81,27 @@ class TerminalDisplay {
   };
   bool GapCheaperSent(const Cell* line, int row, Gap gap) const;
   struct Run {
-    int row = 0;
-    int col = 0;
-    int length = 0;
+    int16_t row = 0;
+    int16_t col = 0;
+    int16_t length = 0;
     Cell cell;
   };
-  // What composing an update changes: where the cursor and the look are.
-  struct Emitter {
-    int cursorRow, cursorCol, wrapRow;
-    std::optional<TerminalLook> look;
-    std::string out;
+  // One way of composing an update: the rows first filled with fill (a bit
+  // a row), the runs drawn then, in the order given (nullptr: as they are).
+  struct Way {
+    uint32_t filledRows = 0;
+    Cell fill;
+    const std::vector<Run>* runs = nullptr;
+    const std::vector<uint16_t>* order = nullptr;
   };
+  void Compose(const Way& way, size_t most);
   void RowRuns(int row, const Cell* line, const Cell* shown, std::vector<Run>& runs) const;
   std::optional<Cell> CommonestCell(const TextScreen::Cells& cells) const;
   bool FillsRow(int row, const TextScreen::Cells& cells, const Cell& fill) const;
   TerminalLook RunLook(const Cell& cell) const;
-  std::vector<Run> RunsToDraw(const TextScreen::Cells& cells, const std::vector<int>& filledRows,
-                              const std::optional<Cell>& fill) const;
-  std::vector<Run> ByLook(const std::vector<Run>& runs) const;
+  void RunsToDraw(const TextScreen::Cells& cells, uint32_t filledRows, const Cell& fill,
+                  std::vector<Run>& runs) const;
+  void ByLook(const std::vector<Run>& runs, std::vector<uint16_t>& order);
   void DrawCells(const TextScreen::Cells& cells);
   void PlaceCursor(const CursorState& cursor);
   TerminalLook LookOf(uint8_t attr) const;
@@ -113,6 +125,17 @@ class TerminalDisplay {
   int wrapRow_ = -1;  // the screen row whose last column was just written, -1 if none
   std::optional<TerminalLook> look_;
   std::string out_;  // bytes of the update being composed
+  // Composing only counts the bytes, while the ways are priced.
+  bool counting_ = false;
+  size_t counted_ = 0;
+  std::array<TerminalLook, 256> attrLooks_{};  // LookOf each attribute
+  // Kept from update to update: the runs with and without filled rows,
+  // their orders by look, and the looks seen.
+  std::array<std::vector<Run>, 2> runs_;
+  std::array<std::vector<uint16_t>, 2> byLook_;
+  std::vector<TerminalLook> looks_;
+  std::vector<uint16_t> lookOfRun_;  // each run's look's place in looks_
+  std::vector<size_t> lookStarts_;
 };
 
 }  // namespace vox

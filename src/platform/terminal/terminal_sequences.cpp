@@ -1,5 +1,6 @@
 #include "platform/terminal/terminal_sequences.h"
 
+#include <optional>
 #include <string_view>
 #include <utility>
 
@@ -38,8 +39,46 @@ std::string StringCapability(const char* name) {
 
 bool FlagCapability(const char* name) { return tigetflag(name) > 0; }
 
+// The common form of a parameterised sequence (bytes as they are, "%i",
+// "%p1" or "%p2" each printed at once by "%d", "%%") made here, as tiparm
+// would: its stack machine costs many times more, on every cursor move
+// priced. false for any other form.
+bool PlainlyParameterised(const std::string& capability, int a, int b, std::string& text) {
+  text.clear();
+  bool hasPushed = false;  // a parameter waits to be printed
+  int pushed = 0;
+  for (size_t i = 0; i < capability.size(); ++i) {
+    const char c = capability[i];
+    if (c == '$' && capability.compare(i, 2, "$<") == 0) return false;
+    if (c != '%') {
+      if (hasPushed) return false;
+      text += c;
+      continue;
+    }
+    if (++i == capability.size()) return false;
+    const char op = capability[i];
+    if (op == 'd' && hasPushed) {
+      text += std::to_string(pushed);
+      hasPushed = false;
+    } else if (op == 'p' && !hasPushed && i + 1 < capability.size() &&
+               (capability[i + 1] == '1' || capability[i + 1] == '2')) {
+      pushed = capability[++i] == '1' ? a : b;
+      hasPushed = true;
+    } else if (op == 'i' && !hasPushed) {
+      ++a;
+      ++b;
+    } else if (op == '%' && !hasPushed) {
+      text += '%';
+    } else {
+      return false;
+    }
+  }
+  return !hasPushed;
+}
+
 std::string WithParameters(const std::string& capability, int a, int b = 0) {
   if (capability.empty()) return "";
+  if (std::string text; PlainlyParameterised(capability, a, b, text)) return text;
   char* text = tiparm(capability.c_str(), a, b);
   return text ? WithoutPadding(text) : "";
 }
@@ -158,9 +197,16 @@ const std::string& TerminalSequences::Parameterised(const std::string& capabilit
   return at->second;
 }
 
+// For a move priced once (the move is kept): made anew where that is
+// cheap, so that only what tiparm had to make is kept.
+std::string TerminalSequences::Made(const std::string& capability, int a, int b) const {
+  if (std::string text; PlainlyParameterised(capability, a, b, text)) return text;
+  return Parameterised(capability, a, b);
+}
+
 std::string TerminalSequences::Steps(const std::string& single, const std::string& counted,
                                      int count) const {
-  std::string best = count == 1 && !single.empty() ? single : Parameterised(counted, count);
+  std::string best = count == 1 && !single.empty() ? single : Made(counted, count);
   if (!single.empty() && count <= kMostSingleSteps) {
     std::string repeated;
     for (int i = 0; i < count; ++i) repeated += single;
@@ -172,7 +218,7 @@ std::string TerminalSequences::Steps(const std::string& single, const std::strin
 // Within the row: "" when already there or when there is no way.
 std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
   if (col == fromCol) return "";
-  std::string best = Parameterised(hpa_, col);
+  std::string best = Made(hpa_, col);
   if (col > fromCol) KeepShorter(best, Steps(cuf1_, cuf_, col - fromCol));
   if (col < fromCol) KeepShorter(best, Steps(cub1_, cub_, fromCol - col));
   if (!cr_.empty()) KeepShorter(best, cr_ + (col > 0 ? Steps(cuf1_, cuf_, col) : ""));
@@ -182,14 +228,14 @@ std::string TerminalSequences::AcrossRow(int col, int fromCol) const {
 // Within the column.
 std::string TerminalSequences::AlongColumn(int row, int fromRow) const {
   if (row == fromRow) return "";
-  std::string best = Parameterised(vpa_, row);
+  std::string best = Made(vpa_, row);
   if (row > fromRow) KeepShorter(best, Steps(cud1_, cud_, row - fromRow));
   if (row < fromRow) KeepShorter(best, Steps(cuu1_, cuu_, fromRow - row));
   return best;
 }
 
-std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
-  if (row == fromRow && col == fromCol) return "";
+const std::string& TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol) const {
+  if (row == fromRow && col == fromCol) return none_;
   // An update is composed a few ways over, with mostly the same moves.
   constexpr int kBits = 16;
   constexpr uint64_t kMask = (uint64_t{1} << kBits) - 1;
@@ -204,7 +250,7 @@ std::string TerminalSequences::MoveTo(int row, int col, int fromRow, int fromCol
 }
 
 std::string TerminalSequences::ShortestMove(int row, int col, int fromRow, int fromCol) const {
-  std::string best = Parameterised(cup_, row, col);
+  std::string best = Made(cup_, row, col);
   if (row == 0 && col == 0) KeepShorter(best, home_);
   if (fromRow < 0 || fromCol < 0) return best;
   const std::string across = AcrossRow(col, fromCol);
@@ -212,17 +258,21 @@ std::string TerminalSequences::ShortestMove(int row, int col, int fromRow, int f
   if ((col == fromCol || !across.empty()) && (row == fromRow || !along.empty()))
     KeepShorter(best, along + across);
   // The next line's start, then along it.
-  if (row == fromRow + 1 && !nel_.empty() && (col == 0 || !AcrossRow(col, 0).empty()))
-    KeepShorter(best, nel_ + AcrossRow(col, 0));
+  if (row == fromRow + 1 && !nel_.empty()) {
+    const std::string fromStart = AcrossRow(col, 0);
+    if (col == 0 || !fromStart.empty()) KeepShorter(best, nel_ + fromStart);
+  }
   return best;
 }
 
-std::string TerminalSequences::EraseCells(int count) const {
-  if (!backColourErase_ || count <= 0) return "";
+const std::string& TerminalSequences::EraseCells(int count) const {
+  if (!backColourErase_ || count <= 0) return none_;
   return Parameterised(ech_, count);
 }
 
-std::string TerminalSequences::EraseToLineEnd() const { return backColourErase_ ? el_ : ""; }
+const std::string& TerminalSequences::EraseToLineEnd() const {
+  return backColourErase_ ? el_ : none_;
+}
 
 std::string TerminalSequences::Repeat(std::string_view glyph, int count) const {
   if (rep_.empty() || glyph.empty() || glyph[0] == '\0' || count <= 0) return "";
@@ -269,9 +319,38 @@ std::string TerminalSequences::SeparateChange(const TerminalLook& from, const Te
   return text;
 }
 
-std::string TerminalSequences::ChangeLook(const TerminalLook& from, const TerminalLook& to,
+namespace {
+
+// A look in 23 bits, or nullopt for colours outside them.
+std::optional<uint64_t> LookKey(const TerminalLook& look) {
+  constexpr int kMostColour = 510;
+  if (look.fg < -1 || look.fg > kMostColour || look.bg < -1 || look.bg > kMostColour)
+    return std::nullopt;
+  uint64_t key = static_cast<uint64_t>(look.fg + 1) << 9 | static_cast<uint64_t>(look.bg + 1);
+  for (bool flag : {look.bold, look.blink, look.reverse, look.underline, look.lineDrawing})
+    key = key << 1 | (flag ? 1 : 0);
+  return key;
+}
+
+}  // namespace
+
+// An update asks for the same few changes between its few looks over and
+// over: each is made once.
+const std::string& TerminalSequences::ChangeLook(const TerminalLook& from, const TerminalLook& to,
+                                                 bool known) const {
+  if (known && from == to) return none_;
+  constexpr int kLookBits = 23;
+  const std::optional<uint64_t> fromKey = LookKey(known ? from : TerminalLook{});
+  const std::optional<uint64_t> toKey = LookKey(to);
+  if (!fromKey || !toKey) return uncached_ = LookChange(from, to, known);
+  const uint64_t key = (*fromKey << kLookBits | *toKey) << 1 | (known ? 1 : 0);
+  auto [at, added] = changes_.try_emplace(key);
+  if (added) at->second = LookChange(from, to, known);
+  return at->second;
+}
+
+std::string TerminalSequences::LookChange(const TerminalLook& from, const TerminalLook& to,
                                           bool known) const {
-  if (known && from == to) return "";
   // Unknown: everything off first, then only what the new look has.
   std::string text = known ? "" : sgr0_;
   const TerminalLook start = known ? from : TerminalLook{};

@@ -37,17 +37,19 @@ class TerminalSequences {
   void TakeTmuxFacilities();
 
   // Cursor to row, col (0-based), from fromRow, fromCol (-1 when unknown):
-  // the shortest of the description's absolute and relative moves.
-  std::string MoveTo(int row, int col, int fromRow, int fromCol) const;
+  // the shortest of the description's absolute and relative moves. The
+  // text stays valid until the next call.
+  const std::string& MoveTo(int row, int col, int fromRow, int fromCol) const;
   // count cells from the cursor on blank in the colours set, the cursor
   // staying ("" when the description cannot, or does not erase in colour).
-  std::string EraseCells(int count) const;
+  const std::string& EraseCells(int count) const;
   // The cells from the cursor to the end of the line blank in the colours
   // set, the cursor staying ("" when the description cannot).
-  std::string EraseToLineEnd() const;
+  const std::string& EraseToLineEnd() const;
   // From the look the terminal has to another; known is false when what the
-  // terminal has is not known (then everything is set anew).
-  std::string ChangeLook(const TerminalLook& from, const TerminalLook& to, bool known) const;
+  // terminal has is not known (then everything is set anew). The text stays
+  // valid until the next call.
+  const std::string& ChangeLook(const TerminalLook& from, const TerminalLook& to, bool known) const;
   // Every attribute and colour back to the terminal's normal.
   std::string Normal() const;
   // The whole window blank and the cursor home ("" when the description
@@ -81,10 +83,12 @@ class TerminalSequences {
  private:
   std::string Colour(bool foreground, int colour) const;
   const std::string& Parameterised(const std::string& capability, int a, int b = 0) const;
+  std::string Made(const std::string& capability, int a, int b = 0) const;
   std::string Steps(const std::string& single, const std::string& counted, int count) const;
   std::string ShortestMove(int row, int col, int fromRow, int fromCol) const;
   std::string AcrossRow(int col, int fromCol) const;
   std::string AlongColumn(int row, int fromRow) const;
+  std::string LookChange(const TerminalLook& from, const TerminalLook& to, bool known) const;
   std::string CombinedChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
   std::string SeparateChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
 
@@ -103,7 +107,10 @@ class TerminalSequences {
   bool charsetBySgr_ = false;  // line drawing is an ESC [ ... m too: a reset ends it
   // Sequences made with their parameters, by capability and parameters.
   mutable std::unordered_map<uint64_t, std::string> made_;
-  mutable std::unordered_map<uint64_t, std::string> moves_;  // by to and from
+  mutable std::unordered_map<uint64_t, std::string> moves_;    // by to and from
+  mutable std::unordered_map<uint64_t, std::string> changes_;  // by looks from and to
+  mutable std::string uncached_;  // a change between looks no key holds
+  std::string none_;              // no move, no change
 };
 
 }  // namespace vox

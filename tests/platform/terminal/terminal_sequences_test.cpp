@@ -69,5 +69,31 @@ TEST(TerminalSequences, EveryMoveLandsWhereItWasAsked) {
   ::close(devNull);
 }
 
+// A move from nowhere known is the description's own cursor address, made
+// as curses' parameter machine makes it, byte for byte.
+TEST(TerminalSequences, CursorAddressIsTheDescriptionsOwn) {
+  const int places[][2] = {{0, 1}, {1, 0}, {9, 9}, {10, 99}, {24, 79}, {99, 0}, {150, 300}};
+  const int devNull = ::open("/dev/null", O_WRONLY | O_CLOEXEC);
+  for (const char* term : {"xterm-256color", "tmux-256color", "screen", "linux", "vt100"}) {
+    SCOPED_TRACE(term);
+    int error = 0;
+    ASSERT_EQ(setupterm(term, devNull, &error), OK) << "no description";
+    const TerminalSequences sequences;
+    char* cup = tigetstr("cup");
+    ASSERT_NE(cup, nullptr);
+    ASSERT_NE(cup, reinterpret_cast<char*>(-1));
+    const std::string address = cup;
+    for (const auto& [row, col] : places) {
+      SCOPED_TRACE(std::to_string(row) + ", " + std::to_string(col));
+      std::string expected = tiparm(address.c_str(), row, col);
+      if (const size_t padding = expected.find("$<"); padding != std::string::npos)
+        expected.erase(padding, expected.find('>', padding) - padding + 1);
+      EXPECT_EQ(sequences.MoveTo(row, col, -1, -1), expected);
+    }
+    del_curterm(cur_term);
+  }
+  ::close(devNull);
+}
+
 }  // namespace
 }  // namespace vox
