@@ -179,15 +179,6 @@ void ShowBesideCallTimer(TextScreen& screen, std::string_view word) {
 
 void RepaintLowerLeft(TextScreen& screen) { PaintPattern(screen, layout::kLowerLeft); }
 
-void ReturnToTheMenu(DialContext& ctx, CallState& call) {
-  TextScreen& screen = ctx.kit.screen();
-  RepaintLowerLeft(screen);
-  ShowStatusText(screen, {.blankedCols = kMessageWidth, .textCol = 2}, "Returning to the menu...");
-  CarryCommand(ctx, call, {LineCommandKind::HangUp, ""});  // also with hang-up suppression on
-  PaintPattern(screen, layout::kLowerHalf);
-  DrawVersionBox(ctx.kit);
-}
-
 namespace {
 
 // A serial line's command that takes the device's own time, waited out on

@@ -76,11 +76,6 @@ void ShowBesideCallTimer(TextScreen& screen, std::string_view word);
 // keypad tones box) repainted with the background pattern.
 void RepaintLowerLeft(TextScreen& screen);
 
-// "Returning to the menu...", the hang-up command (also with hang-up
-// suppression on), the lower half repainted: the way out of a call not
-// started.
-void ReturnToTheMenu(DialContext& ctx, CallState& call);
-
 // Back to the list: the call window and row 24 repainted, the link closed.
 void LeaveToList(DialContext& ctx, CallState& call);
 

@@ -1,10 +1,8 @@
-// Dialling, tones and hanging up through a phone.
+// A phone's answers read, and one command line waited on from the screen.
 #include <algorithm>
 
-#include "dialing/line_command.h"
 #include "dialing/link_watch.h"
 #include "dialing/phone_call.h"
-#include "lines/phone/phone_line.h"
 #include "records/status_line.h"
 #include "screen/key_wait.h"
 #include "screen/status_text.h"
@@ -78,35 +76,6 @@ AwaitedAnswer SendAndAwait(DialContext& ctx, PhoneWatch& watch, const std::strin
 CommandAnswer::Kind PhoneCommand(DialContext& ctx, PhoneWatch& watch, const std::string& line,
                                  int timeoutMs) {
   return SendAndAwait(ctx, watch, line, timeoutMs, EscInWait::Ignored).kind;
-}
-
-PhoneDialResult DialByPhone(DialContext& ctx, CallState& call, const std::string& number) {
-  PhoneLine line(ctx.Link(), call.phone, ctx.settings, ctx.devices().clock);
-  const LineEvent outcome = CarryLineCommand(ctx, line, {LineCommandKind::Dial, number});
-  switch (outcome.kind) {
-    case LineEventKind::Dialled: return PhoneDialResult::Dialled;
-    case LineEventKind::Cancelled: return PhoneDialResult::Cancelled;
-    case LineEventKind::Refused: ctx.refusal = outcome.explanation; return PhoneDialResult::Refused;
-    default: break;
-  }
-  throw RuntimeFailure("the phone went away while it dialled", FailureKind::Lost);
-}
-
-void SendPhoneTones(DialContext& ctx, PhoneWatch& watch, const std::string& tones) {
-  PhoneLine line(ctx.Link(), watch, ctx.settings, ctx.devices().clock);
-  CarryLineCommand(ctx, line, {LineCommandKind::SendTones, tones});
-}
-
-void EndListedPhoneCall(DialContext& ctx, PhoneWatch& watch) {
-  if (!ctx.link) return;
-  PhoneLine line(*ctx.link, watch, ctx.settings, ctx.devices().clock);
-  CarryLineCommand(ctx, line, {LineCommandKind::MakeSureEnded, ""});
-}
-
-void HangUpPhone(DialContext& ctx, PhoneWatch& watch) {
-  if (!ctx.link) return;  // a phone that went away has no call to end
-  PhoneLine line(*ctx.link, watch, ctx.settings, ctx.devices().clock);
-  CarryLineCommand(ctx, line, {LineCommandKind::HangUp, ""});
 }
 
 }  // namespace vox

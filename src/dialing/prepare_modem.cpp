@@ -1,12 +1,10 @@
-// PrepareModem and PreparePhone: the line's preparation before every dial
-// command, on the screen's time.
+// PrepareModem: the modem's preparation before every dial command, on the
+// screen's time.
 #include <string>
 
 #include "dialing/line_command.h"
 #include "dialing/modem_control.h"
-#include "dialing/phone_call.h"
 #include "lines/hayes/hayes_line.h"
-#include "lines/phone/phone_line.h"
 
 namespace vox {
 
@@ -32,11 +30,6 @@ PrepareResult PreparedBy(DialContext& ctx, const LineEvent& outcome) {
 }
 
 }  // namespace
-
-PrepareResult PreparePhone(DialContext& ctx) {
-  PhoneLine line(ctx.Link(), ctx.settings, ctx.devices().clock);
-  return PreparedBy(ctx, CarryLineCommand(ctx, line, {LineCommandKind::Prepare, ""}));
-}
 
 PrepareResult PrepareModem(DialContext& ctx) {
   HayesLine line(ctx.Link(), ctx.settings, ctx.hangUpSuppressed);
