@@ -218,17 +218,20 @@ void CarrySerialCommand(DialContext& ctx, CallState& call, const LineCommand& co
 
 // The serial port's line over the call's open link.
 std::unique_ptr<Line> ListenOnPort(DialContext& ctx, CallState& call) {
+  if (!call.link) throw RuntimeFailure("the modem link is not open");
+  ModemLink& link = *call.link;
   if (ctx.serialPhone)
-    return std::make_unique<PhoneLine>(ctx.Link(), call.phone, ctx.settings, ctx.devices().clock);
+    return std::make_unique<PhoneLine>(link, call.phone, ctx.settings, ctx.devices().clock);
   return std::make_unique<HayesLine>(
-      ctx.Link(), HayesLine::CallText{.response = call.modemResponse, .lastChunk = call.lastChunk},
+      link, HayesLine::CallText{.response = call.modemResponse, .lastChunk = call.lastChunk},
       ctx.settings, ctx.hangUpSuppressed);
 }
 
 }  // namespace
 
 void CarryCommand(DialContext& ctx, CallState& call, const LineCommand& command) {
-  if (!call.line) return;  // a line gone has nothing left to end
+  if (!call.line && call.link) OpenPortLine(ctx, call);  // a call that came in
+  if (!call.line) return;                                // a line gone has nothing left to end
   if (call.link) return CarrySerialCommand(ctx, call, command);
   try {
     call.line->Send(command, ctx.devices().clock.Now());

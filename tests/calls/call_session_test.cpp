@@ -105,6 +105,12 @@ TEST(CallSession, BeginPreparesThenDialsThenWaitsTheDialTime) {
   EXPECT_TRUE(waits.OnLineEvent(Dialled(3s), At(100ms)).empty());
   EXPECT_EQ(waits.NextWake(), At(3100ms));
   EXPECT_FALSE(waits.ReadsLine());  // the dial wait leaves the modem's words for later
+  // A split dial's first part brought its result: the shortest wait is none.
+  CallSession early(kLandline, {});
+  early.Begin("5550111");
+  early.OnLineEvent(Event(LineEventKind::Prepared), At(0ms));
+  EXPECT_EQ(Names(early.OnLineEvent(Dialled(1s), At(100ms))), (std::vector<std::string>{"top"}));
+  EXPECT_TRUE(early.ProgressShown());
 
   // A line that acts at once is read in the dial wait too.
   CallSession atOnce(LineTraits{.actsAtOnce = true}, {});
