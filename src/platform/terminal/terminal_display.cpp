@@ -421,7 +421,7 @@ void TerminalDisplay::RowRuns(int row, const Cell* line, const Cell* shown,
 // The cell most of those to draw are: the background's pattern, as a rule;
 // of cells as many, the first by character and attribute.
 std::optional<Cell> TerminalDisplay::CommonestCell(const TextScreen::Cells& cells) const {
-  std::array<uint16_t, kScreenRows * kScreenCols> keys;
+  std::array<uint16_t, static_cast<size_t>(kScreenRows) * kScreenCols> keys;
   size_t count = 0;
   for (size_t i = 0; i < cells.size(); ++i)
     if (!drawn_ || (*drawn_)[i] != cells[i])
@@ -533,9 +533,9 @@ void TerminalDisplay::DrawCells(const TextScreen::Cells& cells) {
     for (int row = 0; row < kScreenRows; ++row)
       if (FillsRow(row, cells, fill)) filledRows |= uint32_t{1} << row;
   }
-  const int fillings = filledRows != 0 ? 2 : 1;
+  const size_t fillings = filledRows != 0 ? 2 : 1;
   std::array<Way, 4> ways;
-  for (int filling = 0; filling < fillings; ++filling) {
+  for (size_t filling = 0; filling < fillings; ++filling) {
     const uint32_t rows = filling == 0 ? 0 : filledRows;
     RunsToDraw(cells, rows, fill, runs_[filling]);
     ByLook(runs_[filling], byLook_[filling]);
@@ -554,7 +554,7 @@ void TerminalDisplay::DrawCells(const TextScreen::Cells& cells) {
   counting_ = true;
   // The filling ways, the shortest as a rule, first: the others then stop
   // early. Of ways as short, the first in the list is taken.
-  for (size_t way = static_cast<size_t>(2 * fillings); way-- > 0;) {
+  for (size_t way = 2 * fillings; way-- > 0;) {
     restart();
     counted_ = 0;
     Compose(ways[way], fewest);

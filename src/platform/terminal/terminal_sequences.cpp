@@ -332,6 +332,12 @@ std::optional<uint64_t> LookKey(const TerminalLook& look) {
   return key;
 }
 
+// The look the terminal has, when it is known.
+std::optional<TerminalLook> KnownLook(const TerminalLook& look, bool known) {
+  if (!known) return std::nullopt;
+  return look;
+}
+
 }  // namespace
 
 // An update asks for the same few changes between its few looks over and
@@ -342,18 +348,18 @@ const std::string& TerminalSequences::ChangeLook(const TerminalLook& from, const
   constexpr int kLookBits = 23;
   const std::optional<uint64_t> fromKey = LookKey(known ? from : TerminalLook{});
   const std::optional<uint64_t> toKey = LookKey(to);
-  if (!fromKey || !toKey) return uncached_ = LookChange(from, to, known);
+  if (!fromKey || !toKey) return uncached_ = LookChange(KnownLook(from, known), to);
   const uint64_t key = (*fromKey << kLookBits | *toKey) << 1 | (known ? 1 : 0);
   auto [at, added] = changes_.try_emplace(key);
-  if (added) at->second = LookChange(from, to, known);
+  if (added) at->second = LookChange(KnownLook(from, known), to);
   return at->second;
 }
 
-std::string TerminalSequences::LookChange(const TerminalLook& from, const TerminalLook& to,
-                                          bool known) const {
+std::string TerminalSequences::LookChange(const std::optional<TerminalLook>& from,
+                                          const TerminalLook& to) const {
   // Unknown: everything off first, then only what the new look has.
-  std::string text = known ? "" : sgr0_;
-  const TerminalLook start = known ? from : TerminalLook{};
+  std::string text = from ? "" : sgr0_;
+  const TerminalLook start = from.value_or(TerminalLook{});
   bool reset = (start.bold && !to.bold) || (start.blink && !to.blink) ||
                (start.reverse && !to.reverse) || (start.underline && !to.underline);
   if (start.lineDrawing && !to.lineDrawing) text += rmacs_;

@@ -7,6 +7,7 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -88,7 +89,7 @@ class TerminalSequences {
   std::string ShortestMove(int row, int col, int fromRow, int fromCol) const;
   std::string AcrossRow(int col, int fromCol) const;
   std::string AlongColumn(int row, int fromRow) const;
-  std::string LookChange(const TerminalLook& from, const TerminalLook& to, bool known) const;
+  std::string LookChange(const std::optional<TerminalLook>& from, const TerminalLook& to) const;
   std::string CombinedChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
   std::string SeparateChange(const TerminalLook& from, const TerminalLook& to, bool reset) const;
 
