@@ -175,8 +175,8 @@ struct IdleRig {
     for (const LineEvent& event : line.Pump(At(ms))) {
       if (event.kind == LineEventKind::Incoming)
         told.push_back("Incoming " + event.number + "/" + event.name);
-      else if (event.kind == LineEventKind::IncomingGone) told.push_back("Gone");
-      else told.push_back("other");
+      else if (event.kind == LineEventKind::IncomingGone) told.emplace_back("Gone");
+      else told.emplace_back("other");
     }
     return told;
   }
