@@ -3,6 +3,7 @@
 #include <utility>
 
 #include "core/failure.h"
+#include "lines/phone/phone_number_parts.h"
 #include "platform/text/charset_conversion.h"
 
 namespace vox {
@@ -17,36 +18,12 @@ bool IsIncoming(VoiceCallState state) {
 // log hold text: code page 437, no control characters.
 std::string Shown(const std::string& text) { return TransliterateToCp437(text); }
 
-bool IsToneDigit(char c) { return (c >= '0' && c <= '9') || c == '*' || c == '#'; }
-
 // What a phone or a tone generator takes of a text: digits, "*", "#".
 std::string ToneDigits(const std::string& text) {
   std::string digits;
   for (char c : text)
-    if (IsToneDigit(c)) digits += c;
+    if (IsPhoneDigit(c)) digits += c;
   return digits;
-}
-
-struct DialParts {
-  std::string dialled;  // digits, "+", "*", "#"; or a sip: address
-  std::string tones;    // from the first "~" or "|" on, that character kept
-};
-
-DialParts SplitDial(const std::string& text) {
-  DialParts parts;
-  const size_t split = text.find_first_of("~|");
-  const std::string head = text.substr(0, split);
-  // A SIP address is dialled whole (a service that knows no such address
-  // refuses it); a prefix put before it is no part of it.
-  if (const size_t address = head.find("sip:"); address != std::string::npos) {
-    for (char c : head.substr(address))
-      if (c != ' ') parts.dialled += c;
-  } else {
-    for (char c : head)
-      if (IsToneDigit(c) || c == '+') parts.dialled += c;
-  }
-  if (split != std::string::npos) parts.tones = text.substr(split);
-  return parts;
 }
 
 }  // namespace
@@ -179,7 +156,7 @@ void BusLine::Ended(CallEndReason reason) {
 }
 
 void BusLine::Dial(const std::string& text) {
-  const DialParts parts = SplitDial(text);
+  const PhoneNumberParts parts = SplitPhoneNumber(text);
   tonesAfterAnswer_ = parts.tones;
   tones_.clear();
   waitingForKey_ = false;
@@ -213,7 +190,7 @@ void BusLine::SendTonesDue(MonoTime now) {
       SendDigits(digits);
       waitingForKey_ = true;
       Tell(LineEventKind::WaitsForKey);
-    } else if (IsToneDigit(c)) {
+    } else if (IsPhoneDigit(c)) {
       digits += c;
     }
   }
